@@ -1,0 +1,209 @@
+#pragma once
+// The library's string value: either a borrowed 8-bit literal (never counted, never freed)
+// or a shared, reference-counted UTF-16 block that is copied on the first write.
+#include <cstddef>
+#include <cstdint>
+#include <compare>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+class YByteArray;
+class YStream;
+template <class T>
+class YArray;
+namespace YCharFilter {
+class Interface;
+}
+
+// The library's one empty literal: every empty string borrows it.
+inline constexpr char YEmptyLiteral[1] = {0};
+
+class YString
+{
+public:
+    // Header of an owned block; the UTF-16 units follow it directly.
+    struct Block
+    {
+        int32_t capacity; // bytes of the whole block
+        int32_t refCount; // changed by interlocked operations only
+    };
+
+    // Count that compares whole strings (CompareRegion, CompareRegionCase).
+    static constexpr int WholeString = 2147483647;
+
+    // --- Construction, assignment and release ---
+    constexpr YString() noexcept : mData(YEmptyLiteral), mLength(0), mFlags(1) {}
+    // Borrows the text: it must live as long as the program (a literal or a name table).
+    YString(const char* text) noexcept;
+    // Owned copies of UTF-16 text; null gives "".
+    YString(const char16_t* text);
+    explicit YString(std::u16string_view text);
+    YString(const YString& other) noexcept;
+    YString(YString&& other) noexcept;
+    ~YString();
+    YString& operator=(const YString& other) noexcept;
+    YString& operator=(YString&& other) noexcept;
+
+    // Sets the literal without releasing the old contents (construction only).
+    void Borrow(const char* text) noexcept;
+    // Releases the current contents, then borrows the text.
+    void AssignLiteral(const char* text) noexcept;
+    // New owned strings holding the widened 8-bit text (count: the first count bytes).
+    static YString CopyFromAnsi(const char* text);
+    static YString CopyFromAnsi(const char* text, int count);
+    static YString FromAnsiOrEmpty(const char* text);
+    static YString CopyFromWide(const char16_t* text);
+    static YString CopyFromWide(const char16_t* text, int count);
+    // One-character owned string; unit 0 gives an empty owned string.
+    static YString FromChar(char16_t c);
+    // The target shares this string's contents.
+    YString& CopyTo(YString& target) const noexcept;
+    void Clear() noexcept;
+    // Releases a string field of a record (the record's own destructor path).
+    static void ReleaseAt8(YString* field) noexcept;
+
+    // --- Access ---
+    int GetLength() const noexcept { return mLength; }
+    bool IsEmpty() const noexcept { return mLength == 0; }
+    // True while the string borrows an 8-bit literal.
+    bool IsLiteral() const noexcept { return (mFlags & 1) != 0; }
+    // Unit at index (a literal's byte widened); 0 outside the string.
+    char16_t GetAt(int index) const noexcept;
+    char16_t operator[](int index) const noexcept { return GetAt(index); }
+    // The borrowed bytes (zero-terminated), or null for an owned string.
+    const char* LiteralData() const noexcept { return IsLiteral() ? static_cast<const char*>(mData) : nullptr; }
+    // The owned UTF-16 units (zero-terminated), or null for a literal.
+    const char16_t* WideData() const noexcept { return IsLiteral() ? nullptr : static_cast<const char16_t*>(mData); }
+    // Zero-terminated UTF-16 units; a literal is first widened into an owned block (the value
+    // stays the same). Valid until the string changes.
+    const char16_t* GetWideChars();
+    std::u16string_view View();
+    // Copies for C++ code (UTF-16, and UTF-8 for diagnostics and test output).
+    std::u16string ToStdU16() const;
+    std::string ToStdString() const;
+
+    // Writable buffer with room for units code units, terminator included (see the class
+    // comment): unshares, widens a literal, grows the block. Keeps at most units - 1 units.
+    char16_t* MakeWritable(int units);
+    // After writing through MakeWritable: sets the length (at most units - 1) and the terminator.
+    void SetLength(int length) noexcept;
+    // Units of room, terminator included, that the current block gives (0 for a literal).
+    int GetCapacityUnits() const noexcept;
+    // Bytes of the current owned block (0 for a literal); follows the capacity rule.
+    int GetCapacityBytes() const noexcept;
+    // Reference count of the owned block (0 for a literal).
+    int GetRefCount() const noexcept;
+    // True when both strings use the same storage (shared block or the same literal).
+    bool SharesWith(const YString& other) const noexcept { return mData == other.mData; }
+
+    // --- Appending, inserting, deleting, replacing ---
+    YString& Append(const char* text);
+    YString& operator+=(const YString& other);
+    YString& AppendNewLine();
+    void AppendRepeated(char16_t c, int count);
+    void AppendChars(const char16_t* buffer, int count);
+    // An index beyond the length appends.
+    void InsertChar(int index, char16_t c);
+    void Insert(int position, const YString& other);
+    // Removes min(count, length - index) units at index; out-of-range arguments change nothing.
+    void Delete(int index, int count);
+    // Replaces every unit c by the replacement; returns the number of replacements.
+    int ReplaceChar(char16_t c, const YString& replacement);
+    int ReplaceAllNoCase(const YString& needle, const YString& replacement);
+    // Units 0 to 32 become spaces.
+    void ControlsToSpaces();
+
+    // --- Searching and testing ---
+    int Find(char16_t c, int start = 0) const noexcept;
+    int ReverseFind(char16_t c, int start = WholeString) const noexcept;
+    // A-Z folded on both sides; -1 for an empty needle.
+    int FindNoCase(const YString& needle, int start = 0) const noexcept;
+    bool IsAllDigits() const noexcept;
+    int HashNoCase() const noexcept;
+    // Accents and A-Z folded; 0 when equal, else the difference of the first differing units.
+    static int CompareRegion(const YString& a, int offsetA, const YString& b, int offsetB, int count) noexcept;
+    // Accents folded, case kept.
+    static int CompareRegionCase(const YString& a, int offsetA, const YString& b, int offsetB, int count) noexcept;
+
+    // --- Sub-strings, case and trimming ---
+    YString Mid(int index, int count) const;
+    YString ToUpper() const;
+    YString ToLower() const;
+    void TrimLeft();
+    void TrimRight();
+    void Trim();
+    YString Trimmed() const;
+    void TrimLeftNumber();
+    void TrimRightNumber();
+    // Removes units 1 to 8 and 11 to 31 (tab and line feed stay).
+    void RemoveControlChars();
+    // Removes units 0 to 32.
+    void RemoveBlanks();
+    void KeepAllowed(const YCharFilter::Interface& filter);
+
+    // --- Numbers (never depend on the process locale) ---
+    // Optional '-', then digits of the base; used receives the characters consumed.
+    int64_t ToInt64(int base = 10, int* used = nullptr) const noexcept;
+    // Leading decimal number as the C library's atof reads it in the C locale; 0 when none.
+    double ToDouble() const noexcept;
+    static YString FromInteger(int64_t value, uint8_t base = 10, uint8_t width = 0, char16_t fill = u'0');
+    static YString FromInt(int32_t value, uint8_t base = 10, uint8_t width = 0, char16_t fill = u'0');
+    static YString FromUInt64(uint64_t value, uint8_t base = 10, uint8_t width = 0, char16_t fill = u'0');
+    // Eight upper-case hexadecimal digits.
+    static YString ToHex8(uint32_t value);
+    // digits 0 to 9: that many decimals (printf "f"); 10 to 99: significant digits ("g").
+    static YString FromDouble(double value, uint8_t digits);
+    // printf formatting in the C locale; at most 8191 bytes of output.
+    static YString FormatPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+    // --- Byte arrays and streams (defined with the codecs, core/YStringConvert.cpp) ---
+    YByteArray ToAnsi(bool zeroTerminate) const;
+    YByteArray ToUTF8(bool zeroTerminate) const;
+    YByteArray ToUTF8OrLiteral(bool zeroTerminate) const;
+    YByteArray ToWide(bool zeroTerminate = true) const;
+    YByteArray& ToUTF16Bytes(YByteArray& target, bool zeroTerminate) const;
+    void AssignAnsiBytes(const YByteArray& bytes);
+    void AssignUTF16Bytes(const YByteArray& bytes);
+    static YString FromUTF16Bytes(const YByteArray& bytes);
+    void WriteShortUTF8(YStream& stream) const;
+    // Low bytes of the first four characters, the first in the lowest byte.
+    uint32_t ToFourCC() const noexcept;
+
+    // --- Splitting and word matching (with the path utilities, core/YPath.cpp) ---
+    // Appends the parts between separators; see YPath.h for which empty parts are kept.
+    void Split(char16_t separator, YArray<YString>& target) const;
+    // The same with a separator text found without regard to A-Z case.
+    void SplitByString(const YString& separator, YArray<YString>& target) const;
+    // How well the words of this string match those of the other (larger is closer).
+    int MatchWordsScore(const YString& other) const;
+
+    // Exact comparison of the code units (a literal compares by its widened bytes).
+    friend bool operator==(const YString& a, const YString& b) noexcept;
+    friend std::strong_ordering operator<=>(const YString& a, const YString& b) noexcept;
+
+private:
+    void Release() noexcept;
+    void AddRef() const noexcept;
+    Block* GetBlock() const noexcept;
+    static char16_t* AllocateBlock(int units);
+    // Builds the string in an owned block of exactly room for length units, uninitialised.
+    char16_t* ResetToOwned(int length);
+    void ReplaceWith(YString&& other) noexcept;
+
+    const void* mData; // const char* while borrowed, else the units of an owned block
+    int32_t mLength;
+    uint8_t mFlags; // bit 0: borrowed 8-bit literal
+};
+
+YString operator+(const YString& a, const YString& b);
+YString operator+(const char* a, const YString& b);
+
+// Readable output in test failures.
+void PrintTo(const YString& text, std::ostream* os);
+
+template <>
+struct std::hash<YString>
+{
+    size_t operator()(const YString& text) const noexcept;
+};
