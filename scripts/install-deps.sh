@@ -7,7 +7,7 @@ packages=(
   cmake g++ make pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libpng-dev libfreetype-dev libflac-dev libmpg123-dev libsndfile1-dev
-  fonts-dejavu-core locales
+  fonts-dejavu-core locales python3
 )
 
 missing=()

@@ -5,11 +5,28 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Win32Testing {
 
 // Receives (text, caption, type) and answers the button id; an empty hook restores the default.
 using MessageBoxHook = std::function<int(const std::u16string&, const std::u16string&, UINT)>;
 void SetMessageBoxHook(MessageBoxHook hook);
+
+// What the launcher was asked to start (POSIX form, UTF-8): the program as given or found,
+// the whole argument vector (argv[0] included), the child's working folder ("" = inherited).
+struct LaunchRequest {
+    std::string program;
+    std::vector<std::string> arguments;
+    std::string folder;
+    bool wait = false;
+};
+// Replaces posix_spawn for _spawnvpe and ShellExecuteExW: answers the started program's exit
+// code, or -1 for "no such program". An empty hook restores real launching.
+using LaunchHook = std::function<int(const LaunchRequest&)>;
+void SetLaunchHook(LaunchHook hook);
+
+// While set, the clipboard is held open by "another program": OpenClipboard fails.
+void SetClipboardHeldElsewhere(bool held);
 
 } // namespace Win32Testing

@@ -1,0 +1,26 @@
+#pragma once
+// Counts the nested message loops of the window system, or (check-only) refuses to run
+// while another thread is inside one.
+#include <cstdint>
+
+class YWindowSystem;
+
+class MessageLoopCounter
+{
+public:
+    // Enters at once; see Enter.
+    MessageLoopCounter(YWindowSystem* owner, bool checkOnly);
+    ~MessageLoopCounter();
+    MessageLoopCounter(const MessageLoopCounter&) = delete;
+    MessageLoopCounter& operator=(const MessageLoopCounter&) = delete;
+
+    // Counting: one more running loop, entered by the calling thread. Check-only: throws
+    // "MessageLoopCounter not available." when another thread runs a loop now.
+    void Enter(YWindowSystem* owner, bool checkOnly);
+    // Counting: one loop fewer. Check-only: nothing.
+    void Leave();
+
+private:
+    YWindowSystem* mOwner;
+    bool mCheckOnly;
+};

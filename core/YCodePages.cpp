@@ -1,0 +1,247 @@
+#include "core/YCodePages.h"
+
+#include <mutex>
+
+#include "core/YFormatter.h"
+#include "core/YHashMap.h"
+#include "core/YStringList.h"
+#include "core/YObject.h"
+#include "core/YTranslate.h"
+
+using namespace YEncoding;
+using YEncoding::Detail::LineBuilder;
+using YEncoding::Detail::TextUnits;
+
+TableCodec TableCodec::Instances[kCodePageCount];
+
+namespace {
+
+struct Registry
+{
+    std::mutex lock;
+    std::atomic<bool> filled{false};
+    // Name (borrowing the code page's 8-bit text) to codec.
+    YStringHashMap<YKeyedValue<const TableCodec*>> names;
+    std::atomic<int32_t> fillCount{0};
+
+    void Fill()
+    {
+        for (int k = 0; k < kCodePageCount; ++k) {
+            const CodePage& page = gCodePages[k];
+            TableCodec::Instances[k].BindForRegistry(&page);
+            for (const char* name : page.names) {
+                if (!name)
+                    break;
+                names.Insert(YKeyedValue<const TableCodec*>{YString(name), &TableCodec::Instances[k]});
+                ++names.count;
+            }
+        }
+        fillCount.fetch_add(1, std::memory_order_relaxed);
+    }
+
+    void EnsureFilled()
+    {
+        if (filled.load(std::memory_order_acquire))
+            return;
+        std::lock_guard<std::mutex> guard(lock);
+        if (filled.load(std::memory_order_relaxed))
+            return;
+        Fill();
+        filled.store(true, std::memory_order_release);
+    }
+
+    const TableCodec* Find(const YString& name)
+    {
+        const auto* record = names.Get(name);
+        return record ? record->value : nullptr;
+    }
+};
+
+// The registry and its lock outlive every static destructor: the shut-down step that
+// empties them runs after those (its storage is freed there, the empty shell stays).
+Registry& GetRegistry()
+{
+    static Registry* registry = new Registry;
+    return *registry;
+}
+
+// Guards the fills of the reverse maps.
+std::mutex& ReverseMapLock()
+{
+    static std::mutex* lock = new std::mutex;
+    return *lock;
+}
+
+[[noreturn]] void ThrowNoCodec(const YString& name)
+{
+    YString message = YFormatter(YTranslate("No codec found for encoding {0}.")).Arg(name).ToString();
+    throw YException(YString(), message, 0);
+}
+
+} // namespace
+
+// --- Registry ---
+
+const Codec& CodecRegistry::Lookup(const YString& name)
+{
+    Registry& registry = GetRegistry();
+    registry.EnsureFilled();
+    const TableCodec* codec = registry.Find(name);
+    if (!codec || !codec->GetCodePage())
+        ThrowNoCodec(name);
+    return *codec;
+}
+
+void CodecRegistry::Empty()
+{
+    Registry& registry = GetRegistry();
+    {
+        std::lock_guard<std::mutex> guard(registry.lock);
+        for (auto& bucket : registry.names.buckets)
+            bucket.Clear();
+        registry.names.count = 0;
+        registry.filled.store(false, std::memory_order_release);
+    }
+    std::lock_guard<std::mutex> guard(ReverseMapLock());
+    for (CodePage& page : gCodePages) {
+        for (auto& bucket : page.reverse.buckets)
+            bucket->Clear();
+        page.reverse.count.store(0, std::memory_order_release);
+    }
+}
+
+bool CodecRegistry::IsFilled()
+{
+    return GetRegistry().filled.load(std::memory_order_acquire);
+}
+
+int32_t CodecRegistry::GetCount()
+{
+    Registry& registry = GetRegistry();
+    std::lock_guard<std::mutex> guard(registry.lock);
+    return registry.names.count;
+}
+
+int32_t CodecRegistry::GetFillCount()
+{
+    return GetRegistry().fillCount.load(std::memory_order_relaxed);
+}
+
+// --- Table codec ---
+
+void TableCodec::BindForRegistry(const CodePage* page)
+{
+    page_.store(page, std::memory_order_release);
+}
+
+YString TableCodec::GetName() const
+{
+    const CodePage* page = GetCodePage();
+    return page ? YString(page->names[0]) : YString();
+}
+
+char16_t TableCodec::DecodeByte(uint8_t byte) const
+{
+    if (byte < 0x80)
+        return byte;
+    const CodePage* page = GetCodePage();
+    return page ? page->upper[byte - 0x80] : char16_t(0xFFFD);
+}
+
+void TableCodec::BuildReverseMap() const
+{
+    const CodePage* page = GetCodePage();
+    if (!page || page->reverse.count.load(std::memory_order_acquire) != 0)
+        return;
+    std::lock_guard<std::mutex> guard(ReverseMapLock());
+    ReverseMap& map = const_cast<CodePage*>(page)->reverse;
+    if (map.count.load(std::memory_order_relaxed) != 0)
+        return;
+    int32_t count = 0;
+    for (int k = 0; k < 128; ++k) {
+        ReverseEntry entry{page->upper[k], static_cast<uint8_t>(0x80 + k)};
+        map.buckets[entry.key & 31]->InsertSortedU16(entry);
+        ++count;
+    }
+    map.count.store(count, std::memory_order_release);
+}
+
+int TableCodec::EncodeChar(char16_t c) const
+{
+    if (c < 0x80)
+        return c;
+    const CodePage* page = GetCodePage();
+    if (!page)
+        return -1;
+    const YArray<ReverseEntry>& bucket = *page->reverse.buckets[c & 31];
+    int32_t index = YArray<ReverseEntry>::FindSortedU16(0, bucket.count - 1, &bucket, c);
+    return index < 0 ? -1 : bucket.items[index].byte;
+}
+
+YString TableCodec::Decode(const YByteArray& bytes) const
+{
+    const uint8_t* data = bytes.GetData();
+    int32_t size = bytes.GetSize();
+    int32_t n = 0;
+    while (n < size && data[n] != 0)
+        ++n;
+    if (n == 0)
+        return YString();
+    YString result;
+    char16_t* out = result.MakeWritable(n + 1);
+    for (int32_t i = 0; i < n; ++i)
+        out[i] = DecodeByte(data[i]);
+    result.SetLength(n);
+    return result;
+}
+
+YByteArray TableCodec::Encode(const YString& text, bool zeroTerminate) const
+{
+    BuildReverseMap();
+    TextUnits units(text);
+    int32_t length = units.GetLength();
+    YByteArray result = YByteArray::Allocate(length + 1);
+    uint8_t* out = result.GetData();
+    int32_t n = 0;
+    for (int32_t i = 0; i < length; ++i) {
+        int byte = EncodeChar(units[i]);
+        if (byte >= 0)
+            out[n++] = static_cast<uint8_t>(byte);
+    }
+    if (zeroTerminate)
+        out[n++] = 0;
+    result.SetSize(n);
+    return result;
+}
+
+void TableCodec::ReadHeader(YStream&) const {}
+
+void TableCodec::WriteHeader(YStream&) const {}
+
+bool TableCodec::ReadLine(ByteSource& source, YString& line) const
+{
+    LineBuilder builder(line);
+    try {
+        for (;;) {
+            char16_t c = DecodeByte(source.NextByte());
+            if (c == 0x000D)
+                continue;
+            if (c == 0x0000 || c == 0x000A)
+                return builder.EndLine();
+            builder.Put(c);
+        }
+    } catch (const YException&) {
+        return builder.EndOfSource();
+    }
+}
+
+void TableCodec::WriteChars(ByteSink& sink, const YString& text) const
+{
+    BuildReverseMap();
+    TextUnits units(text);
+    for (int32_t i = 0; i < units.GetLength(); ++i) {
+        int byte = EncodeChar(units[i]);
+        if (byte >= 0)
+            sink.PutByte(static_cast<uint8_t>(byte));
+    }
+}

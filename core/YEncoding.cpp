@@ -1,0 +1,514 @@
+#include "core/YEncoding.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "core/YAccentTable.h"
+#include "core/YCodePages.h"
+#include "core/YObject.h"
+#include "core/YTranslate.h"
+#include "system/YStream.h"
+
+using namespace YEncoding;
+using YEncoding::Detail::LineBuilder;
+using YEncoding::Detail::TextUnits;
+using YEncoding::Detail::WidenByte;
+
+namespace {
+
+// The UTF-8 decoding state machine shared by Decode and ReadLine.
+struct UTF8Decoder
+{
+    int pending = 0; // continuation bytes still expected
+    uint32_t value = 0;
+
+    static constexpr int kEndOfText = -1;
+
+    // Feeds one byte. Returns kEndOfText for a zero byte outside a sequence, else the number
+    // of units (0 to 2) stored in out.
+    int Feed(uint8_t byte, char16_t out[2])
+    {
+        if (pending == 0) {
+            if (byte == 0)
+                return kEndOfText;
+            if (byte < 0x80) {
+                out[0] = byte;
+                return 1;
+            }
+            if (byte >= 0xC0 && byte <= 0xDF) {
+                value = byte & 0x1F;
+                pending = 1;
+            } else if (byte >= 0xE0 && byte <= 0xEF) {
+                value = byte & 0x0F;
+                pending = 2;
+            } else if (byte >= 0xF0 && byte <= 0xF7) {
+                value = byte & 0x07;
+                pending = 3;
+            }
+            // Stray continuation bytes and 0xF8-0xFF are ignored.
+            return 0;
+        }
+        if (byte < 0x80 || byte > 0xBF) {
+            // A broken sequence gives U+0001 and swallows the byte that broke it.
+            pending = 0;
+            out[0] = 1;
+            return 1;
+        }
+        value = (value << 6) | (byte & 0x3F);
+        if (--pending > 0)
+            return 0;
+        if (value > 0xFFFF) {
+            out[0] = static_cast<char16_t>(0xD800 + ((value - 0x10000) >> 10));
+            out[1] = static_cast<char16_t>(0xDC00 + (value & 0x3FF));
+            return 2;
+        }
+        if (value == 0xFEFF)
+            return 0; // byte-order marks vanish wherever they stand
+        out[0] = static_cast<char16_t>(value);
+        return 1;
+    }
+};
+
+// Turns UTF-16 units into code points as the encoder wants them: unpaired surrogates are
+// dropped, a pair gives one code point.
+struct UTF8Encoder
+{
+    uint32_t pendingHigh = 0;
+
+    // Returns the number of bytes stored in out (0 to 4).
+    int Feed(char16_t unit, uint8_t out[4])
+    {
+        uint32_t v;
+        if (pendingHigh == 0) {
+            if (unit >= 0xDC00 && unit <= 0xDFFF)
+                return 0;
+            if (unit >= 0xD800 && unit <= 0xDBFF) {
+                pendingHigh = unit;
+                return 0;
+            }
+            v = unit;
+        } else {
+            uint32_t high = pendingHigh;
+            pendingHigh = 0;
+            if (unit < 0xDC00 || unit > 0xDFFF)
+                return 0; // the unit goes with the dropped high surrogate
+            v = (high - 0xD800) * 0x400 + (unit - 0xDC00) + 0x10000;
+        }
+        if (v < 0x80) {
+            out[0] = static_cast<uint8_t>(v);
+            return 1;
+        }
+        if (v < 0x800) {
+            out[0] = static_cast<uint8_t>(0xC0 | (v >> 6));
+            out[1] = static_cast<uint8_t>(0x80 | (v & 0x3F));
+            return 2;
+        }
+        if (v < 0x10000) {
+            out[0] = static_cast<uint8_t>(0xE0 | (v >> 12));
+            out[1] = static_cast<uint8_t>(0x80 | ((v >> 6) & 0x3F));
+            out[2] = static_cast<uint8_t>(0x80 | (v & 0x3F));
+            return 3;
+        }
+        if (v >= 0x10FE01 && v <= 0x10FEFF) {
+            out[0] = static_cast<uint8_t>(v & 0xFF);
+            return 1;
+        }
+        out[0] = static_cast<uint8_t>(0xF0 | (v >> 18));
+        out[1] = static_cast<uint8_t>(0x80 | ((v >> 12) & 0x3F));
+        out[2] = static_cast<uint8_t>(0x80 | ((v >> 6) & 0x3F));
+        out[3] = static_cast<uint8_t>(0x80 | (v & 0x3F));
+        return 4;
+    }
+};
+
+bool EqualsNoCase(const YString& a, const char* b)
+{
+    YString other(b);
+    return a.GetLength() == other.GetLength() && YString::CompareRegion(a, 0, other, 0, a.GetLength()) == 0;
+}
+
+} // namespace
+
+// --- Byte source and sink ---
+
+uint8_t ByteSource::NextByte()
+{
+    if (position >= filled) {
+        filled = stream->Read(buffer, bufferSize);
+        position = 0;
+        if (filled < 1) {
+            filled = 0;
+            throw YException(YString(), YTranslate("No more data in source stream."), 256);
+        }
+    }
+    return buffer[position++];
+}
+
+void ByteSource::NeedTwo()
+{
+    while (filled - position < 2) {
+        int32_t rest = filled - position;
+        if (rest > 0)
+            std::memmove(buffer, buffer + position, static_cast<size_t>(rest));
+        position = 0;
+        filled = rest;
+        int32_t got = stream->Read(buffer + rest, bufferSize - rest);
+        if (got < 1)
+            throw YException(YString(), YTranslate("No more data in source stream."), 256);
+        filled = rest + got;
+    }
+}
+
+void ByteSink::PutByte(uint8_t byte)
+{
+    if (count >= capacity && capacity > 0) {
+        stream->Write(buffer, count);
+        count = 0;
+    }
+    buffer[count++] = byte;
+}
+
+void ByteSink::Drain()
+{
+    if (count > 0 && stream) {
+        stream->Write(buffer, count);
+        count = 0;
+    }
+}
+
+// --- Shared pieces ---
+
+void Codec::WriteLine(ByteSink& sink, const YString& text) const
+{
+    WriteChars(sink, text);
+    WriteChars(sink, YString("\n"));
+}
+
+
+// --- ASCII ---
+
+const ASCIICodec ASCIICodec::Instance;
+
+YString ASCIICodec::GetName() const
+{
+    return YString("ascii");
+}
+
+YString ASCIICodec::Decode(const YByteArray& bytes) const
+{
+    const uint8_t* data = bytes.GetData();
+    int32_t size = bytes.GetSize();
+    int32_t n = 0;
+    while (n < size && data[n] != 0)
+        ++n;
+    if (n == 0)
+        return YString();
+    YString result;
+    char16_t* out = result.MakeWritable(n + 1);
+    for (int32_t i = 0; i < n; ++i)
+        out[i] = WidenByte(data[i]);
+    result.SetLength(n);
+    return result;
+}
+
+YByteArray ASCIICodec::Encode(const YString& text, bool zeroTerminate) const
+{
+    TextUnits units(text);
+    int32_t n = units.GetLength();
+    YByteArray result = YByteArray::Allocate(n + (zeroTerminate ? 1 : 0));
+    uint8_t* out = result.GetData();
+    for (int32_t i = 0; i < n; ++i)
+        out[i] = static_cast<uint8_t>(YFoldAccent(units[i]) & 0xFF);
+    if (zeroTerminate)
+        out[n] = 0;
+    return result;
+}
+
+void ASCIICodec::ReadHeader(YStream&) const {}
+
+void ASCIICodec::WriteHeader(YStream&) const {}
+
+bool ASCIICodec::ReadLine(ByteSource& source, YString& line) const
+{
+    LineBuilder builder(line);
+    try {
+        for (;;) {
+            uint8_t byte = source.NextByte();
+            if (byte == 0x0D)
+                continue;
+            if (byte == 0x00 || byte == 0x0A)
+                return builder.EndLine();
+            builder.Put(WidenByte(byte));
+        }
+    } catch (const YException&) {
+        return builder.EndOfSource();
+    }
+}
+
+void ASCIICodec::WriteChars(ByteSink& sink, const YString& text) const
+{
+    TextUnits units(text);
+    for (int32_t i = 0; i < units.GetLength(); ++i)
+        sink.PutByte(static_cast<uint8_t>(units[i] & 0xFF));
+}
+
+// --- UTF-8 ---
+
+const UTF8Codec UTF8Codec::Instance;
+
+YString UTF8Codec::GetName() const
+{
+    return YString("utf8");
+}
+
+YString UTF8Codec::Decode(const YByteArray& bytes) const
+{
+    const uint8_t* data = bytes.GetData();
+    int32_t size = bytes.GetSize();
+    if (size <= 0)
+        return YString();
+    // Every byte gives at most one unit, a four-byte sequence two.
+    YString result;
+    char16_t* out = result.MakeWritable(size + 1);
+    int32_t n = 0;
+    UTF8Decoder decoder;
+    for (int32_t i = 0; i < size; ++i) {
+        char16_t units[2];
+        int got = decoder.Feed(data[i], units);
+        if (got == UTF8Decoder::kEndOfText)
+            break;
+        for (int k = 0; k < got; ++k)
+            out[n++] = units[k];
+    }
+    if (n == 0)
+        return YString();
+    result.SetLength(n);
+    return result;
+}
+
+YByteArray UTF8Codec::Encode(const YString& text, bool zeroTerminate) const
+{
+    TextUnits units(text);
+    int32_t length = units.GetLength();
+    YByteArray result = YByteArray::Allocate(3 * length + 1);
+    uint8_t* out = result.GetData();
+    int32_t n = 0;
+    UTF8Encoder encoder;
+    for (int32_t i = 0; i < length; ++i)
+        n += encoder.Feed(units[i], out + n);
+    if (zeroTerminate)
+        out[n++] = 0;
+    result.SetSize(n);
+    return result;
+}
+
+void UTF8Codec::ReadHeader(YStream&) const {}
+
+void UTF8Codec::WriteHeader(YStream&) const {}
+
+bool UTF8Codec::ReadLine(ByteSource& source, YString& line) const
+{
+    LineBuilder builder(line);
+    UTF8Decoder decoder;
+    try {
+        for (;;) {
+            char16_t units[2];
+            int got = decoder.Feed(source.NextByte(), units);
+            if (got == UTF8Decoder::kEndOfText)
+                return builder.EndLine();
+            for (int k = 0; k < got; ++k) {
+                char16_t c = units[k];
+                if (c == 0x000D)
+                    continue;
+                if (c == 0x0000 || c == 0x000A)
+                    return builder.EndLine();
+                builder.Put(c);
+            }
+        }
+    } catch (const YException&) {
+        return builder.EndOfSource();
+    }
+}
+
+void UTF8Codec::WriteChars(ByteSink& sink, const YString& text) const
+{
+    TextUnits units(text);
+    UTF8Encoder encoder;
+    for (int32_t i = 0; i < units.GetLength(); ++i) {
+        uint8_t bytes[4];
+        int n = encoder.Feed(units[i], bytes);
+        for (int k = 0; k < n; ++k)
+            sink.PutByte(bytes[k]);
+    }
+}
+
+// --- UTF-16 ---
+
+const UTF16Codec UTF16Codec::Instance;
+
+YString UTF16Codec::GetName() const
+{
+    return YString("utf16");
+}
+
+YString UTF16Codec::Decode(const YByteArray& bytes) const
+{
+    const uint8_t* data = bytes.GetData();
+    int32_t units = bytes.GetSize() / 2;
+    int32_t n = 0;
+    while (n < units && (data[2 * n] | data[2 * n + 1]) != 0)
+        ++n;
+    if (n == 0)
+        return YString();
+    YString result;
+    char16_t* out = result.MakeWritable(n + 1);
+    for (int32_t i = 0; i < n; ++i)
+        out[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
+    result.SetLength(n);
+    return result;
+}
+
+YByteArray UTF16Codec::Encode(const YString& text, bool zeroTerminate) const
+{
+    TextUnits units(text);
+    int32_t n = units.GetLength();
+    YByteArray result = YByteArray::Allocate(2 * (n + (zeroTerminate ? 1 : 0)));
+    uint8_t* out = result.GetData();
+    for (int32_t i = 0; i < n; ++i) {
+        out[2 * i] = static_cast<uint8_t>(units[i] & 0xFF);
+        out[2 * i + 1] = static_cast<uint8_t>(units[i] >> 8);
+    }
+    if (zeroTerminate) {
+        out[2 * n] = 0;
+        out[2 * n + 1] = 0;
+    }
+    return result;
+}
+
+void UTF16Codec::ReadHeader(YStream& stream) const
+{
+    uint8_t first = 0;
+    uint8_t second = 0;
+    if (stream.Read(&first, 1) < 1)
+        YStream::ThrowReadError();
+    if (stream.Read(&second, 1) < 1)
+        YStream::ThrowReadError();
+    if (first != 0xFF || second != 0xFE)
+        throw YException(YString(), YTranslate("Invalid UTF8 header."), 0);
+}
+
+void UTF16Codec::WriteHeader(YStream& stream) const
+{
+    const uint8_t first = 0xFF;
+    const uint8_t second = 0xFE;
+    stream.Write(&first, 1);
+    stream.Write(&second, 1);
+}
+
+bool UTF16Codec::ReadLine(ByteSource& source, YString& line) const
+{
+    LineBuilder builder(line);
+    try {
+        for (;;) {
+            source.NeedTwo();
+            const uint8_t* p = source.buffer + source.position;
+            char16_t c = static_cast<char16_t>(p[0] | (p[1] << 8));
+            source.position += 2;
+            if (c == 0x000D)
+                continue;
+            if (c == 0x0000 || c == 0x000A)
+                return builder.EndLine();
+            builder.Put(c);
+        }
+    } catch (const YException&) {
+        return builder.EndOfSource();
+    }
+}
+
+void UTF16Codec::WriteChars(ByteSink& sink, const YString& text) const
+{
+    TextUnits units(text);
+    for (int32_t i = 0; i < units.GetLength(); ++i) {
+        // Both bytes of a unit always land in the same buffer.
+        if (sink.count >= sink.capacity - 1 && sink.capacity - 1 > 0) {
+            sink.stream->Write(sink.buffer, sink.count);
+            sink.count = 0;
+        }
+        sink.buffer[sink.count++] = static_cast<uint8_t>(units[i] & 0xFF);
+        sink.buffer[sink.count++] = static_cast<uint8_t>(units[i] >> 8);
+    }
+}
+
+// --- Lookup ---
+
+const Codec& YEncoding::GetCodec(const YString& name)
+{
+    if (name.IsEmpty())
+        return ASCIICodec::Instance;
+    if (EqualsNoCase(name, "utf8") || EqualsNoCase(name, "utf-8"))
+        return UTF8Codec::Instance;
+    if (EqualsNoCase(name, "utf16") || EqualsNoCase(name, "utf-16"))
+        return UTF16Codec::Instance;
+    return CodecRegistry::Lookup(name);
+}
+
+// --- Reader and writer ---
+
+YTextReader::YTextReader(YStream& stream, const YString& encoding, int32_t bufferSize)
+    : stream_(&stream), codec_(&YEncoding::GetCodec(encoding))
+{
+    codec_->ReadHeader(stream);
+    // Two bytes at least, so that a UTF-16 unit always fits.
+    if (bufferSize < 2)
+        bufferSize = 2;
+    source_.stream = &stream;
+    source_.buffer = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(bufferSize)));
+    if (!source_.buffer)
+        throw YException(YString(), YTranslate("Out of memory."), 0);
+    source_.bufferSize = bufferSize;
+    source_.flags = 0;
+    source_.filled = 0;
+    source_.position = 0;
+}
+
+YTextReader::~YTextReader()
+{
+    if (!(source_.flags & 1))
+        std::free(source_.buffer);
+}
+
+YTextWriter::YTextWriter(YStream& stream, const YString& encoding)
+    : stream_(&stream), codec_(&YEncoding::GetCodec(encoding))
+{
+    codec_->WriteHeader(stream);
+    sink_.stream = &stream;
+    sink_.buffer = static_cast<uint8_t*>(std::malloc(1024));
+    if (!sink_.buffer)
+        throw YException(YString(), YTranslate("Out of memory."), 0);
+    sink_.capacity = 1024;
+    sink_.flags = 0;
+    sink_.count = 0;
+}
+
+YTextWriter::~YTextWriter()
+{
+    if (stream_) {
+        try {
+            Finish();
+        } catch (const YException&) {
+            // A destructor cannot report the failed write; Finish reports it to callers.
+        }
+    }
+    if (!(sink_.flags & 1))
+        std::free(sink_.buffer);
+}
+
+void YTextWriter::Finish()
+{
+    if (!stream_)
+        return;
+    sink_.Drain();
+    stream_ = nullptr;
+    codec_ = nullptr;
+    sink_.stream = nullptr;
+}

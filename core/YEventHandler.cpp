@@ -1,0 +1,6 @@
+#include "core/YEventHandler.h"
+
+int YEventHandlerInvoke(YObject* target, YEventHandlerMethod handler, void* params)
+{
+    return (target->*handler)(params);
+}

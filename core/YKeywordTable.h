@@ -1,0 +1,101 @@
+#pragma once
+// Keyword tables: the member names of an enumeration in member order, with a small chained
+// hash over them that is built on the first lookup. Lookups ignore the case of A-Z (and
+// accents); a name that is not in the table answers 0, the first member.
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "core/YString.h"
+
+class YKeywordTableData
+{
+public:
+    // names: count entries in member order (a null entry counts as the empty name); the array
+    // must outlive the table.
+    constexpr YKeywordTableData(const char* const* names, int32_t count) : mNames(names), mCount(count) {}
+    YKeywordTableData(const YKeywordTableData&) = delete;
+    YKeywordTableData& operator=(const YKeywordTableData&) = delete;
+
+    // The member index of the name; 0 when no name matches or the name is empty. Builds the
+    // table on the first call (safe when several threads make it at once).
+    int32_t Find(const YString& name);
+    // Borrows the name at the index (no copy); a null entry gives "". The index is not tested.
+    YString NameAt(int32_t index) const;
+    // The hash of the name under the current prefix length (before reduction to a bucket).
+    int32_t Hash(const YString& name) const;
+    // Chooses the prefix length and fills the chains, once; later calls do nothing.
+    void Build();
+
+    int32_t GetCount() const { return mCount; }
+    // The prefix length chosen by the build (1 before it).
+    int32_t GetPrefixLength() const { return mPrefixLength; }
+    bool IsBuilt() const { return mBuilt.load(std::memory_order_acquire); }
+    // Placement results, for inspection: the name index at each position and the next
+    // position of its chain (count ends a chain).
+    const std::vector<int32_t>& GetSlots() const { return mSlot; }
+    const std::vector<int32_t>& GetNext() const { return mNext; }
+
+private:
+    void BuildLocked();
+
+    const char* const* mNames;
+    int32_t mCount;
+    std::vector<int32_t> mSlot;
+    std::vector<int32_t> mNext;
+    int32_t mPrefixLength = 1;
+    std::atomic<bool> mBuilt{false};
+    std::mutex mBuildMutex;
+};
+
+// YKeywordTable<E>::Find and friends for an enumeration E, once the owner of E has tied E
+// to its table with Y_KEYWORD_TABLE (E, table) next to E's definition.
+template <class E>
+struct YKeywordTableOf;
+
+#define Y_KEYWORD_TABLE(E, table)                          \
+    template <>                                            \
+    struct YKeywordTableOf<E>                              \
+    {                                                      \
+        static YKeywordTableData& Get() { return (table); } \
+    }
+
+template <class E>
+class YKeywordTable
+{
+public:
+    static int32_t Find(const YString& name) { return YKeywordTableOf<E>::Get().Find(name); }
+    static YString NameAt(int32_t index) { return YKeywordTableOf<E>::Get().NameAt(index); }
+    static int32_t Hash(const YString& name) { return YKeywordTableOf<E>::Get().Hash(name); }
+    static void Build() { YKeywordTableOf<E>::Get().Build(); }
+};
+
+// The keyword tables of the system, named after their enumerations.
+extern YKeywordTableData YRangeModeKeywords;             // MIDI controller range mode
+extern YKeywordTableData YNoteControllerModeKeywords;
+extern YKeywordTableData YThreadPriorityKeywords;        // YThread::Priority
+extern YKeywordTableData YEditorModeKeywords;            // "EditorMode"
+extern YKeywordTableData YEnvelopePointTypeKeywords;     // envelope control point "Type"
+extern YKeywordTableData YEnvelopeSmoothingTypeKeywords; // "SmoothingType"
+extern YKeywordTableData YSignalGeneratorModeKeywords;   // signal generator "Mode"
+extern YKeywordTableData YSignalGeneratorShapeKeywords;  // over YSignalGenerator::ShapeNames
+extern YKeywordTableData YHorizontalObjectLayoutKeywords;
+extern YKeywordTableData YVerticalObjectLayoutKeywords;
+extern YKeywordTableData YBitmapFillKeywords;
+extern YKeywordTableData YColorOpKeywords;
+extern YKeywordTableData YAlignmentKeywords;
+extern YKeywordTableData YCaptionTypeKeywords;
+extern YKeywordTableData YModalValueKeywords;
+extern YKeywordTableData YCheckBoxStateKeywords;
+extern YKeywordTableData YStdCursorKeywords;
+extern YKeywordTableData YStdFontKeywords;
+extern YKeywordTableData YStdBitmapKeywords;
+extern YKeywordTableData YStdColorKeywords;
+extern YKeywordTableData YChannelModeKeywords;           // "ChannelMode"
+extern YKeywordTableData YLayoutCornerKeywords;
+extern YKeywordTableData YControlTypeKeywords;
+extern YKeywordTableData YStyleMetricKeywords;
+extern YKeywordTableData YStdIconKeywords;
+extern YKeywordTableData YLocaleLanguageKeywords;
+extern YKeywordTableData YLocaleCountryKeywords;

@@ -1,0 +1,121 @@
+#pragma once
+// The library's small, lenient markup parser: a character-class tokenizer over decoded lines
+// (or one text), and a parser that turns its tokens into element and text events. The XML
+// item reader and the rich-text markup share it.
+#include <cstdint>
+#include <string>
+
+#include "core/YList.h"
+#include "core/YObject.h"
+#include "core/YString.h"
+#include "core/YXmlItem.h"
+
+class YTextReader;
+
+class YMLTokenizer
+{
+public:
+    enum CharClass : uint8_t
+    {
+        Word = 0,
+        Whitespace = 1,
+        Special = 2,
+    };
+
+    // Over the lines of a reader (not owned).
+    explicit YMLTokenizer(YTextReader* reader);
+    // Over one text.
+    explicit YMLTokenizer(const YString& text);
+    YMLTokenizer(const YMLTokenizer&) = delete;
+    YMLTokenizer& operator=(const YMLTokenizer&) = delete;
+
+    // Codes 0 to 32 become whitespace and all others word characters; then the characters of
+    // the first set become whitespace and those of the second special.
+    void SetCharClasses(const YString& whitespace, const YString& special);
+
+    // True when unread characters remain or a further line was read; else sets the end flag.
+    bool FetchLine();
+    // Skips whitespace; a special character comes back alone, unconsumed; otherwise the run
+    // of word characters (a whitespace that ends it is consumed). Empty at the end.
+    YString ReadWord();
+    // Skips whitespace; consumes and answers a special character, else answers 0.
+    char16_t NextSpecial();
+    // Skips codes up to 32; consumes and answers the next character; 0 at the end.
+    char16_t NextVisible();
+    // Up to and including the stop character, whitespace runs folded to one space.
+    YString ReadTextUntil(char16_t stop);
+    // Folded as ReadTextUntil, or exact except that line ends vanish. Throws "No ending
+    // delimiter found." at the end of input.
+    YString ReadUntilChar(char16_t stop, bool fold);
+    // Words up to the first one that holds the terminator; reading goes on after it.
+    YString ReadUntilString(const YString& terminator);
+
+    bool IsEnd() const { return end_; }
+    YTextReader* GetReader() const { return reader_; }
+
+    // The same reads into a caller's buffer (the parser's allocation-free path). The text
+    // reads answer whether the stop character was found.
+    void ReadWord(std::u16string& out);
+    bool ReadTextUntil(char16_t stop, std::u16string& out);
+    void ReadUntilChar(char16_t stop, bool fold, std::u16string& out);
+    void ReadUntilString(const YString& terminator, std::u16string& out);
+
+private:
+    bool SkipWhitespace();
+    bool SkipControls();
+    uint8_t ClassOf(char16_t c) const { return c < 256 ? classes_[c] : static_cast<uint8_t>(Word); }
+    void TakeLine(const YString& line);
+
+    YTextReader* reader_;
+    uint8_t classes_[256];
+    std::u16string line_;
+    size_t position_ = 0;
+    bool end_ = false;
+    // Lines taken so far; crossing from one line to the next counts as whitespace.
+    int64_t lines_ = 0;
+};
+
+// Element and text events from markup. Returning true from an event stops the parse.
+class YMLParser : public YObject
+{
+public:
+    using AttributeList = YList<YAttribute, 2>;
+
+    ~YMLParser() override;
+
+    virtual bool OnElement(const YString& name, AttributeList& attributes, bool closing) = 0;
+    // The base ignores the text.
+    virtual bool OnText(const YString& text);
+
+    // True when an event stopped the parse, else whether any markup construct was seen.
+    bool Parse(YMLTokenizer& tokenizer);
+
+protected:
+    YXmlEntityTable Entities;
+};
+
+// Throws "Invalid file contents. " followed by the reason (code 256), each part translated.
+[[noreturn]] void YThrowInvalidFileContents(const char* reason);
+
+namespace YLibraryInternals {
+
+// Builds a YXmlItem tree from the events.
+class YXMLParser : public YMLParser
+{
+public:
+    // Deeper nesting than this is refused as invalid contents.
+    static constexpr int32_t MaxDepth = 1000;
+
+    explicit YXMLParser(YXmlItem* root) : Root(root) {}
+
+    bool OnElement(const YString& name, AttributeList& attributes, bool closing) override;
+    bool OnText(const YString& text) override;
+
+    YXmlItem* Root;
+    YXmlItem* Current = nullptr;
+    // Open elements, and whether the root element has opened.
+    int32_t Depth = 0;
+    bool Started = false;
+};
+
+} // namespace YLibraryInternals

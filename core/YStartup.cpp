@@ -1,0 +1,200 @@
+#include "core/YStartup.h"
+
+#include <cmath>
+
+#include "core/YCodePages.h"
+#include "core/YObject.h"
+#include "graphics/YSystemFontList.h"
+#include "platform/win32/synch.h"
+#include "system/YDateTime.h"
+#include "system/YModule.h"
+#include "system/YSocket.h"
+#include "system/YSync.h"
+
+// The embedded global resource block (generated data).
+extern const unsigned char YEmbeddedGlobalResources[];
+extern const int32_t YEmbeddedGlobalResourcesSize;
+
+constinit std::atomic<uint32_t> YSharedRandom::state_{0};
+constinit std::atomic<uint64_t> YGeneratorSeedSource::state_{0};
+double YNote60Frequency = 0.0;
+
+uint32_t YSharedRandom::NextHigh()
+{
+    uint32_t old = state_.load(std::memory_order_relaxed);
+    uint32_t next;
+    do
+        next = old * 214013u + 2531011u;
+    while (!state_.compare_exchange_weak(old, next, std::memory_order_relaxed));
+    return next >> 16;
+}
+
+uint32_t YSharedRandom::Next()
+{
+    return NextHigh() & 0x7FFFu;
+}
+
+uint32_t YSharedRandom::GetState()
+{
+    return state_.load(std::memory_order_relaxed);
+}
+
+void YSharedRandom::SetState(uint32_t state)
+{
+    state_.store(state, std::memory_order_relaxed);
+}
+
+uint64_t YGeneratorSeedSource::NextSeed()
+{
+    uint64_t old = state_.load(std::memory_order_relaxed);
+    uint64_t next;
+    do
+        next = old * 214013u + 2531011u;
+    while (!state_.compare_exchange_weak(old, next, std::memory_order_relaxed));
+    return next;
+}
+
+uint64_t YGeneratorSeedSource::GetState()
+{
+    return state_.load(std::memory_order_relaxed);
+}
+
+void YGeneratorSeedSource::SetState(uint64_t state)
+{
+    state_.store(state, std::memory_order_relaxed);
+}
+
+namespace {
+
+constexpr int32_t MaxSteps = 32;
+
+struct StepLog
+{
+    const char* steps[MaxSteps] = {};
+    int32_t count = 0;
+    void Add(const char* step)
+    {
+        if (count < MaxSteps)
+            steps[count++] = step;
+    }
+};
+
+constinit StepLog gStartupLog;
+constinit StepLog gShutdownLog;
+constinit bool gStarted = false;
+constinit bool gWinSockStarted = false;
+
+// Builds the process-wide objects in their fixed order. Objects that live as constant data
+// (the code pages, the table codecs, the own global lock) need no construction; touching
+// them here keeps their place in the order visible and independent of link order.
+void Startup()
+{
+    if (gStarted)
+        return;
+    gStarted = true;
+    gStartupLog = StepLog();
+
+    YRegisterGlobalResources(YEmbeddedGlobalResources, YEmbeddedGlobalResourcesSize);
+    gStartupLog.Add("global resources");
+
+    YGlobalLock = YOwnGlobalLock();
+    gStartupLog.Add("YGlobalLock");
+
+    // The 28 table codecs and the reverse maps are constant data, unbound and empty; the
+    // registry's storage is created empty here, before anything can look a name up.
+    YEncoding::CodecRegistry::GetCount();
+    gStartupLog.Add("codecs");
+
+    YNote60Frequency = 440.0 * std::pow(2.0, 0.25);
+    gStartupLog.Add("YNote60Frequency");
+
+    try {
+        YNetEntity::Startup();
+        gWinSockStarted = true;
+    } catch (const YException&) {
+        // A start-up failure must not take the host down: the network calls fail by themselves.
+    }
+    gStartupLog.Add("WinSock");
+
+    YSharedRandom::SetState(timeGetTime());
+    gStartupLog.Add("YSharedRandom");
+
+    const uint64_t t = static_cast<uint64_t>(YDateTime::GetLocalTime().ToMicroseconds());
+    YGeneratorSeedSource::SetState(t * (t + 1) * 2882400018ull);
+    gStartupLog.Add("YGeneratorSeedSource");
+
+    // The global lists and tables of the other subsystems follow here, in this order: the
+    // system font descriptor list (empty), the control values' hash table, the documentation
+    // name list, the invalidation thread object (not started).
+    gStartupLog.Add("system fonts");
+}
+
+// Destroys them in the reverse order, after the DLL's detach step.
+void Shutdown()
+{
+    if (!gStarted)
+        return;
+    gStarted = false;
+    gShutdownLog = StepLog();
+
+    // (The invalidation thread object, the documentation name list and the control values'
+    // hash table are released here, before the font list.)
+    YClearSystemFontDescriptors();
+    gShutdownLog.Add("system fonts");
+
+    if (gWinSockStarted) {
+        YNetEntity::Cleanup();
+        gWinSockStarted = false;
+    }
+    gShutdownLog.Add("WinSock");
+
+    YEncoding::CodecRegistry::Empty();
+    gShutdownLog.Add("codecs");
+
+    // The own lock stays usable: static destructors of other units may still take it, and
+    // it is never handed to another module once the library unloads.
+    gShutdownLog.Add("YGlobalLock");
+}
+
+// Constructed before every other static object of the library (priority 101) and therefore
+// destroyed after all of them.
+struct LibraryStatics
+{
+    LibraryStatics() { Startup(); }
+    ~LibraryStatics() { Shutdown(); }
+};
+
+__attribute__((init_priority(101))) LibraryStatics gLibraryStatics;
+
+} // namespace
+
+namespace YStartup {
+
+const char* const* GetStartupLog(int32_t& count)
+{
+    count = gStartupLog.count;
+    return gStartupLog.steps;
+}
+
+const char* const* GetShutdownLog(int32_t& count)
+{
+    count = gShutdownLog.count;
+    return gShutdownLog.steps;
+}
+
+void RunShutdown()
+{
+    Shutdown();
+}
+
+void RunStartup()
+{
+    Startup();
+}
+
+bool IsStarted()
+{
+    return gStarted;
+}
+
+} // namespace YStartup

@@ -1,0 +1,65 @@
+#include "core/YValue.h"
+
+#include "core/YXmlItem.h"
+
+YValue::YValue() : mTextFunction(nullptr)
+{
+}
+
+YValue::~YValue() = default;
+
+void YValue::LoadDefinition(YXmlItem& item)
+{
+    if (item.HasAttribute(YString("id")))
+        mName = item.GetCachedAttribute();
+}
+
+YString YValue::GetDisplayText()
+{
+    if (mTextFunction)
+    {
+        YString text;
+        return mTextFunction(text, *this, YString());
+    }
+    return FormatDisplay();
+}
+
+YContentRef YValue::GetContent()
+{
+    return YContentRef(GetDisplayText(), YValueContentFlags);
+}
+
+bool YValue::ParseDisplayText(const YString& text)
+{
+    if (mTextFunction)
+    {
+        YString ignored;
+        mTextFunction(ignored, *this, text);
+        Clip();
+        return true;
+    }
+    const bool changed = ParseDisplay(text);
+    Clip();
+    return changed;
+}
+
+YContentRef YValue::GetContentByIndex(int index) const
+{
+    const int n = GetCount();
+    if (n > 1)
+        return GetContentFrom01(static_cast<double>(index) / (n - 1));
+    return GetContentFrom01(0.0);
+}
+
+int YValue::GetListColumnCount() const
+{
+    return 0;
+}
+
+bool YValue::SetByIndex(int index)
+{
+    const int n = GetCount();
+    if (n > 1)
+        return Set01(static_cast<double>(index) / (n - 1));
+    return Set01(0.0);
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The index of one entry in a fixed list of names the owner supplies, shown, stored and
+// typed as the entry's name.
+#include "core/YValue.h"
+
+class YStringList;
+
+// Entry: the name type handed out; Names: how the names are given; Index: the index type.
+// Instances: <const char*, const char* const*, int> over an array of C strings, and
+// <YString, const YStringList&, int> over a string list. The names must outlive the value.
+template <class Entry, class Names, class Index>
+class YValueList : public YValue
+{
+public:
+    YValueList(const YValueBinding<Index>& binding, Names names, int count);
+    ~YValueList() override;
+
+    YString ToString() override;
+    void FromString(const YString& text) override;
+    bool SetToDefault() override;
+    void Load(YXmlItem& item) override;
+
+    const YCharFilter::Interface* GetCharFilter() const override;
+    YString FormatDisplay() const override;
+    YContentRef GetContentFrom01(double x) const override;
+    bool ParseDisplay(const YString& text) override;
+    void Clip() override;
+    bool Step(int steps, int magnitude) override;
+    bool StepBy(int steps) override;
+    double Get01() const override;
+    bool Set01(double x) override;
+    int GetCount() const override;
+    YContentRef GetContentByIndex(int index) const override;
+    bool SetByIndex(int index) override;
+
+    Index GetIndex() const { return *mStorage.current; }
+    Index GetDefaultIndex() const { return mDefault; }
+    void SetDefaultIndex(Index index) { mDefault = index; }
+    bool IsSet() const { return mStorage.set; }
+
+private:
+    // The name of an entry (borrowed or shared, never copied).
+    YString NameAt(int index) const;
+    // Sets the flag, writes the index when it differs; answers whether it differed.
+    bool Assign(int64_t index);
+    // The entry index nearest to an index, or 0 without entries.
+    int ClipIndex(int64_t index) const;
+    // trunc((count - 1) x + 0.5), kept within int.
+    int64_t IndexAt01(double x) const;
+
+    using NamesPointer = std::conditional_t<std::is_reference_v<Names>, std::remove_reference_t<Names>*, Names>;
+
+    NamesPointer mNames;
+    int mCount;
+    Index mDefault;
+    YValueStorage<Index> mStorage;
+};
+
+extern template class YValueList<const char*, const char* const*, int>;
+extern template class YValueList<YString, const YStringList&, int>;

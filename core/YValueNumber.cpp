@@ -1,0 +1,470 @@
+#include "core/YValueNumber.h"
+
+#include "core/YCharClass.h"
+#include "core/YFormatter.h"
+#include "core/YXmlItem.h"
+
+#include <cmath>
+#include <limits>
+#include <type_traits>
+
+namespace {
+
+template <class T>
+constexpr bool IsFloating = std::is_floating_point_v<T>;
+
+// Whether the first placeholder of a pattern asks for hexadecimal ('x' among its options).
+bool FirstPlaceholderIsHex(const YString& pattern)
+{
+    const int n = pattern.GetLength();
+    for (int i = 0; i < n; ++i)
+    {
+        if (pattern[i] != u'{')
+            continue;
+        if (i + 1 < n && pattern[i + 1] == u'{')
+        {
+            ++i;
+            continue;
+        }
+        for (int k = i + 1; k < n && pattern[k] != u'}'; ++k)
+        {
+            if (pattern[k] == u'x')
+                return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+// Reads the first field of text by pattern with the parser's read for T. Answers whether
+// exactly one field counted as read. With requireNumber, a field that holds no number does
+// not count either (typed text without a number leaves the value alone).
+template <class T>
+bool ReadFirstField(const YString& pattern, const YString& text, T& out, bool requireNumber)
+{
+    YFormatParser parser = YFormatParser::Create(pattern, text);
+    if (parser.GetMatchedCount() < 1)
+        return false;
+    const YString field = parser.GetField(0);
+    if constexpr (IsFloating<T>)
+    {
+        double number = 0.0;
+        parser.Get(number);
+        if (requireNumber && !YTextHasLeadingNumber(field))
+            return false;
+        out = static_cast<T>(number);
+        return true;
+    }
+    else if constexpr (sizeof(T) == 8)
+    {
+        int64_t number = 0;
+        parser.Get(number);
+        if (requireNumber)
+        {
+            int used = 0;
+            field.ToInt64(FirstPlaceholderIsHex(pattern) ? 16 : 10, &used);
+            if (used == 0 || (used == 1 && field[0] == u'-'))
+                return false;
+        }
+        out = number;
+        return true;
+    }
+    else
+    {
+        // The 32- and 16-bit reads end without counting on a field that yields no character.
+        int used = 0;
+        field.ToInt64(FirstPlaceholderIsHex(pattern) ? 16 : 10, &used);
+        if (used == 0)
+            return false;
+        if (requireNumber && used == 1 && field[0] == u'-')
+            return false;
+        T number = 0;
+        parser.Get(number);
+        out = number;
+        return true;
+    }
+}
+
+} // namespace
+
+// Whether text begins (after blanks) with a decimal number as the C library reads one.
+bool YTextHasLeadingNumber(const YString& text)
+{
+    int i = 0;
+    const int n = text.GetLength();
+    while (i < n && (text[i] == u' ' || (text[i] >= 9 && text[i] <= 13)))
+        ++i;
+    if (i < n && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    if (i < n && text[i] >= u'0' && text[i] <= u'9')
+        return true;
+    return i + 1 < n && text[i] == u'.' && text[i + 1] >= u'0' && text[i + 1] <= u'9';
+}
+
+template <class T, class S, int Integral, int StepNormalised>
+YValueNumber<T, S, Integral, StepNormalised>::YValueNumber(const YValueBinding<T>& binding, T minimum, T maximum)
+    : mStorage(binding), mMinimum(minimum), mMaximum(maximum), mSmallStep(0), mLargeStep(0), mDefault(0),
+      mDisplayFormat("{0}")
+{
+    T& current = *mStorage.current;
+    if (mMaximum < current)
+    {
+        current = mMaximum;
+        mStorage.set = true;
+    }
+    if (mMinimum > current)
+    {
+        current = mMinimum;
+        mStorage.set = true;
+    }
+    // A binding that carries its own number keeps it, unclamped, as the default.
+    mDefault = binding.IsOwn() ? binding.fallback : current;
+
+    const double product = (static_cast<double>(mMaximum) - static_cast<double>(mMinimum)) * 0.001;
+    if constexpr (IsFloating<T>)
+        mSmallStep = static_cast<T>(product);
+    else
+        mSmallStep = static_cast<T>(std::trunc(product));
+    if (!(mSmallStep > 0))
+        mSmallStep = 1;
+    mLargeStep = static_cast<T>(10 * mSmallStep);
+}
+
+template <class T, class S, int Integral, int StepNormalised>
+YValueNumber<T, S, Integral, StepNormalised>::YValueNumber()
+    requires(Integral == 1 && sizeof(T) == 4)
+    : YValueNumber(YValueBinding<T>(0), 0, 100)
+{
+}
+
+template <class T, class S, int Integral, int StepNormalised>
+YValueNumber<T, S, Integral, StepNormalised>::~YValueNumber() = default;
+
+template <class T, class S, int Integral, int StepNormalised>
+T YValueNumber<T, S, Integral, StepNormalised>::ReadNumber(const YString& text)
+{
+    if constexpr (IsFloating<T>)
+        return static_cast<T>(text.ToDouble());
+    else
+        return static_cast<T>(text.ToInt64(10));
+}
+
+template <class T, class S, int Integral, int StepNormalised>
+YString YValueNumber<T, S, Integral, StepNormalised>::ToString()
+{
+    if constexpr (IsFloating<T>)
+        return YString::FromDouble(static_cast<double>(*mStorage.current), 6);
+    else
+        return YString::FromInteger(static_cast<int64_t>(*mStorage.current), 10, 0, u'0');
+}
+
+template <class T, class S, int Integral, int StepNormalised>
+void YValueNumber<T, S, Integral, StepNormalised>::FromString(const YString& text)
+{
+    *mStorage.current = ReadNumber(text);
+}
+
+template <class T, class S, int Integral, int StepNormalised>
+bool YValueNumber<T, S, Integral, StepNormalised>::SetToDefault()
+{
+    mStorage.set = true;
+    if (*mStorage.current == mDefault)
+    {
+        Clip();
+        return false;
+    }
+    *mStorage.current = mDefault;
+    Clip();
+    return true;
+}
+
+template <class T, class S, int Integral, int StepNormalised>
+bool YValueNumber<T, S, Integral, StepNormalised>::Store(YXmlItem& item)
+{
+    const T value = *mStorage.current;
+    if constexpr (std::is_same_v<T, double>)
+        item.SetAttribute(mName, value);
+    else if constexpr (std::is_same_v<T, float>)
+        item.SetAttribute(mName, value);
+    else if constexpr (sizeof(T) == 8)
+        item.SetAttribute(mName, static_cast<int64_t>(value));
+    else
+        item.SetAttribute(mName, static_cast<int32_t>(value));
+    return true;
+}
+
+template <class T, class S, int Integral, int StepNormalised>
+void YValueNumber<T, S, Integral, StepNormalised>::Load(YXmlItem& item)
+{
+    if (!item.HasAttribute(mName))
+    {
+        SetToDefault();
+        return;
+    }
+    // Stored numbers are read with the plain pattern, never the display format, and are not
+    // clipped: an out-of-range setting stays until the next clip.
+    T number = 0;
+    if (ReadFirstField(YString("{0}"), item.GetCachedAttribute(), number, false))
+    {
+        *mStorage.current = number;
+        mStorage.set = true;
+    }
+}
+
+template <class T, class S, int Integral, int StepNormalised>
+void YValueNumber<T, S, Integral, StepNormalised>::LoadDefinition(YXmlItem& item)
+{
+    YValue::LoadDefinition(item);
+    if (item.HasAttribute(YString("min")))
+        mMinimum = ReadNumber(item.GetCachedAttribute());
+    if (item.HasAttribute(YString("max")))
+        mMaximum = ReadNumber(item.GetCachedAttribute());
+    bool hasDefault = false;
+    if (item.HasAttribute(YString("default")))
+    {
+        hasDefault = true;
+        mDefault = ReadNumber(item.GetCachedAttribute());
+        *mStorage.current = mDefault;
+        mStorage.set = true;
+    }
+    if (item.HasAttribute(YString("value")))
+    {
+        *mStorage.current = ReadNumber(item.GetCachedAttribute());
+        mStorage.set = true;
+        if (!hasDefault)
+            mDefault = *mStorage.current;
+    }
+    if (item.HasAttribute(YString("inc")))
+        mSmallStep = ReadNumber(item.GetCachedAttribute());
+    if (item.HasAttribute(YString("maxinc")))
+        mLargeStep = ReadNumber(item.GetCachedAttribute());
+    else if (mLargeStep < mSmallStep)
+        mLargeStep = mSmallStep;
+    if (item.HasAttribute(YString("format")))
+        mDisplayFormat = item.GetCachedAttribute();
+}
+
+template <class T, class S, int Integral, int StepNormalised>
+const YCharFilter::Interface* YValueNumber<T, S, Integral, StepNormalised>::GetCharFilter() const
+{
+    if constexpr (IsFloating<T>)
+        return &YCharFilter::FloatFilter::Instance;
+    else
+        return &YCharFilter::IntegerFilter::Instance;
+}
+
+template <class T, class S, int Integral, int StepNormalised>
+YString YValueNumber<T, S, Integral, StepNormalised>::FormatNumber(T number) const
+{
+    YFormatter formatter(mDisplayFormat);
+    if constexpr (IsFloating<T>)
+        formatter.Arg(static_cast<double>(number));
+    else
+        formatter.Arg(static_cast<int64_t>(number));
+    return formatter.ToString();
+}
+
+template <class T, class S, int Integral, int StepNormalised>
+YString YValueNumber<T, S, Integral, StepNormalised>::FormatDisplay() const
+{
+    return FormatNumber(*mStorage.current);
+}
+
+template <class T, class S, int Integral, int StepNormalised>
+T YValueNumber<T, S, Integral, StepNormalised>::NumberAt01(double x) const
+{
+    const double range = static_cast<double>(mMaximum) - static_cast<double>(mMinimum);
+    if constexpr (IsFloating<T>)
+    {
+        return static_cast<T>(static_cast<double>(mMinimum) + range * x);
+    }
+    else
+    {
+        // Half up; the offset is saturated so that a position far outside 0..1 stays in T.
+        double offset = std::trunc(range * x + 0.5);
+        const double low = static_cast<double>(std::numeric_limits<T>::min()) - static_cast<double>(mMinimum);
+        const double high = static_cast<double>(std::numeric_limits<T>::max()) - static_cast<double>(mMinimum);
+        if (!(offset >= low))
+            offset = low;
+        if (offset > high)
+            offset = high;
+        if constexpr (sizeof(T) == 8)
+            return static_cast<T>(static_cast<__int128>(mMinimum) + static_cast<__int128>(offset));
+        else
+            return static_cast<T>(static_cast<int64_t>(mMinimum) + static_cast<int64_t>(offset));
+    }
+}
+
+template <class T, class S, int Integral, int StepNormalised>
+YContentRef YValueNumber<T, S, Integral, StepNormalised>::GetContentFrom01(double x) const
+{
+    return YContentRef(FormatNumber(NumberAt01(x)), YValueContentFlags);
+}
+
+template <class T, class S, int Integral, int StepNormalised>
+bool YValueNumber<T, S, Integral, StepNormalised>::ParseDisplay(const YString& text)
+{
+    const T before = *mStorage.current;
+    T number = 0;
+    if (!ReadFirstField(mDisplayFormat, text, number, true))
+        return false;
+    *mStorage.current = number;
+    mStorage.set = true;
+    Clip();
+    return *mStorage.current != before;
+}
+
+template <class T, class S, int Integral, int StepNormalised>
+void YValueNumber<T, S, Integral, StepNormalised>::Clip()
+{
+    T& current = *mStorage.current;
+    if (mMaximum < current)
+    {
+        current = mMaximum;
+        mStorage.set = true;
+    }
+    if (mMinimum > current)
+    {
+        current = mMinimum;
+        mStorage.set = true;
+    }
+}
+
+template <class T, class S, int Integral, int StepNormalised>
+bool YValueNumber<T, S, Integral, StepNormalised>::MoveTo(T target)
+{
+    const T before = *mStorage.current;
+    mStorage.set = true;
+    if (target != before)
+        *mStorage.current = target;
+    Clip();
+    return *mStorage.current != before;
+}
+
+namespace {
+
+// current + count x size for integers without wrapping: saturated to T before the clip.
+template <class T>
+T IntegerMove(T current, int64_t count, T size)
+{
+    __int128 result = static_cast<__int128>(current) + static_cast<__int128>(count) * static_cast<__int128>(size);
+    const __int128 low = std::numeric_limits<T>::min();
+    const __int128 high = std::numeric_limits<T>::max();
+    if (result < low)
+        result = low;
+    if (result > high)
+        result = high;
+    return static_cast<T>(result);
+}
+
+} // namespace
+
+template <class T, class S, int Integral, int StepNormalised>
+bool YValueNumber<T, S, Integral, StepNormalised>::Step(int steps, int magnitude)
+{
+    T size;
+    if constexpr (IsFloating<T>)
+    {
+        size = static_cast<T>(std::ldexp(1.0, magnitude)) * mSmallStep;
+    }
+    else
+    {
+        // 2^magnitude truncated to an integer first: a negative magnitude gives size 0.
+        if (magnitude < 0)
+            size = 0;
+        else
+        {
+            const int shift = magnitude > 62 ? 62 : magnitude;
+            __int128 product = (static_cast<__int128>(1) << shift) * static_cast<__int128>(mSmallStep);
+            const __int128 high = std::numeric_limits<T>::max();
+            const __int128 low = std::numeric_limits<T>::min();
+            if (product > high)
+                product = high;
+            if (product < low)
+                product = low;
+            size = static_cast<T>(product);
+        }
+    }
+    if (size > mLargeStep)
+        size = mLargeStep;
+    T target;
+    if constexpr (IsFloating<T>)
+        target = static_cast<T>(*mStorage.current + static_cast<T>(steps) * size);
+    else
+        target = IntegerMove<T>(*mStorage.current, steps, size);
+    return MoveTo(target);
+}
+
+template <class T, class S, int Integral, int StepNormalised>
+bool YValueNumber<T, S, Integral, StepNormalised>::StepBy(int steps)
+{
+    if constexpr (StepNormalised == 1)
+    {
+        double x = Get01() + steps * 0.001;
+        if (x < 0.0)
+            x = 0.0;
+        if (x > 1.0)
+            x = 1.0;
+        return Set01(x);
+    }
+    else if constexpr (IsFloating<T>)
+    {
+        return MoveTo(static_cast<T>(*mStorage.current + static_cast<T>(steps) * mSmallStep));
+    }
+    else
+    {
+        // Divided fine step: a quarter of the drag distance, at least one step.
+        if (steps == 0)
+            return MoveTo(*mStorage.current);
+        const int64_t magnitude = steps < 0 ? -static_cast<int64_t>(steps) : steps;
+        int64_t n = magnitude / 4;
+        if (n < 1)
+            n = 1;
+        return MoveTo(IntegerMove<T>(*mStorage.current, steps < 0 ? -n : n, mSmallStep));
+    }
+}
+
+template <class T, class S, int Integral, int StepNormalised>
+double YValueNumber<T, S, Integral, StepNormalised>::Get01() const
+{
+    if (mMinimum == mMaximum)
+        return 0.0;
+    const double position = (static_cast<double>(*mStorage.current) - static_cast<double>(mMinimum)) /
+                            (static_cast<double>(mMaximum) - static_cast<double>(mMinimum));
+    if (position < 0.0)
+        return 0.0;
+    if (position > 1.0)
+        return 1.0;
+    return position;
+}
+
+template <class T, class S, int Integral, int StepNormalised>
+bool YValueNumber<T, S, Integral, StepNormalised>::Set01(double x)
+{
+    const T target = NumberAt01(x);
+    mStorage.set = true;
+    if (target == *mStorage.current)
+    {
+        Clip();
+        return false;
+    }
+    *mStorage.current = target;
+    Clip();
+    return true;
+}
+
+template <class T, class S, int Integral, int StepNormalised>
+int YValueNumber<T, S, Integral, StepNormalised>::GetCount() const
+{
+    if constexpr (IsFloating<T>)
+        return 0;
+    else
+        return static_cast<int>(static_cast<int64_t>(mMaximum) - static_cast<int64_t>(mMinimum) + 1);
+}
+
+template class YValueNumber<double, double, 0, 0>;
+template class YValueNumber<int, int, 1, 0>;
+template class YValueNumber<double, double, 0, 1>;
+template class YValueNumber<float, double, 0, 0>;
+template class YValueNumber<int64_t, int64_t, 1, 0>;
+template class YValueNumber<short, int, 1, 0>;

@@ -1,0 +1,626 @@
+#include "core/YValueUnits.h"
+
+#include "core/YFormatter.h"
+#include "core/YXmlItem.h"
+#include "dsp/YSignalGenerator.h"
+#include "plugin/FormatPercent.h"
+
+#include <cmath>
+
+namespace {
+
+// floor(v) + 1 when the fraction is 0.5 or more, else floor(v).
+double RoundHalfUp(double v)
+{
+    const double f = std::floor(v);
+    return v - f >= 0.5 ? f + 1.0 : f;
+}
+
+int64_t RoundHalfUpToInteger(double v)
+{
+    const double r = RoundHalfUp(v);
+    if (!(r >= -9.2e18))
+        return r > 0 ? INT64_MAX : INT64_MIN;
+    if (r > 9.2e18)
+        return INT64_MAX;
+    return static_cast<int64_t>(r);
+}
+
+YString Format(const char* pattern, double value)
+{
+    return YFormatter(pattern).Arg(value).ToString();
+}
+
+YString Format(const char* pattern, int64_t value)
+{
+    return YFormatter(pattern).Arg(value).ToString();
+}
+
+YString VolumeText(double gain, bool withUnit)
+{
+    if (std::fabs(gain) < 1e-50)
+        return YString("silence");
+    // The magnitude: a negative gain is the same level with inverted phase.
+    const double d = 20.0 * std::log10(std::fabs(gain));
+    if (std::fabs(d) < 10.0)
+        return Format(withUnit ? "{0;.2} dB" : "{0;.2}", d);
+    return Format(withUnit ? "{0;.1} dB" : "{0;.1}", d);
+}
+
+const char16_t DegreeSign[] = {0x00B0, 0};
+
+// Widened single-precision constants of the unit constructors.
+constexpr double Float0_0004 = static_cast<double>(0.0004f);
+constexpr double Float0_1 = static_cast<double>(0.1f);
+constexpr double Float0_01 = static_cast<double>(0.01f);
+
+// Sets the steps that the unit constructors derive from c = (max - min) x 0.01.
+template <class V>
+void SetUnitSteps(V& value, double smallStep, double largeStep, double threshold)
+{
+    const double c = (value.GetMaximum() - value.GetMinimum()) * 0.01;
+    if (c < threshold)
+        value.SetSteps(c, 10.0 * c);
+    else
+        value.SetSteps(smallStep, largeStep);
+}
+
+bool IsWord(const YString& text, const char* word)
+{
+    const YString trimmed = text.Trimmed();
+    return YString::CompareRegion(trimmed, 0, YString(word), 0, YString::WholeString) == 0;
+}
+
+} // namespace
+
+// --- Unit text functions ---
+
+YString YFormatVolume(double gain)
+{
+    return VolumeText(gain, true);
+}
+
+YString YFormatVolumeNumber(double gain)
+{
+    return VolumeText(gain, false);
+}
+
+YString YFormatFrequency(double f)
+{
+    const double a = std::fabs(f);
+    if (a < 0.00001)
+        return YString("0 Hz");
+    if (a < 1.0)
+        return Format("{0;.4} Hz", f);
+    if (a < 10.0)
+        return Format("{0;.2} Hz", f);
+    if (a < 100.0)
+        return Format("{0;.1} Hz", f);
+    if (a < 10000.0)
+        return Format("{0} Hz", RoundHalfUpToInteger(f));
+    return Format("{0;.1} kHz", f * 0.001);
+}
+
+YString YFormatPan(double p)
+{
+    if (std::fabs(p) < 1e-50)
+        return YString("center");
+    if (p < 0)
+        return Format("{0}% left", static_cast<int64_t>(std::trunc(-100.0 * p)));
+    return Format("{0}% right", static_cast<int64_t>(std::trunc(100.0 * p)));
+}
+
+YString YFormatDegrees(double x)
+{
+    const YString degree(DegreeSign);
+    if (std::fabs(x) < 1e-50)
+        return YFormatter("0{0} (0%)").Arg(degree).ToString();
+    return YFormatter("{0}{1} ({2.1}%)")
+        .Arg(RoundHalfUpToInteger(x * 360.0))
+        .Arg(degree)
+        .Arg(x * 100.0)
+        .ToString();
+}
+
+YString YFormatMixPercents(double s)
+{
+    int i = 0;
+    const double f = YSignalGenerator::SplitShape(s, i);
+    const int64_t b = RoundHalfUpToInteger(f * 100.0);
+    if (b == 0)
+        return YString(YSignalGenerator::ShapeNames[i]);
+    if (b == 100)
+        return YString(YSignalGenerator::ShapeNames[i + 1]);
+    return YFormatter("{0}% {1}, {2}% {3}")
+        .Arg(static_cast<int64_t>(100 - b))
+        .Arg(YSignalGenerator::ShapeNames[i])
+        .Arg(b)
+        .Arg(YSignalGenerator::ShapeNames[i + 1])
+        .ToString();
+}
+
+// --- Percent ---
+
+YValuePercents::YValuePercents(const YValueBinding<double>& binding, double minimum, double maximum)
+    : YValueNumber(binding, minimum, maximum)
+{
+}
+
+YString YValuePercents::FormatDisplay() const
+{
+    return FormatPercent(*mStorage.current);
+}
+
+YContentRef YValuePercents::GetContentFrom01(double x) const
+{
+    return YContentRef(FormatPercent(mMinimum + (mMaximum - mMinimum) * x), YValueContentFlags);
+}
+
+bool YValuePercents::ParseDisplay(const YString& text)
+{
+    if (!YTextHasLeadingNumber(text))
+        return false;
+    return MoveTo(text.ToDouble() * 0.01);
+}
+
+// --- Degrees ---
+
+YValueDegreesFrom01::YValueDegreesFrom01(const YValueBinding<double>& binding, double minimum, double maximum)
+    : YValueNumber(binding, minimum, maximum)
+{
+}
+
+YString YValueDegreesFrom01::FormatDisplay() const
+{
+    return YFormatDegrees(*mStorage.current);
+}
+
+YContentRef YValueDegreesFrom01::GetContentFrom01(double x) const
+{
+    return YContentRef(YFormatDegrees(mMinimum + (mMaximum - mMinimum) * x), YValueContentFlags);
+}
+
+bool YValueDegreesFrom01::ParseDisplay(const YString& text)
+{
+    if (!YTextHasLeadingNumber(text))
+        return false;
+    return MoveTo(text.ToDouble() / 360.0);
+}
+
+// --- Frequency (logarithmic travel) ---
+
+YValueFrequency::YValueFrequency(const YValueBinding<double>& binding, double minimum, double maximum)
+    : YValueNumber(binding, minimum, maximum), mLogMinimum(std::log10(minimum)), mLogMaximum(std::log10(maximum))
+{
+    SetUnitSteps(*this, 1.0, 100.0, 1.0);
+}
+
+void YValueFrequency::LoadDefinition(YXmlItem& item)
+{
+    YValueNumber::LoadDefinition(item);
+    mLogMinimum = std::log10(mMinimum);
+    mLogMaximum = std::log10(mMaximum);
+}
+
+YString YValueFrequency::FormatDisplay() const
+{
+    return YFormatFrequency(*mStorage.current);
+}
+
+YContentRef YValueFrequency::GetContentFrom01(double x) const
+{
+    return YContentRef(YFormatFrequency(std::pow(10.0, mLogMinimum + (mLogMaximum - mLogMinimum) * x)),
+                       YValueContentFlags);
+}
+
+bool YValueFrequency::ParseDisplay(const YString& text)
+{
+    if (!YTextHasLeadingNumber(text))
+        return false;
+    return MoveTo(text.ToDouble());
+}
+
+double YValueFrequency::Get01() const
+{
+    if (mMinimum == mMaximum)
+        return 1.0;
+    return (std::log10(*mStorage.current) - mLogMinimum) / (mLogMaximum - mLogMinimum);
+}
+
+bool YValueFrequency::Set01(double x)
+{
+    const double target = std::pow(10.0, mLogMinimum + (mLogMaximum - mLogMinimum) * x);
+    mStorage.set = true;
+    if (target == *mStorage.current)
+    {
+        Clip();
+        return false;
+    }
+    *mStorage.current = target;
+    Clip();
+    return true;
+}
+
+// --- Frequency stored as its logarithm ---
+
+YValueFrequencyLog::YValueFrequencyLog(const YValueBinding<double>& binding, double minimum, double maximum)
+    : YValueNumber(binding, minimum, maximum)
+{
+}
+
+YString YValueFrequencyLog::FormatDisplay() const
+{
+    return YFormatFrequency(std::pow(10.0, *mStorage.current));
+}
+
+YContentRef YValueFrequencyLog::GetContentFrom01(double x) const
+{
+    return YContentRef(YFormatFrequency(std::pow(10.0, mMinimum + (mMaximum - mMinimum) * x)), YValueContentFlags);
+}
+
+bool YValueFrequencyLog::ParseDisplay(const YString& text)
+{
+    const double t = text.ToDouble();
+    if (!(t > 0.0))
+        return false;
+    return MoveTo(std::log10(t));
+}
+
+// --- Frequency (linear travel) ---
+
+YValueFrequencyLinear::YValueFrequencyLinear(const YValueBinding<double>& binding, double minimum, double maximum)
+    : YValueNumber(binding, minimum, maximum)
+{
+}
+
+YString YValueFrequencyLinear::FormatDisplay() const
+{
+    return YFormatFrequency(*mStorage.current);
+}
+
+// --- Volume ---
+
+YValueVolume::YValueVolume(const YValueBinding<double>& binding, double minimum, double maximum)
+    : YValueNumber(binding, minimum, maximum)
+{
+    SetUnitSteps(*this, Float0_0004, Float0_1, Float0_0004);
+}
+
+YString YValueVolume::FormatDisplay() const
+{
+    return YFormatVolume(*mStorage.current);
+}
+
+YContentRef YValueVolume::GetContentFrom01(double x) const
+{
+    return YContentRef(YFormatVolume(mMinimum + (mMaximum - mMinimum) * x), YValueContentFlags);
+}
+
+bool YValueVolume::ParseDisplay(const YString& text)
+{
+    // The display text of zero gain types back as zero gain.
+    if (IsWord(text, "silence"))
+        return MoveTo(0.0);
+    if (!YTextHasLeadingNumber(text))
+        return false;
+    return MoveTo(std::pow(10.0, text.ToDouble() * 0.05));
+}
+
+// --- Pan ---
+
+YValuePan::YValuePan(const YValueBinding<double>& binding, double minimum, double maximum)
+    : YValueNumber(binding, minimum, maximum)
+{
+    SetUnitSteps(*this, Float0_01, Float0_1, Float0_01);
+}
+
+YString YValuePan::FormatDisplay() const
+{
+    return YFormatPan(*mStorage.current);
+}
+
+YContentRef YValuePan::GetContentFrom01(double x) const
+{
+    return YContentRef(YFormatPan(mMinimum + (mMaximum - mMinimum) * x), YValueContentFlags);
+}
+
+bool YValuePan::ParseDisplay(const YString& text)
+{
+    if (!YTextHasLeadingNumber(text))
+        return false;
+    double v = text.ToDouble() * 0.01;
+    // The display text names the side: "50% left" is the left side.
+    if (text.FindNoCase(YString("left")) >= 0)
+        v = -std::fabs(v);
+    return MoveTo(v);
+}
+
+// --- Pitch ---
+
+YValuePitch::YValuePitch(const YValueBinding<double>& binding, double minimum, double maximum)
+    : YValueNumber(binding, minimum, maximum)
+{
+    mDisplayFormat = YString("{0;+.02}");
+    SetUnitSteps(*this, Float0_1, 1.0, Float0_1);
+}
+
+// --- Time ---
+
+YValueTimeMS::YValueTimeMS(const YValueBinding<double>& binding, double minimum, double maximum)
+    : YValueNumber(binding, minimum, maximum)
+{
+}
+
+YString YValueTimeMS::FormatDisplay() const
+{
+    return YFormatTimeMS(*mStorage.current);
+}
+
+YContentRef YValueTimeMS::GetContentFrom01(double x) const
+{
+    return YContentRef(YFormatTimeMS(mMinimum + (mMaximum - mMinimum) * x), YValueContentFlags);
+}
+
+bool YValueTimeMS::ParseDisplay(const YString& text)
+{
+    if (!YTextHasLeadingNumber(text))
+        return false;
+    return MoveTo(text.ToDouble() * 0.001);
+}
+
+// --- Signal generator shape ---
+
+YValueSignalGeneratorShape::YValueSignalGeneratorShape(const YValueBinding<double>& binding, double minimum,
+                                                       double maximum)
+    : YValueNumber(binding, minimum, maximum)
+{
+}
+
+YString YValueSignalGeneratorShape::FormatDisplay() const
+{
+    return YFormatMixPercents(*mStorage.current);
+}
+
+YContentRef YValueSignalGeneratorShape::GetContentFrom01(double x) const
+{
+    return YContentRef(YFormatMixPercents(15.0 * x), YValueContentFlags);
+}
+
+// --- MIDI note ---
+
+namespace {
+
+const char* const NoteNames[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+
+YString NoteText(int note)
+{
+    if (note < 0)
+        return YString();
+    YString text = YString::CopyFromAnsi(NoteNames[note % 12]);
+    text += YString::FromInteger(note / 12, 10, 0, u'0');
+    return text;
+}
+
+} // namespace
+
+YValueMIDINote::YValueMIDINote(const YValueBinding<int>& binding, int minimum, int maximum)
+    : YValueNumber(binding, minimum, maximum)
+{
+}
+
+YString YValueMIDINote::FormatDisplay() const
+{
+    return NoteText(*mStorage.current);
+}
+
+YContentRef YValueMIDINote::GetContentByIndex(int index) const
+{
+    if (index < 0 || index > 127)
+        return YContentRef(YString(), YValueContentFlags);
+    return YContentRef(NoteText(index), YValueContentFlags);
+}
+
+// --- Snapped steps ---
+
+YValueStepDouble::YValueStepDouble(const YValueBinding<double>& binding, double step, double minimum,
+                                   double maximum)
+    : YValueNumber(binding, minimum, maximum), mStep(step), mReciprocal(1.0 / step)
+{
+    const double c = (maximum - minimum) * 0.01;
+    if (step > c)
+        SetSteps(c, 10.0 * c);
+    else
+        SetSteps(step, 10.0 * step > step ? 10.0 * step : step);
+}
+
+YValueStepDouble::YValueStepDouble()
+    : YValueNumber(YValueBinding<double>(0.0), 0.0, 100.0), mStep(0.01), mReciprocal(100.0)
+{
+}
+
+void YValueStepDouble::LoadDefinition(YXmlItem& item)
+{
+    YValueNumber::LoadDefinition(item);
+    if (item.HasAttribute(YString("step")))
+    {
+        mStep = ReadNumber(item.GetCachedAttribute());
+        mReciprocal = 1.0 / mStep;
+    }
+}
+
+void YValueStepDouble::Clip()
+{
+    double& v = *mStorage.current;
+    v = RoundHalfUp(v * mReciprocal) * mStep;
+    mStorage.set = true;
+    YValueNumber::Clip();
+}
+
+YValueStepPercents::YValueStepPercents(const YValueBinding<double>& binding, double step, double minimum,
+                                       double maximum)
+    : YValueStepDouble(binding, step, minimum, maximum)
+{
+}
+
+YString YValueStepPercents::FormatDisplay() const
+{
+    return FormatPercent(*mStorage.current);
+}
+
+YContentRef YValueStepPercents::GetContentFrom01(double x) const
+{
+    return YContentRef(FormatPercent(mMinimum + (mMaximum - mMinimum) * x), YValueContentFlags);
+}
+
+bool YValueStepPercents::ParseDisplay(const YString& text)
+{
+    if (!YTextHasLeadingNumber(text))
+        return false;
+    return MoveTo(text.ToDouble() * 0.01);
+}
+
+// --- Scaled values ---
+
+YValueScaleSqr::YValueScaleSqr(YValue* inner, bool ownsInner) : mInner(inner), mOwnsInner(ownsInner)
+{
+}
+
+YValueScaleSqr::~YValueScaleSqr()
+{
+    if (mOwnsInner)
+        delete mInner;
+}
+
+YString YValueScaleSqr::ToString()
+{
+    return mInner->ToString();
+}
+
+void YValueScaleSqr::FromString(const YString& text)
+{
+    mInner->FromString(text);
+}
+
+bool YValueScaleSqr::SetToDefault()
+{
+    return mInner->SetToDefault();
+}
+
+bool YValueScaleSqr::Store(YXmlItem& item)
+{
+    return mInner->Store(item);
+}
+
+void YValueScaleSqr::Load(YXmlItem& item)
+{
+    mInner->Load(item);
+}
+
+void YValueScaleSqr::LoadDefinition(YXmlItem& item)
+{
+    mInner->LoadDefinition(item);
+}
+
+const YCharFilter::Interface* YValueScaleSqr::GetCharFilter() const
+{
+    return mInner->GetCharFilter();
+}
+
+YString YValueScaleSqr::GetDisplayText()
+{
+    return mInner->GetDisplayText();
+}
+
+YString YValueScaleSqr::FormatDisplay() const
+{
+    return mInner->GetDisplayText();
+}
+
+YContentRef YValueScaleSqr::GetContentFrom01(double x) const
+{
+    return mInner->GetContentFrom01(Curve(x));
+}
+
+bool YValueScaleSqr::ParseDisplayText(const YString& text)
+{
+    return mInner->ParseDisplayText(text);
+}
+
+bool YValueScaleSqr::ParseDisplay(const YString& text)
+{
+    return mInner->ParseDisplayText(text);
+}
+
+void YValueScaleSqr::Clip()
+{
+    mInner->Clip();
+}
+
+bool YValueScaleSqr::Step(int steps, int magnitude)
+{
+    return mInner->Step(steps, magnitude);
+}
+
+bool YValueScaleSqr::StepBy(int steps)
+{
+    double x = Get01() + steps * 0.001;
+    if (x < 0.0)
+        x = 0.0;
+    if (x > 1.0)
+        x = 1.0;
+    return Set01(x);
+}
+
+double YValueScaleSqr::Get01() const
+{
+    return Uncurve(mInner->Get01());
+}
+
+bool YValueScaleSqr::Set01(double x)
+{
+    return mInner->Set01(Curve(x));
+}
+
+int YValueScaleSqr::GetCount() const
+{
+    return mInner->GetCount();
+}
+
+YContentRef YValueScaleSqr::GetContentByIndex(int index) const
+{
+    return mInner->GetContentByIndex(index);
+}
+
+int YValueScaleSqr::GetListColumnCount() const
+{
+    return 0;
+}
+
+bool YValueScaleSqr::SetByIndex(int index)
+{
+    return mInner->SetByIndex(index);
+}
+
+double YValueScaleSqr::Curve(double x) const
+{
+    return x * x;
+}
+
+double YValueScaleSqr::Uncurve(double innerPosition) const
+{
+    return std::sqrt(innerPosition);
+}
+
+template <int Power>
+double YValueScalePower<Power>::Curve(double x) const
+{
+    return std::pow(x, static_cast<double>(Power));
+}
+
+template <int Power>
+double YValueScalePower<Power>::Uncurve(double innerPosition) const
+{
+    return std::pow(innerPosition, 1.0 / Power);
+}
+
+template class YValueScalePower<4>;

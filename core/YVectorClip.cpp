@@ -1,0 +1,28 @@
+#include "core/YVectorClip.h"
+
+void YVectorClip(float* data, int32_t count, float low, float high)
+{
+    // Four per pass, then the rest. Comparisons keep a NaN element as it is.
+    int32_t i = 0;
+    for (; i + 4 <= count; i += 4)
+    {
+        for (int32_t k = 0; k < 4; ++k)
+        {
+            float x = data[i + k];
+            if (x > high)
+                x = high;
+            if (x < low)
+                x = low;
+            data[i + k] = x;
+        }
+    }
+    for (; i < count; ++i)
+    {
+        float x = data[i];
+        if (x > high)
+            x = high;
+        if (x < low)
+            x = low;
+        data[i] = x;
+    }
+}

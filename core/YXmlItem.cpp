@@ -1,0 +1,489 @@
+// The XML item tree: attributes, sub-items, copies, random mixing and the iterators.
+#include "core/YXmlItem.h"
+
+#include "core/YFormatter.h"
+#include "core/YStartup.h"
+#include "core/YTranslate.h"
+
+namespace {
+
+[[noreturn]] void ThrowMessage(const char* message)
+{
+    throw YException(YString(), YTranslate(YString(message)), 0);
+}
+
+[[noreturn]] void ThrowWithName(const char* pattern, const YString& name)
+{
+    throw YException(YString(), YFormatter(YTranslate(YString(pattern))).Arg(name).ToString(), 0);
+}
+
+bool SameName(const YString& a, const YString& b)
+{
+    return a.GetLength() == b.GetLength() && YCompareNames(a, b) == 0;
+}
+
+// The shared generator's next state >> 16.
+uint32_t Draw()
+{
+    return YSharedRandom::NextHigh();
+}
+
+} // namespace
+
+YXmlItem::YXmlItem() = default;
+
+YXmlItem::YXmlItem(const YString& name) : Name(name) {}
+
+YXmlItem::~YXmlItem()
+{
+    callback_.Reset();
+    attributes_.Clear();
+    subItems_.Clear();
+}
+
+// --- Attributes ---
+
+int32_t YXmlItem::FindAttributeIndex(const YString& name) const
+{
+    return YList<YAttribute, 2>::FindSorted(0, attributes_.GetCount() - 1, &attributes_, name);
+}
+
+void YXmlItem::SetAttribute(const YString& name, const YString& value)
+{
+    const int32_t found = FindAttributeIndex(name);
+    if (found >= 0) {
+        attributes_[found]->Value = value;
+        return;
+    }
+    // Before the first name that compares greater or equal (a lower bound over the sorted list).
+    int32_t lo = 0;
+    int32_t hi = attributes_.GetCount();
+    while (lo < hi) {
+        const int32_t mid = lo + (hi - lo) / 2;
+        if (YCompareNames(attributes_[mid]->Name, name) < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    attributes_.Insert(lo, new YAttribute(name, value));
+}
+
+void YXmlItem::SetAttribute(const YString& name, int32_t value)
+{
+    SetAttribute(name, YString::FromInt(value));
+}
+
+void YXmlItem::SetAttribute(const YString& name, int64_t value)
+{
+    SetAttribute(name, YString::FromInteger(value));
+}
+
+void YXmlItem::SetAttribute(const YString& name, uint64_t value)
+{
+    SetAttribute(name, YString::FromUInt64(value));
+}
+
+void YXmlItem::SetAttribute(const YString& name, double value)
+{
+    SetAttribute(name, YString::FromDouble(value, 12));
+}
+
+void YXmlItem::SetAttribute(const YString& name, float value)
+{
+    SetAttribute(name, YString::FromDouble(static_cast<double>(value), 6));
+}
+
+void YXmlItem::RemoveAttribute(const YString& name)
+{
+    const int32_t found = FindAttributeIndex(name);
+    if (found < 0)
+        return;
+    attributeCache_ = nullptr;
+    attributes_.RemoveAt(found);
+}
+
+void YXmlItem::ClearAttributes()
+{
+    attributeCache_ = nullptr;
+    attributes_.Clear();
+}
+
+bool YXmlItem::HasAttribute(const YString& name)
+{
+    const int32_t found = FindAttributeIndex(name);
+    attributeCache_ = found >= 0 ? attributes_[found] : nullptr;
+    return found >= 0;
+}
+
+YString YXmlItem::GetCachedAttribute() const
+{
+    if (attributeCache_ == nullptr)
+        ThrowMessage("There is no attribute in the cache. Previous call to HasAttribute probably did not succeed.");
+    return attributeCache_->Value;
+}
+
+YString YXmlItem::GetAttribute(const YString& name, const YString& defaultValue) const
+{
+    const int32_t found = FindAttributeIndex(name);
+    return found >= 0 ? attributes_[found]->Value : defaultValue;
+}
+
+YString YXmlItem::GetRequiredAttribute(const YString& name) const
+{
+    const int32_t found = FindAttributeIndex(name);
+    if (found < 0)
+        ThrowWithName("Could not find required attribute ({0}).", name);
+    return attributes_[found]->Value;
+}
+
+// --- Sub-items ---
+
+YXmlItem* YXmlItem::AppendNew(const YString& name)
+{
+    YXmlItem* item = new YXmlItem(name);
+    item->parent_ = this;
+    item->level_ = level_ + 1;
+    const int32_t count = subItems_.GetCount();
+    if (count > 0) {
+        YXmlItem* last = subItems_[count - 1];
+        last->next_ = item;
+        item->previous_ = last;
+    }
+    try {
+        subItems_.Add(item);
+    } catch (...) {
+        if (item->previous_ != nullptr)
+            item->previous_->next_ = nullptr;
+        delete item;
+        throw;
+    }
+    return item;
+}
+
+YXmlItem* YXmlItem::AddSubItem(const YString& name)
+{
+    return AppendNew(name);
+}
+
+YXmlItem* YXmlItem::GetSubItem(const YString& name)
+{
+    YXmlItem* found = FindSubItem(name);
+    return found != nullptr ? found : AppendNew(name);
+}
+
+YXmlItem* YXmlItem::FindSubItem(const YString& name) const
+{
+    for (YXmlItem* item : subItems_)
+        if (SameName(item->Name, name))
+            return item;
+    return nullptr;
+}
+
+bool YXmlItem::HasSubItem(const YString& name)
+{
+    subItemCache_ = FindSubItem(name);
+    return subItemCache_ != nullptr;
+}
+
+YXmlItem* YXmlItem::GetCachedSubItem() const
+{
+    if (subItemCache_ == nullptr)
+        ThrowMessage("There is no subitem in the cache. Previous call to HasSubItem probably did not succeed.");
+    return subItemCache_;
+}
+
+YXmlItem* YXmlItem::GetRequiredSubItem(const YString& name) const
+{
+    YXmlItem* found = FindSubItem(name);
+    if (found == nullptr)
+        ThrowWithName("Could not find required subitem ({0}).", name);
+    return found;
+}
+
+YXmlItem* YXmlItem::FindSubItemWithAttribute(const YString& name, const YString& attributeName,
+                                             const YString& value)
+{
+    for (YXmlItem* item : subItems_) {
+        if (!SameName(item->Name, name) || !item->HasAttribute(attributeName))
+            continue;
+        if (SameName(item->attributeCache_->Value, value))
+            return item;
+    }
+    return nullptr;
+}
+
+void YXmlItem::UnlinkAt(int32_t index)
+{
+    YXmlItem* item = subItems_[index];
+    if (item->previous_ != nullptr)
+        item->previous_->next_ = item->next_;
+    if (item->next_ != nullptr)
+        item->next_->previous_ = item->previous_;
+    item->previous_ = nullptr;
+    item->next_ = nullptr;
+    item->parent_ = nullptr;
+    if (subItemCache_ == item)
+        subItemCache_ = nullptr;
+    subItems_.Detach(index);
+}
+
+void YXmlItem::RemoveSubItems(const YString& name)
+{
+    // One pass: survivors close up in order, then the sibling links are rebuilt.
+    const int32_t count = subItems_.GetCount();
+    int32_t kept = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        YXmlItem* item = subItems_[i];
+        if (SameName(item->Name, name)) {
+            subItems_[i] = nullptr;
+            item->parent_ = nullptr;
+            delete item;
+        } else {
+            subItems_[kept++] = item;
+        }
+    }
+    if (kept == count)
+        return;
+    subItemCache_ = nullptr;
+    subItems_.SetCount(kept);
+    YXmlItem* previous = nullptr;
+    for (YXmlItem* item : subItems_) {
+        item->previous_ = previous;
+        item->next_ = nullptr;
+        if (previous != nullptr)
+            previous->next_ = item;
+        previous = item;
+    }
+}
+
+void YXmlItem::ClearSubItems()
+{
+    subItemCache_ = nullptr;
+    subItems_.Clear();
+}
+
+void YXmlItem::Delete()
+{
+    if (parent_ != nullptr) {
+        YXmlItem* parent = parent_;
+        for (int32_t i = 0; i < parent->subItems_.GetCount(); ++i) {
+            if (parent->subItems_[i] == this) {
+                parent->UnlinkAt(i);
+                break;
+            }
+        }
+    }
+    delete this;
+}
+
+void YXmlItem::Reset()
+{
+    attributeCache_ = nullptr;
+    subItemCache_ = nullptr;
+    attributes_.Clear();
+    subItems_.Clear();
+    Text.Clear();
+}
+
+// --- Copying and mixing ---
+
+void YXmlItem::Assign(const YXmlItem& other)
+{
+    if (&other == this)
+        return;
+    // Copying from inside our own subtree: take the copy first, the drop would destroy it.
+    for (const YXmlItem* up = other.parent_; up != nullptr; up = up->parent_) {
+        if (up == this) {
+            YXmlItem copy;
+            copy.Assign(other);
+            Assign(copy);
+            return;
+        }
+    }
+    Reset();
+    Name = other.Name;
+    Text = other.Text;
+    for (const YAttribute* attribute : other.attributes_)
+        attributes_.Add(new YAttribute(*attribute));
+    CopySubItems(other, parent_, level_);
+}
+
+void YXmlItem::CopySubItems(const YXmlItem& source, YXmlItem* parent, int32_t level)
+{
+    parent_ = parent;
+    level_ = level;
+    const int32_t count = source.subItems_.GetCount();
+    for (int32_t i = 0; i < count; ++i) {
+        const YXmlItem* from = source.subItems_[i];
+        YXmlItem* item = new YXmlItem(from->Name);
+        item->parent_ = this;
+        item->level_ = level_ + 1;
+        try {
+            subItems_.Add(item);
+        } catch (...) {
+            delete item;
+            throw;
+        }
+        item->Text = from->Text;
+        for (const YAttribute* attribute : from->attributes_)
+            item->attributes_.Add(new YAttribute(*attribute));
+        item->CopySubItems(*from, this, level_ + 1);
+    }
+    YXmlItem* previous = nullptr;
+    for (YXmlItem* item : subItems_) {
+        item->previous_ = previous;
+        item->next_ = nullptr;
+        if (previous != nullptr)
+            previous->next_ = item;
+        previous = item;
+    }
+}
+
+void YXmlItem::RandomMix(YXmlItem& other, bool recursive)
+{
+    if (&other == this)
+        return;
+    if ((Draw() & 1) != 0)
+        Text = other.Text;
+
+    for (int32_t i = 0; i < subItems_.GetCount(); ++i) {
+        YXmlItem* mine = subItems_[i];
+        YXmlItem* theirs = other.FindSubItem(mine->Name);
+        if (theirs == nullptr)
+            continue;
+        const uint32_t k = Draw() & 7;
+        if (k == 1)
+            mine->Assign(*theirs);
+        else if (k >= 2 && recursive)
+            mine->RandomMix(*theirs, true);
+        theirs->Delete();
+    }
+
+    for (YXmlItem* theirs : other.subItems_) {
+        if ((Draw() & 1) == 0)
+            continue;
+        YXmlItem* item = AppendNew(theirs->Name);
+        item->Text = theirs->Text;
+        for (const YAttribute* attribute : theirs->attributes_)
+            item->attributes_.Add(new YAttribute(*attribute));
+    }
+
+    for (const YAttribute* attribute : other.attributes_)
+        if ((Draw() & 1) != 0)
+            SetAttribute(attribute->Name, attribute->Value);
+}
+
+// --- Iterators ---
+
+void YXmlItemIterator::Start(YXmlItem* item, const YString& name)
+{
+    Item = item;
+    Name = name;
+    Index = -1;
+    CurrentItem = nullptr;
+}
+
+YXmlItem* YXmlItemIterator::Next()
+{
+    CurrentItem = nullptr;
+    if (Item == nullptr)
+        return nullptr;
+    const int32_t count = Item->GetSubItemCount();
+    for (++Index; Index < count; ++Index) {
+        YXmlItem* item = Item->GetSubItemAt(Index);
+        if (SameName(item->Name, Name)) {
+            CurrentItem = item;
+            return item;
+        }
+    }
+    Index = count;
+    return nullptr;
+}
+
+YXmlItem* YXmlItemIterator::Current() const
+{
+    if (CurrentItem == nullptr)
+        ThrowMessage("XML item iterator has not been initialized.");
+    return CurrentItem;
+}
+
+void YXmlItemPrefixIterator::Start(YXmlItem* item, const YString& prefix)
+{
+    Item = item;
+    Prefix = prefix;
+    Index = -1;
+    CurrentItem = nullptr;
+}
+
+YXmlItem* YXmlItemPrefixIterator::Next()
+{
+    CurrentItem = nullptr;
+    if (Item == nullptr)
+        return nullptr;
+    const int32_t count = Item->GetSubItemCount();
+    const int32_t length = Prefix.GetLength();
+    for (++Index; Index < count; ++Index) {
+        YXmlItem* item = Item->GetSubItemAt(Index);
+        if (item->Name.GetLength() >= length &&
+            YString::CompareRegion(item->Name, 0, Prefix, 0, length) == 0) {
+            CurrentItem = item;
+            return item;
+        }
+    }
+    Index = count;
+    return nullptr;
+}
+
+YXmlItem* YXmlItemPrefixIterator::Current() const
+{
+    if (CurrentItem == nullptr)
+        ThrowMessage("XML item iterator has not been initialized.");
+    return CurrentItem;
+}
+
+void YXmlTreeIterator::Start(YXmlItem* root)
+{
+    Stack.clear();
+    CurrentItem = root;
+    Removed = false;
+    if (root != nullptr)
+        Stack.push_back({root, -1});
+}
+
+YXmlItem* YXmlTreeIterator::Next()
+{
+    while (!Stack.empty()) {
+        if (Removed)
+            Removed = false; // the follower now stands at the same index
+        else
+            ++Stack.back().Index;
+        const Entry top = Stack.back();
+        if (top.Index < top.Item->GetSubItemCount()) {
+            YXmlItem* item = top.Item->GetSubItemAt(top.Index);
+            CurrentItem = item;
+            if (item->GetAttributeCount() > 0 || item->GetSubItemCount() > 0)
+                Stack.push_back({item, -1});
+            return item;
+        }
+        Stack.pop_back();
+    }
+    CurrentItem = nullptr;
+    return nullptr;
+}
+
+YXmlItem* YXmlTreeIterator::Current() const
+{
+    if (CurrentItem == nullptr)
+        ThrowMessage("XML item iterator has not been initialized.");
+    return CurrentItem;
+}
+
+void YXmlTreeIterator::RemoveCurrent()
+{
+    YXmlItem* item = Current();
+    if (!Stack.empty() && Stack.back().Item == item)
+        Stack.pop_back();
+    CurrentItem = nullptr;
+    item->Delete();
+    Removed = true;
+}

@@ -1,0 +1,212 @@
+#pragma once
+// The library's in-memory XML document: a plain owning tree of elements, each with a name,
+// a text, attributes kept sorted by name and sub-items in document order. Names compare
+// without regard to case or accents everywhere.
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "core/YList.h"
+#include "core/YObject.h"
+#include "core/YString.h"
+
+class YStream;
+class YTextWriter;
+class YXmlItem;
+namespace YLibraryInternals {
+class YXMLParser;
+}
+
+// One attribute: name, then value. Values are always text.
+struct YAttribute
+{
+    YString Name;
+    YString Value;
+
+    YAttribute() = default;
+    YAttribute(const YString& name, const YString& value) : Name(name), Value(value) {}
+    YAttribute(YString&& name, YString&& value) : Name(std::move(name)), Value(std::move(value)) {}
+};
+
+// The entities the reader decodes and the writer produces. The lookup (256 flags and 256
+// replacement texts) is built on demand for the writer's one-pass escaping.
+struct YXmlEntityTable
+{
+    struct Entry
+    {
+        int32_t Code;
+        const char* Name;
+    };
+
+    int32_t Count;
+    const Entry* Entries;
+    struct Lookup
+    {
+        uint8_t Flags[256];
+        YString Texts[256];
+    };
+    Lookup* Table = nullptr;
+
+    YXmlEntityTable();
+    ~YXmlEntityTable();
+    YXmlEntityTable(const YXmlEntityTable&) = delete;
+    YXmlEntityTable& operator=(const YXmlEntityTable&) = delete;
+
+    void BuildLookup();
+};
+
+// Escapes the table's characters as references ("&" + name + ";").
+YString YXmlEscapeEntities(const YXmlEntityTable& table, const YString& text);
+// Replaces the table's references by their characters; unknown references stay as they are.
+YString YXmlDecodeEntities(const YXmlEntityTable& table, const YString& text);
+
+class YXmlItem
+{
+public:
+    YXmlItem();
+    explicit YXmlItem(const YString& name);
+    ~YXmlItem();
+    YXmlItem(const YXmlItem&) = delete;
+    YXmlItem& operator=(const YXmlItem&) = delete;
+
+    // The owner sets these directly.
+    YString Name;
+    YString Text;
+
+    YString GetName() const { return Name; }
+    YString GetText() const { return Text; }
+
+    YXmlItem* GetParent() const { return parent_; }
+    YXmlItem* GetNextSibling() const { return next_; }
+    YXmlItem* GetPreviousSibling() const { return previous_; }
+    int32_t GetLevel() const { return level_; }
+
+    // Attributes, sorted by name.
+    void SetAttribute(const YString& name, const YString& value);
+    void SetAttribute(const YString& name, int32_t value);
+    void SetAttribute(const YString& name, int64_t value);
+    void SetAttribute(const YString& name, uint64_t value);
+    void SetAttribute(const YString& name, double value);
+    void SetAttribute(const YString& name, float value);
+    void RemoveAttribute(const YString& name);
+    bool HasAttribute(const YString& name);
+    YString GetCachedAttribute() const;
+    YString GetAttribute(const YString& name, const YString& defaultValue = YString()) const;
+    YString GetRequiredAttribute(const YString& name) const;
+    int32_t GetAttributeCount() const { return attributes_.GetCount(); }
+    const YAttribute& GetAttributeAt(int32_t index) const { return *attributes_[index]; }
+    void ClearAttributes();
+
+    // Sub-items, in document order.
+    YXmlItem* GetSubItem(const YString& name);
+    // Appends a new empty sub-item of that name, also when one of that name exists.
+    YXmlItem* AddSubItem(const YString& name);
+    YXmlItem* FindSubItem(const YString& name) const;
+    bool HasSubItem(const YString& name);
+    YXmlItem* GetCachedSubItem() const;
+    YXmlItem* GetRequiredSubItem(const YString& name) const;
+    YXmlItem* FindSubItemWithAttribute(const YString& name, const YString& attributeName,
+                                       const YString& value);
+    void RemoveSubItems(const YString& name);
+    void ClearSubItems();
+    int32_t GetSubItemCount() const { return subItems_.GetCount(); }
+    YXmlItem* GetSubItemAt(int32_t index) const { return subItems_[index]; }
+    // Removes the item from its parent and destroys it.
+    void Delete();
+
+    // Deep copies and mixing.
+    void Assign(const YXmlItem& other);
+    void CopySubItems(const YXmlItem& source, YXmlItem* parent, int32_t level);
+    // Makes the target a deep copy by writing this item out and reading it back.
+    void CopyTo(YXmlItem& target, bool compact = true) const;
+    void RandomMix(YXmlItem& other, bool recursive);
+
+    // Reading.
+    bool Load(YStream& stream);
+    bool LoadFromFile(const YString& path);
+    bool LoadPacked(YStream& stream);
+    bool PasteFromClipboard(uint32_t format);
+    bool LoadFromData(YXmlItem& target, bool packed) const;
+
+    // Writing.
+    void Write(YStream& stream, bool compact, const YString& encoding = YString("utf-8")) const;
+    void WriteIndented(YTextWriter& writer, YXmlEntityTable& entities, int32_t level) const;
+    void WriteCompact(YTextWriter& writer, YXmlEntityTable& entities, int32_t level) const;
+    void SaveToFile(const YString& path, bool compact = false,
+                    const YString& encoding = YString("utf-8")) const;
+    void SavePacked(YStream& stream, const YString& encoding = YString("utf-8")) const;
+    void CopyToClipboard(uint32_t format) const;
+
+    // Bytes kept in the text as upper-case hexadecimal, optionally zlib-packed first.
+    void WriteData(YStream& stream, bool packed);
+    void ReadData(YStream& stream, bool packed) const;
+    void SetData(const void* bytes, int32_t length, bool packed);
+    void GetData(void* buffer, int32_t length, bool packed) const;
+    void SetDataFromItem(const YXmlItem& document, bool packed);
+
+private:
+    friend class YLibraryInternals::YXMLParser;
+
+    int32_t FindAttributeIndex(const YString& name) const;
+    YXmlItem* AppendNew(const YString& name);
+    void UnlinkAt(int32_t index);
+    void Reset();
+
+    YXmlItem* parent_ = nullptr;
+    YXmlItem* next_ = nullptr;
+    YXmlItem* previous_ = nullptr;
+    int32_t level_ = 0;
+    YList<YXmlItem, 2> subItems_;
+    YList<YAttribute, 2> attributes_;
+    YAttribute* attributeCache_ = nullptr;
+    YXmlItem* subItemCache_ = nullptr;
+    YCallbackSlot callback_;
+};
+
+// Walks the direct sub-items of one item that bear a name.
+struct YXmlItemIterator
+{
+    YXmlItem* Item = nullptr;
+    YXmlItem* CurrentItem = nullptr;
+    YString Name;
+    int32_t Index = -1;
+
+    YXmlItemIterator() = default;
+    YXmlItemIterator(YXmlItem* item, const YString& name) { Start(item, name); }
+    void Start(YXmlItem* item, const YString& name);
+    YXmlItem* Next();
+    YXmlItem* Current() const;
+};
+
+// Walks the direct sub-items whose names begin with a prefix.
+struct YXmlItemPrefixIterator
+{
+    YXmlItem* Item = nullptr;
+    YXmlItem* CurrentItem = nullptr;
+    YString Prefix;
+    int32_t Index = -1;
+
+    YXmlItemPrefixIterator() = default;
+    YXmlItemPrefixIterator(YXmlItem* item, const YString& prefix) { Start(item, prefix); }
+    void Start(YXmlItem* item, const YString& prefix);
+    YXmlItem* Next();
+    YXmlItem* Current() const;
+};
+
+// Depth-first walk of a whole tree in document order; the current item may be removed.
+struct YXmlTreeIterator
+{
+    struct Entry
+    {
+        YXmlItem* Item;
+        int32_t Index;
+    };
+    std::vector<Entry> Stack;
+    YXmlItem* CurrentItem = nullptr;
+    bool Removed = false;
+
+    void Start(YXmlItem* root);
+    YXmlItem* Next();
+    YXmlItem* Current() const;
+    void RemoveCurrent();
+};

@@ -1,0 +1,431 @@
+// Writing XML (indented and compact layouts), the packed document form and the data kept as
+// hexadecimal text inside items; also the loaders of packed and embedded documents.
+#include <algorithm>
+#include <string>
+
+#include "core/YEncoding.h"
+#include "core/YPath.h"
+#include "core/YTranslate.h"
+#include "core/YXmlItem.h"
+#include "system/YClipboard.h"
+#include "system/YHexaStream.h"
+#include "system/YMemoryStream.h"
+#include "system/YStdFileStream.h"
+#include "system/YZLibStream.h"
+
+namespace {
+
+[[noreturn]] void ThrowMessage(const char* message)
+{
+    throw YException(YString(), YTranslate(YString(message)), 0);
+}
+
+void AppendUnits(std::u16string& out, const YString& text)
+{
+    const int length = text.GetLength();
+    if (const char16_t* wide = text.WideData()) {
+        out.append(wide, static_cast<size_t>(length));
+        return;
+    }
+    const char* bytes = text.LiteralData();
+    for (int i = 0; i < length; ++i)
+        out.push_back(static_cast<char16_t>(static_cast<int16_t>(static_cast<signed char>(bytes[i]))));
+}
+
+// Gathers the output in one buffer and hands it to the writer's codec in large pieces.
+class XmlOutput
+{
+public:
+    XmlOutput(YTextWriter& writer, YXmlEntityTable& entities) : writer_(writer), entities_(entities)
+    {
+        if (entities_.Table == nullptr)
+            entities_.BuildLookup();
+        buffer_.reserve(FlushSize + 256);
+    }
+
+    void Flush()
+    {
+        if (buffer_.empty())
+            return;
+        writer_.WriteChars(YString(std::u16string_view(buffer_)));
+        buffer_.clear();
+    }
+
+    void Check()
+    {
+        if (buffer_.size() >= FlushSize)
+            Flush();
+    }
+
+    void Put(char16_t c) { buffer_.push_back(c); }
+    void Put(const char* text)
+    {
+        for (; *text != 0; ++text)
+            buffer_.push_back(static_cast<char16_t>(static_cast<unsigned char>(*text)));
+    }
+    void Put(const YString& text) { AppendUnits(buffer_, text); }
+    void Put(const std::u16string& text, size_t from, size_t count) { buffer_.append(text, from, count); }
+    void Tabs(int32_t n) { buffer_.append(static_cast<size_t>(n), u'\t'); }
+
+    void Escape(const YString& text, std::u16string& out) const
+    {
+        const YXmlEntityTable::Lookup& lookup = *entities_.Table;
+        const int length = text.GetLength();
+        if (const char16_t* wide = text.WideData()) {
+            for (int i = 0; i < length; ++i) {
+                const char16_t c = wide[i];
+                if (c < 256 && lookup.Flags[c] != 0)
+                    AppendUnits(out, lookup.Texts[c]);
+                else
+                    out.push_back(c);
+            }
+            return;
+        }
+        const char* bytes = text.LiteralData();
+        for (int i = 0; i < length; ++i) {
+            const char16_t c = static_cast<char16_t>(static_cast<int16_t>(static_cast<signed char>(bytes[i])));
+            if (c < 256 && lookup.Flags[c] != 0)
+                AppendUnits(out, lookup.Texts[c]);
+            else
+                out.push_back(c);
+        }
+    }
+    void PutEscaped(const YString& text) { Escape(text, buffer_); }
+
+    void StartTag(const YXmlItem& item)
+    {
+        if (item.Name.IsEmpty())
+            ThrowMessage("XML entity cannot have empty name.");
+        Put(u'<');
+        Put(item.Name);
+        for (int32_t i = 0; i < item.GetAttributeCount(); ++i) {
+            const YAttribute& attribute = item.GetAttributeAt(i);
+            Put(u' ');
+            Put(attribute.Name);
+            Put("=\"");
+            PutEscaped(attribute.Value);
+            Put(u'"');
+        }
+    }
+
+    void EndTag(const YXmlItem& item)
+    {
+        Put("</");
+        Put(item.Name);
+        Put(u'>');
+    }
+
+    void Indented(const YXmlItem& item, int32_t level)
+    {
+        if (item.Name.IsEmpty())
+            ThrowMessage("XML entity cannot have empty name.");
+        Tabs(level);
+        StartTag(item);
+        if (item.GetSubItemCount() == 0 && item.Text.IsEmpty()) {
+            Put("/>\n");
+            Check();
+            return;
+        }
+        Put(">\n");
+        if (!item.Text.IsEmpty()) {
+            escaped_.clear();
+            Escape(item.Text, escaped_);
+            // Pieces end before the first space at least 60 characters into them; that space
+            // is dropped, so a word is never broken.
+            size_t start = 0;
+            for (;;) {
+                const size_t space = start + 60 <= escaped_.size() ? escaped_.find(u' ', start + 60)
+                                                                   : std::u16string::npos;
+                Tabs(level + 1);
+                if (space == std::u16string::npos) {
+                    Put(escaped_, start, escaped_.size() - start);
+                    Put(u'\n');
+                    break;
+                }
+                Put(escaped_, start, space - start);
+                Put(u'\n');
+                start = space + 1;
+            }
+        }
+        Check();
+        const int32_t inner = std::min(level + 1, 32);
+        for (int32_t i = 0; i < item.GetSubItemCount(); ++i)
+            Indented(*item.GetSubItemAt(i), inner);
+        Tabs(level);
+        EndTag(item);
+        Put(u'\n');
+        Check();
+    }
+
+    void Compact(const YXmlItem& item, int32_t level)
+    {
+        StartTag(item);
+        if (item.GetSubItemCount() == 0 && item.Text.IsEmpty()) {
+            Put("/>");
+        } else {
+            Put(u'>');
+            if (!item.Text.IsEmpty())
+                PutEscaped(item.Text);
+            for (int32_t i = 0; i < item.GetSubItemCount(); ++i)
+                Compact(*item.GetSubItemAt(i), level + 1);
+            EndTag(item);
+        }
+        if (level == 0 || level == 1)
+            Put(u'\n');
+        Check();
+    }
+
+private:
+    static constexpr size_t FlushSize = 8192;
+
+    YTextWriter& writer_;
+    YXmlEntityTable& entities_;
+    std::u16string buffer_;
+    std::u16string escaped_;
+};
+
+YString BytesAsText(YMemoryStream& stream)
+{
+    YByteArray bytes = stream.ShareBuffer();
+    const int32_t size = static_cast<int32_t>(stream.GetSize());
+    if (size <= 0)
+        return YString();
+    return YString::CopyFromAnsi(reinterpret_cast<const char*>(bytes.GetData()), size);
+}
+
+// The text's characters as bytes (hexadecimal digits are ASCII).
+void TextAsBytes(const YString& text, YMemoryStream& stream)
+{
+    YByteArray bytes = text.ToAnsi(false);
+    if (bytes.GetSize() > 0)
+        stream.Write(bytes.GetData(), bytes.GetSize());
+    stream.Seek(0, YStreamOrigin::Begin);
+}
+
+} // namespace
+
+// --- Entities ---
+
+void YXmlEntityTable::BuildLookup()
+{
+    delete Table;
+    Table = nullptr;
+    Lookup* lookup = new Lookup();
+    for (int c = 0; c < 256; ++c)
+        lookup->Flags[c] = 0;
+    for (int32_t e = 0; e < Count; ++e) {
+        const int32_t code = Entries[e].Code;
+        if (code < 0 || code > 255)
+            continue;
+        lookup->Flags[code] = 1;
+        std::string reference = "&";
+        reference += Entries[e].Name;
+        reference += ';';
+        lookup->Texts[code] = YString::CopyFromAnsi(reference.c_str());
+    }
+    Table = lookup;
+}
+
+YString YXmlEscapeEntities(const YXmlEntityTable& table, const YString& text)
+{
+    if (table.Table != nullptr) {
+        bool any = false;
+        for (int i = 0; i < text.GetLength() && !any; ++i)
+            any = text[i] < 256 && table.Table->Flags[text[i]] != 0;
+        if (!any)
+            return text;
+        std::u16string out;
+        out.reserve(static_cast<size_t>(text.GetLength()) + 16);
+        for (int i = 0; i < text.GetLength(); ++i) {
+            const char16_t c = text[i];
+            if (c < 256 && table.Table->Flags[c] != 0)
+                AppendUnits(out, table.Table->Texts[c]);
+            else
+                out.push_back(c);
+        }
+        return YString(std::u16string_view(out));
+    }
+    // Entity by entity, the ampersand first, so no reference is escaped twice.
+    YString result = text;
+    for (int32_t e = 0; e < table.Count; ++e) {
+        std::string reference = "&";
+        reference += table.Entries[e].Name;
+        reference += ';';
+        result.ReplaceChar(static_cast<char16_t>(table.Entries[e].Code), YString::CopyFromAnsi(reference.c_str()));
+    }
+    return result;
+}
+
+// --- Writing ---
+
+void YXmlItem::WriteIndented(YTextWriter& writer, YXmlEntityTable& entities, int32_t level) const
+{
+    XmlOutput output(writer, entities);
+    try {
+        output.Indented(*this, level);
+    } catch (...) {
+        // What was written before the failure stays in the stream.
+        output.Flush();
+        throw;
+    }
+    output.Flush();
+}
+
+void YXmlItem::WriteCompact(YTextWriter& writer, YXmlEntityTable& entities, int32_t level) const
+{
+    XmlOutput output(writer, entities);
+    try {
+        output.Compact(*this, level);
+    } catch (...) {
+        output.Flush();
+        throw;
+    }
+    output.Flush();
+}
+
+void YXmlItem::Write(YStream& stream, bool compact, const YString& encoding) const
+{
+    YTextWriter writer(stream, encoding);
+    YString declaration("<?xml version=\"1.0\" encoding=\"");
+    declaration += encoding;
+    declaration += YString("\"?>");
+    writer.WriteLine(declaration);
+    YXmlEntityTable entities;
+    entities.BuildLookup();
+    if (compact)
+        WriteCompact(writer, entities, 0);
+    else
+        WriteIndented(writer, entities, 0);
+    writer.Finish();
+}
+
+void YXmlItem::SaveToFile(const YString& path, bool compact, const YString& encoding) const
+{
+    // The file stream writes beside the file and replaces it only when Close succeeds, so a
+    // failed save leaves the old document in place.
+    YStdFileStream file(path, YFileOpenFlags::Write | YFileOpenFlags::Create);
+    Write(file, compact, encoding);
+    file.Close();
+}
+
+void YXmlItem::SavePacked(YStream& stream, const YString& encoding) const
+{
+    YZLibStream packer(&stream, true, 100);
+    Write(packer, true, encoding);
+    packer.Finish();
+    packer.Close();
+}
+
+void YXmlItem::CopyToClipboard(uint32_t format) const
+{
+    YMemoryStream stream;
+    Write(stream, false, YString("utf-8"));
+    YClipboard::SetFromStream(format, stream);
+}
+
+void YXmlItem::CopyTo(YXmlItem& target, bool compact) const
+{
+    YMemoryStream stream;
+    Write(stream, compact, YString("utf-8"));
+    stream.Seek(0, YStreamOrigin::Begin);
+    target.Load(stream);
+}
+
+// --- Data in the text ---
+
+void YXmlItem::WriteData(YStream& stream, bool packed)
+{
+    if (!packed) {
+        YString text;
+        stream.ReadAllHex(text, true);
+        Text = text;
+        return;
+    }
+    stream.Seek(0, YStreamOrigin::Begin);
+    YMemoryStream memory;
+    YHexaStream hex(&memory);
+    YZLibStream packer(&hex, true, 100);
+    stream.CopyTo(packer);
+    packer.Finish();
+    packer.Close();
+    Text = BytesAsText(memory);
+}
+
+void YXmlItem::ReadData(YStream& stream, bool packed) const
+{
+    const int64_t position = stream.GetPosition();
+    if (!packed) {
+        stream.WriteHexText(Text);
+    } else {
+        YMemoryStream source;
+        TextAsBytes(Text, source);
+        YHexaStream hex(&source);
+        YZLibStream unpacker(&hex, false, 100);
+        unpacker.CopyTo(stream);
+    }
+    stream.Seek(position, YStreamOrigin::Begin);
+}
+
+void YXmlItem::SetData(const void* bytes, int32_t length, bool packed)
+{
+    YMemoryStream stream;
+    if (length > 0)
+        stream.Write(bytes, length);
+    WriteData(stream, packed);
+}
+
+void YXmlItem::GetData(void* buffer, int32_t length, bool packed) const
+{
+    if (length <= 0)
+        return;
+    uint8_t* out = static_cast<uint8_t*>(buffer);
+    if (packed) {
+        YMemoryStream source;
+        TextAsBytes(Text, source);
+        YHexaStream hex(&source);
+        YZLibStream unpacker(&hex, false, 100);
+        if (unpacker.Read(out, length) < length)
+            ThrowMessage("Value doesn't have correct format.");
+        return;
+    }
+    const int32_t count = std::min(length, Text.GetLength() / 2);
+    for (int32_t i = 0; i < count; ++i)
+        out[i] = static_cast<uint8_t>(YHexDigitValue(Text[2 * i]) * 16 + YHexDigitValue(Text[2 * i + 1]));
+}
+
+void YXmlItem::SetDataFromItem(const YXmlItem& document, bool packed)
+{
+    YMemoryStream stream;
+    document.Write(stream, false, YString("utf-8"));
+    WriteData(stream, packed);
+}
+
+// --- Loading packed and embedded documents ---
+
+bool YXmlItem::LoadPacked(YStream& stream)
+{
+    const int64_t position = stream.GetPosition();
+    try {
+        YZLibStream unpacker(&stream, false, 100);
+        if (Load(unpacker))
+            return true;
+    } catch (const YException&) {
+        // Not a packed document: read the same bytes as plain text below.
+    }
+    stream.Seek(position, YStreamOrigin::Begin);
+    return Load(stream);
+}
+
+bool YXmlItem::PasteFromClipboard(uint32_t format)
+{
+    YMemoryStream stream;
+    YClipboard::GetIntoStream(format, stream);
+    return Load(stream);
+}
+
+bool YXmlItem::LoadFromData(YXmlItem& target, bool packed) const
+{
+    YMemoryStream stream;
+    ReadData(stream, packed);
+    return target.Load(stream);
+}

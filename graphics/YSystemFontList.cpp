@@ -1,0 +1,8 @@
+#include "graphics/YSystemFontList.h"
+
+constinit YImmortal<YList<YObject>> YSystemFontDescriptors;
+
+void YClearSystemFontDescriptors()
+{
+    YSystemFontDescriptors->Clear(false);
+}

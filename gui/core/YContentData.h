@@ -1,0 +1,38 @@
+#pragma once
+// Shared, reference-counted content of a control, and the reference that holds it.
+#include "core/YString.h"
+#include "platform/win32/interlocked.h"
+
+#include <cstdint>
+
+class YContentData
+{
+public:
+    YContentData();
+
+    volatile LONG refCount;
+    YString text;
+    uint8_t textFlags;
+};
+
+class YContentRef
+{
+public:
+    YContentRef() : mData(nullptr) {}
+    // A new record holding text (shared, not copied) with the given text flags.
+    YContentRef(const YString& text, uint8_t textFlags);
+    YContentRef(const YContentRef& other);
+    YContentRef(YContentRef&& other) noexcept : mData(other.mData) { other.mData = nullptr; }
+    YContentRef& operator=(const YContentRef& other);
+    YContentRef& operator=(YContentRef&& other) noexcept;
+    ~YContentRef();
+
+    YContentData* Get() const { return mData; }
+    YContentData* operator->() const { return mData; }
+    explicit operator bool() const { return mData != nullptr; }
+
+private:
+    void Release();
+
+    YContentData* mData;
+};

@@ -1,0 +1,21 @@
+#pragma once
+// Module names and handles. A module handle is the handle the dynamic loader knows the
+// module by (what LoadLibraryW answers); its file name comes from the loader's map.
+#include "platform/win32/wintypes.h"
+
+#define DLL_PROCESS_DETACH 0u
+#define DLL_PROCESS_ATTACH 1u
+#define DLL_THREAD_ATTACH 2u
+#define DLL_THREAD_DETACH 3u
+
+// The module's full path as a Windows path of the layer ("Z:/..."); a null module is the
+// process's executable. A short buffer gets the truncated, terminated path and the answer is
+// size (ERROR_INSUFFICIENT_BUFFER); 0 on failure.
+DWORD WINAPI GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size);
+// Only the process's executable (a null name) is looked up.
+HMODULE WINAPI GetModuleHandleW(LPCWSTR moduleName);
+
+namespace Win32Module {
+// The handle of the module that holds the given address (code or data), or null.
+HMODULE FromAddress(const void* address);
+}

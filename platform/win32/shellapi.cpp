@@ -1,0 +1,88 @@
+#include "platform/win32/shellapi.h"
+#include "platform/win32/errors.h"
+#include "platform/win32/handle.h"
+#include "platform/win32/process.h"
+#include "platform/win32/wpath.h"
+#include "platform/win32/wtext.h"
+
+#include <cerrno>
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+// The scheme of a link ("http" of "http://x"); empty for a path (a drive letter is no scheme).
+std::u16string SchemeOf(const std::u16string& target)
+{
+    const size_t colon = target.find(u':');
+    if (colon == std::u16string::npos || colon < 2)
+        return std::u16string();
+    std::u16string scheme = target.substr(0, colon);
+    for (char16_t& c : scheme) {
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c + 32);
+        const bool ok = (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.';
+        if (!ok)
+            return std::u16string();
+    }
+    return scheme;
+}
+
+BOOL Refuse(LPSHELLEXECUTEINFOW info, DWORD error, int code)
+{
+    info->hInstApp = reinterpret_cast<HINSTANCE>(static_cast<intptr_t>(code));
+    SetLastError(error);
+    return FALSE;
+}
+
+} // namespace
+
+BOOL WINAPI ShellExecuteExW(LPSHELLEXECUTEINFOW info)
+{
+    if (!info || !info->lpFile || !info->lpFile[0]) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    info->hProcess = nullptr;
+    const std::u16string verb = info->lpVerb ? info->lpVerb : u"";
+    if (!verb.empty() && verb != u"open")
+        return Refuse(info, ERROR_NO_ASSOCIATION, SE_ERR_NOASSOC);
+
+    std::string folder;
+    if (info->lpDirectory && info->lpDirectory[0] && !Win32Path::ToPosix(info->lpDirectory, folder))
+        return Refuse(info, ERROR_PATH_NOT_FOUND, SE_ERR_FNF);
+
+    const std::u16string file = info->lpFile;
+    const std::u16string scheme = SchemeOf(file);
+    std::string target;
+    if (!scheme.empty()) {
+        if (scheme != u"http" && scheme != u"https" && scheme != u"mailto")
+            return Refuse(info, ERROR_NO_ASSOCIATION, SE_ERR_NOASSOC);
+        target = Win32Text::ToUtf8(file);
+    } else {
+        if (!Win32Path::ToPosix(file, target))
+            return Refuse(info, ERROR_FILE_NOT_FOUND, SE_ERR_FNF);
+        if (!target.empty() && target[0] != '/' && !folder.empty())
+            target = folder + "/" + target;
+        struct stat st;
+        if (stat(target.c_str(), &st) != 0)
+            return Refuse(info, ERROR_FILE_NOT_FOUND, SE_ERR_FNF);
+    }
+
+    // An opener could take a leading '-' for an option.
+    if (!target.empty() && target[0] == '-')
+        target = "./" + target;
+    const char* argv[] = {"xdg-open", target.c_str(), nullptr};
+    bool ended = false;
+    int exitCode = 0;
+    const int pid = Win32Process::StartNoWait(argv, folder.empty() ? nullptr : folder.c_str(), ended, exitCode);
+    if (pid < 0)
+        return Refuse(info, Win32Errors::FromErrno(errno), SE_ERR_FNF);
+    HANDLE process = Win32Process::Open(pid, ended, exitCode);
+    if (info->fMask & SEE_MASK_NOCLOSEPROCESS)
+        info->hProcess = process;
+    else
+        CloseHandle(process);
+    info->hInstApp = reinterpret_cast<HINSTANCE>(static_cast<intptr_t>(33));
+    return TRUE;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Opening documents and links through the shell. Documents and http, https and mailto links
+// go to the desktop's opener (xdg-open) as one argument; nothing is ever run through a shell,
+// and links of any other scheme are refused.
+#include "platform/win32/wintypes.h"
+
+struct HKEY__;
+typedef HKEY__* HKEY;
+
+#define SEE_MASK_NOCLOSEPROCESS 0x00000040u
+#define SEE_MASK_FLAG_NO_UI 0x00000400u
+#define SW_SHOWNORMAL 1
+#define SE_ERR_FNF 2
+#define SE_ERR_NOASSOC 31
+
+struct SHELLEXECUTEINFOW {
+    DWORD cbSize;
+    ULONG fMask;
+    HWND hwnd;
+    LPCWSTR lpVerb;
+    LPCWSTR lpFile;
+    LPCWSTR lpParameters;
+    LPCWSTR lpDirectory;
+    int nShow;
+    HINSTANCE hInstApp;
+    void* lpIDList;
+    LPCWSTR lpClass;
+    HKEY hkeyClass;
+    DWORD dwHotKey;
+    HANDLE hIcon;
+    HANDLE hProcess;
+};
+typedef SHELLEXECUTEINFOW* LPSHELLEXECUTEINFOW;
+
+// Only the verb "open" (or none). Parameters do not reach a document's opener. With
+// SEE_MASK_NOCLOSEPROCESS, hProcess is the opener's process (GetExitCodeProcess).
+BOOL WINAPI ShellExecuteExW(LPSHELLEXECUTEINFOW info);

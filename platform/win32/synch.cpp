@@ -1,0 +1,423 @@
+#include "platform/win32/synch.h"
+
+#include "platform/win32/errors.h"
+
+#include <sched.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#ifndef ERROR_NOT_OWNER
+#define ERROR_NOT_OWNER 288u
+#endif
+#ifndef ERROR_TOO_MANY_POSTS
+#define ERROR_TOO_MANY_POSTS 298u
+#endif
+
+namespace {
+
+// --- Waiting ---
+
+// Waits on the condition until ready() holds: true when it does, false after the time-out.
+template <class Ready>
+bool WaitUntilReady(std::unique_lock<std::mutex>& lock, std::condition_variable& condition,
+                    DWORD milliseconds, Ready ready)
+{
+    if (milliseconds == INFINITE) {
+        condition.wait(lock, ready);
+        return true;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    return condition.wait_until(lock, deadline, ready);
+}
+
+// --- Mutexes ---
+
+class MutexObject;
+
+// The mutexes the current thread owns, abandoned when the thread ends.
+struct OwnedMutexes
+{
+    std::vector<MutexObject*> list;
+    ~OwnedMutexes();
+};
+
+thread_local OwnedMutexes t_ownedMutexes;
+
+class MutexObject final : public Win32Handle::Object
+{
+public:
+    DWORD Wait(DWORD milliseconds) override
+    {
+        const DWORD self = GetCurrentThreadId();
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (owner_ == self) {
+            ++recursion_;
+            return WAIT_OBJECT_0;
+        }
+        if (!WaitUntilReady(lock, condition_, milliseconds, [this] { return owner_ == 0; }))
+            return WAIT_TIMEOUT;
+        return TakeLocked(self);
+    }
+
+    // The first take by the creator when it asked for initial ownership.
+    void TakeInitial()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        TakeLocked(GetCurrentThreadId());
+    }
+
+    BOOL ReleaseByOwner()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (owner_ != GetCurrentThreadId()) {
+                SetLastError(ERROR_NOT_OWNER);
+                return FALSE;
+            }
+            if (--recursion_ > 0)
+                return TRUE;
+            owner_ = 0;
+        }
+        condition_.notify_one();
+        Forget();
+        return TRUE;
+    }
+
+    // Called when the owner thread ends while it still owns the mutex.
+    void Abandon(DWORD thread)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (owner_ != thread)
+                return;
+            owner_ = 0;
+            recursion_ = 0;
+            abandoned_ = true;
+        }
+        condition_.notify_one();
+    }
+
+private:
+    DWORD TakeLocked(DWORD self)
+    {
+        owner_ = self;
+        recursion_ = 1;
+        const bool wasAbandoned = abandoned_;
+        abandoned_ = false;
+        // The owner list keeps the object alive until it is released or abandoned.
+        AddRef();
+        t_ownedMutexes.list.push_back(this);
+        return wasAbandoned ? WAIT_ABANDONED : WAIT_OBJECT_0;
+    }
+
+    void Forget()
+    {
+        auto& list = t_ownedMutexes.list;
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (list[i] == this) {
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+                Release();
+                return;
+            }
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable condition_;
+    DWORD owner_ = 0;
+    int recursion_ = 0;
+    bool abandoned_ = false;
+};
+
+OwnedMutexes::~OwnedMutexes()
+{
+    const DWORD self = GetCurrentThreadId();
+    std::vector<MutexObject*> owned;
+    owned.swap(list);
+    for (MutexObject* mutex : owned) {
+        mutex->Abandon(self);
+        mutex->Release();
+    }
+}
+
+// --- Semaphores ---
+
+class SemaphoreObject final : public Win32Handle::Object
+{
+public:
+    SemaphoreObject(LONG count, LONG maximum) : count_(count), maximum_(maximum) {}
+
+    DWORD Wait(DWORD milliseconds) override
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (!WaitUntilReady(lock, condition_, milliseconds, [this] { return count_ > 0; }))
+            return WAIT_TIMEOUT;
+        --count_;
+        return WAIT_OBJECT_0;
+    }
+
+    BOOL Post(LONG releaseCount, LPLONG previousCount)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (releaseCount <= 0) {
+                SetLastError(ERROR_INVALID_PARAMETER);
+                return FALSE;
+            }
+            if (static_cast<int64_t>(count_) + releaseCount > maximum_) {
+                SetLastError(ERROR_TOO_MANY_POSTS);
+                return FALSE;
+            }
+            if (previousCount != nullptr)
+                *previousCount = count_;
+            count_ += releaseCount;
+        }
+        if (releaseCount == 1)
+            condition_.notify_one();
+        else
+            condition_.notify_all();
+        return TRUE;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable condition_;
+    LONG count_;
+    LONG maximum_;
+};
+
+// --- Thread-local storage ---
+// Indexes live in chunks that are allocated on demand and never freed, so readers need no
+// lock. Each index carries a generation, bumped when it is allocated; a thread's stored value
+// counts only under the generation it was stored with, so a reused index reads 0 everywhere.
+
+constexpr DWORD kTlsChunkSize = 1024;
+constexpr DWORD kTlsMaxChunks = 4096;
+
+struct TlsChunk
+{
+    std::atomic<uint32_t> generation[kTlsChunkSize] = {};
+    std::atomic<bool> used[kTlsChunkSize] = {};
+};
+
+std::atomic<TlsChunk*> g_tlsChunks[kTlsMaxChunks] = {};
+std::mutex g_tlsMutex;
+std::vector<DWORD> g_tlsFree;
+DWORD g_tlsNext = 0;
+
+struct TlsValue
+{
+    uint32_t generation;
+    void* value;
+};
+thread_local std::vector<TlsValue> t_tlsValues;
+
+TlsChunk* ChunkOf(DWORD index)
+{
+    if (index >= kTlsChunkSize * kTlsMaxChunks)
+        return nullptr;
+    return g_tlsChunks[index / kTlsChunkSize].load(std::memory_order_acquire);
+}
+
+// The generation of a used index, or 0 when the index is not allocated.
+uint32_t LiveGeneration(DWORD index)
+{
+    TlsChunk* chunk = ChunkOf(index);
+    if (chunk == nullptr || !chunk->used[index % kTlsChunkSize].load(std::memory_order_acquire))
+        return 0;
+    return chunk->generation[index % kTlsChunkSize].load(std::memory_order_acquire);
+}
+
+// --- Thread ids ---
+
+thread_local DWORD t_threadId = 0;
+
+} // namespace
+
+// --- Critical sections ---
+
+void WINAPI InitializeCriticalSection(LPCRITICAL_SECTION section)
+{
+    pthread_mutexattr_t attributes;
+    pthread_mutexattr_init(&attributes);
+    pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_RECURSIVE);
+    pthread_mutex_init(&section->mutex, &attributes);
+    pthread_mutexattr_destroy(&attributes);
+}
+
+void WINAPI DeleteCriticalSection(LPCRITICAL_SECTION section)
+{
+    pthread_mutex_destroy(&section->mutex);
+}
+
+void WINAPI EnterCriticalSection(LPCRITICAL_SECTION section)
+{
+    pthread_mutex_lock(&section->mutex);
+}
+
+BOOL WINAPI TryEnterCriticalSection(LPCRITICAL_SECTION section)
+{
+    return pthread_mutex_trylock(&section->mutex) == 0 ? TRUE : FALSE;
+}
+
+void WINAPI LeaveCriticalSection(LPCRITICAL_SECTION section)
+{
+    pthread_mutex_unlock(&section->mutex);
+}
+
+// --- Mutexes and semaphores ---
+
+HANDLE WINAPI CreateMutexW(LPSECURITY_ATTRIBUTES, BOOL initialOwner, LPCWSTR name)
+{
+    if (name != nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    auto* mutex = new MutexObject();
+    if (initialOwner)
+        mutex->TakeInitial();
+    SetLastError(ERROR_SUCCESS);
+    return Win32Handle::ToHandle(mutex);
+}
+
+BOOL WINAPI ReleaseMutex(HANDLE handle)
+{
+    auto* mutex = dynamic_cast<MutexObject*>(Win32Handle::FromHandle(handle));
+    if (mutex == nullptr) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    return mutex->ReleaseByOwner();
+}
+
+HANDLE WINAPI CreateSemaphoreW(LPSECURITY_ATTRIBUTES, LONG initialCount, LONG maximumCount, LPCWSTR name)
+{
+    if (name != nullptr || maximumCount <= 0 || initialCount < 0 || initialCount > maximumCount) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    SetLastError(ERROR_SUCCESS);
+    return Win32Handle::ToHandle(new SemaphoreObject(initialCount, maximumCount));
+}
+
+BOOL WINAPI ReleaseSemaphore(HANDLE handle, LONG releaseCount, LPLONG previousCount)
+{
+    auto* semaphore = dynamic_cast<SemaphoreObject*>(Win32Handle::FromHandle(handle));
+    if (semaphore == nullptr) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    return semaphore->Post(releaseCount, previousCount);
+}
+
+// --- Thread-local storage ---
+
+DWORD WINAPI TlsAlloc()
+{
+    std::lock_guard<std::mutex> lock(g_tlsMutex);
+    DWORD index;
+    if (!g_tlsFree.empty()) {
+        index = g_tlsFree.back();
+        g_tlsFree.pop_back();
+    } else {
+        if (g_tlsNext >= kTlsChunkSize * kTlsMaxChunks) {
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return TLS_OUT_OF_INDEXES;
+        }
+        index = g_tlsNext;
+        std::atomic<TlsChunk*>& slot = g_tlsChunks[index / kTlsChunkSize];
+        if (slot.load(std::memory_order_relaxed) == nullptr)
+            slot.store(new TlsChunk(), std::memory_order_release);
+        ++g_tlsNext;
+    }
+    TlsChunk* chunk = ChunkOf(index);
+    std::atomic<uint32_t>& generation = chunk->generation[index % kTlsChunkSize];
+    uint32_t next = generation.load(std::memory_order_relaxed) + 1;
+    if (next == 0)
+        next = 1; // 0 means "not allocated"
+    generation.store(next, std::memory_order_release);
+    chunk->used[index % kTlsChunkSize].store(true, std::memory_order_release);
+    SetLastError(ERROR_SUCCESS);
+    return index;
+}
+
+BOOL WINAPI TlsFree(DWORD index)
+{
+    std::lock_guard<std::mutex> lock(g_tlsMutex);
+    TlsChunk* chunk = ChunkOf(index);
+    if (chunk == nullptr || !chunk->used[index % kTlsChunkSize].load(std::memory_order_relaxed)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    chunk->used[index % kTlsChunkSize].store(false, std::memory_order_release);
+    g_tlsFree.push_back(index);
+    return TRUE;
+}
+
+LPVOID WINAPI TlsGetValue(DWORD index)
+{
+    const uint32_t generation = LiveGeneration(index);
+    if (generation == 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    SetLastError(ERROR_SUCCESS);
+    if (index >= t_tlsValues.size())
+        return nullptr;
+    const TlsValue& entry = t_tlsValues[index];
+    return entry.generation == generation ? entry.value : nullptr;
+}
+
+BOOL WINAPI TlsSetValue(DWORD index, LPVOID value)
+{
+    const uint32_t generation = LiveGeneration(index);
+    if (generation == 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (index >= t_tlsValues.size())
+        t_tlsValues.resize(index + 1, TlsValue{0, nullptr});
+    t_tlsValues[index] = TlsValue{generation, value};
+    return TRUE;
+}
+
+// --- Threads and time ---
+
+BOOL WINAPI SwitchToThread()
+{
+    sched_yield();
+    return TRUE;
+}
+
+void WINAPI Sleep(DWORD milliseconds)
+{
+    if (milliseconds == 0) {
+        sched_yield();
+        return;
+    }
+    if (milliseconds == INFINITE) {
+        for (;;)
+            std::this_thread::sleep_for(std::chrono::hours(24));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+DWORD WINAPI GetCurrentThreadId()
+{
+    if (t_threadId == 0)
+        t_threadId = static_cast<DWORD>(::gettid());
+    return t_threadId;
+}
+
+DWORD WINAPI timeGetTime()
+{
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}

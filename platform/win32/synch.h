@@ -1,0 +1,52 @@
+#pragma once
+// Synchronisation of the Win32 kernel on POSIX: critical sections, mutexes, semaphores,
+// thread-local storage, yielding, sleeping, thread ids and the millisecond timer.
+#include "platform/win32/handle.h"
+#include "platform/win32/wintypes.h"
+
+#include <pthread.h>
+
+typedef LONG* LPLONG;
+typedef struct _SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
+
+// A re-entrant lock of one process.
+struct CRITICAL_SECTION
+{
+    pthread_mutex_t mutex;
+};
+typedef CRITICAL_SECTION* LPCRITICAL_SECTION;
+
+// Constant initialiser of a critical section, for locks that must work before dynamic
+// initialisation has run (the library-wide lock). Such a section needs no Initialize.
+#define Y_CRITICAL_SECTION_STATIC_INIT {PTHREAD_RECURSIVE_MUTEX_INITIALIZER_NP}
+
+void WINAPI InitializeCriticalSection(LPCRITICAL_SECTION section);
+void WINAPI DeleteCriticalSection(LPCRITICAL_SECTION section);
+void WINAPI EnterCriticalSection(LPCRITICAL_SECTION section);
+BOOL WINAPI TryEnterCriticalSection(LPCRITICAL_SECTION section);
+void WINAPI LeaveCriticalSection(LPCRITICAL_SECTION section);
+
+// Mutexes are re-entrant for their owner; a mutex whose owner thread ends is abandoned and
+// the next wait reports WAIT_ABANDONED (and owns it). Names are not supported (null only).
+HANDLE WINAPI CreateMutexW(LPSECURITY_ATTRIBUTES attributes, BOOL initialOwner, LPCWSTR name);
+BOOL WINAPI ReleaseMutex(HANDLE mutex);
+
+// Timed waits on semaphores measure on the steady clock.
+HANDLE WINAPI CreateSemaphoreW(LPSECURITY_ATTRIBUTES attributes, LONG initialCount, LONG maximumCount,
+                               LPCWSTR name);
+BOOL WINAPI ReleaseSemaphore(HANDLE semaphore, LONG releaseCount, LPLONG previousCount);
+
+// Thread-local storage; indexes are limited only by memory. A new index reads 0 in every
+// thread.
+#define TLS_OUT_OF_INDEXES 0xFFFFFFFFu
+DWORD WINAPI TlsAlloc();
+BOOL WINAPI TlsFree(DWORD index);
+LPVOID WINAPI TlsGetValue(DWORD index);
+BOOL WINAPI TlsSetValue(DWORD index, LPVOID value);
+
+BOOL WINAPI SwitchToThread();
+void WINAPI Sleep(DWORD milliseconds);
+// The system's thread id (the id CreateThread reports).
+DWORD WINAPI GetCurrentThreadId();
+// Milliseconds of the steady clock, wrapping at 2^32.
+DWORD WINAPI timeGetTime();

@@ -1,0 +1,3 @@
+#include "shell/YDocumentationIncludes.h"
+
+YArray<YString> YDocumentationIncludeFiles;

@@ -1,0 +1,49 @@
+#pragma once
+// First-in, first-out queue of samples: latency-compensation delay lines, block
+// processors and any place where samples arrive in one block size and leave in another.
+#include "core/YList.h"
+#include "core/YObject.h"
+
+#include <cstdint>
+
+template <class T>
+class YArrayQueue : public YObject
+{
+public:
+    YArrayQueue();
+    ~YArrayQueue() override;
+
+    YArrayQueue(const YArrayQueue&) = delete;
+    YArrayQueue& operator=(const YArrayQueue&) = delete;
+
+    // Folds a consumed front back into place; nothing when the front offset is 0.
+    void Linearize();
+    // Appends n samples. Allocates only when the queue reaches a new high-water mark;
+    // a failed growth throws "Out of memory." and keeps the queued samples.
+    void Write(const T* samples, int32_t n);
+    // Appends n copies of value (a queue pre-filled with n zeros delays by n samples).
+    void PushFill(const T& value, int32_t n);
+    // Moves the n oldest samples to destination; throws "Not enough data in the queue."
+    // and leaves the queue unchanged when fewer are queued.
+    void Read(T* destination, int32_t n);
+    // Drops the n oldest samples (at most size).
+    void DiscardFront(int32_t n);
+
+    int32_t GetSize() const { return size; }
+    // The store: its count is the largest number of samples held at once.
+    int32_t GetStoreCapacity() const { return mStore.capacity; }
+    int32_t GetStoreCount() const { return mStore.count; }
+    const T* GetStoreItems() const { return mStore.items; }
+
+    // Number of samples queued; users read it directly.
+    int32_t size;
+
+private:
+    void EnsureCount(int64_t needed);
+
+    // Its count is the high-water mark; it never shrinks while the queue lives.
+    YArray<T> mStore;
+    int32_t mFront;
+};
+
+extern template class YArrayQueue<float>;

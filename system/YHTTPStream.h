@@ -1,0 +1,97 @@
+#pragma once
+// The library's HTTP/1.0 client: connects, sends one GET or POST with form data, reads the
+// reply's status and header lines, follows a redirect, and then lets its owner read the body
+// straight from the socket.
+#include <cstdint>
+#include <optional>
+
+#include "core/YEncoding.h"
+#include "core/YList.h"
+#include "core/YObject.h"
+#include "core/YString.h"
+#include "core/YXmlItem.h"
+#include "system/YMemoryStream.h"
+#include "system/YSocket.h"
+
+namespace YHTTPMethod {
+enum : int32_t
+{
+    GET = 0,
+    POST = 1,
+};
+}
+
+class YHTTPStream : public YTCPClient
+{
+public:
+    // A reply body (by its Content-Length or by what is read) may not exceed this.
+    static constexpr int64_t MaxBodySize = 16 * 1024 * 1024;
+
+    YHTTPStream();
+    ~YHTTPStream() override;
+
+    using YStream::ReadLine;
+
+    // The body; more than MaxBodySize bytes throws "HTTP reply body is too large." (513).
+    int32_t Read(void* buffer, int32_t count) override;
+    // The content length of the reply.
+    int64_t GetSize() override;
+
+    // Added operation: appends a reply header pair (the reply parser calls it per line).
+    virtual void AddHeader(const YString& name, const YString& value);
+
+    // Connect and prepare a request; pairs may be null. Form values are percent-encoded.
+    void Get(const YString& host, const YString& path, const YList<YAttribute>* pairs, uint16_t port);
+    void Post(const YString& host, const YString& path, const YList<YAttribute>* pairs, uint16_t port);
+    // Sends the prepared request and reads the reply header; true when the final status is 2xx.
+    bool SendRequest(int32_t redirectsAllowed);
+    // "Requested HTTP header not found." (513) for a missing name.
+    YString GetHeader(const YString& name) const;
+
+    // Extra request header lines (none by default).
+    void AddRequestHeader(const YString& name, const YString& value);
+
+    int32_t GetStatus() const { return status_; }
+    const YString& GetReason() const { return reason_; }
+    int64_t GetContentLength() const { return contentLength_; }
+    int32_t GetMethod() const { return method_; }
+    const YString& GetHost() const { return host_; }
+    const YString& GetPath() const { return path_; }
+    const YString& GetQuery() const { return query_; }
+    uint16_t GetRequestPort() const { return requestPort_; }
+    const YList<YAttribute>& GetReplyHeaders() const { return replyHeaders_; }
+
+private:
+    void Prepare(const YString& host, const YString& path, uint16_t port, int32_t method);
+    void ConnectBlocking(const YString& host, uint16_t port);
+    void WriteRequestHeader();
+    // One reply line through the UTF-8 codec, one byte per read so that no body byte is
+    // taken; false at the end of the connection.
+    bool ReadReplyLine(YString& line, bool& ended);
+    void ReadReplyHeader();
+    bool FollowRedirect(int32_t redirectsAllowed);
+
+    YList<YAttribute> requestHeaders_;
+    YList<YAttribute> replyHeaders_;
+    YString host_;
+    YString path_;
+    YString query_;
+    uint16_t requestPort_ = 0;
+    YMemoryStream body_;
+    int64_t contentLength_ = 0;
+    int32_t status_ = -1;
+    YString reason_;
+    int32_t method_ = YHTTPMethod::GET;
+    // Counting the body starts once the reply header has been read.
+    bool readingBody_ = false;
+    int64_t bodyRead_ = 0;
+    // Set by Read: the connection ended, or the socket failed (the codec would swallow it).
+    bool ended_ = false;
+    std::optional<YException> failure_;
+};
+
+// Percent-encoding of a request path: characters whose low 8 bits lie in 33..127 stay.
+YString YUrlEncodePath(const YString& path);
+// Percent-encoding of a form value: a-z, A-Z and 0-9 stay, every other character becomes
+// "%" and two upper-case hex digits of its low 8 bits.
+YString YUrlEncode(const YString& value);

@@ -1,0 +1,109 @@
+#pragma once
+// The one module object of a library built on YLibrary: its file path, name, instance
+// handle, resource archive, data folders, documentation texts and named services.
+#include <cstdint>
+
+#include "core/YObject.h"
+#include "core/YResourceArchive.h"
+#include "core/YString.h"
+#include "platform/win32/windows.h"
+#include "system/YStdFileStream.h"
+
+class YDynamicLibrary;
+class YModule;
+struct YPluginNotifyParams;
+
+// A named service's handler, called on the module with the parameter record.
+typedef int32_t (YModule::*YModuleServiceHandler)(YPluginNotifyParams* params);
+
+class YModule : public YObject
+{
+public:
+    static constexpr int32_t MaxServices = 64;
+
+    YModule();
+    ~YModule() override;
+    YModule(const YModule&) = delete;
+    YModule& operator=(const YModule&) = delete;
+
+    // Virtual operations, in slot order after the destructor.
+    virtual void DLLLoaded(YDynamicLibrary& library);
+    virtual void Initialize();
+    // Null in every class of this library.
+    virtual YObject* QueryObject();
+    // Receives the text of the built-in service "YRegisterAllPlugins".
+    virtual void RegisterAllPlugins(YString text);
+
+    // -1 for a name that nobody serves.
+    int32_t CallService(const char* name, YPluginNotifyParams* params);
+    // Appends a service; false when the table is full.
+    bool AddService(const char* name, YModuleServiceHandler handler);
+    int32_t GetServiceCount() const { return serviceCount_; }
+
+    YString GetDataPath(YString folderName);
+    YString GetModuleDataPath();
+    YString GetGlobalDataPath();
+    YString LoadDocumentation(YString name);
+
+    YString FilePath;
+    YString Name;
+    YResourceArchive ResourceArchive;
+    YConsoleStream ConsoleStream;
+    YString DocumentationFolder;
+    HINSTANCE InstanceHandle = nullptr;
+
+private:
+    struct ServiceEntry
+    {
+        char Name[64];
+        YModuleServiceHandler Handler;
+    };
+    ServiceEntry services_[MaxServices];
+    int32_t serviceCount_ = 0;
+};
+
+// A module of a library with a GUI.
+class YWindowsModule : public YModule
+{
+public:
+    YWindowsModule();
+    ~YWindowsModule() override;
+
+    void DLLLoaded(YDynamicLibrary& library) override;
+    void Initialize() override;
+    virtual int32_t CreateStyle(YString styleName);
+    virtual void RegisterStyle(bool flag);
+
+    // 1 when this module created the GUI instance.
+    int32_t OwnsGUI = 0;
+
+private:
+    int32_t OnWindowsConfiguration(YPluginNotifyParams* params);
+    int32_t OnWindowsCreateStyle(YPluginNotifyParams* params);
+    int32_t OnWindowsRegisterStyle(YPluginNotifyParams* params);
+};
+
+// The plug-in's own module.
+class Module : public YWindowsModule
+{
+public:
+    void Initialize() override;
+};
+
+// Library-wide state of the module.
+extern YModule* YTheModule;
+// The GUI instance (the window system's YWindows); the module deletes it when it created it.
+extern YObject* YWindowsInstance;
+// Copied by every control into its flags; set by Module::Initialize.
+extern bool YControlDefaultFlag;
+// FreeType, initialised by the module's constructor.
+typedef struct FT_LibraryRec_* FT_Library;
+extern FT_Library YFreeTypeLibrary;
+extern bool YFreeTypeInitialized;
+
+// The global resource block registered at start-up (null and 0 when none).
+extern const void* YGlobalResourceBlock;
+extern int32_t YGlobalResourceBlockSize;
+void YRegisterGlobalResources(const void* block, int32_t size);
+// Attaches the module's archive to the registered block.
+void YLoadGlobalResources();

@@ -1,0 +1,357 @@
+#include "system/YSync.h"
+
+#include "core/YTranslate.h"
+
+// --- YLock ---
+
+int32_t YLock::Lock(int32_t timeout)
+{
+    if (timeout == 0)
+        return TryEnterCriticalSection(&mSection) ? 0 : 1;
+    EnterCriticalSection(&mSection);
+    return 0;
+}
+
+void YLock::Unlock()
+{
+    LeaveCriticalSection(&mSection);
+}
+
+// --- YMutex ---
+
+namespace {
+
+DWORD WaitTime(int32_t timeout)
+{
+    return timeout == -1 ? INFINITE : static_cast<DWORD>(timeout);
+}
+
+} // namespace
+
+YMutex::YMutex() : mHandle(CreateMutexW(nullptr, FALSE, nullptr)) {}
+
+YMutex::~YMutex()
+{
+    if (mHandle != nullptr)
+        CloseHandle(mHandle);
+    mHandle = nullptr;
+}
+
+int32_t YMutex::Lock(int32_t timeout)
+{
+    if (mHandle == nullptr)
+        return 0;
+    const DWORD result = WaitForSingleObject(mHandle, WaitTime(timeout));
+    return result == WAIT_OBJECT_0 || result == WAIT_ABANDONED ? 0 : 1;
+}
+
+void YMutex::Unlock()
+{
+    if (mHandle != nullptr)
+        ReleaseMutex(mHandle);
+}
+
+// --- YSemaphore ---
+
+YSemaphore::YSemaphore(LONG initialCount, LONG maximumCount, int32_t autoReset)
+    : mHandle(CreateSemaphoreW(nullptr, initialCount, maximumCount, nullptr)), mAutoReset(autoReset)
+{
+}
+
+YSemaphore::~YSemaphore()
+{
+    if (mHandle != nullptr)
+        CloseHandle(mHandle);
+    mHandle = nullptr;
+}
+
+int32_t YSemaphore::Lock(int32_t timeout)
+{
+    return WaitForSingleObject(mHandle, WaitTime(timeout)) == WAIT_OBJECT_0 ? 0 : 1;
+}
+
+void YSemaphore::Unlock()
+{
+    ReleaseSemaphore(mHandle, 1, nullptr);
+}
+
+bool YSemaphore::Wait(int32_t timeout)
+{
+    const bool signalled = Lock(timeout) == 0;
+    if (signalled && mAutoReset == 0)
+        ReleaseSemaphore(mHandle, 1, nullptr);
+    return signalled;
+}
+
+// --- YLockGuard ---
+
+YLockGuard::YLockGuard(YSynchronizer& synchronizer, int32_t timeout) : YLockGuard(&synchronizer, timeout) {}
+
+YLockGuard::YLockGuard(YSynchronizer* synchronizer, int32_t timeout) : mSynchronizer(nullptr)
+{
+    if (synchronizer == nullptr)
+        return;
+    // Deliberately untranslated: callers that try with time-out 0 catch it as a signal.
+    if (synchronizer->Lock(timeout) != 0)
+        throw YException(YString(), YString("Could not acquire mutex."), 0);
+    mSynchronizer = synchronizer;
+}
+
+void YLockGuard::Release()
+{
+    YSynchronizer* synchronizer = mSynchronizer;
+    mSynchronizer = nullptr;
+    if (synchronizer != nullptr)
+        synchronizer->Unlock();
+}
+
+// --- YSynchronizationObject ---
+
+int32_t YSynchronizationObject::Acquire(uint32_t modeWord, int32_t timeout)
+{
+    const uint32_t mode = modeWord & ModeMask;
+    mInnerLock.Lock(-1);
+    OnWaitBegin(mode);
+    mInnerLock.Unlock();
+
+    if (timeout == -1) {
+        mInnerLock.Lock(-1);
+        while (!CanGrant(mode)) {
+            mInnerLock.Unlock();
+            SwitchToThread();
+            mInnerLock.Lock(-1);
+        }
+        OnGranted(mode);
+        OnWaitEnd(true, mode);
+        mInnerLock.Unlock();
+        return 0;
+    }
+
+    const DWORD start = timeGetTime();
+    for (;;) {
+        mInnerLock.Lock(-1);
+        if (CanGrant(mode)) {
+            OnWaitEnd(true, mode);
+            OnGranted(mode);
+            mInnerLock.Unlock();
+            return 0;
+        }
+        mInnerLock.Unlock();
+        SwitchToThread();
+        // Unsigned difference: survives the wrap of the millisecond counter.
+        const DWORD elapsed = timeGetTime() - start;
+        if (static_cast<int64_t>(elapsed) >= static_cast<int64_t>(timeout)) {
+            mInnerLock.Lock(-1);
+            OnWaitEnd(false, mode);
+            mInnerLock.Unlock();
+            return 1;
+        }
+    }
+}
+
+void YSynchronizationObject::Release(uint32_t modeWord)
+{
+    mInnerLock.Lock(-1);
+    const bool free = OnRelease(modeWord & ModeMask);
+    mInnerLock.Unlock();
+    if (free && (modeWord & NoYieldFlag) == 0)
+        SwitchToThread();
+}
+
+void YSynchronizationObject::OnWaitBegin(uint32_t) {}
+
+void YSynchronizationObject::OnGranted(uint32_t) {}
+
+void YSynchronizationObject::OnWaitEnd(bool, uint32_t) {}
+
+bool YSynchronizationObject::OnRelease(uint32_t)
+{
+    return false;
+}
+
+// --- YThreadLocalSlot ---
+
+YThreadLocalSlot::YThreadLocalSlot() : mIndex(TlsAlloc())
+{
+    if (mIndex == TLS_OUT_OF_INDEXES)
+        throw YException(YString(), YTranslate(YString("Could not create thread local storage.")), 0);
+}
+
+YThreadLocalSlot::~YThreadLocalSlot()
+{
+    if (mIndex != TLS_OUT_OF_INDEXES)
+        TlsFree(mIndex);
+}
+
+// --- YERWLock ---
+// The calling thread's word: its read holds in the low 16 bits, its write holds above.
+
+YERWLock::YERWLock() = default;
+
+uint32_t YERWLock::MyWord() const
+{
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(mSlot.GetValue()));
+}
+
+void YERWLock::SetMyWord(uint32_t word) const
+{
+    mSlot.SetValue(reinterpret_cast<void*>(static_cast<uintptr_t>(word)));
+}
+
+namespace {
+
+int32_t ReadsOf(uint32_t word)
+{
+    return static_cast<int32_t>(word & 0xFFFFu);
+}
+
+int32_t WritesOf(uint32_t word)
+{
+    return static_cast<int32_t>(word) >> 16;
+}
+
+} // namespace
+
+void YERWLock::OnWaitBegin(uint32_t mode)
+{
+    if (mode != ReadMode) {
+        ++mWaitingWriters;
+        mReadsOfWaitingWriters += ReadsOf(MyWord());
+    }
+}
+
+bool YERWLock::CanGrant(uint32_t mode)
+{
+    const uint32_t word = MyWord();
+    if (mode == ReadMode) {
+        if (WritesOf(word) > 0 || ReadsOf(word) > 0)
+            return true;
+        if (mWriters != 0)
+            return false;
+        return mWaitingWriters == 0;
+    }
+    if (WritesOf(word) > 0)
+        return true;
+    if (mWriters > 0)
+        return false;
+    return mReaders == mReadsOfWaitingWriters;
+}
+
+void YERWLock::OnGranted(uint32_t mode)
+{
+    const uint32_t word = MyWord();
+    if (mode != ReadMode) {
+        ++mWriters;
+        SetMyWord(word + 0x10000u);
+    } else {
+        ++mReaders;
+        SetMyWord((word & 0xFFFF0000u) | ((word + 1) & 0xFFFFu));
+    }
+}
+
+void YERWLock::OnWaitEnd(bool, uint32_t mode)
+{
+    if (mode != ReadMode) {
+        --mWaitingWriters;
+        mReadsOfWaitingWriters -= ReadsOf(MyWord());
+    }
+}
+
+bool YERWLock::OnRelease(uint32_t mode)
+{
+    const uint32_t word = MyWord();
+    // A release of a mode this thread does not hold would corrupt the totals: ignore it.
+    if (mode != ReadMode) {
+        if (WritesOf(word) <= 0)
+            return false;
+        --mWriters;
+        SetMyWord(word - 0x10000u);
+    } else {
+        if (ReadsOf(word) <= 0)
+            return false;
+        --mReaders;
+        SetMyWord((word & 0xFFFF0000u) | ((word - 1) & 0xFFFFu));
+    }
+    return mReaders == 0 && mWriters == 0;
+}
+
+int32_t YERWLock::GetReaders()
+{
+    YLockGuard guard(mInnerLock, -1);
+    return mReaders;
+}
+
+int32_t YERWLock::GetWriters()
+{
+    YLockGuard guard(mInnerLock, -1);
+    return mWriters;
+}
+
+int32_t YERWLock::GetWaitingWriters()
+{
+    YLockGuard guard(mInnerLock, -1);
+    return mWaitingWriters;
+}
+
+int32_t YERWLock::GetMyReads()
+{
+    return ReadsOf(MyWord());
+}
+
+int32_t YERWLock::GetMyWrites()
+{
+    return WritesOf(MyWord());
+}
+
+// --- YSyncGuard ---
+
+YSyncGuard::YSyncGuard(YSynchronizationObject* object, uint32_t modeWord, int32_t timeout)
+    : mObject(nullptr), mModeWord(modeWord)
+{
+    if (object == nullptr)
+        return;
+    if (object->Acquire(modeWord, timeout) != 0)
+        throw YException(YString(), YString("Could not acquire emulated synchronization object."), 0);
+    mObject = object;
+}
+
+YSyncGuard::~YSyncGuard()
+{
+    if (mObject != nullptr)
+        mObject->Release(mModeWord);
+}
+
+// --- The library-wide lock ---
+
+namespace {
+
+// Constant-initialised so that static constructors of any unit may take it, and never
+// destroyed so that static destructors may take it too.
+union OwnGlobalLock
+{
+    constexpr OwnGlobalLock() : lock(YLock::StaticInitTag{}) {}
+    ~OwnGlobalLock() {}
+    YLock lock;
+};
+
+constinit OwnGlobalLock g_ownGlobalLock;
+
+} // namespace
+
+constinit YSynchronizer* YGlobalLock = &g_ownGlobalLock.lock;
+
+YSynchronizer* YOwnGlobalLock()
+{
+    return &g_ownGlobalLock.lock;
+}
+
+void* YGlobalLockEnter(void* value)
+{
+    YGlobalLock->Lock(-1);
+    return value;
+}
+
+void YGlobalLockLeave()
+{
+    YGlobalLock->Unlock();
+}

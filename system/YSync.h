@@ -1,0 +1,214 @@
+#pragma once
+// The library's locks: three simple locks behind one two-operation interface with a scoped
+// guard, and an emulated lock with modes (the re-entrant reader/writer lock) that polls its
+// grant predicate and yields between polls.
+#include <cstdint>
+
+#include "core/YObject.h"
+#include "platform/win32/windows.h"
+
+class YSynchronizer
+{
+public:
+    // 0 when acquired, 1 when not. -1 waits without limit.
+    virtual int32_t Lock(int32_t timeout) = 0;
+    virtual void Unlock() = 0;
+
+protected:
+    YSynchronizer() = default;
+    ~YSynchronizer() = default;
+};
+
+// A critical section; re-entrant for the holding thread. Lock(0) only tries; every other
+// time-out waits without limit.
+class YLock : public YSynchronizer
+{
+public:
+    YLock() { InitializeCriticalSection(&mSection); }
+    ~YLock() { DeleteCriticalSection(&mSection); }
+    YLock(const YLock&) = delete;
+    YLock& operator=(const YLock&) = delete;
+
+    int32_t Lock(int32_t timeout) override;
+    void Unlock() override;
+
+    // For locks that are used before dynamic initialisation runs (the library-wide lock):
+    // constant-initialised, usable from the first instruction of the program.
+    struct StaticInitTag
+    {
+    };
+    constexpr explicit YLock(StaticInitTag) : mSection Y_CRITICAL_SECTION_STATIC_INIT {}
+
+private:
+    CRITICAL_SECTION mSection;
+};
+
+// A Win32 mutex, unnamed and not owned at creation; re-entrant for its owner. Without a
+// handle (creation failed) it counts as always acquired.
+class YMutex : public YSynchronizer
+{
+public:
+    YMutex();
+    ~YMutex();
+    YMutex(const YMutex&) = delete;
+    YMutex& operator=(const YMutex&) = delete;
+
+    int32_t Lock(int32_t timeout) override;
+    void Unlock() override;
+
+    HANDLE GetHandle() const { return mHandle; }
+
+private:
+    HANDLE mHandle;
+};
+
+// A Win32 semaphore: Lock consumes one count, Unlock adds one. Wait is the threads' wake-up
+// wait: with the auto-reset flag at 0 a signal, once given, stays set for every later wait.
+class YSemaphore : public YSynchronizer
+{
+public:
+    explicit YSemaphore(LONG initialCount = 0, LONG maximumCount = 0x7fffffff, int32_t autoReset = 1);
+    ~YSemaphore();
+    YSemaphore(const YSemaphore&) = delete;
+    YSemaphore& operator=(const YSemaphore&) = delete;
+
+    int32_t Lock(int32_t timeout) override;
+    void Unlock() override;
+    // Lock with the time-out; answers whether it ended signalled.
+    bool Wait(int32_t timeout);
+
+    void SetAutoReset(int32_t autoReset) { mAutoReset = autoReset; }
+    HANDLE GetHandle() const { return mHandle; }
+
+private:
+    HANDLE mHandle;
+    int32_t mAutoReset;
+};
+
+// Holds a synchronizer for one scope. A failed Lock throws "Could not acquire mutex.".
+class YLockGuard
+{
+public:
+    YLockGuard(YSynchronizer& synchronizer, int32_t timeout);
+    // Accepts null, which locks nothing.
+    YLockGuard(YSynchronizer* synchronizer, int32_t timeout);
+    ~YLockGuard() { Release(); }
+    YLockGuard(const YLockGuard&) = delete;
+    YLockGuard& operator=(const YLockGuard&) = delete;
+
+    // Unlocks now and empties the guard.
+    void Release();
+
+private:
+    YSynchronizer* mSynchronizer;
+};
+
+// An emulated lock with modes. Waiting threads poll CanGrant under the inner lock and yield
+// between polls; nothing signals them.
+class YSynchronizationObject : public YObject
+{
+public:
+    // Mode word: the low 28 bits are the mode, bit 30 skips the yield after a release that
+    // left the object free.
+    static constexpr uint32_t ModeMask = 0x0FFFFFFFu;
+    static constexpr uint32_t NoYieldFlag = 0x40000000u;
+
+    YSynchronizationObject() = default;
+    ~YSynchronizationObject() override = default;
+
+    // 0 when the mode was granted, 1 when the time-out passed (-1 waits without limit).
+    int32_t Acquire(uint32_t modeWord, int32_t timeout);
+    // Gives one hold of the mode back.
+    void Release(uint32_t modeWord);
+
+protected:
+    virtual void OnWaitBegin(uint32_t mode);
+    virtual bool CanGrant(uint32_t mode) = 0;
+    virtual void OnGranted(uint32_t mode);
+    virtual void OnWaitEnd(bool granted, uint32_t mode);
+    // Answers whether the object is now entirely free.
+    virtual bool OnRelease(uint32_t mode);
+
+    YLock mInnerLock; // guards the object's bookkeeping
+};
+
+// Owns one Win32 thread-local index.
+class YThreadLocalSlot
+{
+public:
+    // Failure throws "Could not create thread local storage.".
+    YThreadLocalSlot();
+    ~YThreadLocalSlot();
+    YThreadLocalSlot(const YThreadLocalSlot&) = delete;
+    YThreadLocalSlot& operator=(const YThreadLocalSlot&) = delete;
+
+    DWORD GetIndex() const { return mIndex; }
+    void* GetValue() const { return TlsGetValue(mIndex); }
+    void SetValue(void* value) const { TlsSetValue(mIndex, value); }
+
+private:
+    DWORD mIndex;
+};
+
+// Re-entrant reader/writer lock: mode 0 shares (read), any other mode is exclusive (write).
+// Waiting writers block new readers but never threads that already read; a reader may
+// upgrade to writer when every read hold belongs to a thread that waits to write.
+class YERWLock : public YSynchronizationObject
+{
+public:
+    static constexpr uint32_t ReadMode = 0;
+    static constexpr uint32_t WriteMode = 1;
+
+    YERWLock();
+    ~YERWLock() override = default;
+
+    // Observers for diagnostics and tests (read under the inner lock).
+    int32_t GetReaders();
+    int32_t GetWriters();
+    int32_t GetWaitingWriters();
+    // The calling thread's read and write holds.
+    int32_t GetMyReads();
+    int32_t GetMyWrites();
+
+protected:
+    void OnWaitBegin(uint32_t mode) override;
+    bool CanGrant(uint32_t mode) override;
+    void OnGranted(uint32_t mode) override;
+    void OnWaitEnd(bool granted, uint32_t mode) override;
+    bool OnRelease(uint32_t mode) override;
+
+private:
+    uint32_t MyWord() const;
+    void SetMyWord(uint32_t word) const;
+
+    int32_t mReaders = 0;
+    int32_t mWriters = 0;
+    int32_t mWaitingWriters = 0;
+    int32_t mReadsOfWaitingWriters = 0;
+    YThreadLocalSlot mSlot;
+};
+
+// Holds a mode of an emulated lock for one scope; a null object gives an empty guard. A
+// failed acquire throws "Could not acquire emulated synchronization object.".
+class YSyncGuard
+{
+public:
+    YSyncGuard(YSynchronizationObject* object, uint32_t modeWord, int32_t timeout);
+    ~YSyncGuard();
+    YSyncGuard(const YSyncGuard&) = delete;
+    YSyncGuard& operator=(const YSyncGuard&) = delete;
+
+private:
+    YSynchronizationObject* mObject;
+    uint32_t mModeWord;
+};
+
+// The lock in use as the library-wide lock: this library's own, or the one of the module
+// that loaded it (YLibraryDLLInitialize).
+extern YSynchronizer* YGlobalLock;
+// This library's own library-wide lock.
+YSynchronizer* YOwnGlobalLock();
+
+// Locks YGlobalLock without time-out; answers its argument unchanged.
+void* YGlobalLockEnter(void* value = nullptr);
+void YGlobalLockLeave();

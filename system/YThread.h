@@ -1,0 +1,79 @@
+#pragma once
+// The library's thread object: a virtual body on a Win32 thread of its own. The thread is
+// created suspended so that its priority can be set before it runs; it is stopped
+// cooperatively through the stop flag and the wake semaphore.
+#include <atomic>
+#include <cstdint>
+
+#include "core/YKeywordTable.h"
+#include "core/YObject.h"
+#include "platform/win32/windows.h"
+#include "system/YSync.h"
+
+class YThread : public YObject
+{
+public:
+    enum Priority : int32_t
+    {
+        Idle = 0,
+        Lowest = 1,
+        Low = 2,
+        Normal = 3,
+        High = 4,
+        Highest = 5,
+        Critical = 6,
+    };
+
+    YThread();
+    ~YThread() override;
+    YThread(const YThread&) = delete;
+    YThread& operator=(const YThread&) = delete;
+
+    // The body; the base returns 0.
+    virtual int32_t Thread();
+    // Runs on the thread after the body; the base does nothing.
+    virtual void AfterRun();
+
+    void CreateSystemThread();
+    void Start();
+    void SetPriority(Priority priority);
+    void RequestStop();
+    // -1 waits without limit; true when the thread has ended (or there is none).
+    bool Wait(int32_t timeout);
+    void OnExited();
+    // Nothing kills a thread here: it is asked to stop, woken, and waited for at most
+    // TerminateWait ms; then its handle is let go.
+    void Terminate();
+    static constexpr DWORD TerminateWait = 2000;
+
+    // The stop flag, read and written under the state lock.
+    bool IsStopRequested();
+    void SetStopFlag(bool value);
+    // Bodies wait on it between cycles (YSemaphore::Wait with their period).
+    YSemaphore& GetWakeSemaphore() { return wakeSemaphore_; }
+
+    HANDLE GetHandle() const { return handle_; }
+    // -2 while no ended run has been observed.
+    int32_t GetResult() const { return result_.load(std::memory_order_relaxed); }
+    void SetDeleteWhenDone(bool value) { deleteWhenDone_.store(value); }
+
+    // The Win32 priority that each Priority sets.
+    static int GetWin32Priority(Priority priority);
+
+    static DWORD WINAPI ThreadProc(LPVOID parameter);
+
+private:
+    HANDLE handle_ = nullptr;
+    std::atomic<int32_t> result_{-2};
+    // Whoever clears it first (the thread procedure or Terminate) deletes the object.
+    std::atomic<bool> deleteWhenDone_{false};
+    bool stopFlag_ = false;
+    YLock stateLock_;
+    YSemaphore wakeSemaphore_;
+    YMutex controlMutex_;
+    // Lets the destructor see that it runs on its own thread (delete-when-done).
+    std::atomic<DWORD> threadId_{0};
+};
+
+// Priority names ("Idle" .. "Critical") for settings and enumeration values.
+Y_KEYWORD_TABLE(YThread::Priority, YThreadPriorityKeywords);

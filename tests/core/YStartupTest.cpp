@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/YEncoding.h"
+#include "core/YStartup.h"
+#include "system/YLibrary.h"
+#include "system/YModule.h"
+#include "system/YSync.h"
+
+namespace {
+
+std::vector<std::string> Log(const char* const* steps, int32_t count)
+{
+    return std::vector<std::string>(steps, steps + count);
+}
+
+std::vector<std::string> StartupLog()
+{
+    int32_t count = 0;
+    const char* const* steps = YStartup::GetStartupLog(count);
+    return Log(steps, count);
+}
+
+} // namespace
+
+TEST(YStartupTest, StaticsAreBuiltInOrderBeforeAnyTestRuns)
+{
+    EXPECT_TRUE(YStartup::IsStarted());
+    const std::vector<std::string> expected = {"global resources", "YGlobalLock", "codecs", "YNote60Frequency",
+                                               "WinSock", "YSharedRandom", "YGeneratorSeedSource", "system fonts"};
+    EXPECT_EQ(StartupLog(), expected);
+    EXPECT_EQ(YGlobalLock, YOwnGlobalLock());
+    EXPECT_NE(YGlobalResourceBlock, nullptr);
+    EXPECT_GT(YGlobalResourceBlockSize, 12);
+    EXPECT_DOUBLE_EQ(YNote60Frequency, 523.2511306011972);
+}
+
+TEST(YStartupTest, ShutdownRunsTheStepsInReverse)
+{
+    YStartup::RunShutdown();
+    EXPECT_FALSE(YStartup::IsStarted());
+    int32_t count = 0;
+    const char* const* steps = YStartup::GetShutdownLog(count);
+    const std::vector<std::string> shutdown = Log(steps, count);
+    YStartup::RunStartup();
+    EXPECT_TRUE(YStartup::IsStarted());
+
+    EXPECT_EQ(shutdown, (std::vector<std::string>{"system fonts", "WinSock", "codecs", "YGlobalLock"}));
+    // Each torn-down step comes in the reverse of its place at start-up.
+    const std::vector<std::string> startup = StartupLog();
+    size_t previous = startup.size();
+    for (const std::string& step : shutdown) {
+        const size_t at = static_cast<size_t>(std::find(startup.begin(), startup.end(), step) - startup.begin());
+        ASSERT_LT(at, startup.size()) << step;
+        EXPECT_LT(at, previous) << step;
+        previous = at;
+    }
+    EXPECT_EQ(&YEncoding::GetCodec(YString("latin2")), &YEncoding::GetCodec(YString("ISO-8859-2")));
+}
+
+TEST(YStartupTest, SharedRandomSteps)
+{
+    const uint32_t saved = YSharedRandom::GetState();
+    YSharedRandom::SetState(0);
+    EXPECT_EQ(YSharedRandom::Next(), 38u);
+    EXPECT_EQ(YSharedRandom::GetState(), 2531011u);
+    const uint32_t s = 0x12345678u;
+    YSharedRandom::SetState(s);
+    EXPECT_EQ(YSharedRandom::NextHigh(), (s * 214013u + 2531011u) >> 16);
+    YSharedRandom::SetState(s);
+    EXPECT_EQ(YSharedRandom::Next(), ((s * 214013u + 2531011u) >> 16) & 0x7FFFu);
+    YSharedRandom::SetState(saved);
+}
+
+TEST(YStartupTest, GeneratorSeedSourceSteps)
+{
+    const uint64_t saved = YGeneratorSeedSource::GetState();
+    YGeneratorSeedSource::SetState(0);
+    EXPECT_EQ(YGeneratorSeedSource::NextSeed(), 2531011u);
+    const uint64_t big = 0xFFFFFFFFFFFFull << 16;
+    YGeneratorSeedSource::SetState(big);
+    EXPECT_EQ(YGeneratorSeedSource::NextSeed(), big * 214013u + 2531011u);
+    YGeneratorSeedSource::SetState(saved);
+}
+
+TEST(YStartupTest, StepsAreIndivisibleAcrossThreads)
+{
+    const uint32_t saved = YSharedRandom::GetState();
+    YSharedRandom::SetState(7);
+    constexpr int kSteps = 20000;
+    std::thread a([] {
+        for (int i = 0; i < kSteps; ++i)
+            YSharedRandom::Next();
+    });
+    std::thread b([] {
+        for (int i = 0; i < kSteps; ++i)
+            YSharedRandom::Next();
+    });
+    a.join();
+    b.join();
+    uint32_t expected = 7;
+    for (int i = 0; i < 2 * kSteps; ++i)
+        expected = expected * 214013u + 2531011u;
+    EXPECT_EQ(YSharedRandom::GetState(), expected);
+    YSharedRandom::SetState(saved);
+}
+
+TEST(YStartupTest, ModuleRecreationKeepsCodecsAndRandomState)
+{
+    YDestroyModuleInstance();
+    YCreateModuleInstance();
+    ASSERT_NE(YTheModule, nullptr);
+    const YEncoding::Codec& latin2 = YEncoding::GetCodec(YString("latin2"));
+    EXPECT_EQ(latin2.GetName(), YString("ISO-8859-2"));
+    YSharedRandom::SetState(0);
+    YDestroyModuleInstance();
+    EXPECT_EQ(YTheModule, nullptr);
+    EXPECT_EQ(YSharedRandom::GetState(), 0u);
+    YCreateModuleInstance();
+    EXPECT_EQ(&YEncoding::GetCodec(YString("LATIN2")), &latin2);
+    EXPECT_EQ(YSharedRandom::Next(), 38u);
+    YDestroyModuleInstance();
+}

@@ -1,0 +1,156 @@
+// One Store routine per class, working in both directions through a store context.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/YStoreContext.h"
+#include "core/YXmlItem.h"
+#include "system/YMemoryStream.h"
+
+namespace {
+
+// A nested settings object of the usual shape: defaults left out, one section, optional
+// numbered slots.
+struct Filter
+{
+    double cutoff = 1000.0;
+    bool enabled = false;
+
+    void Store(YStoreContext& context)
+    {
+        YXmlItem& item = *context.Item;
+        if (context.IsStoring()) {
+            item.SetAttribute("Cutoff", cutoff);
+            if (enabled)
+                item.SetAttribute("Enabled", 1);
+            else
+                item.RemoveAttribute("Enabled");
+            return;
+        }
+        cutoff = item.HasAttribute("Cutoff") ? item.GetCachedAttribute().ToDouble() : 1000.0;
+        enabled = item.HasAttribute("Enabled") && item.GetCachedAttribute().ToInt64() != 0;
+    }
+};
+
+struct Settings
+{
+    YString name = "Init";
+    int64_t mode = 0;
+    float gain = 0.5f;
+    Filter filter;
+    bool slotUsed[3] = {false, false, false};
+    float steps[4] = {};
+
+    void Store(YStoreContext& context)
+    {
+        YXmlItem& item = *context.Item;
+        if (context.IsStoring()) {
+            item.SetAttribute("Name", name);
+            if (mode != 0)
+                item.SetAttribute("Mode", mode);
+            else
+                item.RemoveAttribute("Mode");
+            item.SetAttribute("Gain", gain);
+        } else {
+            name = item.HasAttribute("Name") ? item.GetCachedAttribute() : YString("Init");
+            mode = item.HasAttribute("Mode") ? item.GetCachedAttribute().ToInt64() : 0;
+            gain = item.HasAttribute("Gain") ? static_cast<float>(item.GetCachedAttribute().ToDouble()) : 0.5f;
+        }
+        YStoreContext section(context.IsStoring(), item.GetSubItem("Filter"));
+        filter.Store(section);
+        for (int i = 0; i < 3; ++i) {
+            YString key = YString("Slot") + YString::FromInt(i);
+            if (context.IsStoring()) {
+                if (slotUsed[i])
+                    item.GetSubItem(key)->SetAttribute("On", 1);
+                else
+                    item.RemoveSubItems(key);
+            } else {
+                slotUsed[i] = item.HasSubItem(key) && item.GetCachedSubItem()->GetAttribute("On") == YString("1");
+            }
+        }
+        context.StoreFloatArray(steps, 4, "Item", 0);
+    }
+};
+
+} // namespace
+
+TEST(YStoreContextTest, AFullContextStoresAndAPairLoadsTheSameShape)
+{
+    Settings saved;
+    saved.name = "Lead";
+    saved.mode = 3;
+    saved.gain = 0.25f;
+    saved.filter.cutoff = 440.5;
+    saved.filter.enabled = true;
+    saved.slotUsed[1] = true;
+    saved.steps[2] = 0.75f;
+
+    YStoreContext context("settings");
+    EXPECT_TRUE(context.IsStoring());
+    EXPECT_EQ(context.GetItem(), context.GetRoot());
+    EXPECT_EQ(context.GetRoot()->Name, YString("settings"));
+    saved.Store(context);
+    EXPECT_EQ(context.GetAttribute("Name"), YString("Lead"));
+    EXPECT_EQ(context.GetAttribute("Nothing"), YString());
+
+    // Through the packed state form and back.
+    YMemoryStream state;
+    context.GetRoot()->SavePacked(state);
+    state.Seek(0, YStreamOrigin::Begin);
+    YXmlItem document;
+    ASSERT_TRUE(document.LoadPacked(state));
+
+    Settings loaded;
+    YStoreContext pair(false, &document);
+    EXPECT_TRUE(pair.IsLoading());
+    EXPECT_EQ(pair.GetRoot(), nullptr);
+    loaded.Store(pair);
+    EXPECT_EQ(loaded.name, YString("Lead"));
+    EXPECT_EQ(loaded.mode, 3);
+    EXPECT_EQ(loaded.gain, 0.25f);
+    EXPECT_EQ(loaded.filter.cutoff, 440.5);
+    EXPECT_TRUE(loaded.filter.enabled);
+    EXPECT_FALSE(loaded.slotUsed[0]);
+    EXPECT_TRUE(loaded.slotUsed[1]);
+    EXPECT_EQ(loaded.steps[2], 0.75f);
+
+    // A pair around a section loads the nested object as the full chain does.
+    Filter alone;
+    YStoreContext section(false, document.GetSubItem("Filter"));
+    alone.Store(section);
+    EXPECT_EQ(alone.cutoff, 440.5);
+    EXPECT_TRUE(alone.enabled);
+}
+
+TEST(YStoreContextTest, DefaultsAreLeftOutAndAnEmptyItemLoadsDefaults)
+{
+    Settings defaults;
+    YStoreContext context("Settings");
+    defaults.Store(context);
+    YXmlItem* root = context.GetRoot();
+    EXPECT_EQ(root->GetSubItemCount(), 1); // just the section
+    EXPECT_FALSE(root->HasAttribute("Mode"));
+    EXPECT_EQ(root->GetRequiredSubItem("Filter")->GetAttributeCount(), 1);
+
+    Settings changed;
+    changed.name = "X";
+    changed.mode = 9;
+    changed.gain = 2.0f;
+    changed.filter.cutoff = 1.0;
+    changed.filter.enabled = true;
+    changed.slotUsed[2] = true;
+    changed.steps[0] = 4.0f;
+    YXmlItem empty("empty");
+    YStoreContext pair(false, &empty);
+    changed.Store(pair);
+    EXPECT_EQ(changed.name, YString("Init"));
+    EXPECT_EQ(changed.mode, 0);
+    EXPECT_EQ(changed.gain, 0.5f);
+    EXPECT_EQ(changed.filter.cutoff, 1000.0);
+    EXPECT_FALSE(changed.filter.enabled);
+    EXPECT_FALSE(changed.slotUsed[2]);
+    EXPECT_EQ(changed.steps[0], 0.0f);
+    // Loading created the missing section empty.
+    EXPECT_NE(empty.FindSubItem("Filter"), nullptr);
+}

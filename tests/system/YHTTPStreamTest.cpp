@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/YList.h"
+#include "core/YObject.h"
+#include "core/YXmlItem.h"
+#include "system/LocalTestServer.h"
+#include "system/YHTTPStream.h"
+
+namespace {
+
+// Serves scripted replies, one per connection, and records each request (header and body).
+class ScriptedServer
+{
+public:
+    explicit ScriptedServer(std::vector<std::string> replies)
+        : replies_(std::move(replies)), requests_(replies_.size()),
+          server_([this](int fd, int index) { Serve(fd, index); }, static_cast<int>(replies_.size()))
+    {
+    }
+    uint16_t Port() const { return server_.Port(); }
+    std::string Host() const { return "127.0.0.1:" + std::to_string(Port()); }
+    const std::string& Request(size_t index)
+    {
+        server_.Join();
+        return requests_[index];
+    }
+
+private:
+    void Serve(int fd, int index)
+    {
+        std::string request = LocalTestServer::ReadUntil(fd, "\n\n");
+        const size_t length = request.find("Content-Length: ");
+        const size_t end = request.find("\n\n");
+        if (length != std::string::npos && end != std::string::npos) {
+            const size_t want = std::stoul(request.substr(length + 16));
+            const size_t have = request.size() - (end + 2);
+            if (want > have)
+                request += LocalTestServer::ReadCount(fd, want - have);
+        }
+        requests_[static_cast<size_t>(index)] = request;
+        LocalTestServer::SendAll(fd, replies_[static_cast<size_t>(index)]);
+    }
+
+    std::vector<std::string> replies_;
+    std::vector<std::string> requests_;
+    LocalTestServer server_;
+};
+
+YList<YAttribute> Pairs(std::initializer_list<std::pair<const char*, const char*>> pairs)
+{
+    YList<YAttribute> list;
+    for (const auto& [name, value] : pairs)
+        list.Add(new YAttribute(YString(name), YString(value)));
+    return list;
+}
+
+std::string ReadBody(YHTTPStream& http)
+{
+    std::string body;
+    char buffer[256];
+    for (;;) {
+        const int32_t got = http.Read(buffer, sizeof(buffer));
+        if (got > 0)
+            body.append(buffer, static_cast<size_t>(got));
+        if (got < static_cast<int32_t>(sizeof(buffer)))
+            return body;
+    }
+}
+
+std::string ExpectFailure(int32_t code, const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const YException& e) {
+        EXPECT_EQ(e.GetCode(), code);
+        return e.GetMessage().ToStdString();
+    }
+    ADD_FAILURE() << "no exception";
+    return {};
+}
+
+const char* const kOk = "HTTP/1.0 200 OK\r\nContent-Length: 12\r\n\r\nhello world!";
+
+} // namespace
+
+TEST(YHTTPStreamTest, GetSendsTheEncodedPathAndQuery)
+{
+    ScriptedServer server({kOk});
+    YHTTPStream http;
+    const YList<YAttribute> pairs = Pairs({{"x", "1 2"}, {"y", "a&b"}});
+    http.Get(YString("127.0.0.1"), YString("/x y.php"), &pairs, server.Port());
+    EXPECT_TRUE(http.SendRequest(1));
+    EXPECT_EQ(server.Request(0),
+              "GET /x%20y.php?x=1%202&y=a%26b HTTP/1.0\nHost: " + server.Host() + "\nConnection: Close\n\n");
+}
+
+TEST(YHTTPStreamTest, PostSendsLengthTypeAndBody)
+{
+    ScriptedServer server({kOk});
+    {
+        YHTTPStream http;
+        const YList<YAttribute> pairs = Pairs({{"cmd", "send"}, {"data", "0A1B"}});
+        http.Post(YString("127.0.0.1"), YString("/p.php"), &pairs, server.Port());
+        EXPECT_TRUE(http.SendRequest(1));
+    }
+    EXPECT_EQ(server.Request(0), "POST /p.php HTTP/1.0\nContent-Type: application/x-www-form-urlencoded\n"
+                                 "Content-Length: 18\nHost: " +
+                                     server.Host() + "\nConnection: Close\n\ncmd=send&data=0A1B");
+}
+
+TEST(YHTTPStreamTest, PostWithoutPairsAndWithSeparatorsInValues)
+{
+    ScriptedServer empty({kOk});
+    {
+        YHTTPStream http;
+        http.Post(YString("127.0.0.1"), YString("/p.php"), nullptr, empty.Port());
+        EXPECT_TRUE(http.SendRequest(1));
+    }
+    const std::string request = empty.Request(0);
+    EXPECT_NE(request.find("\nContent-Length: 0\n"), std::string::npos);
+    EXPECT_EQ(request.substr(request.size() - 2), "\n\n");
+
+    // A note with "&", "=", "%", "+" and a non-ASCII letter cannot cut or add fields.
+    ScriptedServer notes({kOk});
+    YHTTPStream http;
+    YList<YAttribute> pairs = Pairs({{"note", "a&b=c%+ "}});
+    YString accented("x");
+    accented += YString::FromChar(u'\u00E9');
+    pairs.Add(new YAttribute(YString("name"), accented));
+    http.Post(YString("127.0.0.1"), YString("/n.php"), &pairs, notes.Port());
+    EXPECT_TRUE(http.SendRequest(1));
+    const std::string sent = notes.Request(0);
+    EXPECT_EQ(sent.substr(sent.find("\n\n") + 2), "note=a%26b%3Dc%25%2B%20&name=x%C3%A9");
+}
+
+TEST(YHTTPStreamTest, ReplyStatusHeadersAndBody)
+{
+    ScriptedServer server({kOk});
+    YHTTPStream http;
+    http.Get(YString("127.0.0.1"), YString("/"), nullptr, server.Port());
+    EXPECT_TRUE(http.SendRequest(1));
+    EXPECT_EQ(http.GetStatus(), 200);
+    EXPECT_EQ(http.GetReason(), YString("OK"));
+    EXPECT_EQ(http.GetSize(), 12);
+    EXPECT_EQ(http.GetHeader(YString("content-LENGTH")), YString("12"));
+    char body[32];
+    EXPECT_EQ(http.Read(body, 12), 12);
+    EXPECT_EQ(std::string(body, 12), "hello world!");
+    EXPECT_EQ(http.Read(body, 12), -1);
+    EXPECT_EQ(ExpectFailure(513, [&] { http.GetHeader(YString("X-Missing")); }), "Requested HTTP header not found.");
+}
+
+TEST(YHTTPStreamTest, NonSuccessStatusKeepsTheBodyReadable)
+{
+    ScriptedServer server({"HTTP/1.1 404 Not Found\nServer: test\n\nmissing page"});
+    YHTTPStream http;
+    http.Get(YString("127.0.0.1"), YString("/gone"), nullptr, server.Port());
+    EXPECT_FALSE(http.SendRequest(1));
+    EXPECT_EQ(http.GetStatus(), 404);
+    EXPECT_EQ(http.GetReason(), YString("Not Found"));
+    EXPECT_EQ(http.GetSize(), 0);
+    EXPECT_EQ(ReadBody(http), "missing page");
+}
+
+TEST(YHTTPStreamTest, BrokenReplies)
+{
+    struct Case
+    {
+        const char* reply;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", "Invalid HTTP reply header."},
+        {"HTTP/1.0\n\n", "Invalid HTTP reply header line."},
+        {"HTTP/1.0 200 OK\nContent-Le", "YHTTPStream reading HTTP reply header."},
+        {"HTTP/1.0 200 OK\nServer: x\n", "YHTTPStream reading HTTP reply header."},
+        {"HTTP/1.0 200 OK\nno colon here\n\n", "YHTTPStream invalid HTTP reply header line."},
+        {"HTTP/1.0 302 Found\n\n", "Requested HTTP header not found."},
+        {"HTTP/1.0 200 OK\nContent-Length: 16777217\n\n", "HTTP reply body is too large."},
+    };
+    for (const Case& c : cases) {
+        ScriptedServer server({c.reply});
+        YHTTPStream http;
+        http.Get(YString("127.0.0.1"), YString("/"), nullptr, server.Port());
+        EXPECT_EQ(ExpectFailure(513, [&] { http.SendRequest(1); }), c.message) << c.reply;
+    }
+}
+
+TEST(YHTTPStreamTest, BodyLargerThanTheCapFails)
+{
+    std::string reply = "HTTP/1.0 200 OK\n\n";
+    reply.append(static_cast<size_t>(YHTTPStream::MaxBodySize) + 1, 'b');
+    ScriptedServer server({reply});
+    YHTTPStream http;
+    http.Get(YString("127.0.0.1"), YString("/"), nullptr, server.Port());
+    EXPECT_TRUE(http.SendRequest(1));
+    EXPECT_EQ(ExpectFailure(513, [&] { ReadBody(http); }), "HTTP reply body is too large.");
+}
+
+TEST(YHTTPStreamTest, AbsoluteRedirectIsFollowedOnce)
+{
+    ScriptedServer second({"HTTP/1.0 302 Found\nLocation: /again\n\n"});
+    ScriptedServer first({"HTTP/1.0 302 Found\nLocation: HTTP://127.0.0.1:" + std::to_string(second.Port()) + "/a/b.php\n\n"});
+    YHTTPStream http;
+    const YList<YAttribute> pairs = Pairs({{"q", "1"}});
+    http.Get(YString("127.0.0.1"), YString("/start"), &pairs, first.Port());
+    EXPECT_FALSE(http.SendRequest(1));
+    EXPECT_EQ(http.GetStatus(), 302);
+    EXPECT_EQ(first.Request(0).substr(0, 22), "GET /start?q=1 HTTP/1.");
+    // The query is dropped; the port comes from the location.
+    EXPECT_EQ(second.Request(0), "GET /a/b.php HTTP/1.0\nHost: 127.0.0.1:" + std::to_string(second.Port()) +
+                                     "\nConnection: Close\n\n");
+}
+
+TEST(YHTTPStreamTest, RelativeRedirects)
+{
+    struct Case
+    {
+        const char* location;
+        const char* path;
+    };
+    const Case cases[] = {{"b.php", "/dir/b.php"}, {"/other/c.php", "/other/c.php"}};
+    for (const Case& c : cases) {
+        ScriptedServer server({std::string("HTTP/1.0 301 Moved\nLocation: ") + c.location + "\n\n", kOk});
+        YHTTPStream http;
+        http.Get(YString("127.0.0.1"), YString("/dir/a.php"), nullptr, server.Port());
+        EXPECT_TRUE(http.SendRequest(1)) << c.location;
+        EXPECT_EQ(server.Request(1).substr(0, server.Request(1).find(' ', 4)), std::string("GET ") + c.path);
+    }
+}
+
+TEST(YHTTPStreamTest, RedirectsThatAreNotFollowed)
+{
+    {
+        // Another scheme: answered as a failed request, nothing connected.
+        ScriptedServer server({"HTTP/1.0 302 Found\nLocation: ftp://127.0.0.1/x\n\n"});
+        YHTTPStream http;
+        http.Get(YString("127.0.0.1"), YString("/"), nullptr, server.Port());
+        EXPECT_FALSE(http.SendRequest(1));
+    }
+    {
+        // No redirect allowed.
+        ScriptedServer server({"HTTP/1.0 302 Found\nLocation: /x\n\n"});
+        YHTTPStream http;
+        http.Get(YString("127.0.0.1"), YString("/"), nullptr, server.Port());
+        EXPECT_FALSE(http.SendRequest(0));
+        EXPECT_EQ(http.GetStatus(), 302);
+    }
+    {
+        // A POST is not carried to another server (which accepts no connection).
+        ScriptedServer other({});
+        ScriptedServer server({"HTTP/1.0 307 Temporary\nLocation: http://127.0.0.1:" + std::to_string(other.Port()) + "/x\n\n"});
+        YHTTPStream http;
+        const YList<YAttribute> pairs = Pairs({{"a", "1"}});
+        http.Post(YString("127.0.0.1"), YString("/"), &pairs, server.Port());
+        EXPECT_FALSE(http.SendRequest(1));
+        EXPECT_EQ(http.GetStatus(), 307);
+    }
+    {
+        // ... but to the same one, with its body.
+        ScriptedServer server({"HTTP/1.0 307 Temporary\nLocation: /y\n\n", kOk});
+        YHTTPStream http;
+        const YList<YAttribute> pairs = Pairs({{"a", "1"}});
+        http.Post(YString("127.0.0.1"), YString("/"), &pairs, server.Port());
+        EXPECT_TRUE(http.SendRequest(1));
+        const std::string again = server.Request(1);
+        EXPECT_EQ(again.substr(0, 11), "POST /y HTT");
+        EXPECT_EQ(again.substr(again.size() - 3), "a=1");
+    }
+}
+
+TEST(YHTTPStreamTest, UrlEncoding)
+{
+    EXPECT_EQ(YUrlEncodePath(YString("a b/c")), YString("a%20b/c"));
+    EXPECT_EQ(YUrlEncode(YString("a b/c")), YString("a%20b%2Fc"));
+    EXPECT_EQ(YUrlEncode(YString("x-y")), YString("x%2Dy"));
+    EXPECT_EQ(YUrlEncode(YString::FromChar(u'\u00E9')), YString("%E9"));
+    EXPECT_EQ(YUrlEncodePath(YString::FromChar(u'\u00E9')), YString("%E9"));
+    EXPECT_EQ(YUrlEncodePath(YString("/?&=%")), YString("/?&=%"));
+}

@@ -1,0 +1,176 @@
+#include "system/YLibrary.h"
+
+#include "platform/win32/testing.h"
+#include "system/YModule.h"
+#include "system/YSync.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Every test starts and ends without a module and with the library's own state.
+class YLibraryTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        YDestroyModuleInstance();
+        savedTable_ = YMemoryServices;
+        savedLock_ = YGlobalLock;
+    }
+    void TearDown() override
+    {
+        while (YGetPluginInstanceCount() > 0)
+            YUnregisterPluginInstance();
+        YDestroyModuleInstance();
+        YMemoryServices = savedTable_;
+        YGlobalLock = savedLock_;
+        YLibraryAttachFailed.store(false);
+        YLibraryUnloading.store(false);
+        YTesting::SetAttachHook(nullptr);
+        Win32Testing::SetMessageBoxHook(nullptr);
+    }
+
+    YMemoryServiceTable savedTable_{};
+    YSynchronizer* savedLock_ = nullptr;
+};
+
+void* OtherAllocate(size_t size)
+{
+    return std::malloc(size);
+}
+
+} // namespace
+
+TEST_F(YLibraryTest, EnsureDestroyEnsureCreatesTheModuleTwice)
+{
+    YEnsureModule();
+    ASSERT_NE(YTheModule, nullptr);
+    EXPECT_EQ(YTheModule->ResourceArchive.GetEntryCount(), 28); // the global block attached
+    EXPECT_FALSE(YTheModule->Name.IsEmpty());
+    YTheModule->Name = YString("first");
+    YModule* const first = YTheModule;
+    YEnsureModule();
+    EXPECT_EQ(YTheModule, first);
+
+    YDestroyModuleInstance();
+    EXPECT_EQ(YTheModule, nullptr);
+    YEnsureModule();
+    ASSERT_NE(YTheModule, nullptr);
+    EXPECT_NE(YTheModule->Name.ToStdString(), "first");
+}
+
+TEST_F(YLibraryTest, TwoThreadsEnsuringAtOnceCreateOneModule)
+{
+    constexpr int count = 8;
+    std::atomic<int> ready{0};
+    std::vector<YModule*> seen(count, nullptr);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < count; ++i)
+        threads.emplace_back([&, i] {
+            ready++;
+            while (ready.load() < count)
+                std::this_thread::yield();
+            YEnsureModule();
+            seen[i] = YTheModule;
+        });
+    for (auto& t : threads)
+        t.join();
+    ASSERT_NE(seen[0], nullptr);
+    for (YModule* module : seen)
+        EXPECT_EQ(module, seen[0]);
+    EXPECT_EQ(YTheModule, seen[0]);
+}
+
+TEST_F(YLibraryTest, InstanceCountKeepsTheModuleWhileInstancesLive)
+{
+    YRegisterPluginInstance(); // makes sure the module exists
+    ASSERT_NE(YTheModule, nullptr);
+    YRegisterPluginInstance();
+    EXPECT_EQ(YGetPluginInstanceCount(), 2);
+    YUnregisterPluginInstance();
+    EXPECT_NE(YTheModule, nullptr);
+    YUnregisterPluginInstance();
+    EXPECT_EQ(YTheModule, nullptr);
+    EXPECT_EQ(YGetPluginInstanceCount(), 0);
+
+    // Without counted instances nothing is subtracted and the module stays.
+    YEnsureModule();
+    YUnregisterPluginInstance();
+    EXPECT_NE(YTheModule, nullptr);
+    EXPECT_EQ(YGetPluginInstanceCount(), 0);
+
+    YRegisterPluginInstance(); // a later instance finds (or creates) the module again
+    EXPECT_NE(YTheModule, nullptr);
+}
+
+TEST_F(YLibraryTest, DLLInitializeSharesMemoryAndLockAndInitialisesOnce)
+{
+    YMemoryServiceTable table = YMemoryServices;
+    table.allocate = &OtherAllocate;
+    YLock otherLock;
+    YLibraryServices services{&table, &otherLock, YString("Z:/host/Other.so")};
+
+    YModule* module = YLibraryDLLInitialize(&services);
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(module, YTheModule);
+    EXPECT_EQ(YMemoryServices.allocate, &OtherAllocate);
+    EXPECT_EQ(YGlobalLock, &otherLock);
+    // Initialize replaced the given name with the library's real file path.
+    EXPECT_NE(module->FilePath.ToStdString(), "Z:/host/Other.so");
+
+    module->FilePath = YString("marker");
+    YMemoryServices = savedTable_;
+    YGlobalLock = savedLock_;
+    EXPECT_EQ(YLibraryDLLInitialize(&services), module);
+    EXPECT_EQ(module->FilePath.ToStdString(), "marker"); // not initialised again
+    EXPECT_EQ(YMemoryServices.allocate, &OtherAllocate);  // but the table and lock again
+    EXPECT_EQ(YGlobalLock, &otherLock);
+    YGlobalLock = savedLock_;
+    EXPECT_EQ(YLibraryDLLInitialize(nullptr), nullptr);
+}
+
+TEST_F(YLibraryTest, AttachRecordsTheInstanceAndDetachDestroysTheModule)
+{
+    HINSTANCE const saved = YLibraryInstanceHandle;
+    HINSTANCE const own = GetModuleHandleW(nullptr);
+    EXPECT_TRUE(DllMain(own, DLL_PROCESS_ATTACH, nullptr));
+    EXPECT_EQ(YLibraryInstanceHandle, own);
+    YEnsureModule();
+    ASSERT_NE(YTheModule, nullptr);
+    EXPECT_EQ(YTheModule->InstanceHandle, own);
+    EXPECT_TRUE(DllMain(own, DLL_THREAD_ATTACH, nullptr));
+    EXPECT_NE(YTheModule, nullptr);
+
+    EXPECT_TRUE(DllMain(own, DLL_PROCESS_DETACH, nullptr));
+    EXPECT_TRUE(YLibraryUnloading.load());
+    EXPECT_EQ(YTheModule, nullptr);
+    YLibraryInstanceHandle = saved;
+}
+
+TEST_F(YLibraryTest, FailedAttachWarnsAndLeavesEveryEntryNeutral)
+{
+    std::u16string text;
+    UINT type = 0;
+    Win32Testing::SetMessageBoxHook([&](const std::u16string& t, const std::u16string&, UINT ty) {
+        text = t;
+        type = ty;
+        return IDOK;
+    });
+    YTesting::SetAttachHook([] { throw YException(YString(), YString("broken."), 0); });
+    EXPECT_FALSE(DllMain(nullptr, DLL_PROCESS_ATTACH, nullptr));
+    EXPECT_EQ(text, u"Fatal exception occured. Please contact the developer.");
+    EXPECT_EQ(type, MB_ICONWARNING);
+    EXPECT_TRUE(YLibraryAttachFailed.load());
+
+    YEnsureModule();
+    EXPECT_EQ(YTheModule, nullptr);
+    YLibraryServices services{&YMemoryServices, YGlobalLock, YString("x")};
+    EXPECT_EQ(YLibraryDLLInitialize(&services), nullptr);
+    YRegisterPluginInstance();
+    EXPECT_EQ(YTheModule, nullptr);
+}
