@@ -16,9 +16,8 @@
 
 namespace {
 
-// The writer escapes the same set. The carriage return is ours: written as a reference it
-// survives a round trip inside attribute values, where a raw one would be kept but could not
-// be told from the line structure of the file by a reader that folds whitespace.
+// The writer escapes the same set. The line reader drops raw carriage returns, so they are
+// written as "&#13;" to survive a round trip.
 const YXmlEntityTable::Entry EntityEntries[] = {
     {38, "amp"}, {60, "lt"}, {62, "gt"}, {39, "apos"}, {34, "quot"}, {10, "#10"}, {13, "#13"},
 };
