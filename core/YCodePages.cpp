@@ -9,7 +9,6 @@
 #include "core/YTranslate.h"
 
 using namespace YEncoding;
-using YEncoding::Detail::LineBuilder;
 using YEncoding::Detail::TextUnits;
 
 TableCodec TableCodec::Instances[kCodePageCount];
@@ -180,19 +179,7 @@ int TableCodec::EncodeChar(char16_t c) const
 
 YString TableCodec::Decode(const YByteArray& bytes) const
 {
-    const uint8_t* data = bytes.GetData();
-    int32_t size = bytes.GetSize();
-    int32_t n = 0;
-    while (n < size && data[n] != 0)
-        ++n;
-    if (n == 0)
-        return YString();
-    YString result;
-    char16_t* out = result.MakeWritable(n + 1);
-    for (int32_t i = 0; i < n; ++i)
-        out[i] = DecodeByte(data[i]);
-    result.SetLength(n);
-    return result;
+    return Detail::DecodeEightBit(bytes, [this](uint8_t byte) { return DecodeByte(byte); });
 }
 
 YByteArray TableCodec::Encode(const YString& text, bool zeroTerminate) const
@@ -220,19 +207,10 @@ void TableCodec::WriteHeader(YStream&) const {}
 
 bool TableCodec::ReadLine(ByteSource& source, YString& line) const
 {
-    LineBuilder builder(line);
-    try {
-        for (;;) {
-            char16_t c = DecodeByte(source.NextByte());
-            if (c == 0x000D)
-                continue;
-            if (c == 0x0000 || c == 0x000A)
-                return builder.EndLine();
-            builder.Put(c);
-        }
-    } catch (const YException&) {
-        return builder.EndOfSource();
-    }
+    return Detail::ReadLineWith(source, line, [this](ByteSource& s, char16_t* units) {
+        units[0] = DecodeByte(s.NextByte());
+        return 1;
+    });
 }
 
 void TableCodec::WriteChars(ByteSink& sink, const YString& text) const

@@ -10,7 +10,7 @@
 #include "system/YStream.h"
 
 using namespace YEncoding;
-using YEncoding::Detail::LineBuilder;
+using YEncoding::Detail::ReadLineWith;
 using YEncoding::Detail::TextUnits;
 using YEncoding::Detail::WidenByte;
 
@@ -196,19 +196,7 @@ YString ASCIICodec::GetName() const
 
 YString ASCIICodec::Decode(const YByteArray& bytes) const
 {
-    const uint8_t* data = bytes.GetData();
-    int32_t size = bytes.GetSize();
-    int32_t n = 0;
-    while (n < size && data[n] != 0)
-        ++n;
-    if (n == 0)
-        return YString();
-    YString result;
-    char16_t* out = result.MakeWritable(n + 1);
-    for (int32_t i = 0; i < n; ++i)
-        out[i] = WidenByte(data[i]);
-    result.SetLength(n);
-    return result;
+    return Detail::DecodeEightBit(bytes, WidenByte);
 }
 
 YByteArray ASCIICodec::Encode(const YString& text, bool zeroTerminate) const
@@ -230,19 +218,10 @@ void ASCIICodec::WriteHeader(YStream&) const {}
 
 bool ASCIICodec::ReadLine(ByteSource& source, YString& line) const
 {
-    LineBuilder builder(line);
-    try {
-        for (;;) {
-            uint8_t byte = source.NextByte();
-            if (byte == 0x0D)
-                continue;
-            if (byte == 0x00 || byte == 0x0A)
-                return builder.EndLine();
-            builder.Put(WidenByte(byte));
-        }
-    } catch (const YException&) {
-        return builder.EndOfSource();
-    }
+    return ReadLineWith(source, line, [](ByteSource& s, char16_t* units) {
+        units[0] = WidenByte(s.NextByte());
+        return 1;
+    });
 }
 
 void ASCIICodec::WriteChars(ByteSink& sink, const YString& text) const
@@ -308,26 +287,14 @@ void UTF8Codec::WriteHeader(YStream&) const {}
 
 bool UTF8Codec::ReadLine(ByteSource& source, YString& line) const
 {
-    LineBuilder builder(line);
     UTF8Decoder decoder;
-    try {
-        for (;;) {
-            char16_t units[2];
-            int got = decoder.Feed(source.NextByte(), units);
-            if (got == UTF8Decoder::kEndOfText)
-                return builder.EndLine();
-            for (int k = 0; k < got; ++k) {
-                char16_t c = units[k];
-                if (c == 0x000D)
-                    continue;
-                if (c == 0x0000 || c == 0x000A)
-                    return builder.EndLine();
-                builder.Put(c);
-            }
-        }
-    } catch (const YException&) {
-        return builder.EndOfSource();
-    }
+    return ReadLineWith(source, line, [&decoder](ByteSource& s, char16_t* units) {
+        const int got = decoder.Feed(s.NextByte(), units);
+        if (got != UTF8Decoder::kEndOfText)
+            return got;
+        units[0] = 0; // a zero byte ends the line
+        return 1;
+    });
 }
 
 void UTF8Codec::WriteChars(ByteSink& sink, const YString& text) const
@@ -370,14 +337,10 @@ YString UTF16Codec::Decode(const YByteArray& bytes) const
 
 YByteArray UTF16Codec::Encode(const YString& text, bool zeroTerminate) const
 {
-    TextUnits units(text);
-    int32_t n = units.GetLength();
+    const int32_t n = text.GetLength();
     YByteArray result = YByteArray::Allocate(2 * (n + (zeroTerminate ? 1 : 0)));
     uint8_t* out = result.GetData();
-    for (int32_t i = 0; i < n; ++i) {
-        out[2 * i] = static_cast<uint8_t>(units[i] & 0xFF);
-        out[2 * i + 1] = static_cast<uint8_t>(units[i] >> 8);
-    }
+    Detail::StoreUnitsLE(text, out);
     if (zeroTerminate) {
         out[2 * n] = 0;
         out[2 * n + 1] = 0;
@@ -407,22 +370,13 @@ void UTF16Codec::WriteHeader(YStream& stream) const
 
 bool UTF16Codec::ReadLine(ByteSource& source, YString& line) const
 {
-    LineBuilder builder(line);
-    try {
-        for (;;) {
-            source.NeedTwo();
-            const uint8_t* p = source.buffer + source.position;
-            char16_t c = static_cast<char16_t>(p[0] | (p[1] << 8));
-            source.position += 2;
-            if (c == 0x000D)
-                continue;
-            if (c == 0x0000 || c == 0x000A)
-                return builder.EndLine();
-            builder.Put(c);
-        }
-    } catch (const YException&) {
-        return builder.EndOfSource();
-    }
+    return ReadLineWith(source, line, [](ByteSource& s, char16_t* units) {
+        s.NeedTwo();
+        const uint8_t* p = s.buffer + s.position;
+        units[0] = static_cast<char16_t>(p[0] | (p[1] << 8));
+        s.position += 2;
+        return 1;
+    });
 }
 
 void UTF16Codec::WriteChars(ByteSink& sink, const YString& text) const

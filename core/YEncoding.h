@@ -3,6 +3,7 @@
 // reader and writer tie a codec to a stream with a buffer.
 #include <cstdint>
 
+#include "core/YObject.h"
 #include "core/YString.h"
 #include "system/YByteArray.h"
 
@@ -145,6 +146,36 @@ private:
     int32_t length_;
 };
 
+// The 8-bit decoders' walk: each byte through map, up to the first zero byte (not part of
+// the text).
+template <class Map>
+YString DecodeEightBit(const YByteArray& bytes, Map map)
+{
+    const uint8_t* data = bytes.GetData();
+    const int32_t size = bytes.GetSize();
+    int32_t n = 0;
+    while (n < size && data[n] != 0)
+        ++n;
+    if (n == 0)
+        return YString();
+    YString result;
+    char16_t* out = result.MakeWritable(n + 1);
+    for (int32_t i = 0; i < n; ++i)
+        out[i] = map(data[i]);
+    result.SetLength(n);
+    return result;
+}
+
+// Stores the text's units little-endian, two bytes each, from out on.
+inline void StoreUnitsLE(const YString& text, uint8_t* out)
+{
+    TextUnits units(text);
+    for (int32_t i = 0; i < units.GetLength(); ++i) {
+        out[2 * i] = static_cast<uint8_t>(units[i] & 0xFF);
+        out[2 * i + 1] = static_cast<uint8_t>(units[i] >> 8);
+    }
+}
+
 // Gathers the units of a line in chunks of 64, so that a line costs one string growth per
 // 64 characters.
 class LineBuilder
@@ -182,6 +213,31 @@ private:
     char16_t chunk_[64];
     int count_ = 0;
 };
+
+// The line rules every codec shares: next(source, units) decodes the next 0 to 2 units;
+// 0x000D is skipped, 0x0000 and 0x000A end the line, and a source that runs dry (or whose
+// stream throws) ends it too, as a line only when something was gathered.
+template <class Next>
+bool ReadLineWith(ByteSource& source, YString& line, Next next)
+{
+    LineBuilder builder(line);
+    try {
+        for (;;) {
+            char16_t units[2];
+            const int count = next(source, units);
+            for (int k = 0; k < count; ++k) {
+                const char16_t c = units[k];
+                if (c == 0x000D)
+                    continue;
+                if (c == 0x0000 || c == 0x000A)
+                    return builder.EndLine();
+                builder.Put(c);
+            }
+        }
+    } catch (const YException&) {
+        return builder.EndOfSource();
+    }
+}
 
 } // namespace Detail
 

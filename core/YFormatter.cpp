@@ -15,6 +15,23 @@ constexpr int kSlots = 32;
     throw YException(YString(), YTranslate("Formatting string ends in an argument specification."), 0);
 }
 
+// Handles share their block by its reference count: take one, drop one (the last frees it).
+template <class Block>
+Block* TakeReference(Block* block) noexcept
+{
+    if (block)
+        InterlockedIncrement(&block->refCount);
+    return block;
+}
+
+template <class Block>
+void DropReference(Block*& block) noexcept
+{
+    if (block && InterlockedDecrement(&block->refCount) == 0)
+        delete block;
+    block = nullptr;
+}
+
 // The placeholder number: like YString::ToInt64 in base 10 over at most three characters.
 int64_t ReadNumber(const YString& pattern, int& at)
 {
@@ -133,26 +150,19 @@ YFormatter::YFormatter(const YString& pattern) : mBlock(new Block)
     }
 }
 
-YFormatter::YFormatter(const YFormatter& other) noexcept : mBlock(other.mBlock)
-{
-    if (mBlock)
-        InterlockedIncrement(&mBlock->refCount);
-}
+YFormatter::YFormatter(const YFormatter& other) noexcept : mBlock(TakeReference(other.mBlock)) {}
 
 YFormatter& YFormatter::operator=(const YFormatter& other) noexcept
 {
-    if (other.mBlock)
-        InterlockedIncrement(&other.mBlock->refCount);
-    Release();
-    mBlock = other.mBlock;
+    Block* block = TakeReference(other.mBlock);
+    DropReference(mBlock);
+    mBlock = block;
     return *this;
 }
 
 void YFormatter::Release() noexcept
 {
-    if (mBlock && InterlockedDecrement(&mBlock->refCount) == 0)
-        delete mBlock;
-    mBlock = nullptr;
+    DropReference(mBlock);
 }
 
 void YFormatter::Parse(const YString& pattern)
@@ -241,54 +251,50 @@ YFormatter& YFormatter::Arg(const char* text)
     return *this;
 }
 
-YFormatter& YFormatter::Arg(int64_t value)
+// Numbers take the options of the placeholder they fill; an argument without one only
+// moves on.
+template <class MakeText>
+YFormatter& YFormatter::ArgNumber(MakeText makeText)
 {
     if (!mBlock)
         return *this;
     const Block::Record* record = CurrentRecord(mBlock);
-    if (!record) {
-        Insert(YString());
-        return *this;
-    }
-    const uint8_t base = (record->flags & 1) ? 16 : 10;
-    YString text = YString::FromInteger(value, base, record->width, record->fill);
-    if ((record->flags & 2) && value > 0)
-        text = "+" + text;
-    Insert(text);
+    Insert(record ? makeText(*record) : YString());
     return *this;
+}
+
+namespace {
+inline uint8_t BaseOf(const YFormatter::Block::Record& record)
+{
+    return (record.flags & 1) ? 16 : 10;
+}
+
+// "+" in front when the '+' option is set and the value asks for it.
+inline YString WithPlus(const YFormatter::Block::Record& record, bool positive, YString text)
+{
+    return (record.flags & 2) && positive ? "+" + text : text;
+}
+} // namespace
+
+YFormatter& YFormatter::Arg(int64_t value)
+{
+    return ArgNumber([value](const Block::Record& record) {
+        return WithPlus(record, value > 0, YString::FromInteger(value, BaseOf(record), record.width, record.fill));
+    });
 }
 
 YFormatter& YFormatter::Arg(uint64_t value)
 {
-    if (!mBlock)
-        return *this;
-    const Block::Record* record = CurrentRecord(mBlock);
-    if (!record) {
-        Insert(YString());
-        return *this;
-    }
-    const uint8_t base = (record->flags & 1) ? 16 : 10;
-    YString text = YString::FromUInt64(value, base, record->width, record->fill);
-    if ((record->flags & 2) && value != 0)
-        text = "+" + text;
-    Insert(text);
-    return *this;
+    return ArgNumber([value](const Block::Record& record) {
+        return WithPlus(record, value != 0, YString::FromUInt64(value, BaseOf(record), record.width, record.fill));
+    });
 }
 
 YFormatter& YFormatter::Arg(double value)
 {
-    if (!mBlock)
-        return *this;
-    const Block::Record* record = CurrentRecord(mBlock);
-    if (!record) {
-        Insert(YString());
-        return *this;
-    }
-    YString text = YString::FromDouble(value, record->precision);
-    if ((record->flags & 2) && value > 1e-20)
-        text = "+" + text;
-    Insert(text);
-    return *this;
+    return ArgNumber([value](const Block::Record& record) {
+        return WithPlus(record, value > 1e-20, YString::FromDouble(value, record.precision));
+    });
 }
 
 YString YFormatter::ToString() const
@@ -325,26 +331,19 @@ YFormatParser YFormatParser::Create(const YString& pattern, const YString& text)
     return parser;
 }
 
-YFormatParser::YFormatParser(const YFormatParser& other) noexcept : mBlock(other.mBlock)
-{
-    if (mBlock)
-        InterlockedIncrement(&mBlock->refCount);
-}
+YFormatParser::YFormatParser(const YFormatParser& other) noexcept : mBlock(TakeReference(other.mBlock)) {}
 
 YFormatParser& YFormatParser::operator=(const YFormatParser& other) noexcept
 {
-    if (other.mBlock)
-        InterlockedIncrement(&other.mBlock->refCount);
-    if (mBlock && InterlockedDecrement(&mBlock->refCount) == 0)
-        delete mBlock;
-    mBlock = other.mBlock;
+    Block* block = TakeReference(other.mBlock);
+    DropReference(mBlock);
+    mBlock = block;
     return *this;
 }
 
 YFormatParser::~YFormatParser()
 {
-    if (mBlock && InterlockedDecrement(&mBlock->refCount) == 0)
-        delete mBlock;
+    DropReference(mBlock);
 }
 
 void YFormatParser::Parse()

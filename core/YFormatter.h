@@ -68,6 +68,8 @@ public:
 private:
     void Parse(const YString& pattern);
     void Insert(const YString& text);
+    template <class MakeText>
+    YFormatter& ArgNumber(MakeText makeText);
 
     Block* mBlock;
 };

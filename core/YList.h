@@ -259,6 +259,43 @@ void QuickSort(int32_t first, int32_t last, Compare compare, Swap swap)
     SelectionSort(first, last, compare, swap);
 }
 
+// Hands a container's storage {capacity, items, count} over whole and leaves the source
+// empty without storage. The target's own storage must already be released.
+template <class C>
+void TakeStorage(C& target, C& source) noexcept
+{
+    target.capacity = source.capacity;
+    target.items = source.items;
+    target.count = source.count;
+    source.capacity = 0;
+    source.items = nullptr;
+    source.count = 0;
+}
+
+// Appends every element of the source to the destination and empties the source; the
+// elements move bytewise and change owner, not identity. An empty destination takes the
+// source's storage itself.
+template <class C>
+void MoveAll(C& source, C& destination)
+{
+    if (&destination == &source)
+        return;
+    if (destination.count == 0) {
+        std::free(static_cast<void*>(destination.items));
+        TakeStorage(destination, source);
+        return;
+    }
+    if (source.count > 0) {
+        destination.Reserve(static_cast<int64_t>(destination.count) + source.count);
+        Relocate(destination.items + destination.count, source.items, source.count);
+        destination.count += source.count;
+    }
+    std::free(static_cast<void*>(source.items));
+    source.capacity = 0;
+    source.items = nullptr;
+    source.count = 0;
+}
+
 template <class T>
 void SwapBytes(T& a, T& b)
 {
@@ -311,13 +348,7 @@ public:
         }
     }
 
-    YList(YList&& source) noexcept
-        : capacity(source.capacity), items(source.items), count(source.count)
-    {
-        source.capacity = 0;
-        source.items = nullptr;
-        source.count = 0;
-    }
+    YList(YList&& source) noexcept { YContainer::TakeStorage(*this, source); }
 
     ~YList() { Clear(); }
 
@@ -336,12 +367,7 @@ public:
     {
         if (this != &source) {
             Clear();
-            capacity = source.capacity;
-            items = source.items;
-            count = source.count;
-            source.capacity = 0;
-            source.items = nullptr;
-            source.count = 0;
+            YContainer::TakeStorage(*this, source);
         }
         return *this;
     }
@@ -460,28 +486,7 @@ public:
     }
 
     // Appends every element to the destination and empties this list; nothing is destroyed.
-    void MoveAllTo(YList& destination)
-    {
-        if (&destination == this)
-            return;
-        if (destination.count == 0) {
-            std::free(destination.items);
-            destination.capacity = capacity;
-            destination.items = items;
-            destination.count = count;
-        } else if (count > 0) {
-            destination.Reserve(static_cast<int64_t>(destination.count) + count);
-            std::memcpy(static_cast<void*>(destination.items + destination.count), items,
-                        static_cast<size_t>(count) * sizeof(T*));
-            destination.count += count;
-            std::free(items);
-        } else {
-            std::free(items);
-        }
-        items = nullptr;
-        count = 0;
-        capacity = 0;
-    }
+    void MoveAllTo(YList& destination) { YContainer::MoveAll(*this, destination); }
 
     // Grows the storage to the needed capacity of n (never shrinks).
     void Reserve(int64_t n)
@@ -604,13 +609,7 @@ public:
             ::new (static_cast<void*>(items + count)) T(source.items[count]);
     }
 
-    YArray(YArray&& source) noexcept
-        : capacity(source.capacity), items(source.items), count(source.count)
-    {
-        source.capacity = 0;
-        source.items = nullptr;
-        source.count = 0;
-    }
+    YArray(YArray&& source) noexcept { YContainer::TakeStorage(*this, source); }
 
     ~YArray() { Clear(); }
 
@@ -628,12 +627,7 @@ public:
     {
         if (this != &source) {
             Clear();
-            capacity = source.capacity;
-            items = source.items;
-            count = source.count;
-            source.capacity = 0;
-            source.items = nullptr;
-            source.count = 0;
+            YContainer::TakeStorage(*this, source);
         }
         return *this;
     }
@@ -744,27 +738,7 @@ public:
     void Swap(int32_t i, int32_t j) { YContainer::SwapBytes(items[i], items[j]); }
 
     // Appends every value to the destination and empties this array; values move bytewise.
-    void MoveAllTo(YArray& destination)
-    {
-        if (&destination == this)
-            return;
-        if (destination.count == 0) {
-            destination.Free();
-            destination.capacity = capacity;
-            destination.items = items;
-            destination.count = count;
-        } else if (count > 0) {
-            destination.Reserve(static_cast<int64_t>(destination.count) + count);
-            YContainer::Relocate(destination.items + destination.count, items, count);
-            destination.count += count;
-            std::free(static_cast<void*>(items));
-        } else {
-            std::free(static_cast<void*>(items));
-        }
-        items = nullptr;
-        count = 0;
-        capacity = 0;
-    }
+    void MoveAllTo(YArray& destination) { YContainer::MoveAll(*this, destination); }
 
     // Grows the storage to the needed capacity of n (never shrinks).
     void Reserve(int64_t n)

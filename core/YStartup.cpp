@@ -6,6 +6,7 @@
 #include "core/YObject.h"
 #include "graphics/YSystemFontList.h"
 #include "platform/win32/synch.h"
+#include "shell/YDocumentationIncludes.h"
 #include "system/YDateTime.h"
 #include "system/YModule.h"
 #include "system/YSocket.h"
@@ -123,10 +124,11 @@ void Startup()
     YGeneratorSeedSource::SetState(t * (t + 1) * 2882400018ull);
     gStartupLog.Add("YGeneratorSeedSource");
 
-    // The global lists and tables of the other subsystems follow here, in this order: the
-    // system font descriptor list (empty), the control values' hash table, the documentation
-    // name list, the invalidation thread object (not started).
+    // The global lists are constant data, empty at load and without static destructors of
+    // their own: Shutdown empties them. The control values' hash table (between the two
+    // lists) and the invalidation thread object (after them) belong here too.
     gStartupLog.Add("system fonts");
+    gStartupLog.Add("documentation names");
 }
 
 // Destroys them in the reverse order, after the DLL's detach step.
@@ -137,8 +139,11 @@ void Shutdown()
     gStarted = false;
     gShutdownLog = StepLog();
 
-    // (The invalidation thread object, the documentation name list and the control values'
-    // hash table are released here, before the font list.)
+    // (The invalidation thread object is released first.)
+    YDocumentationIncludeFiles->Clear();
+    gShutdownLog.Add("documentation names");
+
+    // (The control values' hash table is released between the two lists.)
     YClearSystemFontDescriptors();
     gShutdownLog.Add("system fonts");
 

@@ -752,23 +752,40 @@ YString YString::ToLower() const
     return MapUnits(*this, LowerAZ);
 }
 
-void YString::TrimLeft()
+namespace {
+
+template <class Drop>
+void TrimLeftWhile(YString& text, Drop drop)
 {
     int count = 0;
-    while (count < mLength && IsBlank(GetAt(count)))
+    while (count < text.GetLength() && drop(text.GetAt(count)))
         ++count;
-    Delete(0, count);
+    text.Delete(0, count);
+}
+
+template <class Drop>
+void TrimRightWhile(YString& text, Drop drop)
+{
+    const int length = text.GetLength();
+    int kept = length;
+    while (kept > 0 && drop(text.GetAt(kept - 1)))
+        --kept;
+    if (kept == length)
+        return;
+    text.MakeWritable(length + 1);
+    text.SetLength(kept);
+}
+
+} // namespace
+
+void YString::TrimLeft()
+{
+    TrimLeftWhile(*this, IsBlank);
 }
 
 void YString::TrimRight()
 {
-    int length = mLength;
-    while (length > 0 && IsBlank(GetAt(length - 1)))
-        --length;
-    if (length == mLength)
-        return;
-    MakeWritable(mLength + 1);
-    SetLength(length);
+    TrimRightWhile(*this, IsBlank);
 }
 
 void YString::Trim()
@@ -786,21 +803,12 @@ YString YString::Trimmed() const
 
 void YString::TrimLeftNumber()
 {
-    int count = 0;
-    while (count < mLength && IsBlankOrDigit(GetAt(count)))
-        ++count;
-    Delete(0, count);
+    TrimLeftWhile(*this, IsBlankOrDigit);
 }
 
 void YString::TrimRightNumber()
 {
-    int length = mLength;
-    while (length > 0 && IsBlankOrDigit(GetAt(length - 1)))
-        --length;
-    if (length == mLength)
-        return;
-    MakeWritable(mLength + 1);
-    SetLength(length);
+    TrimRightWhile(*this, IsBlankOrDigit);
 }
 
 namespace {
@@ -904,17 +912,19 @@ YString IntegerText(uint64_t magnitude, bool negative, uint8_t base, uint8_t wid
         base = 10;
     if (width > 62)
         width = 62;
-    char16_t buffer[64];
-    int at = 64;
+    // Room for 64 binary digits of the most negative value and its sign.
+    constexpr int kSize = 66;
+    char16_t buffer[kSize];
+    int at = kSize;
     do {
         buffer[--at] = static_cast<char16_t>(kDigits[magnitude % base]);
         magnitude /= base;
     } while (magnitude != 0);
-    while (64 - at < width)
+    while (kSize - at < width)
         buffer[--at] = fill;
     if (negative)
         buffer[--at] = u'-';
-    return YString::CopyFromWide(buffer + at, 64 - at);
+    return YString::CopyFromWide(buffer + at, kSize - at);
 }
 
 } // namespace

@@ -5,8 +5,6 @@
 #include "system/YByteArray.h"
 #include "system/YStream.h"
 
-using YEncoding::Detail::TextUnits;
-
 YByteArray YString::ToAnsi(bool zeroTerminate) const
 {
     // A literal already holds the bytes (and its terminator): borrow them.
@@ -37,15 +35,11 @@ YByteArray YString::ToWide(bool zeroTerminate) const
 
 YByteArray& YString::ToUTF16Bytes(YByteArray& target, bool zeroTerminate) const
 {
-    TextUnits units(*this);
-    int32_t n = units.GetLength() + (zeroTerminate ? 1 : 0);
+    const int32_t n = GetLength() + (zeroTerminate ? 1 : 0);
     target.MakePrivate();
     target.SetSize(2 * n);
     uint8_t* out = target.GetData();
-    for (int32_t i = 0; i < units.GetLength(); ++i) {
-        out[2 * i] = static_cast<uint8_t>(units[i] & 0xFF);
-        out[2 * i + 1] = static_cast<uint8_t>(units[i] >> 8);
-    }
+    YEncoding::Detail::StoreUnitsLE(*this, out);
     if (zeroTerminate) {
         out[2 * n - 2] = 0;
         out[2 * n - 1] = 0;

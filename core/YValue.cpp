@@ -63,3 +63,13 @@ bool YValue::SetByIndex(int index)
         return Set01(static_cast<double>(index) / (n - 1));
     return Set01(0.0);
 }
+
+bool YValue::StepInTravel(int steps)
+{
+    double x = Get01() + steps * 0.001;
+    if (x < 0.0)
+        x = 0.0;
+    if (x > 1.0)
+        x = 1.0;
+    return Set01(x);
+}

@@ -106,5 +106,8 @@ public:
     virtual bool SetByIndex(int index);
 
 protected:
+    // Set01 (clamp (Get01 + steps x 0.001, 0, 1)): a fine step of a thousandth of the travel.
+    bool StepInTravel(int steps);
+
     YValueTextFunction mTextFunction;
 };

@@ -5,25 +5,19 @@
 
 class YStringList;
 
-// Entry: the name type handed out; Names: how the names are given; Index: the index type.
-// Instances: <const char*, const char* const*, int> over an array of C strings, and
-// <YString, const YStringList&, int> over a string list. The names must outlive the value.
-template <class Entry, class Names, class Index>
-class YValueList : public YValue
+// What list and enumeration values share: an index into count named entries, clipped into
+// them, stepped, and mapped to 0..1 by rounding to the nearest entry.
+class YValueIndexed : public YValue
 {
 public:
-    YValueList(const YValueBinding<Index>& binding, Names names, int count);
-    ~YValueList() override;
+    ~YValueIndexed() override;
 
-    YString ToString() override;
-    void FromString(const YString& text) override;
     bool SetToDefault() override;
     void Load(YXmlItem& item) override;
 
     const YCharFilter::Interface* GetCharFilter() const override;
     YString FormatDisplay() const override;
     YContentRef GetContentFrom01(double x) const override;
-    bool ParseDisplay(const YString& text) override;
     void Clip() override;
     bool Step(int steps, int magnitude) override;
     bool StepBy(int steps) override;
@@ -33,27 +27,56 @@ public:
     YContentRef GetContentByIndex(int index) const override;
     bool SetByIndex(int index) override;
 
-    Index GetIndex() const { return *mStorage.current; }
-    Index GetDefaultIndex() const { return mDefault; }
-    void SetDefaultIndex(Index index) { mDefault = index; }
+    int GetIndex() const { return *mStorage.current; }
+    int GetDefaultIndex() const { return mDefault; }
+    void SetDefaultIndex(int index) { mDefault = index; }
     bool IsSet() const { return mStorage.set; }
 
-private:
-    // The name of an entry (borrowed or shared, never copied).
-    YString NameAt(int index) const;
+protected:
+    // Clips the bound index into the entries and takes it as the default.
+    YValueIndexed(const YValueBinding<int>& binding, int count);
+
+    // The name of entry index, 0 <= index < count (borrowed or shared, never copied).
+    virtual YString EntryName(int index) const = 0;
     // Sets the flag, writes the index when it differs; answers whether it differed.
     bool Assign(int64_t index);
+
+private:
+    // The name of an entry, or the empty text outside the entries.
+    YString NameAt(int64_t index) const;
     // The entry index nearest to an index, or 0 without entries.
     int ClipIndex(int64_t index) const;
     // trunc((count - 1) x + 0.5), kept within int.
     int64_t IndexAt01(double x) const;
 
+    int mCount;
+    int mDefault;
+    YValueStorage<int> mStorage;
+};
+
+// Entry: the name type handed out; Names: how the names are given; Index: the index type.
+// Instances: <const char*, const char* const*, int> over an array of C strings, and
+// <YString, const YStringList&, int> over a string list. The names must outlive the value.
+template <class Entry, class Names, class Index>
+class YValueList : public YValueIndexed
+{
+    static_assert(std::is_same_v<Index, int>, "list values hold an int index");
+
+public:
+    YValueList(const YValueBinding<Index>& binding, Names names, int count);
+    ~YValueList() override;
+
+    YString ToString() override;
+    void FromString(const YString& text) override;
+    bool ParseDisplay(const YString& text) override;
+
+protected:
+    YString EntryName(int index) const override;
+
+private:
     using NamesPointer = std::conditional_t<std::is_reference_v<Names>, std::remove_reference_t<Names>*, Names>;
 
     NamesPointer mNames;
-    int mCount;
-    Index mDefault;
-    YValueStorage<Index> mStorage;
 };
 
 extern template class YValueList<const char*, const char* const*, int>;

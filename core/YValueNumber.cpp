@@ -106,19 +106,9 @@ YValueNumber<T, S, Integral, StepNormalised>::YValueNumber(const YValueBinding<T
     : mStorage(binding), mMinimum(minimum), mMaximum(maximum), mSmallStep(0), mLargeStep(0), mDefault(0),
       mDisplayFormat("{0}")
 {
-    T& current = *mStorage.current;
-    if (mMaximum < current)
-    {
-        current = mMaximum;
-        mStorage.set = true;
-    }
-    if (mMinimum > current)
-    {
-        current = mMinimum;
-        mStorage.set = true;
-    }
+    Clamp();
     // A binding that carries its own number keeps it, unclamped, as the default.
-    mDefault = binding.IsOwn() ? binding.fallback : current;
+    mDefault = binding.IsOwn() ? binding.fallback : *mStorage.current;
 
     const double product = (static_cast<double>(mMaximum) - static_cast<double>(mMinimum)) * 0.001;
     if constexpr (IsFloating<T>)
@@ -167,15 +157,7 @@ void YValueNumber<T, S, Integral, StepNormalised>::FromString(const YString& tex
 template <class T, class S, int Integral, int StepNormalised>
 bool YValueNumber<T, S, Integral, StepNormalised>::SetToDefault()
 {
-    mStorage.set = true;
-    if (*mStorage.current == mDefault)
-    {
-        Clip();
-        return false;
-    }
-    *mStorage.current = mDefault;
-    Clip();
-    return true;
+    return PlaceAt(mDefault);
 }
 
 template <class T, class S, int Integral, int StepNormalised>
@@ -317,6 +299,12 @@ bool YValueNumber<T, S, Integral, StepNormalised>::ParseDisplay(const YString& t
 template <class T, class S, int Integral, int StepNormalised>
 void YValueNumber<T, S, Integral, StepNormalised>::Clip()
 {
+    Clamp();
+}
+
+template <class T, class S, int Integral, int StepNormalised>
+void YValueNumber<T, S, Integral, StepNormalised>::Clamp()
+{
     T& current = *mStorage.current;
     if (mMaximum < current)
     {
@@ -400,12 +388,7 @@ bool YValueNumber<T, S, Integral, StepNormalised>::StepBy(int steps)
 {
     if constexpr (StepNormalised == 1)
     {
-        double x = Get01() + steps * 0.001;
-        if (x < 0.0)
-            x = 0.0;
-        if (x > 1.0)
-            x = 1.0;
-        return Set01(x);
+        return StepInTravel(steps);
     }
     else if constexpr (IsFloating<T>)
     {
@@ -441,7 +424,12 @@ double YValueNumber<T, S, Integral, StepNormalised>::Get01() const
 template <class T, class S, int Integral, int StepNormalised>
 bool YValueNumber<T, S, Integral, StepNormalised>::Set01(double x)
 {
-    const T target = NumberAt01(x);
+    return PlaceAt(NumberAt01(x));
+}
+
+template <class T, class S, int Integral, int StepNormalised>
+bool YValueNumber<T, S, Integral, StepNormalised>::PlaceAt(T target)
+{
     mStorage.set = true;
     if (target == *mStorage.current)
     {

@@ -76,6 +76,11 @@ protected:
     // Sets the flag, writes new when it differs, clips; true when the clipped number differs
     // from before.
     bool MoveTo(T target);
+    // Set01 and SetToDefault of a number: sets the flag, writes it when it differs, clips; true when
+    // it differed from the number before (compared before the clip).
+    bool PlaceAt(T target);
+    // The range clamp of Clip (maximum first, then minimum); the constructor's as well.
+    void Clamp();
 
     YValueStorage<T> mStorage;
     T mMinimum;

@@ -229,16 +229,7 @@ double YValueFrequency::Get01() const
 
 bool YValueFrequency::Set01(double x)
 {
-    const double target = std::pow(10.0, mLogMinimum + (mLogMaximum - mLogMinimum) * x);
-    mStorage.set = true;
-    if (target == *mStorage.current)
-    {
-        Clip();
-        return false;
-    }
-    *mStorage.current = target;
-    Clip();
-    return true;
+    return PlaceAt(std::pow(10.0, mLogMinimum + (mLogMaximum - mLogMinimum) * x));
 }
 
 // --- Frequency stored as its logarithm ---
@@ -451,7 +442,9 @@ void YValueStepDouble::LoadDefinition(YXmlItem& item)
 void YValueStepDouble::Clip()
 {
     double& v = *mStorage.current;
-    v = RoundHalfUp(v * mReciprocal) * mStep;
+    // A description's step of 0 (or less) has no grid to snap to; snapping would give NaN.
+    if (mStep > 0.0)
+        v = RoundHalfUp(v * mReciprocal) * mStep;
     mStorage.set = true;
     YValueNumber::Clip();
 }
@@ -563,12 +556,7 @@ bool YValueScaleSqr::Step(int steps, int magnitude)
 
 bool YValueScaleSqr::StepBy(int steps)
 {
-    double x = Get01() + steps * 0.001;
-    if (x < 0.0)
-        x = 0.0;
-    if (x > 1.0)
-        x = 1.0;
-    return Set01(x);
+    return StepInTravel(steps);
 }
 
 double YValueScaleSqr::Get01() const

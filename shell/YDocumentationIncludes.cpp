@@ -1,3 +1,3 @@
 #include "shell/YDocumentationIncludes.h"
 
-YArray<YString> YDocumentationIncludeFiles;
+constinit YImmortal<YArray<YString>> YDocumentationIncludeFiles;

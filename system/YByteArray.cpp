@@ -107,7 +107,7 @@ YByteArray YByteArray::CopyOf(const void* data, int32_t size)
 
 void YByteArray::MakePrivate()
 {
-    if (block_->refCount <= 1)
+    if (GetRefCount() <= 1)
         return;
     YByteArray copy = CopyOf(block_->data, block_->size);
     Share(copy);
@@ -117,7 +117,7 @@ void YByteArray::SetSize(int32_t n)
 {
     if (n < 0)
         n = 0;
-    if (block_->refCount > 1 || block_->IsBorrowed()) {
+    if (GetRefCount() > 1 || block_->IsBorrowed()) {
         // Never reallocate memory that is shared or that someone else owns.
         YByteArray copy = Allocate(n);
         int32_t keep = n < block_->size ? n : block_->size;

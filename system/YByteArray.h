@@ -3,6 +3,7 @@
 // keeps its bytes in one; the first change to a shared block goes to a private copy.
 #include <cstdint>
 
+#include "platform/win32/interlocked.h"
 #include "platform/win32/wintypes.h"
 
 class YByteArray
@@ -44,7 +45,8 @@ public:
     uint8_t* GetData() const { return block_->data; }
     int32_t GetSize() const { return block_->size; }
     bool IsBorrowed() const { return block_->IsBorrowed(); }
-    LONG GetRefCount() const { return block_->refCount; }
+    // Read interlocked: another holder may drop its reference at the same moment.
+    LONG GetRefCount() const { return InterlockedCompareExchange(&block_->refCount, 0, 0); }
     Block* GetBlock() const { return block_; }
     // True when both handles refer to the same block.
     bool SharesWith(const YByteArray& other) const { return block_ == other.block_; }

@@ -8,6 +8,7 @@
 #include "core/YObject.h"
 #include "core/YTranslate.h"
 #include "platform/win32/windows.h"
+#include "system/YByteOrder.h"
 #include "system/YMemoryStream.h"
 
 namespace {
@@ -217,20 +218,6 @@ static const uint32_t kBlowfishInitS[4][256] = {
         0xB74E6132, 0xCE77E25B, 0x578FDFE3, 0x3AC372E6,
     },
 };
-
-inline uint32_t LoadLE32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
-
-inline void StoreLE32(uint8_t* p, uint32_t v)
-{
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-    p[2] = static_cast<uint8_t>(v >> 16);
-    p[3] = static_cast<uint8_t>(v >> 24);
-}
 
 } // namespace
 
@@ -584,18 +571,18 @@ void YBlowfishStream::ScheduleKey()
 
 void YBlowfishStream::EncodeBlock(const uint8_t* plain, uint8_t* transformed)
 {
-    uint32_t l = LoadLE32(plain), r = LoadLE32(plain + 4);
+    uint32_t l = YLoadLE32(plain), r = YLoadLE32(plain + 4);
     Encipher(l, r);
-    StoreLE32(transformed, l);
-    StoreLE32(transformed + 4, r);
+    YStoreLE32(transformed, l);
+    YStoreLE32(transformed + 4, r);
 }
 
 void YBlowfishStream::DecodeBlock(const uint8_t* transformed, uint8_t* plain)
 {
-    uint32_t l = LoadLE32(transformed), r = LoadLE32(transformed + 4);
+    uint32_t l = YLoadLE32(transformed), r = YLoadLE32(transformed + 4);
     Decipher(l, r);
-    StoreLE32(plain, l);
-    StoreLE32(plain + 4, r);
+    YStoreLE32(plain, l);
+    YStoreLE32(plain + 4, r);
 }
 
 void YBlowfishStream::SetKeyLength(int32_t)

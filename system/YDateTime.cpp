@@ -101,18 +101,11 @@ void YDateTime::FromDays(int32_t days)
 
 YString YDateTime::TimeToText(bool withMicroseconds) const
 {
+    YFormatter formatter(withMicroseconds ? "{0:02}:{1:02}:{2:02}.{3}" : "{0:02}:{1:02}:{2:02}");
+    formatter.Arg(static_cast<int>(hour)).Arg(static_cast<int>(minute)).Arg(static_cast<int>(second));
     if (withMicroseconds)
-        return YFormatter("{0:02}:{1:02}:{2:02}.{3}")
-            .Arg(static_cast<int>(hour))
-            .Arg(static_cast<int>(minute))
-            .Arg(static_cast<int>(second))
-            .Arg(static_cast<int>(microsecond))
-            .ToString();
-    return YFormatter("{0:02}:{1:02}:{2:02}")
-        .Arg(static_cast<int>(hour))
-        .Arg(static_cast<int>(minute))
-        .Arg(static_cast<int>(second))
-        .ToString();
+        formatter.Arg(static_cast<int>(microsecond));
+    return formatter.ToString();
 }
 
 YString YDateTime::DateToText() const

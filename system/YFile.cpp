@@ -76,6 +76,26 @@ std::u16string SchemeOf(const YString& link)
     return scheme;
 }
 
+// Opens the file or link through the shell ("open", shown normally); the started process
+// when the mask asks for it. Throws "Could not execute file" on failure.
+HANDLE ShellOpen(const YString& file, const YString& parameters, const YString& folder, ULONG mask)
+{
+    const std::u16string target = Wide(file);
+    const std::u16string params = Wide(parameters);
+    const std::u16string directory = Wide(folder);
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof(info);
+    info.fMask = mask | SEE_MASK_FLAG_NO_UI;
+    info.lpVerb = u"open";
+    info.lpFile = target.c_str();
+    info.lpParameters = params.c_str();
+    info.lpDirectory = directory.empty() ? nullptr : directory.c_str();
+    info.nShow = SW_SHOWNORMAL;
+    if (!ShellExecuteExW(&info))
+        ThrowFileError("Could not execute file \"{0}\".", &file);
+    return info.hProcess;
+}
+
 // Hands an http, https or mailto link to the system's URL handler; never starts it as a program.
 void OpenLink(const YString& link)
 {
@@ -84,20 +104,11 @@ void OpenLink(const YString& link)
         SetLastError(ERROR_NO_ASSOCIATION);
         ThrowFileError("Could not execute file \"{0}\".", &link);
     }
-    const std::u16string file = Wide(link);
-    SHELLEXECUTEINFOW info{};
-    info.cbSize = sizeof(info);
-    info.fMask = SEE_MASK_FLAG_NO_UI;
-    info.lpVerb = u"open";
-    info.lpFile = file.c_str();
-    info.nShow = SW_SHOWNORMAL;
-    if (!ShellExecuteExW(&info))
-        ThrowFileError("Could not execute file \"{0}\".", &link);
+    ShellOpen(link, YString(), YString(), 0);
 }
 
 YString PercentEncode(const YString& text)
 {
-    static const char kDigits[] = "0123456789ABCDEF";
     const std::string bytes = Narrow(text);
     std::string out;
     for (unsigned char b : bytes) {
@@ -107,8 +118,8 @@ YString PercentEncode(const YString& text)
             out += static_cast<char>(b);
         } else {
             out += '%';
-            out += kDigits[b >> 4];
-            out += kDigits[b & 15];
+            out += YHexDigitChar(b >> 4);
+            out += YHexDigitChar(b);
         }
     }
     return YString::CopyFromAnsi(out.c_str());
@@ -341,26 +352,14 @@ int32_t YFile::Execute(const YString& program, const YArray<YString>* arguments,
     }
 
     // Not a program (a document, say): open it through the shell.
-    const std::u16string file = Wide(program);
-    const std::u16string params = Wide(parameters);
-    const std::u16string directory = Wide(workingFolder);
-    SHELLEXECUTEINFOW info{};
-    info.cbSize = sizeof(info);
-    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
-    info.lpVerb = u"open";
-    info.lpFile = file.c_str();
-    info.lpParameters = params.c_str();
-    info.lpDirectory = directory.empty() ? nullptr : directory.c_str();
-    info.nShow = SW_SHOWNORMAL;
-    if (!ShellExecuteExW(&info))
-        ThrowFileError("Could not execute file \"{0}\".", &program);
+    const HANDLE process = ShellOpen(program, parameters, workingFolder, SEE_MASK_NOCLOSEPROCESS);
     DWORD code = 0;
-    if (info.hProcess) {
+    if (process) {
         if (wait) {
-            WaitForSingleObject(info.hProcess, INFINITE);
-            GetExitCodeProcess(info.hProcess, &code);
+            WaitForSingleObject(process, INFINITE);
+            GetExitCodeProcess(process, &code);
         }
-        CloseHandle(info.hProcess);
+        CloseHandle(process);
     }
     return wait ? static_cast<int32_t>(code) : 0;
 }

@@ -5,6 +5,7 @@
 
 #include "core/YObject.h"
 #include "core/YTranslate.h"
+#include "system/YByteOrder.h"
 #include "system/YMemoryStream.h"
 
 namespace {
@@ -17,20 +18,6 @@ namespace {
 inline uint32_t RotateLeft(uint32_t x, int n)
 {
     return (x << n) | (x >> (32 - n));
-}
-
-inline uint32_t LoadLE32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
-
-inline void StoreLE32(uint8_t* p, uint32_t v)
-{
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-    p[2] = static_cast<uint8_t>(v >> 16);
-    p[3] = static_cast<uint8_t>(v >> 24);
 }
 
 static const uint32_t kMD5Sines[64] = {
@@ -202,8 +189,8 @@ void YMD5Stream::Write(const void* data, int32_t count)
 void YMD5Stream::Finish()
 {
     uint8_t length[8];
-    StoreLE32(length, bitCountLow_);
-    StoreLE32(length + 4, bitCountHigh_);
+    YStoreLE32(length, bitCountLow_);
+    YStoreLE32(length + 4, bitCountHigh_);
     const uint32_t index = (bitCountLow_ >> 3) & 0x3F;
     const uint32_t padding = index < 56 ? 56 - index : 120 - index;
     uint8_t pad[64] = {0x80};
@@ -215,7 +202,7 @@ void YMD5Stream::WriteDigest(YStream& target)
 {
     uint8_t digest[16];
     for (int i = 0; i < 4; ++i)
-        StoreLE32(digest + 4 * i, state_[i]);
+        YStoreLE32(digest + 4 * i, state_[i]);
     target.Write(digest, 16);
 }
 
@@ -228,7 +215,7 @@ void YMD5Stream::Transform(const uint8_t* block)
 {
     uint32_t x[16];
     for (int i = 0; i < 16; ++i)
-        x[i] = LoadLE32(block + 4 * i);
+        x[i] = YLoadLE32(block + 4 * i);
     uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3];
     for (int i = 0; i < 64; ++i) {
         uint32_t f;
@@ -283,7 +270,7 @@ void YRIPEMDStream::ProcessBlock(const uint8_t* block)
 {
     uint32_t words[16];
     for (int i = 0; i < 16; ++i)
-        words[i] = LoadLE32(block + 4 * i);
+        words[i] = YLoadLE32(block + 4 * i);
     Compress(words);
     byteCountLow_ += 64;
     if (byteCountLow_ < 64)
@@ -341,7 +328,7 @@ void YRIPEMDStream::WriteDigest(YStream& target)
 {
     uint8_t digest[20];
     for (int i = 0; i < 5; ++i)
-        StoreLE32(digest + 4 * i, state_[i]);
+        YStoreLE32(digest + 4 * i, state_[i]);
     target.Write(digest, 20);
 }
 

@@ -1,24 +1,6 @@
 #include "system/YHexaStream.h"
 
-#include "core/YTranslate.h"
-
-namespace {
-
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-int HexDigit(uint8_t c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    throw YException(YString(), YTranslate("Invalid character to be converted to a number."),
-                     YStreamError::BadInput);
-}
-
-} // namespace
+#include "core/YPath.h"
 
 // --- Dispatch stream ---
 
@@ -51,8 +33,8 @@ void YHexaStream::Write(const void* data, int32_t count)
     while (count > 0) {
         int32_t piece = count < 128 ? count : 128;
         for (int32_t i = 0; i < piece; ++i) {
-            text[2 * i] = kHexDigits[bytes[i] >> 4];
-            text[2 * i + 1] = kHexDigits[bytes[i] & 15];
+            text[2 * i] = YHexDigitChar(bytes[i] >> 4);
+            text[2 * i + 1] = YHexDigitChar(bytes[i]);
         }
         stream_->Write(text, 2 * piece);
         bytes += piece;
@@ -73,7 +55,7 @@ int32_t YHexaStream::Read(void* buffer, int32_t count)
         int32_t read = stream_->Read(text, 2 * piece);
         int32_t got = read > 0 ? read / 2 : 0;
         for (int32_t i = 0; i < got; ++i)
-            out[stored + i] = static_cast<uint8_t>(HexDigit(text[2 * i]) * 16 + HexDigit(text[2 * i + 1]));
+            out[stored + i] = static_cast<uint8_t>(YHexDigitValue(text[2 * i]) * 16 + YHexDigitValue(text[2 * i + 1]));
         stored += got;
         if (got < piece)
             break;

@@ -254,5 +254,5 @@ void Module::Initialize()
     DocumentationFolder = YString("DocEffects");
     YControlDefaultFlag = true;
     YWindowsModule::Initialize();
-    YDocumentationIncludeFiles.Add(YString("C:/GENDOC_MIDI.txt"));
+    YDocumentationIncludeFiles->Add(YString("C:/GENDOC_MIDI.txt"));
 }

@@ -7,6 +7,7 @@
 #include "core/YObject.h"
 #include "core/YTranslate.h"
 #include "platform/win32/windows.h"
+#include "system/YByteOrder.h"
 #include "system/YMemoryStream.h"
 
 namespace {
@@ -502,9 +503,8 @@ void YBigInteger::CopyFrom(const YBigInteger& other)
 void YBigInteger::WriteTo(YStream& stream) const
 {
     for (int32_t i = 0; i < length; ++i) {
-        const uint32_t w = words[i];
-        const uint8_t bytes[4] = {static_cast<uint8_t>(w), static_cast<uint8_t>(w >> 8), static_cast<uint8_t>(w >> 16),
-                                  static_cast<uint8_t>(w >> 24)};
+        uint8_t bytes[4];
+        YStoreLE32(bytes, words[i]);
         stream.Write(bytes, 4);
     }
 }
@@ -515,8 +515,7 @@ void YBigInteger::ReadFrom(YStream& stream)
         uint8_t bytes[4];
         if (stream.Read(bytes, 4) != 4)
             YStream::ThrowReadError();
-        words[i] = static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-                   (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+        words[i] = YLoadLE32(bytes);
     }
 }
 

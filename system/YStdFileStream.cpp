@@ -83,14 +83,21 @@ void YStdFileStream::CheckOpen() const
                          YStreamError::NotInitialized);
 }
 
-void YStdFileStream::Discard()
+bool YStdFileStream::CloseHandles()
 {
-    if (Input)
+    bool closed = true;
+    if (Output && std::fclose(Output) != 0)
+        closed = false;
+    if (Input && Input != Output)
         std::fclose(Input);
-    if (Output && Output != Input)
-        std::fclose(Output);
     Input = Output = nullptr;
     LastOperation = 0;
+    return closed;
+}
+
+void YStdFileStream::Discard()
+{
+    CloseHandles();
     if (!PendingPath.IsEmpty()) {
         DeleteFileW(PendingPath.ToStdU16().c_str());
         PendingPath.Clear();
@@ -100,22 +107,13 @@ void YStdFileStream::Discard()
 void YStdFileStream::Close()
 {
     if (PendingPath.IsEmpty()) {
-        if (Input)
-            std::fclose(Input);
-        if (Output && Output != Input)
-            std::fclose(Output);
-        Input = Output = nullptr;
-        LastOperation = 0;
+        CloseHandles();
         return;
     }
     // Commit: everything on disk first, then the temporary file replaces the old one in one step.
     bool written = Output && std::fflush(Output) == 0 && !std::ferror(Output) && fsync(_fileno(Output)) == 0;
-    if (Output && std::fclose(Output) != 0)
+    if (!CloseHandles())
         written = false;
-    if (Input && Input != Output)
-        std::fclose(Input);
-    Input = Output = nullptr;
-    LastOperation = 0;
     const YString temp = PendingPath;
     PendingPath.Clear();
     if (!written || !MoveFileExW(temp.ToStdU16().c_str(), FileName.ToStdU16().c_str(), MOVEFILE_REPLACE_EXISTING)) {

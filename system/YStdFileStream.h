@@ -52,6 +52,8 @@ public:
     const YString& GetFileName() const { return FileName; }
 
 protected:
+    // Closes both handles (the shared one once); false when closing the output failed.
+    bool CloseHandles();
     // Closes and drops a pending replacement: the old file stays as it was.
     void Discard();
     // Reads and writes on one handle need a positioning step between them.

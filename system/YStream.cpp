@@ -2,30 +2,31 @@
 
 #include <cstring>
 
+#include "core/YEncoding.h"
 #include "core/YFormatter.h"
+#include "core/YPath.h"
 #include "core/YTranslate.h"
 #include "system/YByteArray.h"
 
 namespace {
 
-[[noreturn]] void ThrowInvalidDigit()
+// Empties the target, optionally rewinds, then appends what convert makes of each read of up
+// to Chunk bytes (at most two characters per byte).
+template <int Chunk, class Convert>
+YString& ReadAllInto(YStream& stream, YString& target, bool rewind, Convert convert)
 {
-    throw YException(YString(), YTranslate("Invalid character to be converted to a number."),
-                     YStreamError::BadInput);
+    target.Clear();
+    if (rewind)
+        stream.Seek(0, YStreamOrigin::Begin);
+    uint8_t bytes[Chunk];
+    char16_t chars[2 * Chunk];
+    for (;;) {
+        const int32_t got = stream.Read(bytes, Chunk);
+        if (got <= 0)
+            return target;
+        target.AppendChars(chars, convert(bytes, got, chars));
+    }
 }
-
-int HexDigit(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    ThrowInvalidDigit();
-}
-
-constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 } // namespace
 
@@ -203,8 +204,8 @@ void YStream::WriteHexText(const YString& text)
 {
     int length = text.GetLength();
     for (int i = 0; i + 1 < length; i += 2) {
-        int high = HexDigit(text.GetAt(i));
-        int low = HexDigit(text.GetAt(i + 1));
+        int high = YHexDigitValue(text.GetAt(i));
+        int low = YHexDigitValue(text.GetAt(i + 1));
         uint8_t byte = static_cast<uint8_t>(high * 16 + low);
         Write(&byte, 1);
     }
@@ -212,41 +213,22 @@ void YStream::WriteHexText(const YString& text)
 
 YString& YStream::ReadAllHex(YString& target, bool rewind)
 {
-    target.Clear();
-    if (rewind)
-        Seek(0, YStreamOrigin::Begin);
-    uint8_t bytes[128];
-    char16_t chars[256];
-    for (;;) {
-        int32_t got = Read(bytes, sizeof bytes);
-        if (got <= 0)
-            break;
+    return ReadAllInto<128>(*this, target, rewind, [](const uint8_t* bytes, int32_t got, char16_t* chars) {
         for (int32_t i = 0; i < got; ++i) {
-            chars[2 * i] = static_cast<char16_t>(kHexDigits[bytes[i] >> 4]);
-            chars[2 * i + 1] = static_cast<char16_t>(kHexDigits[bytes[i] & 15]);
+            chars[2 * i] = static_cast<char16_t>(YHexDigitChar(bytes[i] >> 4));
+            chars[2 * i + 1] = static_cast<char16_t>(YHexDigitChar(bytes[i]));
         }
-        target.AppendChars(chars, 2 * got);
-    }
-    return target;
+        return 2 * got;
+    });
 }
 
 YString& YStream::ReadAllText(YString& target, bool rewind)
 {
-    target.Clear();
-    if (rewind)
-        Seek(0, YStreamOrigin::Begin);
-    uint8_t bytes[256];
-    char16_t chars[256];
-    for (;;) {
-        int32_t got = Read(bytes, sizeof bytes);
-        if (got <= 0)
-            break;
-        for (int32_t i = 0; i < got; ++i) {
-            // Widened like 8-bit text: the byte as a signed value.
-            chars[i] = bytes[i] == 0 ? u'\n' : static_cast<char16_t>(static_cast<int16_t>(static_cast<int8_t>(bytes[i])));
-        }
-        target.AppendChars(chars, got);
-    }
+    ReadAllInto<256>(*this, target, rewind, [](const uint8_t* bytes, int32_t got, char16_t* chars) {
+        for (int32_t i = 0; i < got; ++i)
+            chars[i] = bytes[i] == 0 ? u'\n' : YEncoding::Detail::WidenByte(bytes[i]);
+        return got;
+    });
     target.RemoveControlChars();
     return target;
 }

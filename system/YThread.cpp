@@ -21,8 +21,7 @@ YThread::~YThread()
             handle_ = nullptr;
             return;
         }
-        SetStopFlag(true);
-        wakeSemaphore_.Unlock();
+        StopAndWake();
         const DWORD limit = YLibraryUnloading.load() ? TerminateWait : INFINITE;
         WaitForSingleObject(handle_, limit);
         CloseHandle(handle_);
@@ -82,19 +81,30 @@ void YThread::RequestStop()
     wakeSemaphore_.Unlock();
 }
 
+void YThread::StopAndWake()
+{
+    RequestStop();
+    // A thread created for its priority but never started would otherwise be waited for
+    // forever; with the stop flag set its procedure returns before the body.
+    ResumeThread(handle_);
+}
+
 bool YThread::Wait(int32_t timeout)
 {
-    YLockGuard guard(controlMutex_, -1);
-    if (handle_ == nullptr)
-        return true;
-    if (YLibraryUnloading.load()) {
-        Terminate();
-        return true;
+    {
+        YLockGuard guard(controlMutex_, -1);
+        if (handle_ == nullptr)
+            return true;
+        if (!YLibraryUnloading.load()) {
+            const DWORD limit = timeout < 0 ? INFINITE : static_cast<DWORD>(timeout);
+            if (WaitForSingleObject(handle_, limit) != WAIT_OBJECT_0)
+                return false;
+            OnExited();
+            return true;
+        }
     }
-    const DWORD limit = timeout < 0 ? INFINITE : static_cast<DWORD>(timeout);
-    if (WaitForSingleObject(handle_, limit) != WAIT_OBJECT_0)
-        return false;
-    OnExited();
+    // Outside the guard: a delete-when-done object is gone once Terminate returns.
+    Terminate();
     return true;
 }
 
@@ -115,8 +125,7 @@ void YThread::Terminate()
     {
         YLockGuard guard(controlMutex_, -1);
         if (handle_ != nullptr) {
-            SetStopFlag(true);
-            wakeSemaphore_.Unlock();
+            StopAndWake();
             WaitForSingleObject(handle_, TerminateWait);
             CloseHandle(handle_);
             handle_ = nullptr;

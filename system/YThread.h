@@ -63,6 +63,9 @@ public:
     static DWORD WINAPI ThreadProc(LPVOID parameter);
 
 private:
+    // Stop flag, wake semaphore, and a resume for a thread still suspended.
+    void StopAndWake();
+
     HANDLE handle_ = nullptr;
     std::atomic<int32_t> result_{-2};
     // Whoever clears it first (the thread procedure or Terminate) deletes the object.

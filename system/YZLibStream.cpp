@@ -77,32 +77,31 @@ void YZLibStream::Write(const void* data, int32_t count)
         return;
     zlib_->next_in = static_cast<Bytef*>(const_cast<void*>(data));
     zlib_->avail_in = static_cast<uInt>(count);
-    do {
-        zlib_->next_out = output_;
-        zlib_->avail_out = sizeof output_;
-        deflate(zlib_, Z_NO_FLUSH);
-        int32_t produced = static_cast<int32_t>(sizeof output_ - zlib_->avail_out);
-        if (produced > 0)
-            stream_->Write(output_, produced);
-    } while (zlib_->avail_out == 0);
+    Deflate(Z_NO_FLUSH, output_);
     count_ += static_cast<uint64_t>(count);
+}
+
+void YZLibStream::Deflate(int flush, uint8_t* buffer)
+{
+    // Until deflate leaves room in the buffer, it has more to give.
+    do {
+        zlib_->next_out = buffer;
+        zlib_->avail_out = kBufferSize;
+        deflate(zlib_, flush);
+        const int32_t produced = static_cast<int32_t>(kBufferSize - zlib_->avail_out);
+        if (produced > 0)
+            stream_->Write(buffer, produced);
+    } while (zlib_->avail_out == 0);
 }
 
 void YZLibStream::Finish()
 {
     if (!compressing_ || !zlib_)
         return;
-    uint8_t scratch[4096];
+    uint8_t scratch[kBufferSize];
     zlib_->next_in = nullptr;
     zlib_->avail_in = 0;
-    do {
-        zlib_->next_out = scratch;
-        zlib_->avail_out = sizeof scratch;
-        deflate(zlib_, Z_FINISH);
-        int32_t produced = static_cast<int32_t>(sizeof scratch - zlib_->avail_out);
-        if (produced > 0)
-            stream_->Write(scratch, produced);
-    } while (zlib_->avail_out == 0);
+    Deflate(Z_FINISH, scratch);
     deflateEnd(zlib_);
     std::free(zlib_);
     zlib_ = nullptr;

@@ -39,11 +39,16 @@ public:
     bool IsCompressing() const { return compressing_; }
 
 private:
+    static constexpr int32_t kBufferSize = 4096;
+
+    // Deflates the pending input with the flush mode, writing each full or last buffer out.
+    void Deflate(int flush, uint8_t* buffer);
+
     bool compressing_ = false;
     YStream* stream_ = nullptr;
     z_stream_s* zlib_ = nullptr;
     bool ended_ = false; // inflate reported the end of the compressed data
-    uint8_t input_[4096];
-    uint8_t output_[4096];
+    uint8_t input_[kBufferSize];
+    uint8_t output_[kBufferSize];
     uint64_t count_ = 0;
 };

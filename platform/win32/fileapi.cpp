@@ -55,6 +55,19 @@ BOOL Fail()
     return FALSE;
 }
 
+// The POSIX form of a Windows path and what lstat says of it (links are not looked through);
+// false with the last error set.
+bool LookUp(LPCWSTR path, std::string& posix, struct stat& st)
+{
+    if (!Win32Path::ToPosix(path, posix))
+        return false;
+    if (lstat(posix.c_str(), &st) != 0) {
+        Win32Errors::SetFromErrno();
+        return false;
+    }
+    return true;
+}
+
 bool CopyOut(const std::u16string& text, DWORD size, LPWSTR buffer, DWORD& result)
 {
     if (!buffer || size < text.size() + 1) {
@@ -149,24 +162,18 @@ bool FillEntry(const std::string& folder, const std::string& name, WIN32_FIND_DA
 DWORD WINAPI GetFileAttributesW(LPCWSTR path)
 {
     std::string p;
-    if (!Win32Path::ToPosix(path, p))
-        return INVALID_FILE_ATTRIBUTES;
     struct stat st;
-    if (lstat(p.c_str(), &st) != 0) {
-        Win32Errors::SetFromErrno();
+    if (!LookUp(path, p, st))
         return INVALID_FILE_ATTRIBUTES;
-    }
     return Attributes(p, st, BaseName(p));
 }
 
 BOOL WINAPI SetFileAttributesW(LPCWSTR path, DWORD attributes)
 {
     std::string p;
-    if (!Win32Path::ToPosix(path, p))
-        return FALSE;
     struct stat st;
-    if (lstat(p.c_str(), &st) != 0)
-        return Fail();
+    if (!LookUp(path, p, st))
+        return FALSE;
     if (S_ISLNK(st.st_mode))
         return TRUE; // permissions of a link's target are not the link's to change
     mode_t mode = st.st_mode & 07777;
@@ -194,11 +201,9 @@ BOOL WINAPI CreateDirectoryW(LPCWSTR path, LPSECURITY_ATTRIBUTES)
 BOOL WINAPI RemoveDirectoryW(LPCWSTR path)
 {
     std::string p;
-    if (!Win32Path::ToPosix(path, p))
-        return FALSE;
     struct stat st;
-    if (lstat(p.c_str(), &st) != 0)
-        return Fail();
+    if (!LookUp(path, p, st))
+        return FALSE;
     if (S_ISLNK(st.st_mode)) {
         struct stat target;
         if (stat(p.c_str(), &target) != 0 || !S_ISDIR(target.st_mode)) {
@@ -221,11 +226,9 @@ BOOL WINAPI RemoveDirectoryW(LPCWSTR path)
 BOOL WINAPI DeleteFileW(LPCWSTR path)
 {
     std::string p;
-    if (!Win32Path::ToPosix(path, p))
-        return FALSE;
     struct stat st;
-    if (lstat(p.c_str(), &st) != 0)
-        return Fail();
+    if (!LookUp(path, p, st))
+        return FALSE;
     const bool isFolder = S_ISDIR(st.st_mode) ||
                           (S_ISLNK(st.st_mode) && (Attributes(p, st, nullptr) & FILE_ATTRIBUTE_DIRECTORY));
     if (isFolder || (!S_ISLNK(st.st_mode) && !(st.st_mode & S_IWUSR))) {

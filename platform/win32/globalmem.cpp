@@ -23,10 +23,14 @@ std::unordered_set<GlobalBlock*>& Live()
     return *live;
 }
 
+// The live block of a handle; null with ERROR_INVALID_HANDLE for any other. Under g_mutex.
 GlobalBlock* Find(HGLOBAL memory)
 {
     auto* block = static_cast<GlobalBlock*>(memory);
-    return Live().count(block) ? block : nullptr;
+    if (Live().count(block))
+        return block;
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
 }
 
 } // namespace
@@ -52,10 +56,8 @@ LPVOID WINAPI GlobalLock(HGLOBAL memory)
 {
     std::lock_guard<std::mutex> guard(g_mutex);
     GlobalBlock* block = Find(memory);
-    if (!block) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    if (!block)
         return nullptr;
-    }
     ++block->locks;
     return block->data;
 }
@@ -64,10 +66,8 @@ BOOL WINAPI GlobalUnlock(HGLOBAL memory)
 {
     std::lock_guard<std::mutex> guard(g_mutex);
     GlobalBlock* block = Find(memory);
-    if (!block) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    if (!block)
         return FALSE;
-    }
     if (block->locks > 0 && --block->locks > 0)
         return TRUE;
     SetLastError(ERROR_SUCCESS);
@@ -78,10 +78,8 @@ SIZE_T WINAPI GlobalSize(HGLOBAL memory)
 {
     std::lock_guard<std::mutex> guard(g_mutex);
     GlobalBlock* block = Find(memory);
-    if (!block) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    if (!block)
         return 0;
-    }
     return block->size;
 }
 
@@ -91,10 +89,8 @@ HGLOBAL WINAPI GlobalFree(HGLOBAL memory)
         return nullptr;
     std::lock_guard<std::mutex> guard(g_mutex);
     GlobalBlock* block = Find(memory);
-    if (!block) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    if (!block)
         return memory;
-    }
     Live().erase(block);
     std::free(block->data);
     delete block;

@@ -7,25 +7,17 @@
 
 #include "core/YCodePages.h"
 #include "core/YObject.h"
+#include "support/YByteTestSupport.h"
 #include "system/YMemoryStream.h"
 
 using namespace YEncoding;
+using namespace YByteTestSupport;
 
 namespace {
 
-YByteArray Bytes(const std::vector<uint8_t>& bytes)
-{
-    return YByteArray::CopyOf(bytes.data(), static_cast<int32_t>(bytes.size()));
-}
-
-std::vector<uint8_t> ToVector(const YByteArray& bytes)
-{
-    return std::vector<uint8_t>(bytes.GetData(), bytes.GetData() + bytes.GetSize());
-}
-
 char16_t DecodeOne(const char* encoding, uint8_t byte)
 {
-    YString text = GetCodec(YString(encoding)).Decode(Bytes({byte}));
+    YString text = GetCodec(YString(encoding)).Decode(BytesOf({byte}));
     return text.GetLength() == 1 ? text.GetAt(0) : char16_t(0);
 }
 
@@ -88,7 +80,7 @@ TEST(YCodePagesTest, DecodesTheNamedBytes)
     for (const Case& c : cases)
         EXPECT_EQ(DecodeOne(c.encoding, c.byte), c.expected) << c.encoding << " " << int(c.byte);
     // Bytes below 0x80 are themselves; decoding stops at a zero byte.
-    EXPECT_EQ(GetCodec(YString("latin5")).Decode(Bytes({'a', 0xFD, 0, 'b'})).ToStdU16(), u"a\u0131");
+    EXPECT_EQ(GetCodec(YString("latin5")).Decode(BytesOf({'a', 0xFD, 0, 'b'})).ToStdU16(), u"a\u0131");
 }
 
 TEST(YCodePagesTest, EncodesThroughTheReverseMap)
@@ -103,9 +95,7 @@ TEST(YCodePagesTest, EncodesThroughTheReverseMap)
         YTextWriter writer(out, YString("cp1252"));
         writer.WriteLine(YString(u"\u20AC\u00E9"));
     }
-    YByteArray block = out.ShareBuffer();
-    EXPECT_EQ(std::vector<uint8_t>(block.GetData(), block.GetData() + out.GetSize()),
-              (std::vector<uint8_t>{0x80, 0xE9, 0x0A}));
+    EXPECT_EQ(ContentBytes(out), (std::vector<uint8_t>{0x80, 0xE9, 0x0A}));
 }
 
 TEST(YCodePagesTest, EveryDefinedByteRoundTrips)
@@ -117,7 +107,7 @@ TEST(YCodePagesTest, EveryDefinedByteRoundTrips)
         for (int b = 0x80; b < 0x100; ++b)
             if (page.upper[b - 0x80] != 0xFFFD)
                 bytes.push_back(static_cast<uint8_t>(b));
-        YString text = codec.Decode(Bytes(bytes));
+        YString text = codec.Decode(BytesOf(bytes));
         EXPECT_EQ(ToVector(codec.Encode(text, false)), bytes) << page.names[0];
     }
 }

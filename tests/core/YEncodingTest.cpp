@@ -6,21 +6,13 @@
 
 #include "core/YEncoding.h"
 #include "core/YObject.h"
+#include "support/YByteTestSupport.h"
 #include "system/YMemoryStream.h"
 
 using namespace YEncoding;
+using namespace YByteTestSupport;
 
 namespace {
-
-YByteArray Bytes(const std::vector<uint8_t>& bytes)
-{
-    return YByteArray::CopyOf(bytes.data(), static_cast<int32_t>(bytes.size()));
-}
-
-std::vector<uint8_t> ToVector(const YByteArray& bytes)
-{
-    return std::vector<uint8_t>(bytes.GetData(), bytes.GetData() + bytes.GetSize());
-}
 
 std::u16string Units(const YString& text)
 {
@@ -30,20 +22,6 @@ std::u16string Units(const YString& text)
 YString Text(std::u16string_view units)
 {
     return YString(units);
-}
-
-std::vector<uint8_t> Contents(YMemoryStream& s)
-{
-    YByteArray block = s.ShareBuffer();
-    return std::vector<uint8_t>(block.GetData(), block.GetData() + s.GetSize());
-}
-
-YMemoryStream* StreamOf(const std::string& bytes)
-{
-    auto* s = new YMemoryStream();
-    s->Write(bytes.data(), static_cast<int32_t>(bytes.size()));
-    s->Seek(0, 0);
-    return s;
 }
 
 // Reads like a socket: at most `chunk` bytes per call, so the reader refills often.
@@ -59,18 +37,6 @@ public:
 private:
     int32_t chunk_;
 };
-
-template <class F>
-YException CatchYException(F f)
-{
-    try {
-        f();
-    } catch (const YException& e) {
-        return e;
-    }
-    ADD_FAILURE() << "no YException thrown";
-    return YException(YString(), YString(), -1);
-}
 
 } // namespace
 
@@ -94,7 +60,7 @@ TEST(YEncodingTest, UTF8DecodeFollowsTheLibraryRules)
         {{0x41, 0xC0, 0x80, 0x42}, std::u16string(u"A\0B", 3)}, // overlong NUL kept
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Units(UTF8Codec::Instance.Decode(Bytes(c.bytes))), c.expected);
+        EXPECT_EQ(Units(UTF8Codec::Instance.Decode(BytesOf(c.bytes))), c.expected);
 }
 
 TEST(YEncodingTest, UTF8EncodeFollowsTheLibraryRules)
@@ -138,29 +104,29 @@ TEST(YEncodingTest, ASCIICodec)
               (std::vector<uint8_t>{0x65, 0xC6, 0xAC, 0x00}));
     // A literal's bytes come back unchanged.
     EXPECT_EQ(ToVector(ASCIICodec::Instance.Encode(YString("a\xE9"), false)), (std::vector<uint8_t>{0x61, 0xE9}));
-    EXPECT_EQ(Units(ASCIICodec::Instance.Decode(Bytes({0x41, 0xE9, 0x00, 0x42}))), u"A\xFFE9");
+    EXPECT_EQ(Units(ASCIICodec::Instance.Decode(BytesOf({0x41, 0xE9, 0x00, 0x42}))), u"A\xFFE9");
 
     YMemoryStream out;
     {
         YTextWriter writer(out, YString());
         writer.WriteChars(Text(u"\u00E9"));
     }
-    EXPECT_EQ(Contents(out), (std::vector<uint8_t>{0xE9}));
+    EXPECT_EQ(ContentBytes(out), (std::vector<uint8_t>{0xE9}));
 }
 
 TEST(YEncodingTest, UTF16Codec)
 {
     EXPECT_EQ(ToVector(UTF16Codec::Instance.Encode(Text(u"A\u20AC"), true)),
               (std::vector<uint8_t>{0x41, 0x00, 0xAC, 0x20, 0x00, 0x00}));
-    EXPECT_EQ(Units(UTF16Codec::Instance.Decode(Bytes({0x41, 0x00, 0xAC, 0x20, 0x00, 0x00, 0x42, 0x00}))), u"A\u20AC");
-    EXPECT_EQ(Units(UTF16Codec::Instance.Decode(Bytes({0x41, 0x00, 0x42}))), u"A"); // odd byte ignored
+    EXPECT_EQ(Units(UTF16Codec::Instance.Decode(BytesOf({0x41, 0x00, 0xAC, 0x20, 0x00, 0x00, 0x42, 0x00}))), u"A\u20AC");
+    EXPECT_EQ(Units(UTF16Codec::Instance.Decode(BytesOf({0x41, 0x00, 0x42}))), u"A"); // odd byte ignored
 
     YMemoryStream out;
     {
         YTextWriter writer(out, YString("UTF-16"));
         writer.WriteLine(YString("hi"));
     }
-    EXPECT_EQ(Contents(out), (std::vector<uint8_t>{0xFF, 0xFE, 'h', 0, 'i', 0, 0x0A, 0}));
+    EXPECT_EQ(ContentBytes(out), (std::vector<uint8_t>{0xFF, 0xFE, 'h', 0, 'i', 0, 0x0A, 0}));
 
     out.Seek(0, 0);
     YTextReader reader(out, YString("utf16"), 3);
@@ -172,12 +138,12 @@ TEST(YEncodingTest, UTF16Codec)
 
 TEST(YEncodingTest, UTF16HeaderErrors)
 {
-    std::unique_ptr<YMemoryStream> wrong(StreamOf("\xFE\xFF"));
+    std::unique_ptr<YMemoryStream> wrong(MemoryStreamOf("\xFE\xFF"));
     YException e = CatchYException([&] { UTF16Codec::Instance.ReadHeader(*wrong); });
     EXPECT_EQ(e.GetMessage().ToStdString(), "Invalid UTF8 header.");
     EXPECT_EQ(e.GetCode(), 0);
 
-    std::unique_ptr<YMemoryStream> shortStream(StreamOf("\xFF"));
+    std::unique_ptr<YMemoryStream> shortStream(MemoryStreamOf("\xFF"));
     e = CatchYException([&] { YTextReader reader(*shortStream, YString("utf-16"), 16); });
     EXPECT_EQ(e.GetMessage().ToStdString(), "Could not read required data from stream.");
     EXPECT_EQ(e.GetCode(), 256);
@@ -187,7 +153,7 @@ TEST(YEncodingTest, ReadLineAcrossCodecs)
 {
     for (const char* encoding : {"", "utf-8", "windows-1252"}) {
         SCOPED_TRACE(encoding);
-        std::unique_ptr<YMemoryStream> s(StreamOf("ab\r\ncd"));
+        std::unique_ptr<YMemoryStream> s(MemoryStreamOf("ab\r\ncd"));
         YTextReader reader(*s, YString(encoding), 1024);
         YString line;
         EXPECT_TRUE(reader.ReadLine(line));
@@ -197,7 +163,7 @@ TEST(YEncodingTest, ReadLineAcrossCodecs)
         EXPECT_FALSE(reader.ReadLine(line));
         EXPECT_TRUE(line.IsEmpty());
 
-        std::unique_ptr<YMemoryStream> lf(StreamOf("\n"));
+        std::unique_ptr<YMemoryStream> lf(MemoryStreamOf("\n"));
         YTextReader single(*lf, YString(encoding), 1024);
         EXPECT_TRUE(single.ReadLine(line));
         EXPECT_TRUE(line.IsEmpty());
@@ -208,7 +174,7 @@ TEST(YEncodingTest, ReadLineAcrossCodecs)
 TEST(YEncodingTest, ReadLineGathersLongLinesAndSurvivesSmallRefills)
 {
     std::string seventy(70, 'q');
-    std::unique_ptr<YMemoryStream> s(StreamOf(seventy));
+    std::unique_ptr<YMemoryStream> s(MemoryStreamOf(seventy));
     YTextReader reader(*s, YString("utf8"), 1024);
     YString line;
     EXPECT_TRUE(reader.ReadLine(line));
@@ -230,7 +196,7 @@ TEST(YEncodingTest, ReadLineGathersLongLinesAndSurvivesSmallRefills)
 
 TEST(YEncodingTest, ReaderKeepsBufferedBytesWhenTheCodecChanges)
 {
-    std::unique_ptr<YMemoryStream> s(StreamOf("first\n\xE9\n"));
+    std::unique_ptr<YMemoryStream> s(MemoryStreamOf("first\n\xE9\n"));
     YTextReader reader(*s, YString("utf-8"), 1024);
     YString line;
     ASSERT_TRUE(reader.ReadLine(line));
@@ -241,7 +207,7 @@ TEST(YEncodingTest, ReaderKeepsBufferedBytesWhenTheCodecChanges)
 
 TEST(YEncodingTest, ByteSourceThrowsWhenExhausted)
 {
-    std::unique_ptr<YMemoryStream> s(StreamOf("x"));
+    std::unique_ptr<YMemoryStream> s(MemoryStreamOf("x"));
     YTextReader reader(*s, YString(), 16);
     EXPECT_EQ(reader.GetSource().NextByte(), 'x');
     YException e = CatchYException([&] { reader.GetSource().NextByte(); });
@@ -251,17 +217,7 @@ TEST(YEncodingTest, ByteSourceThrowsWhenExhausted)
 
 TEST(YEncodingTest, WriterBuffers1024BytesPerWrite)
 {
-    class CountingStream : public YMemoryStream
-    {
-    public:
-        void Write(const void* data, int32_t count) override
-        {
-            writes.push_back(count);
-            YMemoryStream::Write(data, count);
-        }
-        std::vector<int32_t> writes;
-    };
-    CountingStream out;
+    RecordingMemoryStream out;
     YTextWriter writer(out, YString("utf-8"));
     writer.WriteChars(YString::FromAnsiOrEmpty(std::string(2500, 'a').c_str()));
     EXPECT_EQ(out.writes, (std::vector<int32_t>{1024, 1024}));
@@ -271,7 +227,7 @@ TEST(YEncodingTest, WriterBuffers1024BytesPerWrite)
     writer.WriteChars(YString("ignored"));
     EXPECT_EQ(out.GetSize(), 2500);
 
-    CountingStream wide;
+    RecordingMemoryStream wide;
     {
         YTextWriter writer16(wide, YString("utf-16"));
         writer16.WriteChars(YString::FromAnsiOrEmpty(std::string(600, 'b').c_str()));
@@ -334,21 +290,21 @@ TEST(YEncodingTest, StringByteArrays)
     EXPECT_EQ(ToVector(other), (std::vector<uint8_t>{'z', 'z', 'z', 'z'})); // the shared copy is untouched
 
     YString text;
-    text.AssignAnsiBytes(Bytes({'h', 0xE9, 0, 'x'}));
+    text.AssignAnsiBytes(BytesOf({'h', 0xE9, 0, 'x'}));
     EXPECT_EQ(Units(text), u"h\xFFE9");
-    text.AssignUTF16Bytes(Bytes({'h', 0, 0xAC, 0x20, 0, 0, 'x', 0}));
+    text.AssignUTF16Bytes(BytesOf({'h', 0, 0xAC, 0x20, 0, 0, 'x', 0}));
     EXPECT_EQ(Units(text), u"h\u20AC");
-    EXPECT_EQ(Units(YString::FromUTF16Bytes(Bytes({'o', 0, 'k', 0}))), u"ok");
+    EXPECT_EQ(Units(YString::FromUTF16Bytes(BytesOf({'o', 0, 'k', 0}))), u"ok");
 
     YMemoryStream out;
     YString().WriteShortUTF8(out);
-    EXPECT_EQ(Contents(out), (std::vector<uint8_t>{0, 0}));
+    EXPECT_EQ(ContentBytes(out), (std::vector<uint8_t>{0, 0}));
     YMemoryStream e;
     Text(u"\u00E9").WriteShortUTF8(e);
-    EXPECT_EQ(Contents(e), (std::vector<uint8_t>{2, 0, 0xC3, 0xA9}));
+    EXPECT_EQ(ContentBytes(e), (std::vector<uint8_t>{2, 0, 0xC3, 0xA9}));
     YMemoryStream big;
     YString::FromAnsiOrEmpty(std::string(70000, 'w').c_str()).WriteShortUTF8(big);
     EXPECT_EQ(big.GetSize(), 2 + 65535);
-    EXPECT_EQ(Contents(big)[0], 0xFF);
-    EXPECT_EQ(Contents(big)[1], 0xFF);
+    EXPECT_EQ(ContentBytes(big)[0], 0xFF);
+    EXPECT_EQ(ContentBytes(big)[1], 0xFF);
 }

@@ -1,5 +1,6 @@
 #include "core/YFormatter.h"
 #include "core/YObject.h"
+#include "support/YFailureMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -60,16 +61,10 @@ TEST(YFormatter, BracesAndMissingArguments)
 
 TEST(YFormatter, PatternEndingInsideAPlaceholderThrows)
 {
-    for (const char* pattern : {"Value {0", "{", "{0;.2", "x {1:0"}) {
-        try {
-            YFormatter formatter(pattern);
-            ADD_FAILURE() << pattern << " did not throw";
-        } catch (const YException& e) {
-            EXPECT_EQ(e.GetMessage(), YString("Formatting string ends in an argument specification.")) << pattern;
-            EXPECT_TRUE(e.GetContext().IsEmpty());
-            EXPECT_EQ(e.GetCode(), 0);
-        }
-    }
+    for (const char* pattern : {"Value {0", "{", "{0;.2", "x {1:0"})
+        EXPECT_EQ(YFailureMessage([pattern] { YFormatter formatter(pattern); }),
+                  "Formatting string ends in an argument specification.")
+            << pattern;
 }
 
 TEST(YFormatter, AtMostThirtyTwoPlaceholders)
@@ -136,7 +131,8 @@ TEST(YFormatParser, ReadsFieldsBack)
     YFormatParser::Create("{0}", "1").Get(unchanged).Get(unchanged = 9);
     EXPECT_EQ(unchanged, 9);
 
-    EXPECT_THROW(YFormatParser::Create("v {0", "v 1"), YException);
+    EXPECT_EQ(YFailureMessage([] { YFormatParser::Create("v {0", "v 1"); }),
+              "Formatting string ends in an argument specification.");
 }
 
 TEST(YFormatTimeMS, MillisecondTexts)

@@ -1,24 +1,14 @@
 #include "core/YList.h"
 #include "core/YObject.h"
 #include "core/YString.h"
+#include "support/YFailureMessage.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::string MessageOfGrowth(const std::function<void()>& body)
-{
-    try {
-        body();
-    } catch (const YException& e) {
-        return e.GetMessage().ToStdString();
-    }
-    return "(no exception)";
-}
 
 // An owned element that records its destruction.
 struct Tracked : YObject
@@ -90,14 +80,7 @@ TEST_F(YListTest, RemoveAtOutOfRangeThrowsAndChangesNothing)
 {
     Fill("ABCDE");
     for (int index : {5, -1}) {
-        try {
-            list.RemoveAt(index);
-            FAIL() << "no exception for " << index;
-        } catch (const YException& e) {
-            EXPECT_EQ(e.GetMessage().ToStdString(), "Index out of range.");
-            EXPECT_TRUE(e.GetContext().IsEmpty());
-            EXPECT_EQ(e.GetCode(), 0);
-        }
+        EXPECT_EQ(YFailureMessage([&] { list.RemoveAt(index); }), "Index out of range.") << index;
         EXPECT_EQ(Names(), "ABCDE");
         EXPECT_EQ(list.capacity, 8);
     }
@@ -284,8 +267,8 @@ TEST(YArrayTest, FailedGrowthKeepsTheOldBlockAndThrows)
     YArray<int> small;
     small.Add(1);
     int* block = small.items;
-    EXPECT_EQ(MessageOfGrowth([&] { small.Reserve(YContainer::MaxCount + 1); }), "Out of memory.");
-    EXPECT_EQ(MessageOfGrowth([&] { small.AddCopies(0x7fffffff, 2); }), "Out of memory.");
+    EXPECT_EQ(YFailureMessage([&] { small.Reserve(YContainer::MaxCount + 1); }), "Out of memory.");
+    EXPECT_EQ(YFailureMessage([&] { small.AddCopies(0x7fffffff, 2); }), "Out of memory.");
     EXPECT_EQ(small.items, block);
     EXPECT_EQ(small.count, 1);
     EXPECT_EQ(small.capacity, 1);
@@ -301,7 +284,7 @@ TEST(YArrayTest, FailedGrowthKeepsTheOldBlockAndThrows)
     big.Resize(1);
     big.items[0].bytes[7] = 42;
     Megabyte* old = big.items;
-    EXPECT_EQ(MessageOfGrowth([&] { big.Reserve(1 << 30); }), "Out of memory.");
+    EXPECT_EQ(YFailureMessage([&] { big.Reserve(1 << 30); }), "Out of memory.");
     EXPECT_EQ(big.items, old);
     EXPECT_EQ(big.capacity, 1);
     EXPECT_EQ(big.items[0].bytes[7], 42);

@@ -1,8 +1,8 @@
 #include "core/YFormatter.h"
 #include "core/YObject.h"
 #include "core/YTranslate.h"
-#include "platform/win32/testing.h"
-#include "platform/win32/winuser.h"
+#include "support/YFailureMessage.h"
+#include "support/YMessageBoxRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -119,14 +119,7 @@ TEST(YException, CarriesContextMessageAndCodeAndSharesStrings)
 
 TEST(YMemory, ReleaseOfNullThrows)
 {
-    try {
-        YMemoryRelease(nullptr);
-        FAIL() << "no exception";
-    } catch (const YException& e) {
-        EXPECT_EQ(e.GetMessage(), YString("NULL cannot be released."));
-        EXPECT_TRUE(e.GetContext().IsEmpty());
-        EXPECT_EQ(e.GetCode(), 0);
-    }
+    EXPECT_EQ(YFailureMessage([] { YMemoryRelease(nullptr); }), "NULL cannot be released.");
 }
 
 TEST(YMemory, AllocateReallocateRelease)
@@ -229,17 +222,10 @@ TEST(YTranslate, ReturnsTheTextUnchanged)
 
 TEST(YShowWarning, ShowsTheTextWithTheWarningIconAndDefaultCaption)
 {
-    std::u16string seenText, seenCaption;
-    UINT seenType = 0;
-    Win32Testing::SetMessageBoxHook([&](const std::u16string& text, const std::u16string& caption, UINT type) {
-        seenText = text;
-        seenCaption = caption;
-        seenType = type;
-        return IDOK;
-    });
+    YMessageBoxRecorder recorder;
     YShowWarning("Could not load required resources.");
-    Win32Testing::SetMessageBoxHook(nullptr);
-    EXPECT_EQ(seenText, u"Could not load required resources.");
-    EXPECT_EQ(seenCaption, u"Error"); // the system's default caption
-    EXPECT_EQ(seenType & 0xF0u, MB_ICONWARNING);
+    ASSERT_EQ(recorder.boxes.size(), 1u);
+    EXPECT_EQ(recorder.boxes[0].text, u"Could not load required resources.");
+    EXPECT_EQ(recorder.boxes[0].caption, u"Error"); // the system's default caption
+    EXPECT_EQ(recorder.boxes[0].type & 0xF0u, MB_ICONWARNING);
 }

@@ -5,8 +5,11 @@
 #include <thread>
 #include <vector>
 
+#include "core/YCodePages.h"
 #include "core/YEncoding.h"
 #include "core/YStartup.h"
+#include "graphics/YSystemFontList.h"
+#include "shell/YDocumentationIncludes.h"
 #include "system/YLibrary.h"
 #include "system/YModule.h"
 #include "system/YSync.h"
@@ -31,7 +34,8 @@ TEST(YStartupTest, StaticsAreBuiltInOrderBeforeAnyTestRuns)
 {
     EXPECT_TRUE(YStartup::IsStarted());
     const std::vector<std::string> expected = {"global resources", "YGlobalLock", "codecs", "YNote60Frequency",
-                                               "WinSock", "YSharedRandom", "YGeneratorSeedSource", "system fonts"};
+                                               "WinSock", "YSharedRandom", "YGeneratorSeedSource", "system fonts",
+                                               "documentation names"};
     EXPECT_EQ(StartupLog(), expected);
     EXPECT_EQ(YGlobalLock, YOwnGlobalLock());
     EXPECT_NE(YGlobalResourceBlock, nullptr);
@@ -41,7 +45,14 @@ TEST(YStartupTest, StaticsAreBuiltInOrderBeforeAnyTestRuns)
 
 TEST(YStartupTest, ShutdownRunsTheStepsInReverse)
 {
+    YDocumentationIncludeFiles->Add(YString("C:/GENDOC_MIDI.txt"));
+    YSystemFontDescriptors->Add(new YObject());
+    EXPECT_EQ(YEncoding::GetCodec(YString("latin2")).GetName(), YString("ISO-8859-2"));
     YStartup::RunShutdown();
+    // Shut-down itself empties the lists and the codec registry.
+    EXPECT_EQ(YDocumentationIncludeFiles->GetCount(), 0);
+    EXPECT_EQ(YSystemFontDescriptors->GetCount(), 0);
+    EXPECT_FALSE(YEncoding::CodecRegistry::IsFilled());
     EXPECT_FALSE(YStartup::IsStarted());
     int32_t count = 0;
     const char* const* steps = YStartup::GetShutdownLog(count);
@@ -49,7 +60,8 @@ TEST(YStartupTest, ShutdownRunsTheStepsInReverse)
     YStartup::RunStartup();
     EXPECT_TRUE(YStartup::IsStarted());
 
-    EXPECT_EQ(shutdown, (std::vector<std::string>{"system fonts", "WinSock", "codecs", "YGlobalLock"}));
+    EXPECT_EQ(shutdown, (std::vector<std::string>{"documentation names", "system fonts", "WinSock", "codecs",
+                                                  "YGlobalLock"}));
     // Each torn-down step comes in the reverse of its place at start-up.
     const std::vector<std::string> startup = StartupLog();
     size_t previous = startup.size();
@@ -111,6 +123,7 @@ TEST(YStartupTest, StepsAreIndivisibleAcrossThreads)
 
 TEST(YStartupTest, ModuleRecreationKeepsCodecsAndRandomState)
 {
+    const uint32_t saved = YSharedRandom::GetState();
     YDestroyModuleInstance();
     YCreateModuleInstance();
     ASSERT_NE(YTheModule, nullptr);
@@ -119,9 +132,12 @@ TEST(YStartupTest, ModuleRecreationKeepsCodecsAndRandomState)
     YSharedRandom::SetState(0);
     YDestroyModuleInstance();
     EXPECT_EQ(YTheModule, nullptr);
+    // The module's destruction emptied the registry; the next look-up fills it again.
+    EXPECT_FALSE(YEncoding::CodecRegistry::IsFilled());
     EXPECT_EQ(YSharedRandom::GetState(), 0u);
     YCreateModuleInstance();
     EXPECT_EQ(&YEncoding::GetCodec(YString("LATIN2")), &latin2);
     EXPECT_EQ(YSharedRandom::Next(), 38u);
     YDestroyModuleInstance();
+    YSharedRandom::SetState(saved);
 }

@@ -221,30 +221,37 @@ TEST(YStringEdit, CaseTrimAndCleanUp)
     EXPECT_EQ(YString("aZ\xE9").ToUpper(), YString("AZ\xE9"));
     EXPECT_EQ(YString("aZ").ToLower(), YString("az"));
 
-    YString t("  \t x y \n");
-    EXPECT_EQ(t.Trimmed(), YString("x y"));
-    EXPECT_EQ(t, YString("  \t x y \n"));
-    t.TrimLeft();
-    EXPECT_EQ(t, YString("x y \n"));
-    t.TrimRight();
-    EXPECT_EQ(t, YString("x y"));
+    const YString padded("  \t x y \n");
+    EXPECT_EQ(padded.Trimmed(), YString("x y"));
+    EXPECT_EQ(padded, YString("  \t x y \n")); // the source is unchanged
 
-    YString left("  12 Piano");
-    left.TrimLeftNumber();
-    EXPECT_EQ(left, YString("Piano"));
-    YString right("Band 12");
-    right.TrimRightNumber();
-    EXPECT_EQ(right, YString("Band"));
+    struct Case
+    {
+        void (YString::*edit)();
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {&YString::TrimLeft, "  \t x y \n", "x y \n"},
+        {&YString::TrimRight, "x y \n", "x y"},
+        {&YString::Trim, " \x01 ", ""},
+        {&YString::TrimLeftNumber, "  12 Piano", "Piano"},
+        {&YString::TrimRightNumber, "Band 12", "Band"},
+        {&YString::RemoveControlChars, "a\r\nb\tc\x01", "a\nb\tc"},
+        {&YString::RemoveBlanks, " a b\tc ", "abc"},
+        {&YString::ControlsToSpaces, "a\tb\nc", "a b c"},
+    };
+    for (const Case& c : cases) {
+        // Literal and owned forms both edit; a shared block is never changed.
+        YString literal(c.text);
+        YString owned = YString::CopyFromAnsi(c.text);
+        const YString other(owned);
+        (literal.*c.edit)();
+        (owned.*c.edit)();
+        EXPECT_EQ(literal, YString(c.expected)) << c.text;
+        EXPECT_EQ(owned, YString(c.expected)) << c.text;
+        EXPECT_EQ(other, YString(c.text)) << c.text;
+    }
 
-    YString controls("a\r\nb\tc\x01");
-    controls.RemoveControlChars();
-    EXPECT_EQ(controls, YString("a\nb\tc"));
-    YString blanks(" a b\tc ");
-    blanks.RemoveBlanks();
-    EXPECT_EQ(blanks, YString("abc"));
-    YString spaces("a\tb\nc");
-    spaces.ControlsToSpaces();
-    EXPECT_EQ(spaces, YString("a b c"));
     YString filtered("a-1.b c");
     filtered.KeepAllowed(YCharFilter::AlphaStrictFilter::Instance);
     EXPECT_EQ(filtered, YString("a1bc"));
@@ -346,6 +353,10 @@ TEST(YStringNumbers, IntegersToText)
     EXPECT_EQ(YString::FromInt(-7, 10, 4), YString("-0007"));
     EXPECT_EQ(YString::ToHex8(0xABCu), YString("00000ABC"));
     EXPECT_EQ(YString::FromInteger(5, 2, 62).GetLength(), 62);
+    // The longest texts: 64 binary digits, with the sign in front.
+    EXPECT_EQ(YString::FromInteger(INT64_MIN, 2), YString::CopyFromAnsi(("-1" + std::string(63, '0')).c_str()));
+    EXPECT_EQ(YString::FromInteger(INT64_MIN, 2, 62, u' ').GetLength(), 65);
+    EXPECT_EQ(YString::FromUInt64(UINT64_MAX, 2).GetLength(), 64);
 }
 
 class YStringLocaleTest : public ::testing::Test

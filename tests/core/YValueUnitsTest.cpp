@@ -107,6 +107,12 @@ TEST(YValueUnitsTest, StepDoubleSnapsOnEveryClip)
     standard.SetValue(1.3);
     standard.Clip();
     EXPECT_DOUBLE_EQ(standard.GetValue(), 1.5);
+    // A step of 0 leaves the number off any grid instead of turning it into NaN.
+    item.SetAttribute(YString("step"), YString("0"));
+    standard.LoadDefinition(item);
+    standard.SetValue(1.3);
+    standard.Clip();
+    EXPECT_DOUBLE_EQ(standard.GetValue(), 1.3);
 }
 
 TEST(YValueUnitsTest, ScaledValuesBendTheTravel)

@@ -1,6 +1,7 @@
 #include "platform/win32/testing.h"
 #include "platform/win32/windows.h"
 #include "platform/win32/wtext.h"
+#include "support/YMessageBoxRecorder.h"
 
 #include <gtest/gtest.h>
 #include <thread>
@@ -26,19 +27,26 @@ TEST(Win32Interlocked, ConcurrentIncrementsAndDecrementsBalance)
 
 TEST(Win32MessageBox, HookReceivesTextAndAnswers)
 {
-    std::u16string seenText, seenCaption;
-    UINT seenType = 0;
-    Win32Testing::SetMessageBoxHook([&](const std::u16string& text, const std::u16string& caption, UINT type) {
-        seenText = text;
-        seenCaption = caption;
-        seenType = type;
-        return IDNO;
+    {
+        YMessageBoxRecorder recorder(IDNO);
+        EXPECT_EQ(MessageBoxW(nullptr, u"Fatal \u00e9", u"Error", MB_YESNO | MB_ICONERROR), IDNO);
+        ASSERT_EQ(recorder.boxes.size(), 1u);
+        EXPECT_EQ(recorder.boxes[0].text, u"Fatal \u00e9");
+        EXPECT_EQ(recorder.boxes[0].caption, u"Error");
+        EXPECT_EQ(recorder.boxes[0].type, MB_YESNO | MB_ICONERROR);
+    }
+    // A hook may show a box of its own and replace itself while it runs.
+    int inner = 0;
+    Win32Testing::SetMessageBoxHook([&](const std::u16string&, const std::u16string&, UINT) {
+        Win32Testing::SetMessageBoxHook([&](const std::u16string&, const std::u16string&, UINT) {
+            ++inner;
+            return IDCANCEL;
+        });
+        return MessageBoxW(nullptr, u"nested", nullptr, MB_OKCANCEL);
     });
-    EXPECT_EQ(MessageBoxW(nullptr, u"Fatal \u00e9", u"Error", MB_YESNO | MB_ICONERROR), IDNO);
+    EXPECT_EQ(MessageBoxW(nullptr, u"outer", nullptr, MB_OKCANCEL), IDCANCEL);
+    EXPECT_EQ(inner, 1);
     Win32Testing::SetMessageBoxHook(nullptr);
-    EXPECT_EQ(seenText, u"Fatal \u00e9");
-    EXPECT_EQ(seenCaption, u"Error");
-    EXPECT_EQ(seenType, MB_YESNO | MB_ICONERROR);
 }
 
 TEST(Win32MessageBox, HeadlessDefaultAnswersFirstButton)

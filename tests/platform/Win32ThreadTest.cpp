@@ -26,6 +26,13 @@ DWORD WINAPI RecordAndReturn(LPVOID parameter)
     return probe->exitCode;
 }
 
+// The creator's nice value, read before a probe thread is made.
+int OwnNice()
+{
+    errno = 0;
+    return ::getpriority(PRIO_PROCESS, 0);
+}
+
 } // namespace
 
 TEST(Win32Thread, SuspendedThreadRunsOnlyAfterResume)
@@ -71,8 +78,7 @@ TEST(Win32Thread, ThreadIdMatchesTheThreadsOwnId)
 
 TEST(Win32Thread, PrioritySetWhileSuspendedAppliesBeforeTheProcedure)
 {
-    errno = 0;
-    const int own = ::getpriority(PRIO_PROCESS, 0);
+    const int own = OwnNice();
     Probe probe;
     HANDLE thread = CreateThread(nullptr, 0, RecordAndReturn, &probe, CREATE_SUSPENDED, nullptr);
     ASSERT_NE(thread, nullptr);
@@ -91,8 +97,7 @@ TEST(Win32Thread, RaisingWithoutPrivilegeKeepsThePriorityAndSucceeds)
 {
     if (::geteuid() == 0)
         GTEST_SKIP() << "root may raise priorities";
-    errno = 0;
-    const int own = ::getpriority(PRIO_PROCESS, 0);
+    const int own = OwnNice();
     Probe probe;
     HANDLE thread = CreateThread(nullptr, 0, RecordAndReturn, &probe, CREATE_SUSPENDED, nullptr);
     ASSERT_NE(thread, nullptr);

@@ -19,7 +19,9 @@ class LocalTestServer
 public:
     using Handler = std::function<void(int fd, int index)>;
 
-    explicit LocalTestServer(Handler handler, int connections = 1) : handler_(std::move(handler))
+    // Port 0 takes an ephemeral port; a fixed port that cannot be bound leaves the server
+    // not listening (Port() answers 0).
+    explicit LocalTestServer(Handler handler, int connections = 1, uint16_t port = 0) : handler_(std::move(handler))
     {
         listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
         const int on = 1;
@@ -27,9 +29,9 @@ public:
         sockaddr_in address = {};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = 0;
-        ::bind(listen_, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-        ::listen(listen_, 4);
+        address.sin_port = htons(port);
+        if (::bind(listen_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || ::listen(listen_, 4) != 0)
+            return;
         socklen_t size = sizeof(address);
         ::getsockname(listen_, reinterpret_cast<sockaddr*>(&address), &size);
         port_ = ntohs(address.sin_port);

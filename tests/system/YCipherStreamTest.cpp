@@ -4,19 +4,12 @@
 #include <vector>
 
 #include "core/YObject.h"
+#include "support/YCodedFailure.h"
+#include "support/YStreamTestSupport.h"
 #include "system/YCipherStream.h"
 #include "system/YMemoryStream.h"
 
 namespace {
-
-std::vector<uint8_t> Bytes(YMemoryStream& stream)
-{
-    std::vector<uint8_t> bytes(static_cast<size_t>(stream.GetSize()));
-    stream.Seek(0, 0);
-    if (!bytes.empty())
-        stream.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
-    return bytes;
-}
 
 std::vector<uint8_t> Sample(int n)
 {
@@ -33,7 +26,7 @@ std::vector<uint8_t> Encrypt(const std::vector<uint8_t>& plain, const char* key)
     cipher.SetKeyFromText(YString(key), false);
     cipher.Write(plain.data(), static_cast<int32_t>(plain.size()));
     cipher.Close();
-    return Bytes(target);
+    return YStreamBytes(target);
 }
 
 std::vector<uint8_t> Decrypt(std::vector<uint8_t> cipherText, const char* key, int32_t piece)
@@ -150,7 +143,7 @@ TEST(YCipherStreamTest, DefaultProcessorPadsTheLastBlockWithZeros)
     stream.Write(plain.data(), 130);
     EXPECT_EQ(target.GetSize(), 256);
     stream.Close();
-    const std::vector<uint8_t> bytes = Bytes(target);
+    const std::vector<uint8_t> bytes = YStreamBytes(target);
     ASSERT_EQ(bytes.size(), 512u);
     EXPECT_EQ(bytes[256], plain[128]);
     EXPECT_EQ(bytes[257], plain[129]);
@@ -186,7 +179,7 @@ TEST(YCipherStreamTest, KeysWriteAndReadBack)
     YMemoryStream keyStream;
     a.WriteKey(keyStream, false);
     ASSERT_EQ(keyStream.GetSize(), 56);
-    const std::vector<uint8_t> key = Bytes(keyStream);
+    const std::vector<uint8_t> key = YStreamBytes(keyStream);
     YBlowfishStream c(&target);
     c.ReadKeyFromMemory(key.data(), 56, false);
     EXPECT_EQ(std::memcmp(a.GetKey(), c.GetKey(), 56), 0);
@@ -201,25 +194,10 @@ TEST(YCipherStreamTest, Failures)
     YMemoryStream target;
     PaddingStream unset(&target);
     char buffer[4] = {};
-    for (int op = 0; op < 2; ++op) {
-        try {
-            if (op == 0)
-                unset.Write(buffer, 4);
-            else
-                unset.Read(buffer, 4);
-            FAIL() << "no exception";
-        } catch (const YException& e) {
-            EXPECT_EQ(e.GetCode(), 258);
-            EXPECT_EQ(e.GetMessage(), YString("Buffering stream has not been initialized."));
-        }
-    }
+    EXPECT_EQ(YExpectCodedFailure(258, [&] { unset.Write(buffer, 4); }), "Buffering stream has not been initialized.");
+    EXPECT_EQ(YExpectCodedFailure(258, [&] { unset.Read(buffer, 4); }), "Buffering stream has not been initialized.");
     YBlowfishStream cipher(&target);
-    try {
-        cipher.SetKeyLength(128);
-        FAIL() << "no exception";
-    } catch (const YException& e) {
-        EXPECT_EQ(e.GetCode(), 1);
-        EXPECT_EQ(e.GetMessage(), YString("Service \"set crypto key length\" is not implemented."));
-    }
+    EXPECT_EQ(YExpectCodedFailure(1, [&] { cipher.SetKeyLength(128); }),
+              "Service \"set crypto key length\" is not implemented.");
     EXPECT_THROW(cipher.GetPosition(), YException);
 }

@@ -1,6 +1,7 @@
 #include "core/YObject.h"
 #include "platform/win32/testing.h"
 #include "platform/win32/windows.h"
+#include "support/YByteTestSupport.h"
 #include "system/YClipboard.h"
 #include "system/YMemoryStream.h"
 
@@ -9,19 +10,9 @@
 #include <cstring>
 #include <string>
 
-namespace {
+using YByteTestSupport::MessageOf;
 
-template <class Body>
-std::string MessageOf(Body body)
-{
-    try {
-        body();
-    } catch (const YException& e) {
-        EXPECT_EQ(e.GetCode(), 0);
-        return e.GetMessage().ToStdString();
-    }
-    return std::string();
-}
+namespace {
 
 // Puts 8-bit text on the clipboard the way another program would.
 void PutAnsi(const char* text)

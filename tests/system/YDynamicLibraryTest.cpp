@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/YObject.h"
+#include "support/YCodedFailure.h"
 #include "system/YDynamicLibrary.h"
 #include "system/YModule.h"
 
@@ -12,19 +13,6 @@ YString FixturePath(const char* name)
 {
     const std::string path = std::string("Z:") + YOMBREL_FIXTURE_DIR + "/" + name + ".so";
     return YString::CopyFromAnsi(path.c_str());
-}
-
-std::string ExpectFailure(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const YException& e) {
-        EXPECT_EQ(e.GetCode(), 0);
-        EXPECT_TRUE(e.GetContext().IsEmpty());
-        return e.GetMessage().ToStdString();
-    }
-    ADD_FAILURE() << "no exception";
-    return {};
 }
 
 template <class F>
@@ -38,9 +26,9 @@ F Function(const YDynamicLibrary& library, const char* name)
 TEST(YDynamicLibraryTest, EmptyRecordHasNothingToCall)
 {
     YDynamicLibrary library;
-    EXPECT_EQ(ExpectFailure([&] { library.GetFunction(YString("YFixtureAnswer")); }),
+    EXPECT_EQ(YExpectCodedFailure(0, [&] { library.GetFunction(YString("YFixtureAnswer")); }),
               "Dynamic link library has not been loaded.");
-    EXPECT_EQ(ExpectFailure([&] { library.CallService("YWindowsConfiguration", nullptr); }),
+    EXPECT_EQ(YExpectCodedFailure(0, [&] { library.CallService("YWindowsConfiguration", nullptr); }),
               "Dynamic link library has not been loaded.");
     EXPECT_FALSE(library.Load(FixturePath("NoSuchFixture")));
     EXPECT_EQ(library.GetHandle(), nullptr);
@@ -65,7 +53,7 @@ TEST(YDynamicLibraryTest, LibraryWithoutServiceExport)
     YModule loader;
     loader.DLLLoaded(library);
     EXPECT_EQ(library.GetModule(), nullptr);
-    EXPECT_EQ(ExpectFailure([&] { library.CallService("YWindowsConfiguration", nullptr); }),
+    EXPECT_EQ(YExpectCodedFailure(0, [&] { library.CallService("YWindowsConfiguration", nullptr); }),
               "The library does not support Corvalen service access.");
 }
 
@@ -78,7 +66,7 @@ TEST(YDynamicLibraryTest, HandOverThatAnswersNoModule)
     EXPECT_EQ(Function<int (*)()>(library, "YFixtureInitializeCalls")(), 1);
     EXPECT_NE(Function<const void* (*)()>(library, "YFixtureLastServices")(), nullptr);
     EXPECT_EQ(library.GetModule(), nullptr);
-    EXPECT_EQ(ExpectFailure([&] { library.CallService("YRegisterAllPlugins", nullptr); }),
+    EXPECT_EQ(YExpectCodedFailure(0, [&] { library.CallService("YRegisterAllPlugins", nullptr); }),
               "The library does not support Corvalen service access.");
 }
 

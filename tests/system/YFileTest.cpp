@@ -1,6 +1,7 @@
 #include "core/YObject.h"
 #include "core/YStringList.h"
 #include "platform/win32/testing.h"
+#include "support/YByteTestSupport.h"
 #include "support/YScratchFolder.h"
 #include "system/YFile.h"
 #include "system/YFileFilterList.h"
@@ -11,6 +12,8 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+
+using YByteTestSupport::MessageOf;
 
 namespace {
 
@@ -25,20 +28,6 @@ std::vector<std::string> Names(const YArray<YString>& list)
     for (const YString& s : list)
         out.push_back(s.ToStdString());
     return out;
-}
-
-// The message of the YException that body throws ("" when it throws none).
-template <class Body>
-std::string MessageOf(Body body)
-{
-    try {
-        body();
-    } catch (const YException& e) {
-        EXPECT_EQ(e.GetCode(), 0);
-        EXPECT_TRUE(e.GetContext().IsEmpty());
-        return e.GetMessage().ToStdString();
-    }
-    return std::string();
 }
 
 struct LaunchRecorder {

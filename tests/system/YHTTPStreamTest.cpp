@@ -7,6 +7,7 @@
 #include "core/YList.h"
 #include "core/YObject.h"
 #include "core/YXmlItem.h"
+#include "support/YCodedFailure.h"
 #include "system/LocalTestServer.h"
 #include "system/YHTTPStream.h"
 
@@ -16,9 +17,9 @@ namespace {
 class ScriptedServer
 {
 public:
-    explicit ScriptedServer(std::vector<std::string> replies)
+    explicit ScriptedServer(std::vector<std::string> replies, uint16_t port = 0)
         : replies_(std::move(replies)), requests_(replies_.size()),
-          server_([this](int fd, int index) { Serve(fd, index); }, static_cast<int>(replies_.size()))
+          server_([this](int fd, int index) { Serve(fd, index); }, static_cast<int>(replies_.size()), port)
     {
     }
     uint16_t Port() const { return server_.Port(); }
@@ -71,31 +72,23 @@ std::string ReadBody(YHTTPStream& http)
     }
 }
 
-std::string ExpectFailure(int32_t code, const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const YException& e) {
-        EXPECT_EQ(e.GetCode(), code);
-        return e.GetMessage().ToStdString();
-    }
-    ADD_FAILURE() << "no exception";
-    return {};
-}
-
 const char* const kOk = "HTTP/1.0 200 OK\r\nContent-Length: 12\r\n\r\nhello world!";
 
 } // namespace
 
 TEST(YHTTPStreamTest, GetSendsTheEncodedPathAndQuery)
 {
-    ScriptedServer server({kOk});
+    // A host name as given and port 80 where it can be bound (else an ephemeral port): the
+    // Host line carries the request's own host text and always the port.
+    auto server = std::make_unique<ScriptedServer>(std::vector<std::string>{kOk}, 80);
+    if (server->Port() == 0)
+        server = std::make_unique<ScriptedServer>(std::vector<std::string>{kOk});
     YHTTPStream http;
     const YList<YAttribute> pairs = Pairs({{"x", "1 2"}, {"y", "a&b"}});
-    http.Get(YString("127.0.0.1"), YString("/x y.php"), &pairs, server.Port());
+    http.Get(YString("localhost"), YString("/x y.php"), &pairs, server->Port());
     EXPECT_TRUE(http.SendRequest(1));
-    EXPECT_EQ(server.Request(0),
-              "GET /x%20y.php?x=1%202&y=a%26b HTTP/1.0\nHost: " + server.Host() + "\nConnection: Close\n\n");
+    EXPECT_EQ(server->Request(0), "GET /x%20y.php?x=1%202&y=a%26b HTTP/1.0\nHost: localhost:" +
+                                      std::to_string(server->Port()) + "\nConnection: Close\n\n");
 }
 
 TEST(YHTTPStreamTest, PostSendsLengthTypeAndBody)
@@ -151,7 +144,7 @@ TEST(YHTTPStreamTest, ReplyStatusHeadersAndBody)
     EXPECT_EQ(http.Read(body, 12), 12);
     EXPECT_EQ(std::string(body, 12), "hello world!");
     EXPECT_EQ(http.Read(body, 12), -1);
-    EXPECT_EQ(ExpectFailure(513, [&] { http.GetHeader(YString("X-Missing")); }), "Requested HTTP header not found.");
+    EXPECT_EQ(YExpectCodedFailure(513, [&] { http.GetHeader(YString("X-Missing")); }), "Requested HTTP header not found.");
 }
 
 TEST(YHTTPStreamTest, NonSuccessStatusKeepsTheBodyReadable)
@@ -186,7 +179,7 @@ TEST(YHTTPStreamTest, BrokenReplies)
         ScriptedServer server({c.reply});
         YHTTPStream http;
         http.Get(YString("127.0.0.1"), YString("/"), nullptr, server.Port());
-        EXPECT_EQ(ExpectFailure(513, [&] { http.SendRequest(1); }), c.message) << c.reply;
+        EXPECT_EQ(YExpectCodedFailure(513, [&] { http.SendRequest(1); }), c.message) << c.reply;
     }
 }
 
@@ -198,7 +191,7 @@ TEST(YHTTPStreamTest, BodyLargerThanTheCapFails)
     YHTTPStream http;
     http.Get(YString("127.0.0.1"), YString("/"), nullptr, server.Port());
     EXPECT_TRUE(http.SendRequest(1));
-    EXPECT_EQ(ExpectFailure(513, [&] { ReadBody(http); }), "HTTP reply body is too large.");
+    EXPECT_EQ(YExpectCodedFailure(513, [&] { ReadBody(http); }), "HTTP reply body is too large.");
 }
 
 TEST(YHTTPStreamTest, AbsoluteRedirectIsFollowedOnce)

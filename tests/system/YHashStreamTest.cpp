@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/YObject.h"
+#include "support/YCodedFailure.h"
 #include "system/YHashStream.h"
 #include "system/YMemoryStream.h"
 
@@ -139,24 +140,13 @@ TEST(YHashStreamTest, BaseStreamWithoutBlockIsNotSetUp)
         void WriteDigest(YStream&) override {}
         int32_t GetDigestSize() override { return 0; }
     } bare;
-    try {
-        bare.Write("x", 1);
-        FAIL() << "no exception";
-    } catch (const YException& e) {
-        EXPECT_EQ(e.GetCode(), 0);
-        EXPECT_EQ(e.GetMessage(), YString("Cryptographic hash stream has not been initialized."));
-    }
+    EXPECT_EQ(YExpectCodedFailure(0, [&] { bare.Write("x", 1); }), "Cryptographic hash stream has not been initialized.");
 }
 
 TEST(YHashStreamTest, UnsupportedOperationsThrow)
 {
     YMD5Stream md5;
     char buffer[4];
-    try {
-        md5.Read(buffer, 4);
-        FAIL() << "no exception";
-    } catch (const YException& e) {
-        EXPECT_EQ(e.GetCode(), 1);
-    }
+    YExpectCodedFailure(1, [&] { md5.Read(buffer, 4); });
     EXPECT_THROW(md5.GetSize(), YException);
 }

@@ -5,38 +5,11 @@
 #include <vector>
 
 #include "core/YObject.h"
+#include "support/YByteTestSupport.h"
 #include "system/YHexaStream.h"
 #include "system/YMemoryStream.h"
 
-namespace {
-
-// Records the size of every write it gets.
-class RecordingStream : public YMemoryStream
-{
-public:
-    void Write(const void* data, int32_t count) override
-    {
-        writes.push_back(count);
-        YMemoryStream::Write(data, count);
-    }
-    std::vector<int32_t> writes;
-};
-
-std::string Contents(YMemoryStream& s)
-{
-    YByteArray block = s.ShareBuffer();
-    return std::string(reinterpret_cast<const char*>(block.GetData()), static_cast<size_t>(s.GetSize()));
-}
-
-YMemoryStream* TextStream(const std::string& text)
-{
-    auto* s = new YMemoryStream();
-    s->Write(text.data(), static_cast<int32_t>(text.size()));
-    s->Seek(0, 0);
-    return s;
-}
-
-} // namespace
+using namespace YByteTestSupport;
 
 TEST(YHexaStreamTest, WritesUpperCaseDigitPairs)
 {
@@ -49,7 +22,7 @@ TEST(YHexaStreamTest, WritesUpperCaseDigitPairs)
 
 TEST(YHexaStreamTest, WritesInPiecesOf256Characters)
 {
-    RecordingStream text;
+    RecordingMemoryStream text;
     YHexaStream hex(&text);
     std::string data(300, '\x5A');
     hex.Write(data.data(), 300);
@@ -62,14 +35,14 @@ TEST(YHexaStreamTest, WritesInPiecesOf256Characters)
 
 TEST(YHexaStreamTest, ReadsEitherCaseAndDropsAnOddLastDigit)
 {
-    std::unique_ptr<YMemoryStream> text(TextStream("0a1B"));
+    std::unique_ptr<YMemoryStream> text(MemoryStreamOf("0a1B"));
     YHexaStream hex(text.get());
     uint8_t bytes[4] = {};
     EXPECT_EQ(hex.Read(bytes, 2), 2);
     EXPECT_EQ(bytes[0], 0x0A);
     EXPECT_EQ(bytes[1], 0x1B);
 
-    std::unique_ptr<YMemoryStream> odd(TextStream("ABC"));
+    std::unique_ptr<YMemoryStream> odd(MemoryStreamOf("ABC"));
     YHexaStream oddHex(odd.get());
     EXPECT_EQ(oddHex.Read(bytes, 3), 1);
     EXPECT_EQ(bytes[0], 0xAB);
@@ -94,7 +67,7 @@ TEST(YHexaStreamTest, LongReadsSpanSeveralPieces)
 
 TEST(YHexaStreamTest, NonDigitsThrowCodeZero)
 {
-    std::unique_ptr<YMemoryStream> text(TextStream("zz"));
+    std::unique_ptr<YMemoryStream> text(MemoryStreamOf("zz"));
     YHexaStream hex(text.get());
     uint8_t byte;
     try {
@@ -108,7 +81,7 @@ TEST(YHexaStreamTest, NonDigitsThrowCodeZero)
 
 TEST(YHexaStreamTest, PositionAndSizeCountBytesWhileSeekCountsCharacters)
 {
-    std::unique_ptr<YMemoryStream> text(TextStream("0123456789"));
+    std::unique_ptr<YMemoryStream> text(MemoryStreamOf("0123456789"));
     YHexaStream hex(text.get());
     text->Seek(4, 0);
     EXPECT_EQ(hex.GetPosition(), 2);

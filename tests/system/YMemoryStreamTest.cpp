@@ -1,33 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <functional>
 #include <string>
 
 #include "core/YObject.h"
+#include "support/YByteTestSupport.h"
 #include "system/YMemoryStream.h"
 
-namespace {
+using namespace YByteTestSupport;
 
-std::string Contents(YMemoryStream& s)
-{
-    YByteArray block = s.ShareBuffer();
-    return std::string(reinterpret_cast<const char*>(block.GetData()), static_cast<size_t>(s.GetSize()));
-}
+namespace {
 
 void WriteString(YStream& s, const std::string& text)
 {
     s.Write(text.data(), static_cast<int32_t>(text.size()));
-}
-
-int32_t CodeOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const YException& e) {
-        return e.GetCode();
-    }
-    return -1;
 }
 
 } // namespace
@@ -98,7 +84,7 @@ TEST(YMemoryStreamTest, SeekClampsAndRejectsBadOrigins)
         EXPECT_EQ(s.GetPosition(), c.expected) << c.offset << "," << c.origin;
     }
     s.Seek(1, 0);
-    EXPECT_EQ(CodeOf([&] { s.Seek(0, 7); }), 2);
+    EXPECT_EQ(CatchYException([&] { s.Seek(0, 7); }).GetCode(), 2);
     EXPECT_EQ(s.GetPosition(), 1);
     // Only the low 32 bits of the offset count.
     s.Seek((int64_t(1) << 32) + 2, 0);
@@ -108,14 +94,10 @@ TEST(YMemoryStreamTest, SeekClampsAndRejectsBadOrigins)
 TEST(YMemoryStreamTest, LacksTruncateAndSubstream)
 {
     YMemoryStream s;
-    try {
-        s.Truncate();
-        FAIL();
-    } catch (const YException& e) {
-        EXPECT_EQ(e.GetMessage().ToStdString(), "Service \"truncate stream\" is not implemented.");
-        EXPECT_EQ(e.GetCode(), 1);
-    }
-    EXPECT_EQ(CodeOf([&] { s.GetSubstream(); }), 1);
+    const YException e = CatchYException([&] { s.Truncate(); });
+    EXPECT_EQ(e.GetMessage().ToStdString(), "Service \"truncate stream\" is not implemented.");
+    EXPECT_EQ(e.GetCode(), 1);
+    EXPECT_EQ(CatchYException([&] { s.GetSubstream(); }).GetCode(), 1);
 }
 
 TEST(YMemoryStreamTest, ShareBufferIsCopyOnWrite)

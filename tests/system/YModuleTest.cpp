@@ -62,6 +62,14 @@ protected:
         std::ofstream(folder_ / "My Plug.yrf", std::ios::binary) << bytes << index << "abc";
     }
 
+    // A plain module of the copied library, made the library's module and initialised.
+    void Initialize(YModule& module)
+    {
+        module.InstanceHandle = handle_;
+        YTheModule = &module;
+        module.Initialize();
+    }
+
     fs::path folder_;
     fs::path library_;
     HMODULE handle_ = nullptr;
@@ -108,9 +116,7 @@ TEST_F(ModuleFileTest, NameAndArchiveComeFromTheLibraryFile)
     WriteArchiveBeside();
     YRegisterGlobalResources(nullptr, 0);
     YModule module;
-    module.InstanceHandle = handle_;
-    YTheModule = &module;
-    module.Initialize();
+    Initialize(module);
     EXPECT_EQ(U8(module.Name), "My Plug");
     EXPECT_EQ(U8(module.FilePath), U8(YPath::Normalize(YString(Win32Path::FromPosix(library_.string())))));
     EXPECT_EQ(U8(YPath::GetFileName(module.FilePath)), "My Plug.so");
@@ -123,10 +129,8 @@ TEST_F(ModuleFileTest, GlobalResourcesTakePrecedenceOverTheArchiveBeside)
 {
     WriteArchiveBeside();
     YModule module;
-    module.InstanceHandle = handle_;
     module.Name = YString("Preset Name");
-    YTheModule = &module;
-    module.Initialize();
+    Initialize(module);
     EXPECT_EQ(U8(module.Name), "Preset Name"); // a name set before stays
     EXPECT_EQ(module.ResourceArchive.GetEntryCount(), 28);
     EXPECT_EQ(U8(module.ResourceArchive.GetEntryAt(0)->Name), "logo");
@@ -138,9 +142,7 @@ TEST_F(ModuleFileTest, ADamagedArchiveBesideLeavesTheModuleUsable)
     std::ofstream(folder_ / "My Plug.yrf", std::ios::binary) << "junk";
     YRegisterGlobalResources(nullptr, 0);
     YModule module;
-    module.InstanceHandle = handle_;
-    YTheModule = &module;
-    module.Initialize();
+    Initialize(module);
     EXPECT_EQ(U8(module.Name), "My Plug");
     EXPECT_EQ(module.ResourceArchive.GetEntryCount(), 0);
 }
@@ -211,15 +213,15 @@ TEST(YModule, ServiceTableHoldsSixtyFourEntries)
 
 TEST(YModule, PluginModuleInitialisation)
 {
-    const int32_t includes = YDocumentationIncludeFiles.GetCount();
+    const int32_t includes = YDocumentationIncludeFiles->GetCount();
     Module module;
     EXPECT_EQ(U8(module.DocumentationFolder), "Doc");
     module.Initialize();
     EXPECT_EQ(U8(module.DocumentationFolder), "DocEffects");
     EXPECT_TRUE(YControlDefaultFlag);
     EXPECT_EQ(module.GetServiceCount(), 3);
-    ASSERT_EQ(YDocumentationIncludeFiles.GetCount(), includes + 1);
-    EXPECT_EQ(U8(YDocumentationIncludeFiles.items[includes]), "C:/GENDOC_MIDI.txt");
+    ASSERT_EQ(YDocumentationIncludeFiles->GetCount(), includes + 1);
+    EXPECT_EQ(U8(YDocumentationIncludeFiles->items[includes]), "C:/GENDOC_MIDI.txt");
     EXPECT_FALSE(module.FilePath.IsEmpty()); // the executable, as no instance handle was given
     EXPECT_EQ(module.QueryObject(), nullptr);
 }
@@ -251,6 +253,9 @@ TEST(YModule, DataPathsAreCreatedUnderUserData)
     YModule module;
     module.Name = YString("My Plug");
     const YString path = module.GetModuleDataPath();
+    // Under the test's own root, never the real home.
+    const std::string root = U8(YPath::Normalize(YString(Win32Path::FromPosix(std::getenv("YOMBREL_ROOT")))));
+    EXPECT_EQ(U8(path).rfind(root + "/", 0), 0u) << U8(path);
     EXPECT_EQ(U8(YPath::GetFileName(path)), "My Plug");
     EXPECT_EQ(U8(YPath::GetFileName(YPath::GetDirectoryPart(path))), "Corvalen");
     EXPECT_TRUE(YFile::DirectoryExists(path));

@@ -4,19 +4,13 @@
 #include <vector>
 
 #include "core/YObject.h"
+#include "support/YCodedFailure.h"
+#include "support/YStreamTestSupport.h"
+#include "system/YByteOrder.h"
 #include "system/YMemoryStream.h"
 #include "system/YRSAStream.h"
 
 namespace {
-
-std::vector<uint8_t> Bytes(YMemoryStream& stream)
-{
-    std::vector<uint8_t> bytes(static_cast<size_t>(stream.GetSize()));
-    stream.Seek(0, 0);
-    if (!bytes.empty())
-        stream.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
-    return bytes;
-}
 
 void Div(std::vector<uint32_t> a, std::vector<uint32_t> b, std::vector<uint32_t>& q, std::vector<uint32_t>& r)
 {
@@ -124,13 +118,7 @@ TEST(YRSAStreamTest, ProbablePrimes)
 TEST(YRSAStreamTest, BigIntegerBasics)
 {
     YBigInteger empty;
-    try {
-        empty.MakeRandomPrime(5);
-        FAIL() << "no exception";
-    } catch (const YException& e) {
-        EXPECT_EQ(e.GetCode(), 0);
-        EXPECT_EQ(e.GetMessage(), YString("Big integer object has not been initialized."));
-    }
+    EXPECT_EQ(YExpectCodedFailure(0, [&] { empty.MakeRandomPrime(5); }), "Big integer object has not been initialized.");
     YBigInteger a, b;
     a.Resize(4);
     a.SetWord(5);
@@ -142,7 +130,7 @@ TEST(YRSAStreamTest, BigIntegerBasics)
     YMemoryStream stream;
     a.words[1] = 0x01020304;
     a.WriteTo(stream);
-    const std::vector<uint8_t> bytes = Bytes(stream);
+    const std::vector<uint8_t> bytes = YStreamBytes(stream);
     ASSERT_EQ(bytes.size(), 16u);
     EXPECT_EQ(bytes[0], 5);
     EXPECT_EQ(bytes[4], 4);
@@ -150,12 +138,7 @@ TEST(YRSAStreamTest, BigIntegerBasics)
     YMemoryStream shortStream;
     shortStream.Write(bytes.data(), 10);
     shortStream.Seek(0, 0);
-    try {
-        a.ReadFrom(shortStream);
-        FAIL() << "no exception";
-    } catch (const YException& e) {
-        EXPECT_EQ(e.GetCode(), 256);
-    }
+    EXPECT_EQ(YExpectCodedFailure(256, [&] { a.ReadFrom(shortStream); }), "Could not read required data from stream.");
 }
 
 TEST(YRSAStreamTest, KeyLengthsAndBlockSizes)
@@ -169,24 +152,14 @@ TEST(YRSAStreamTest, KeyLengthsAndBlockSizes)
     EXPECT_EQ(rsa.GetModulusLength(), 128);
     rsa.SetKeyLength(6400);
     EXPECT_EQ(rsa.GetModulusLength(), 800);
-    for (int32_t bits : {6401, 100000, 0, -5}) {
-        try {
-            rsa.SetKeyLength(bits);
-            FAIL() << bits;
-        } catch (const YException& e) {
-            EXPECT_EQ(e.GetCode(), 2) << bits;
-        }
-    }
+    for (int32_t bits : {6401, 100000, 0, -5})
+        EXPECT_EQ(YExpectCodedFailure(2, [&] { rsa.SetKeyLength(bits); }), "Invalid RSA key length.") << bits;
+    EXPECT_EQ(rsa.GetModulusLength(), 800);
     YRSAStream none(&target);
     char buffer[4] = {};
     EXPECT_THROW(none.Write(buffer, 4), YException);
-    try {
-        none.SetKeyFromText(YString("x"), false);
-        FAIL() << "no exception";
-    } catch (const YException& e) {
-        EXPECT_EQ(e.GetCode(), 1);
-        EXPECT_EQ(e.GetMessage(), YString("Service \"set crypto-stream key in text form\" is not implemented."));
-    }
+    EXPECT_EQ(YExpectCodedFailure(1, [&] { none.SetKeyFromText(YString("x"), false); }),
+              "Service \"set crypto-stream key in text form\" is not implemented.");
 }
 
 TEST(YRSAStreamTest, GeneratedKeyEncryptsAndDecrypts)
@@ -209,7 +182,7 @@ TEST(YRSAStreamTest, GeneratedKeyEncryptsAndDecrypts)
     encrypt.Write(plain.data(), 70);
     encrypt.Close();
     ASSERT_EQ(cipherText.GetSize(), 192);
-    const std::vector<uint8_t> cipherBytes = Bytes(cipherText);
+    const std::vector<uint8_t> cipherBytes = YStreamBytes(cipherText);
     EXPECT_NE(std::memcmp(cipherBytes.data(), plain.data(), 32), 0);
 
     cipherText.Seek(0, 0);
@@ -221,4 +194,33 @@ TEST(YRSAStreamTest, GeneratedKeyEncryptsAndDecrypts)
     EXPECT_EQ(std::memcmp(back.data(), plain.data(), 70), 0);
     for (int i = 70; i < 96; ++i)
         EXPECT_EQ(back[i], 0) << i;
+}
+
+TEST(YRSAStreamTest, LongestKeyStaysInsideTheScratchSpace)
+{
+    // A 6,400-bit public key (n odd with its top bit set, e = 65537) enciphers full blocks.
+    constexpr int32_t words = 200;
+    YMemoryStream key;
+    for (int32_t i = 0; i < words; ++i) {
+        uint8_t bytes[4];
+        const uint32_t w = i == 0 ? 0x12345679u : (i == words - 1 ? 0xC0000001u : 0x9E3779B9u * static_cast<uint32_t>(i));
+        YStoreLE32(bytes, w);
+        key.Write(bytes, 4);
+    }
+    const uint8_t e[4] = {0x01, 0x00, 0x01, 0x00};
+    key.Write(e, 4);
+    key.WriteZeros(4 * (words - 1));
+    key.Seek(0, 0);
+
+    YMemoryStream cipherText;
+    YRSAStream rsa(&cipherText, 6400);
+    rsa.ReadKey(key, false);
+    std::vector<uint8_t> plain(400);
+    for (size_t i = 0; i < plain.size(); ++i)
+        plain[i] = static_cast<uint8_t>(i * 7 + 1);
+    rsa.Write(plain.data(), 400);
+    rsa.Close();
+    const std::vector<uint8_t> bytes = YStreamBytes(cipherText);
+    ASSERT_EQ(bytes.size(), 800u);
+    EXPECT_NE(std::memcmp(bytes.data(), plain.data(), 400), 0);
 }

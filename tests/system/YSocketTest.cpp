@@ -2,8 +2,11 @@
 
 #include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "core/YObject.h"
+#include "support/YCodedFailure.h"
 #include "system/LocalTestServer.h"
 #include "system/YSocket.h"
 
@@ -11,15 +14,7 @@ namespace {
 
 std::string ExpectNetworkFailure(const std::function<void()>& action)
 {
-    try {
-        action();
-    } catch (const YException& e) {
-        EXPECT_EQ(e.GetCode(), 512);
-        EXPECT_TRUE(e.GetContext().IsEmpty());
-        return e.GetMessage().ToStdString();
-    }
-    ADD_FAILURE() << "no exception";
-    return {};
+    return YExpectCodedFailure(512, action);
 }
 
 } // namespace
@@ -34,9 +29,11 @@ TEST(YSocketTest, RefusedConnectionNamesHostPortAndCode)
 
 TEST(YSocketTest, UnresolvableNameIsNamed)
 {
+    // A label longer than 63 bytes cannot be put into a query, so no name server is asked.
+    const std::string name = std::string(64, 'n') + ".invalid";
     YTCPClient client;
-    EXPECT_EQ(ExpectNetworkFailure([&] { client.Connect(80, YString("no-such-host.invalid")); }),
-              "Could not resolve network name \"no-such-host.invalid\".");
+    EXPECT_EQ(ExpectNetworkFailure([&] { client.Connect(80, YString::CopyFromAnsi(name.c_str())); }),
+              "Could not resolve network name \"" + name + "\".");
 }
 
 TEST(YSocketTest, ShortReplyThenEndOfConnection)
@@ -45,6 +42,8 @@ TEST(YSocketTest, ShortReplyThenEndOfConnection)
     YTCPClient client;
     client.Connect(server.Port(), YString("127.0.0.1"));
     EXPECT_EQ(client.GetRemoteHost().GetPort(), server.Port());
+    // The machine's own name is never looked up.
+    EXPECT_FALSE(client.IsResolved());
     char buffer[100];
     EXPECT_EQ(client.Read(buffer, 100), 40);
     EXPECT_EQ(buffer[39], 'x');
@@ -136,4 +135,35 @@ TEST(YSocketTest, AddressText)
     EXPECT_TRUE(YParseDottedAddress(YString("example"), address));
     EXPECT_EQ(YFormatPort(8080), YString("8080"));
     EXPECT_EQ(YFormatPort(0), YString("0"));
+}
+
+TEST(YSocketTest, ConcurrentResolutionsKeepTheirOwnAnswers)
+{
+    // The system's host-by-name look-up answers one record for the whole process; threads that
+    // resolve at the same time must each get their own name and address.
+    std::atomic<int> wrong{0};
+    auto resolve = [&wrong](const char* name, uint32_t address) {
+        for (int i = 0; i < 300; ++i) {
+            YNetEntity entity;
+            try {
+                entity.Resolve(YString(name));
+            } catch (const YException&) {
+                ++wrong;
+                continue;
+            }
+            if (entity.GetAddress() != address || entity.GetHostName() != YString(name))
+                ++wrong;
+        }
+    };
+    uint32_t first = 0, second = 0;
+    ASSERT_FALSE(YParseDottedAddress(YString("127.0.0.2"), first));
+    ASSERT_FALSE(YParseDottedAddress(YString("127.0.0.3"), second));
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 2; ++t) {
+        threads.emplace_back(resolve, "127.0.0.2", first);
+        threads.emplace_back(resolve, "127.0.0.3", second);
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong.load(), 0);
 }

@@ -159,24 +159,31 @@ TEST(YStdFileStream, SizePositionEndAndShortReads)
 
 TEST(YStdFileStream, EveryOperationOfAClosedStreamButIsOpenThrows258)
 {
-    YStdFileStream s;
-    char byte = 0;
-    const std::vector<std::function<void()>> operations = {
-        [&] { s.Write("x", 1); },   [&] { s.Read(&byte, 1); },  [&] { s.Seek(0, 0); },
-        [&] { s.GetPosition(); },   [&] { s.Flush(); },         [&] { s.IsEnd(); },
-        [&] { s.Truncate(); },      [&] { s.GetSize(); },       [&] { s.CheckOpen(); },
-    };
-    for (size_t i = 0; i < operations.size(); ++i) {
-        SCOPED_TRACE(i);
-        try {
-            operations[i]();
-            ADD_FAILURE() << "no exception";
-        } catch (const YException& e) {
-            EXPECT_EQ(e.GetCode(), 258);
-            EXPECT_EQ(e.GetMessage(), YString("File stream is not initialized."));
+    YScratchFolder dir;
+    dir.Write("f.bin", "abc");
+    YStdFileStream never;
+    YStdFileStream closed(Y(dir.Windows("f.bin")), kRead | kWrite);
+    closed.Close();
+    for (YStdFileStream* s : {&never, &closed}) {
+        char byte = 0;
+        const std::vector<std::function<void()>> operations = {
+            [&] { s->Write("x", 1); }, [&] { s->Read(&byte, 1); }, [&] { s->Seek(0, 0); },
+            [&] { s->GetPosition(); }, [&] { s->Flush(); },        [&] { s->IsEnd(); },
+            [&] { s->Truncate(); },    [&] { s->GetSize(); },      [&] { s->CheckOpen(); },
+        };
+        for (size_t i = 0; i < operations.size(); ++i) {
+            SCOPED_TRACE(i);
+            try {
+                operations[i]();
+                ADD_FAILURE() << "no exception";
+            } catch (const YException& e) {
+                EXPECT_EQ(e.GetCode(), 258);
+                EXPECT_EQ(e.GetMessage(), YString("File stream is not initialized."));
+            }
         }
+        EXPECT_FALSE(s->IsOpen());
     }
-    EXPECT_FALSE(s.IsOpen());
+    EXPECT_EQ(dir.Read("f.bin"), "abc");
 }
 
 TEST(YConsoleStream, WritesToStandardOutputAndLeavesItOpen)

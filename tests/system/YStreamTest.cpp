@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "core/YObject.h"
+#include "support/YByteTestSupport.h"
 #include "system/YStream.h"
+
+using namespace YByteTestSupport;
 
 namespace {
 
@@ -46,18 +49,6 @@ private:
 class BareStream : public YStream
 {
 };
-
-template <class F>
-YException CatchYException(F f)
-{
-    try {
-        f();
-    } catch (const YException& e) {
-        return e;
-    }
-    ADD_FAILURE() << "no YException thrown";
-    return YException(YString(), YString(), -1);
-}
 
 } // namespace
 

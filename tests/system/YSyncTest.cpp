@@ -1,3 +1,4 @@
+#include "support/YFailureMessage.h"
 #include "system/YSync.h"
 
 #include <gtest/gtest.h>
@@ -38,18 +39,6 @@ private:
     std::atomic<bool> release_{false};
     std::thread thread_;
 };
-
-std::string MessageOf(const std::function<void()>& body)
-{
-    try {
-        body();
-    } catch (const YException& e) {
-        EXPECT_TRUE(e.GetContext().IsEmpty());
-        EXPECT_EQ(e.GetCode(), 0);
-        return e.GetMessage().ToStdString();
-    }
-    return "(no exception)";
-}
 
 TEST(YLockTest, TryFailsWhileAnotherThreadHoldsAndWaitingSucceedsLater)
 {
@@ -114,8 +103,8 @@ TEST(YLockGuardTest, GuardsLockUnlockAndReportFailure)
         YLockGuard again(&mutex, 0); // re-entrant
     }
     Holder holder([&] { mutex.Lock(-1); }, [&] { mutex.Unlock(); });
-    EXPECT_EQ(MessageOf([&] { YLockGuard guard(mutex, 30); }), "Could not acquire mutex.");
-    EXPECT_EQ(MessageOf([&] { YLockGuard guard(static_cast<YSynchronizer*>(nullptr), 0); }), "(no exception)");
+    EXPECT_EQ(YFailureMessage([&] { YLockGuard guard(mutex, 30); }), "Could not acquire mutex.");
+    EXPECT_EQ(YFailureMessage([&] { YLockGuard guard(static_cast<YSynchronizer*>(nullptr), 0); }), "(no exception)");
     holder.Release();
     YLockGuard guard(mutex, 0);
     guard.Release();
@@ -151,14 +140,14 @@ protected:
 TEST_F(YERWLockTest, ExclusiveHoldMakesATimeOutZeroGuardThrow)
 {
     Holder writer([&] { lock.Acquire(Write, -1); }, [&] { lock.Release(Write); });
-    EXPECT_EQ(MessageOf([&] { YSyncGuard guard(&lock, Read, 0); }),
+    EXPECT_EQ(YFailureMessage([&] { YSyncGuard guard(&lock, Read, 0); }),
               "Could not acquire emulated synchronization object.");
-    EXPECT_EQ(MessageOf([&] { YSyncGuard guard(&lock, Write, 5); }),
+    EXPECT_EQ(YFailureMessage([&] { YSyncGuard guard(&lock, Write, 5); }),
               "Could not acquire emulated synchronization object.");
     EXPECT_EQ(lock.GetWaitingWriters(), 0); // the given-up wait was undone
     writer.Release();
-    EXPECT_EQ(MessageOf([&] { YSyncGuard guard(&lock, Write, 0); }), "(no exception)");
-    EXPECT_EQ(MessageOf([&] { YSyncGuard guard(nullptr, Write, 0); }), "(no exception)");
+    EXPECT_EQ(YFailureMessage([&] { YSyncGuard guard(&lock, Write, 0); }), "(no exception)");
+    EXPECT_EQ(YFailureMessage([&] { YSyncGuard guard(nullptr, Write, 0); }), "(no exception)");
 }
 
 TEST_F(YERWLockTest, ReadersKeepReadingWhileAWriterWaitsButNewReadersWait)

@@ -220,6 +220,35 @@ TEST(YThread, DestructorStopsARunningThreadThroughItsSemaphore)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
+TEST(YThread, DestroyingANeverStartedThreadEndsItWithoutItsBody)
+{
+    static std::atomic<int> bodyRuns{0};
+    class Counting : public YThread
+    {
+    public:
+        int32_t Thread() override
+        {
+            bodyRuns++;
+            return 0;
+        }
+    };
+    bodyRuns = 0;
+    const auto start = std::chrono::steady_clock::now();
+    {
+        Counting thread;
+        thread.SetPriority(YThread::Low); // created suspended, never started
+        ASSERT_NE(thread.GetHandle(), nullptr);
+    } // would wait forever for the suspended thread
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(bodyRuns.load(), 0);
+
+    Counting suspended;
+    suspended.CreateSystemThread();
+    suspended.Terminate();
+    EXPECT_EQ(suspended.GetHandle(), nullptr);
+    EXPECT_EQ(bodyRuns.load(), 0);
+}
+
 TEST(YThread, TerminateAsksToStopAndReturnsToIdle)
 {
     CyclingThread thread(60000);

@@ -5,16 +5,13 @@
 #include <vector>
 
 #include "core/YObject.h"
+#include "support/YByteTestSupport.h"
 #include "system/YMemoryStream.h"
 #include "system/YZLibStream.h"
 
-namespace {
+using namespace YByteTestSupport;
 
-std::string Contents(YMemoryStream& s)
-{
-    YByteArray block = s.ShareBuffer();
-    return std::string(reinterpret_cast<const char*>(block.GetData()), static_cast<size_t>(s.GetSize()));
-}
+namespace {
 
 std::string Deflate(const std::string& data, int32_t quality)
 {
@@ -24,26 +21,6 @@ std::string Deflate(const std::string& data, int32_t quality)
     z.Finish();
     z.Close();
     return Contents(target);
-}
-
-YMemoryStream* SourceOf(const std::string& bytes)
-{
-    auto* s = new YMemoryStream();
-    s->Write(bytes.data(), static_cast<int32_t>(bytes.size()));
-    s->Seek(0, 0);
-    return s;
-}
-
-template <class F>
-YException CatchYException(F f)
-{
-    try {
-        f();
-    } catch (const YException& e) {
-        return e;
-    }
-    ADD_FAILURE() << "no YException thrown";
-    return YException(YString(), YString(), -1);
 }
 
 } // namespace
@@ -73,7 +50,7 @@ TEST(YZLibStreamTest, ExactMultipleOfTheReadSizeEndsWithZero)
     std::string data;
     for (int i = 0; i < 8192; ++i)
         data.push_back(static_cast<char>((i * 7) ^ (i >> 3)));
-    std::unique_ptr<YMemoryStream> source(SourceOf(Deflate(data, 100)));
+    std::unique_ptr<YMemoryStream> source(MemoryStreamOf(Deflate(data, 100)));
     YZLibStream in(source.get(), false, 100);
     std::vector<char> buffer(4096);
     std::string back;
@@ -110,7 +87,7 @@ TEST(YZLibStreamTest, LargeDataCrossesBufferBoundaries)
         x = x * 1103515245 + 12345;
         data.push_back(static_cast<char>(x >> 24));
     }
-    std::unique_ptr<YMemoryStream> source(SourceOf(Deflate(data, 100)));
+    std::unique_ptr<YMemoryStream> source(MemoryStreamOf(Deflate(data, 100)));
     YZLibStream in(source.get(), false, 100);
     std::string back(data.size(), '\0');
     int32_t got = in.Read(back.data(), static_cast<int32_t>(back.size()));
@@ -121,21 +98,21 @@ TEST(YZLibStreamTest, LargeDataCrossesBufferBoundaries)
 TEST(YZLibStreamTest, TruncatedDataThrowsCodeZero)
 {
     std::string packed = Deflate(std::string(1000, 'x') + "tail", 100);
-    std::unique_ptr<YMemoryStream> source(SourceOf(packed.substr(0, packed.size() - 6)));
+    std::unique_ptr<YMemoryStream> source(MemoryStreamOf(packed.substr(0, packed.size() - 6)));
     YZLibStream in(source.get(), false, 100);
     char buffer[2000];
     YException e = CatchYException([&] { in.Read(buffer, sizeof buffer); });
     EXPECT_EQ(e.GetCode(), 0);
     EXPECT_EQ(e.GetMessage().ToStdString(), "Source compressed stream has invalid content.");
 
-    std::unique_ptr<YMemoryStream> empty(SourceOf(""));
+    std::unique_ptr<YMemoryStream> empty(MemoryStreamOf(""));
     YZLibStream none(empty.get(), false, 100);
     EXPECT_EQ(CatchYException([&] { none.Read(buffer, 10); }).GetCode(), 0);
 }
 
 TEST(YZLibStreamTest, BytesThatAreNotZLibThrowCode256)
 {
-    std::unique_ptr<YMemoryStream> source(SourceOf("this is not zlib data at all"));
+    std::unique_ptr<YMemoryStream> source(MemoryStreamOf("this is not zlib data at all"));
     YZLibStream in(source.get(), false, 100);
     char buffer[64];
     YException e = CatchYException([&] { in.Read(buffer, sizeof buffer); });
@@ -195,7 +172,7 @@ TEST(YZLibStreamTest, RestartsOnANewStreamAndForwardsFlushAndEnd)
 TEST(YZLibStreamTest, ForwardSeekDecompressesAndDiscards)
 {
     std::string data = "0123456789abcdef";
-    std::unique_ptr<YMemoryStream> source(SourceOf(Deflate(data, 100)));
+    std::unique_ptr<YMemoryStream> source(MemoryStreamOf(Deflate(data, 100)));
     YZLibStream in(source.get(), false, 100);
     in.Seek(10, YStreamOrigin::Current);
     char buffer[6];
