@@ -179,7 +179,9 @@ int TableCodec::EncodeChar(char16_t c) const
 
 YString TableCodec::Decode(const YByteArray& bytes) const
 {
-    return Detail::DecodeEightBit(bytes, [this](uint8_t byte) { return DecodeByte(byte); });
+    // Only the zero byte decodes to U+0000, so the walk stops where the bytes do.
+    const uint8_t* data = bytes.GetData();
+    return Detail::DecodeUnits(bytes.GetSize(), [this, data](int32_t i) { return DecodeByte(data[i]); });
 }
 
 YByteArray TableCodec::Encode(const YString& text, bool zeroTerminate) const

@@ -196,7 +196,8 @@ YString ASCIICodec::GetName() const
 
 YString ASCIICodec::Decode(const YByteArray& bytes) const
 {
-    return Detail::DecodeEightBit(bytes, WidenByte);
+    const uint8_t* data = bytes.GetData();
+    return Detail::DecodeUnits(bytes.GetSize(), [data](int32_t i) { return WidenByte(data[i]); });
 }
 
 YByteArray ASCIICodec::Encode(const YString& text, bool zeroTerminate) const
@@ -320,19 +321,11 @@ YString UTF16Codec::GetName() const
 
 YString UTF16Codec::Decode(const YByteArray& bytes) const
 {
+    // Little-endian units; an odd last byte is ignored.
     const uint8_t* data = bytes.GetData();
-    int32_t units = bytes.GetSize() / 2;
-    int32_t n = 0;
-    while (n < units && (data[2 * n] | data[2 * n + 1]) != 0)
-        ++n;
-    if (n == 0)
-        return YString();
-    YString result;
-    char16_t* out = result.MakeWritable(n + 1);
-    for (int32_t i = 0; i < n; ++i)
-        out[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
-    result.SetLength(n);
-    return result;
+    return Detail::DecodeUnits(bytes.GetSize() / 2, [data](int32_t i) {
+        return static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
+    });
 }
 
 YByteArray UTF16Codec::Encode(const YString& text, bool zeroTerminate) const

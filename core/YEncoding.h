@@ -146,22 +146,20 @@ private:
     int32_t length_;
 };
 
-// The 8-bit decoders' walk: each byte through map, up to the first zero byte (not part of
-// the text).
-template <class Map>
-YString DecodeEightBit(const YByteArray& bytes, Map map)
+// The decoders' walk: the units unitAt(0), unitAt(1), ... of the available ones, up to the
+// first zero unit (not part of the text).
+template <class UnitAt>
+YString DecodeUnits(int32_t available, UnitAt unitAt)
 {
-    const uint8_t* data = bytes.GetData();
-    const int32_t size = bytes.GetSize();
     int32_t n = 0;
-    while (n < size && data[n] != 0)
+    while (n < available && unitAt(n) != 0)
         ++n;
     if (n == 0)
         return YString();
     YString result;
     char16_t* out = result.MakeWritable(n + 1);
     for (int32_t i = 0; i < n; ++i)
-        out[i] = map(data[i]);
+        out[i] = unitAt(i);
     result.SetLength(n);
     return result;
 }

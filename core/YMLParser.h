@@ -61,6 +61,8 @@ public:
     void ReadUntilString(const YString& terminator, std::u16string& out);
 
 private:
+    template <class Skipped>
+    bool SkipWhile(Skipped skipped);
     bool SkipWhitespace();
     bool SkipControls();
     uint8_t ClassOf(char16_t c) const { return c < 256 ? classes_[c] : static_cast<uint8_t>(Word); }

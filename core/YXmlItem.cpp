@@ -28,6 +28,32 @@ uint32_t Draw()
     return YSharedRandom::NextHigh();
 }
 
+// The iterators' step: the next sub-item after index that matches, or null at the end.
+template <class Matches>
+YXmlItem* NextMatch(YXmlItem* item, int32_t& index, YXmlItem*& current, Matches matches)
+{
+    current = nullptr;
+    if (item == nullptr)
+        return nullptr;
+    const int32_t count = item->GetSubItemCount();
+    for (++index; index < count; ++index) {
+        YXmlItem* sub = item->GetSubItemAt(index);
+        if (matches(*sub)) {
+            current = sub;
+            return sub;
+        }
+    }
+    index = count;
+    return nullptr;
+}
+
+YXmlItem* CurrentOrThrow(YXmlItem* current)
+{
+    if (current == nullptr)
+        ThrowMessage("XML item iterator has not been initialized.");
+    return current;
+}
+
 } // namespace
 
 YXmlItem::YXmlItem() = default;
@@ -246,6 +272,11 @@ void YXmlItem::RemoveSubItems(const YString& name)
         return;
     subItemCache_ = nullptr;
     subItems_.SetCount(kept);
+    LinkSiblings();
+}
+
+void YXmlItem::LinkSiblings()
+{
     YXmlItem* previous = nullptr;
     for (YXmlItem* item : subItems_) {
         item->previous_ = previous;
@@ -287,25 +318,37 @@ void YXmlItem::Reset()
 
 // --- Copying and mixing ---
 
+bool YXmlItem::IsAncestorOf(const YXmlItem& item) const
+{
+    for (const YXmlItem* up = item.parent_; up != nullptr; up = up->parent_)
+        if (up == this)
+            return true;
+    return false;
+}
+
 void YXmlItem::Assign(const YXmlItem& other)
 {
     if (&other == this)
         return;
-    // Copying from inside our own subtree: take the copy first, the drop would destroy it.
-    for (const YXmlItem* up = other.parent_; up != nullptr; up = up->parent_) {
-        if (up == this) {
-            YXmlItem copy;
-            copy.Assign(other);
-            Assign(copy);
-            return;
-        }
+    // From inside our own subtree the drop would destroy the source; from an ancestor the
+    // copy would grow the very tree it walks. Both go through a detached copy first.
+    if (IsAncestorOf(other) || other.IsAncestorOf(*this)) {
+        YXmlItem copy;
+        copy.Assign(other);
+        Assign(copy);
+        return;
     }
     Reset();
     Name = other.Name;
     Text = other.Text;
-    for (const YAttribute* attribute : other.attributes_)
-        attributes_.Add(new YAttribute(*attribute));
+    CopyAttributes(other);
     CopySubItems(other, parent_, level_);
+}
+
+void YXmlItem::CopyAttributes(const YXmlItem& source)
+{
+    for (const YAttribute* attribute : source.attributes_)
+        attributes_.Add(new YAttribute(*attribute));
 }
 
 void YXmlItem::CopySubItems(const YXmlItem& source, YXmlItem* parent, int32_t level)
@@ -325,18 +368,10 @@ void YXmlItem::CopySubItems(const YXmlItem& source, YXmlItem* parent, int32_t le
             throw;
         }
         item->Text = from->Text;
-        for (const YAttribute* attribute : from->attributes_)
-            item->attributes_.Add(new YAttribute(*attribute));
+        item->CopyAttributes(*from);
         item->CopySubItems(*from, this, level_ + 1);
     }
-    YXmlItem* previous = nullptr;
-    for (YXmlItem* item : subItems_) {
-        item->previous_ = previous;
-        item->next_ = nullptr;
-        if (previous != nullptr)
-            previous->next_ = item;
-        previous = item;
-    }
+    LinkSiblings();
 }
 
 void YXmlItem::RandomMix(YXmlItem& other, bool recursive)
@@ -364,8 +399,7 @@ void YXmlItem::RandomMix(YXmlItem& other, bool recursive)
             continue;
         YXmlItem* item = AppendNew(theirs->Name);
         item->Text = theirs->Text;
-        for (const YAttribute* attribute : theirs->attributes_)
-            item->attributes_.Add(new YAttribute(*attribute));
+        item->CopyAttributes(*theirs);
     }
 
     for (const YAttribute* attribute : other.attributes_)
@@ -385,26 +419,12 @@ void YXmlItemIterator::Start(YXmlItem* item, const YString& name)
 
 YXmlItem* YXmlItemIterator::Next()
 {
-    CurrentItem = nullptr;
-    if (Item == nullptr)
-        return nullptr;
-    const int32_t count = Item->GetSubItemCount();
-    for (++Index; Index < count; ++Index) {
-        YXmlItem* item = Item->GetSubItemAt(Index);
-        if (SameName(item->Name, Name)) {
-            CurrentItem = item;
-            return item;
-        }
-    }
-    Index = count;
-    return nullptr;
+    return NextMatch(Item, Index, CurrentItem, [this](const YXmlItem& sub) { return SameName(sub.Name, Name); });
 }
 
 YXmlItem* YXmlItemIterator::Current() const
 {
-    if (CurrentItem == nullptr)
-        ThrowMessage("XML item iterator has not been initialized.");
-    return CurrentItem;
+    return CurrentOrThrow(CurrentItem);
 }
 
 void YXmlItemPrefixIterator::Start(YXmlItem* item, const YString& prefix)
@@ -417,28 +437,15 @@ void YXmlItemPrefixIterator::Start(YXmlItem* item, const YString& prefix)
 
 YXmlItem* YXmlItemPrefixIterator::Next()
 {
-    CurrentItem = nullptr;
-    if (Item == nullptr)
-        return nullptr;
-    const int32_t count = Item->GetSubItemCount();
     const int32_t length = Prefix.GetLength();
-    for (++Index; Index < count; ++Index) {
-        YXmlItem* item = Item->GetSubItemAt(Index);
-        if (item->Name.GetLength() >= length &&
-            YString::CompareRegion(item->Name, 0, Prefix, 0, length) == 0) {
-            CurrentItem = item;
-            return item;
-        }
-    }
-    Index = count;
-    return nullptr;
+    return NextMatch(Item, Index, CurrentItem, [&](const YXmlItem& sub) {
+        return sub.Name.GetLength() >= length && YString::CompareRegion(sub.Name, 0, Prefix, 0, length) == 0;
+    });
 }
 
 YXmlItem* YXmlItemPrefixIterator::Current() const
 {
-    if (CurrentItem == nullptr)
-        ThrowMessage("XML item iterator has not been initialized.");
-    return CurrentItem;
+    return CurrentOrThrow(CurrentItem);
 }
 
 void YXmlTreeIterator::Start(YXmlItem* root)
@@ -473,9 +480,7 @@ YXmlItem* YXmlTreeIterator::Next()
 
 YXmlItem* YXmlTreeIterator::Current() const
 {
-    if (CurrentItem == nullptr)
-        ThrowMessage("XML item iterator has not been initialized.");
-    return CurrentItem;
+    return CurrentOrThrow(CurrentItem);
 }
 
 void YXmlTreeIterator::RemoveCurrent()

@@ -3,6 +3,7 @@
 // a text, attributes kept sorted by name and sub-items in document order. Names compare
 // without regard to case or accents everywhere.
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,8 @@ class YTextWriter;
 class YXmlItem;
 namespace YLibraryInternals {
 class YXMLParser;
+// Appends the text's UTF-16 units, a borrowed literal widened as YString widens it.
+void AppendUnits(std::u16string& out, const YString& text);
 }
 
 // One attribute: name, then value. Values are always text.
@@ -53,6 +56,8 @@ struct YXmlEntityTable
     YXmlEntityTable& operator=(const YXmlEntityTable&) = delete;
 
     void BuildLookup();
+    // One pass with the lookup built: flagged characters become their references.
+    YString Replace(const YString& text) const;
 };
 
 // Escapes the table's characters as references ("&" + name + ";").
@@ -117,8 +122,6 @@ public:
     // Deep copies and mixing.
     void Assign(const YXmlItem& other);
     void CopySubItems(const YXmlItem& source, YXmlItem* parent, int32_t level);
-    // Makes the target a deep copy by writing this item out and reading it back.
-    void CopyTo(YXmlItem& target, bool compact = true) const;
     void RandomMix(YXmlItem& other, bool recursive);
 
     // Reading.
@@ -150,6 +153,10 @@ private:
     int32_t FindAttributeIndex(const YString& name) const;
     YXmlItem* AppendNew(const YString& name);
     void UnlinkAt(int32_t index);
+    // Rebuilds the sibling links of the sub-items from the list order.
+    void LinkSiblings();
+    void CopyAttributes(const YXmlItem& source);
+    bool IsAncestorOf(const YXmlItem& item) const;
     void Reset();
 
     YXmlItem* parent_ = nullptr;

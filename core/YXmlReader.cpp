@@ -129,15 +129,8 @@ namespace {
 
 void AssignUnits(std::u16string& target, const YString& text)
 {
-    const int length = text.GetLength();
-    if (const char16_t* wide = text.WideData()) {
-        target.assign(wide, static_cast<size_t>(length));
-        return;
-    }
-    const char* bytes = text.LiteralData();
-    target.resize(static_cast<size_t>(length));
-    for (int i = 0; i < length; ++i)
-        target[static_cast<size_t>(i)] = static_cast<char16_t>(static_cast<int16_t>(static_cast<signed char>(bytes[i])));
+    target.clear();
+    YLibraryInternals::AppendUnits(target, text);
 }
 
 char16_t LowerAZ(char16_t c)
@@ -197,30 +190,29 @@ bool YMLTokenizer::FetchLine()
     return true;
 }
 
-bool YMLTokenizer::SkipWhitespace()
+// Skips the characters that match, across lines; false at the end of input.
+template <class Skipped>
+bool YMLTokenizer::SkipWhile(Skipped skipped)
 {
     for (;;) {
         if (!FetchLine())
             return false;
         const size_t size = line_.size();
-        while (position_ < size && ClassOf(line_[position_]) == Whitespace)
+        while (position_ < size && skipped(line_[position_]))
             ++position_;
         if (position_ < size)
             return true;
     }
 }
 
+bool YMLTokenizer::SkipWhitespace()
+{
+    return SkipWhile([this](char16_t c) { return ClassOf(c) == Whitespace; });
+}
+
 bool YMLTokenizer::SkipControls()
 {
-    for (;;) {
-        if (!FetchLine())
-            return false;
-        const size_t size = line_.size();
-        while (position_ < size && line_[position_] <= 32)
-            ++position_;
-        if (position_ < size)
-            return true;
-    }
+    return SkipWhile([](char16_t c) { return c <= 32; });
 }
 
 void YMLTokenizer::ReadWord(std::u16string& out)

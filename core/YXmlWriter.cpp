@@ -20,16 +20,35 @@ namespace {
     throw YException(YString(), YTranslate(YString(message)), 0);
 }
 
-void AppendUnits(std::u16string& out, const YString& text)
+// A borrowed literal's bytes widen as YString widens them (signed).
+inline char16_t Widen(char c)
 {
-    const int length = text.GetLength();
-    if (const char16_t* wide = text.WideData()) {
-        out.append(wide, static_cast<size_t>(length));
-        return;
+    return static_cast<char16_t>(static_cast<int16_t>(static_cast<signed char>(c)));
+}
+inline char16_t Widen(char16_t c)
+{
+    return c;
+}
+
+template <class Unit>
+void EscapeUnits(const YXmlEntityTable::Lookup& lookup, const Unit* units, int length, std::u16string& out)
+{
+    for (int i = 0; i < length; ++i) {
+        const char16_t c = Widen(units[i]);
+        if (c < 256 && lookup.Flags[c] != 0)
+            YLibraryInternals::AppendUnits(out, lookup.Texts[c]);
+        else
+            out.push_back(c);
     }
-    const char* bytes = text.LiteralData();
-    for (int i = 0; i < length; ++i)
-        out.push_back(static_cast<char16_t>(static_cast<int16_t>(static_cast<signed char>(bytes[i]))));
+}
+
+// One pass over the text with the lookup built.
+void EscapeInto(const YXmlEntityTable::Lookup& lookup, const YString& text, std::u16string& out)
+{
+    if (const char16_t* wide = text.WideData())
+        EscapeUnits(lookup, wide, text.GetLength(), out);
+    else
+        EscapeUnits(lookup, text.LiteralData(), text.GetLength(), out);
 }
 
 // Gathers the output in one buffer and hands it to the writer's codec in large pieces.
@@ -63,33 +82,11 @@ public:
         for (; *text != 0; ++text)
             buffer_.push_back(static_cast<char16_t>(static_cast<unsigned char>(*text)));
     }
-    void Put(const YString& text) { AppendUnits(buffer_, text); }
+    void Put(const YString& text) { YLibraryInternals::AppendUnits(buffer_, text); }
     void Put(const std::u16string& text, size_t from, size_t count) { buffer_.append(text, from, count); }
     void Tabs(int32_t n) { buffer_.append(static_cast<size_t>(n), u'\t'); }
 
-    void Escape(const YString& text, std::u16string& out) const
-    {
-        const YXmlEntityTable::Lookup& lookup = *entities_.Table;
-        const int length = text.GetLength();
-        if (const char16_t* wide = text.WideData()) {
-            for (int i = 0; i < length; ++i) {
-                const char16_t c = wide[i];
-                if (c < 256 && lookup.Flags[c] != 0)
-                    AppendUnits(out, lookup.Texts[c]);
-                else
-                    out.push_back(c);
-            }
-            return;
-        }
-        const char* bytes = text.LiteralData();
-        for (int i = 0; i < length; ++i) {
-            const char16_t c = static_cast<char16_t>(static_cast<int16_t>(static_cast<signed char>(bytes[i])));
-            if (c < 256 && lookup.Flags[c] != 0)
-                AppendUnits(out, lookup.Texts[c]);
-            else
-                out.push_back(c);
-        }
-    }
+    void Escape(const YString& text, std::u16string& out) const { EscapeInto(*entities_.Table, text, out); }
     void PutEscaped(const YString& text) { Escape(text, buffer_); }
 
     void StartTag(const YXmlItem& item)
@@ -204,6 +201,17 @@ void TextAsBytes(const YString& text, YMemoryStream& stream)
 
 } // namespace
 
+void YLibraryInternals::AppendUnits(std::u16string& out, const YString& text)
+{
+    if (const char16_t* wide = text.WideData()) {
+        out.append(wide, static_cast<size_t>(text.GetLength()));
+        return;
+    }
+    const char* bytes = text.LiteralData();
+    for (int i = 0; i < text.GetLength(); ++i)
+        out.push_back(Widen(bytes[i]));
+}
+
 // --- Entities ---
 
 void YXmlEntityTable::BuildLookup()
@@ -226,25 +234,23 @@ void YXmlEntityTable::BuildLookup()
     Table = lookup;
 }
 
+YString YXmlEntityTable::Replace(const YString& text) const
+{
+    bool any = false;
+    for (int i = 0; i < text.GetLength() && !any; ++i)
+        any = text[i] < 256 && Table->Flags[text[i]] != 0;
+    if (!any)
+        return text;
+    std::u16string out;
+    out.reserve(static_cast<size_t>(text.GetLength()) + 16);
+    EscapeInto(*Table, text, out);
+    return YString(std::u16string_view(out));
+}
+
 YString YXmlEscapeEntities(const YXmlEntityTable& table, const YString& text)
 {
-    if (table.Table != nullptr) {
-        bool any = false;
-        for (int i = 0; i < text.GetLength() && !any; ++i)
-            any = text[i] < 256 && table.Table->Flags[text[i]] != 0;
-        if (!any)
-            return text;
-        std::u16string out;
-        out.reserve(static_cast<size_t>(text.GetLength()) + 16);
-        for (int i = 0; i < text.GetLength(); ++i) {
-            const char16_t c = text[i];
-            if (c < 256 && table.Table->Flags[c] != 0)
-                AppendUnits(out, table.Table->Texts[c]);
-            else
-                out.push_back(c);
-        }
-        return YString(std::u16string_view(out));
-    }
+    if (table.Table != nullptr)
+        return table.Replace(text);
     // Entity by entity, the ampersand first, so no reference is escaped twice.
     YString result = text;
     for (int32_t e = 0; e < table.Count; ++e) {
@@ -258,29 +264,32 @@ YString YXmlEscapeEntities(const YXmlEntityTable& table, const YString& text)
 
 // --- Writing ---
 
-void YXmlItem::WriteIndented(YTextWriter& writer, YXmlEntityTable& entities, int32_t level) const
+namespace {
+
+// Whatever was written before a failure still reaches the writer.
+template <class Body>
+void WriteThrough(YTextWriter& writer, YXmlEntityTable& entities, Body body)
 {
     XmlOutput output(writer, entities);
     try {
-        output.Indented(*this, level);
+        body(output);
     } catch (...) {
-        // What was written before the failure stays in the stream.
         output.Flush();
         throw;
     }
     output.Flush();
 }
 
+} // namespace
+
+void YXmlItem::WriteIndented(YTextWriter& writer, YXmlEntityTable& entities, int32_t level) const
+{
+    WriteThrough(writer, entities, [&](XmlOutput& output) { output.Indented(*this, level); });
+}
+
 void YXmlItem::WriteCompact(YTextWriter& writer, YXmlEntityTable& entities, int32_t level) const
 {
-    XmlOutput output(writer, entities);
-    try {
-        output.Compact(*this, level);
-    } catch (...) {
-        output.Flush();
-        throw;
-    }
-    output.Flush();
+    WriteThrough(writer, entities, [&](XmlOutput& output) { output.Compact(*this, level); });
 }
 
 void YXmlItem::Write(YStream& stream, bool compact, const YString& encoding) const
@@ -321,14 +330,6 @@ void YXmlItem::CopyToClipboard(uint32_t format) const
     YMemoryStream stream;
     Write(stream, false, YString("utf-8"));
     YClipboard::SetFromStream(format, stream);
-}
-
-void YXmlItem::CopyTo(YXmlItem& target, bool compact) const
-{
-    YMemoryStream stream;
-    Write(stream, compact, YString("utf-8"));
-    stream.Seek(0, YStreamOrigin::Begin);
-    target.Load(stream);
 }
 
 // --- Data in the text ---

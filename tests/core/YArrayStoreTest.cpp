@@ -6,6 +6,7 @@
 #include "core/YObject.h"
 #include "core/YStoreContext.h"
 #include "core/YXmlItem.h"
+#include "tests/support/YFailureMessage.h"
 
 namespace {
 
@@ -68,12 +69,8 @@ TEST(YArrayStoreTest, ASubItemWithoutValueStopsTheLoad)
     item.SetAttribute("Item0", YString("1"));
     item.GetSubItem("Item1");
     float values[3] = {5, 5, 5};
-    try {
-        YStoreContext(false, &item).StoreFloatArray(values, 3, "Item", 0);
-        FAIL();
-    } catch (const YException& e) {
-        EXPECT_EQ(e.GetMessage().ToStdString(), "Could not find required attribute (value).");
-    }
+    EXPECT_EQ(YFailureMessage([&] { YStoreContext(false, &item).StoreFloatArray(values, 3, "Item", 0); }),
+              "Could not find required attribute (value).");
     EXPECT_EQ(values[0], 1.0f);
     EXPECT_EQ(values[1], 5.0f);
     EXPECT_EQ(values[2], 5.0f);

@@ -73,18 +73,25 @@ struct Settings
     }
 };
 
+// Every setting away from its default.
+Settings Changed()
+{
+    Settings s;
+    s.name = "Lead";
+    s.mode = 3;
+    s.gain = 0.25f;
+    s.filter.cutoff = 440.5;
+    s.filter.enabled = true;
+    s.slotUsed[1] = true;
+    s.steps[2] = 0.75f;
+    return s;
+}
+
 } // namespace
 
 TEST(YStoreContextTest, AFullContextStoresAndAPairLoadsTheSameShape)
 {
-    Settings saved;
-    saved.name = "Lead";
-    saved.mode = 3;
-    saved.gain = 0.25f;
-    saved.filter.cutoff = 440.5;
-    saved.filter.enabled = true;
-    saved.slotUsed[1] = true;
-    saved.steps[2] = 0.75f;
+    Settings saved = Changed();
 
     YStoreContext context("settings");
     EXPECT_TRUE(context.IsStoring());
@@ -133,14 +140,7 @@ TEST(YStoreContextTest, DefaultsAreLeftOutAndAnEmptyItemLoadsDefaults)
     EXPECT_FALSE(root->HasAttribute("Mode"));
     EXPECT_EQ(root->GetRequiredSubItem("Filter")->GetAttributeCount(), 1);
 
-    Settings changed;
-    changed.name = "X";
-    changed.mode = 9;
-    changed.gain = 2.0f;
-    changed.filter.cutoff = 1.0;
-    changed.filter.enabled = true;
-    changed.slotUsed[2] = true;
-    changed.steps[0] = 4.0f;
+    Settings changed = Changed();
     YXmlItem empty("empty");
     YStoreContext pair(false, &empty);
     changed.Store(pair);
@@ -149,8 +149,8 @@ TEST(YStoreContextTest, DefaultsAreLeftOutAndAnEmptyItemLoadsDefaults)
     EXPECT_EQ(changed.gain, 0.5f);
     EXPECT_EQ(changed.filter.cutoff, 1000.0);
     EXPECT_FALSE(changed.filter.enabled);
-    EXPECT_FALSE(changed.slotUsed[2]);
-    EXPECT_EQ(changed.steps[0], 0.0f);
+    EXPECT_FALSE(changed.slotUsed[1]);
+    EXPECT_EQ(changed.steps[2], 0.0f);
     // Loading created the missing section empty.
     EXPECT_NE(empty.FindSubItem("Filter"), nullptr);
 }

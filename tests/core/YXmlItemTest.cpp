@@ -8,17 +8,13 @@
 #include "core/YObject.h"
 #include "core/YStartup.h"
 #include "core/YXmlItem.h"
+#include "tests/support/YFailureMessage.h"
 
 namespace {
 
 std::string Str(const YString& s)
 {
     return s.ToStdString();
-}
-
-std::string Message(const YException& e)
-{
-    return e.GetMessage().ToStdString();
 }
 
 std::vector<std::string> AttributeNames(const YXmlItem& item)
@@ -110,41 +106,24 @@ TEST(YXmlItemTest, LookupsAndCaches)
     EXPECT_TRUE(item.HasAttribute("A"));
     EXPECT_EQ(Str(item.GetCachedAttribute()), "1");
     EXPECT_FALSE(item.HasAttribute("b"));
-    try {
-        item.GetCachedAttribute();
-        FAIL();
-    } catch (const YException& e) {
-        EXPECT_EQ(Message(e), "There is no attribute in the cache. Previous call to HasAttribute probably did not succeed.");
-        EXPECT_EQ(e.GetCode(), 0);
-    }
+    EXPECT_EQ(YFailureMessage([&] { item.GetCachedAttribute(); }),
+              "There is no attribute in the cache. Previous call to HasAttribute probably did not succeed.");
     // Removing the cached attribute empties the cache.
     EXPECT_TRUE(item.HasAttribute("a"));
     item.RemoveAttribute("a");
     EXPECT_THROW(item.GetCachedAttribute(), YException);
 
-    try {
-        item.GetRequiredAttribute("Speed");
-        FAIL();
-    } catch (const YException& e) {
-        EXPECT_EQ(Message(e), "Could not find required attribute (Speed).");
-    }
-    try {
-        item.GetRequiredSubItem("Preset");
-        FAIL();
-    } catch (const YException& e) {
-        EXPECT_EQ(Message(e), "Could not find required subitem (Preset).");
-    }
+    EXPECT_EQ(YFailureMessage([&] { item.GetRequiredAttribute("Speed"); }),
+              "Could not find required attribute (Speed).");
+    EXPECT_EQ(YFailureMessage([&] { item.GetRequiredSubItem("Preset"); }),
+              "Could not find required subitem (Preset).");
 
     YXmlItem* sub = item.GetSubItem("Sub");
     EXPECT_TRUE(item.HasSubItem("SUB"));
     EXPECT_EQ(item.GetCachedSubItem(), sub);
     EXPECT_FALSE(item.HasSubItem("other"));
-    try {
-        item.GetCachedSubItem();
-        FAIL();
-    } catch (const YException& e) {
-        EXPECT_EQ(Message(e), "There is no subitem in the cache. Previous call to HasSubItem probably did not succeed.");
-    }
+    EXPECT_EQ(YFailureMessage([&] { item.GetCachedSubItem(); }),
+              "There is no subitem in the cache. Previous call to HasSubItem probably did not succeed.");
     EXPECT_TRUE(item.HasSubItem("Sub"));
     item.RemoveSubItems("sub");
     EXPECT_THROW(item.GetCachedSubItem(), YException);
@@ -220,6 +199,15 @@ TEST(YXmlItemTest, AssignMakesAnIndependentDeepCopy)
     EXPECT_EQ(Str(copy->Name), "a");
     EXPECT_EQ(SubItemNames(*copy), (std::vector<std::string>{"a1", "a2"}));
     ExpectConsistent(holder);
+
+    // Nor does a copy of one's own ancestor walk the tree it is growing.
+    YXmlItem* a1 = copy->GetSubItem("a1");
+    a1->Assign(holder);
+    EXPECT_EQ(Str(a1->Name), "holder");
+    EXPECT_EQ(SubItemNames(*a1), (std::vector<std::string>{"a"})); // the former copy
+    EXPECT_EQ(SubItemNames(*a1->GetSubItem("a")), (std::vector<std::string>{"a1", "a2"}));
+    EXPECT_EQ(SubItemNames(*a1->GetSubItem("a")->GetSubItem("a1")), (std::vector<std::string>{"a11"}));
+    ExpectConsistent(holder);
 }
 
 TEST(YXmlItemTest, RandomMixConsumesTheMatchedSubItems)
@@ -268,12 +256,7 @@ TEST(YXmlItemTest, IteratorsVisitInDocumentOrder)
 
     YXmlItemIterator named;
     named.Start(&root, "ITEM");
-    try {
-        named.Current();
-        FAIL();
-    } catch (const YException& e) {
-        EXPECT_EQ(Message(e), "XML item iterator has not been initialized.");
-    }
+    EXPECT_EQ(YFailureMessage([&] { named.Current(); }), "XML item iterator has not been initialized.");
     EXPECT_EQ(Str(named.Next()->Name), "Item");
     EXPECT_EQ(Str(named.Current()->Name), "Item");
     EXPECT_EQ(Str(named.Next()->Name), "item");

@@ -14,6 +14,7 @@
 #include "core/YXmlItem.h"
 #include "system/YClipboard.h"
 #include "system/YMemoryStream.h"
+#include "tests/support/YFailureMessage.h"
 
 namespace {
 
@@ -272,6 +273,21 @@ TEST(YXmlReadWriteTest, AttributesAreWrittenInNameOrderAndEscaped)
     StreamOf stream(Written(root, false));
     ASSERT_TRUE(back.Load(stream));
     EXPECT_EQ(Str(back.GetAttribute("c")), "&<>'\"\n\t\r end");
+
+    // The one-pass escape and the entity-by-entity one agree.
+    YXmlEntityTable plain;
+    YXmlEntityTable built;
+    built.BuildLookup();
+    const YString value("a&b<c>\"d'\n\r\t&amp;");
+    EXPECT_EQ(Str(YXmlEscapeEntities(plain, value)), "a&amp;b&lt;c&gt;&quot;d&apos;&#10;&#13;\t&amp;amp;");
+    EXPECT_EQ(YXmlEscapeEntities(built, value), YXmlEscapeEntities(plain, value));
+    EXPECT_EQ(YXmlDecodeEntities(plain, YXmlEscapeEntities(plain, value)), value);
+
+    // Documents written with carriage returns before the line feeds still load.
+    YXmlItem old;
+    ASSERT_TRUE(Parse(old, "<?xml version=\"1.0\"?>\r\n<r a=\"x\r\ny\">\r\n\tone\r\n\ttwo\r\n</r>\r\n"));
+    EXPECT_EQ(Str(old.GetAttribute("a")), "xy");
+    EXPECT_EQ(Str(old.Text), "one two");
 }
 
 TEST(YXmlReadWriteTest, LongTextIsWrappedAndDeepItemsIndentAtMost32Tabs)
@@ -326,12 +342,7 @@ TEST(YXmlReadWriteTest, AnEmptyNameCannotBeWritten)
     YXmlItem root("r");
     root.GetSubItem("ok");
     root.AddSubItem("");
-    try {
-        Written(root, false);
-        FAIL();
-    } catch (const YException& e) {
-        EXPECT_EQ(Str(e.GetMessage()), "XML entity cannot have empty name.");
-    }
+    EXPECT_EQ(YFailureMessage([&] { Written(root, false); }), "XML entity cannot have empty name.");
     YMemoryStream stream;
     EXPECT_THROW(root.Write(stream, true), YException);
     // What came before the failure is in the stream.
@@ -348,9 +359,6 @@ TEST(YXmlReadWriteTest, WrittenDocumentsLoadBackUnchanged)
         ASSERT_TRUE(back.Load(stream));
         ExpectSameTree(root, back);
     }
-    YXmlItem copy;
-    root.CopyTo(copy);
-    ExpectSameTree(root, copy);
 }
 
 // --- Packed forms ---
@@ -403,12 +411,7 @@ TEST(YXmlReadWriteTest, DataKeptAsHexadecimalText)
     item.GetData(again, 300, true);
     EXPECT_EQ(std::memcmp(block, again, 300), 0);
     uint8_t more[301];
-    try {
-        item.GetData(more, 301, true);
-        FAIL();
-    } catch (const YException& e) {
-        EXPECT_EQ(Str(e.GetMessage()), "Value doesn't have correct format.");
-    }
+    EXPECT_EQ(YFailureMessage([&] { item.GetData(more, 301, true); }), "Value doesn't have correct format.");
 
     // ReadData writes at the stream's position and puts the position back there.
     YMemoryStream stream;

@@ -26,17 +26,6 @@ YException CatchYException(Body body)
     return YException(YString(), YString(), -1);
 }
 
-// The message of the failure that body throws, which must carry code 0 and no context (the
-// file-system and clipboard failures).
-template <class Body>
-std::string MessageOf(Body body)
-{
-    const YException e = CatchYException(body);
-    EXPECT_EQ(e.GetCode(), 0);
-    EXPECT_TRUE(e.GetContext().IsEmpty());
-    return e.GetMessage().ToStdString();
-}
-
 inline YByteArray BytesOf(const std::vector<uint8_t>& bytes)
 {
     return YByteArray::CopyOf(bytes.data(), static_cast<int32_t>(bytes.size()));

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/YObject.h"
-#include "support/YCodedFailure.h"
-#include "support/YStreamTestSupport.h"
+#include "support/YByteTestSupport.h"
+#include "support/YFailureMessage.h"
 #include "system/YCipherStream.h"
 #include "system/YMemoryStream.h"
 
@@ -26,7 +26,7 @@ std::vector<uint8_t> Encrypt(const std::vector<uint8_t>& plain, const char* key)
     cipher.SetKeyFromText(YString(key), false);
     cipher.Write(plain.data(), static_cast<int32_t>(plain.size()));
     cipher.Close();
-    return YStreamBytes(target);
+    return YByteTestSupport::ContentBytes(target);
 }
 
 std::vector<uint8_t> Decrypt(std::vector<uint8_t> cipherText, const char* key, int32_t piece)
@@ -143,7 +143,7 @@ TEST(YCipherStreamTest, DefaultProcessorPadsTheLastBlockWithZeros)
     stream.Write(plain.data(), 130);
     EXPECT_EQ(target.GetSize(), 256);
     stream.Close();
-    const std::vector<uint8_t> bytes = YStreamBytes(target);
+    const std::vector<uint8_t> bytes = YByteTestSupport::ContentBytes(target);
     ASSERT_EQ(bytes.size(), 512u);
     EXPECT_EQ(bytes[256], plain[128]);
     EXPECT_EQ(bytes[257], plain[129]);
@@ -179,7 +179,7 @@ TEST(YCipherStreamTest, KeysWriteAndReadBack)
     YMemoryStream keyStream;
     a.WriteKey(keyStream, false);
     ASSERT_EQ(keyStream.GetSize(), 56);
-    const std::vector<uint8_t> key = YStreamBytes(keyStream);
+    const std::vector<uint8_t> key = YByteTestSupport::ContentBytes(keyStream);
     YBlowfishStream c(&target);
     c.ReadKeyFromMemory(key.data(), 56, false);
     EXPECT_EQ(std::memcmp(a.GetKey(), c.GetKey(), 56), 0);
@@ -194,10 +194,10 @@ TEST(YCipherStreamTest, Failures)
     YMemoryStream target;
     PaddingStream unset(&target);
     char buffer[4] = {};
-    EXPECT_EQ(YExpectCodedFailure(258, [&] { unset.Write(buffer, 4); }), "Buffering stream has not been initialized.");
-    EXPECT_EQ(YExpectCodedFailure(258, [&] { unset.Read(buffer, 4); }), "Buffering stream has not been initialized.");
+    EXPECT_EQ(YExpectFailure(258, [&] { unset.Write(buffer, 4); }), "Buffering stream has not been initialized.");
+    EXPECT_EQ(YExpectFailure(258, [&] { unset.Read(buffer, 4); }), "Buffering stream has not been initialized.");
     YBlowfishStream cipher(&target);
-    EXPECT_EQ(YExpectCodedFailure(1, [&] { cipher.SetKeyLength(128); }),
+    EXPECT_EQ(YExpectFailure(1, [&] { cipher.SetKeyLength(128); }),
               "Service \"set crypto key length\" is not implemented.");
     EXPECT_THROW(cipher.GetPosition(), YException);
 }

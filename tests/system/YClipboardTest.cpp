@@ -2,6 +2,7 @@
 #include "platform/win32/testing.h"
 #include "platform/win32/windows.h"
 #include "support/YByteTestSupport.h"
+#include "support/YFailureMessage.h"
 #include "system/YClipboard.h"
 #include "system/YMemoryStream.h"
 
@@ -10,7 +11,6 @@
 #include <cstring>
 #include <string>
 
-using YByteTestSupport::MessageOf;
 
 namespace {
 
@@ -70,7 +70,7 @@ TEST(YClipboard, AnAbsentRegisteredFormatThrowsAndLeavesTheClipboardClosed)
     EXPECT_EQ(YClipboard::RegisterFormat(YString("yaudiopluginsettings")), format);
     YClipboard::SetText(YString("not settings"));
     YByteArray bytes;
-    EXPECT_EQ(MessageOf([&] { YClipboard::GetData(format, bytes); }),
+    EXPECT_EQ(YFailureMessage([&] { YClipboard::GetData(format, bytes); }),
               "No data present in clipboard. The element was not found.");
     ASSERT_TRUE(OpenClipboard(nullptr));
     CloseClipboard();
@@ -81,9 +81,9 @@ TEST(YClipboard, HeldByAnotherProgram)
     YClipboard::SetText(YString("before"));
     {
         HeldElsewhere held;
-        EXPECT_EQ(MessageOf([] { YClipboard::SetText(YString("x")); }),
+        EXPECT_EQ(YFailureMessage([] { YClipboard::SetText(YString("x")); }),
                   "Error opening system clipboard. Access was denied.");
-        EXPECT_EQ(MessageOf([] { YClipboard::GetText(); }), "Error accessing clipboard. Access was denied.");
+        EXPECT_EQ(YFailureMessage([] { YClipboard::GetText(); }), "Error accessing clipboard. Access was denied.");
     }
     EXPECT_EQ(YClipboard::GetText(), YString("before"));
 }

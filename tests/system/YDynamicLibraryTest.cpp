@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/YObject.h"
-#include "support/YCodedFailure.h"
+#include "support/YFailureMessage.h"
 #include "system/YDynamicLibrary.h"
 #include "system/YModule.h"
 
@@ -26,9 +26,9 @@ F Function(const YDynamicLibrary& library, const char* name)
 TEST(YDynamicLibraryTest, EmptyRecordHasNothingToCall)
 {
     YDynamicLibrary library;
-    EXPECT_EQ(YExpectCodedFailure(0, [&] { library.GetFunction(YString("YFixtureAnswer")); }),
+    EXPECT_EQ(YExpectFailure(0, [&] { library.GetFunction(YString("YFixtureAnswer")); }),
               "Dynamic link library has not been loaded.");
-    EXPECT_EQ(YExpectCodedFailure(0, [&] { library.CallService("YWindowsConfiguration", nullptr); }),
+    EXPECT_EQ(YExpectFailure(0, [&] { library.CallService("YWindowsConfiguration", nullptr); }),
               "Dynamic link library has not been loaded.");
     EXPECT_FALSE(library.Load(FixturePath("NoSuchFixture")));
     EXPECT_EQ(library.GetHandle(), nullptr);
@@ -53,7 +53,7 @@ TEST(YDynamicLibraryTest, LibraryWithoutServiceExport)
     YModule loader;
     loader.DLLLoaded(library);
     EXPECT_EQ(library.GetModule(), nullptr);
-    EXPECT_EQ(YExpectCodedFailure(0, [&] { library.CallService("YWindowsConfiguration", nullptr); }),
+    EXPECT_EQ(YExpectFailure(0, [&] { library.CallService("YWindowsConfiguration", nullptr); }),
               "The library does not support Corvalen service access.");
 }
 
@@ -66,7 +66,7 @@ TEST(YDynamicLibraryTest, HandOverThatAnswersNoModule)
     EXPECT_EQ(Function<int (*)()>(library, "YFixtureInitializeCalls")(), 1);
     EXPECT_NE(Function<const void* (*)()>(library, "YFixtureLastServices")(), nullptr);
     EXPECT_EQ(library.GetModule(), nullptr);
-    EXPECT_EQ(YExpectCodedFailure(0, [&] { library.CallService("YRegisterAllPlugins", nullptr); }),
+    EXPECT_EQ(YExpectFailure(0, [&] { library.CallService("YRegisterAllPlugins", nullptr); }),
               "The library does not support Corvalen service access.");
 }
 

@@ -2,6 +2,7 @@
 #include "core/YStringList.h"
 #include "platform/win32/testing.h"
 #include "support/YByteTestSupport.h"
+#include "support/YFailureMessage.h"
 #include "support/YScratchFolder.h"
 #include "system/YFile.h"
 #include "system/YFileFilterList.h"
@@ -13,7 +14,6 @@
 #include <unistd.h>
 #include <vector>
 
-using YByteTestSupport::MessageOf;
 
 namespace {
 
@@ -102,7 +102,7 @@ TEST(YFileCreate, CreatePathMakesEveryMissingLevel)
 
     dir.Write("file", "x");
     // The level that is a file stops the chain.
-    EXPECT_EQ(MessageOf([&] { YFile::CreatePath(Y(dir.Windows("file/sub"))); }),
+    EXPECT_EQ(YFailureMessage([&] { YFile::CreatePath(Y(dir.Windows("file/sub"))); }),
               "Could not create path \"" + dir.Windows("file") + "\". The file or folder already exists.");
 }
 
@@ -114,7 +114,7 @@ TEST(YFileRename, EqualTextsDoNothingAndFailuresNameBothPaths)
     YFile::Rename(Y(dir.Windows("a.txt")), Y(dir.Windows("A.txt"))); // a change of case reaches the system
     EXPECT_EQ(dir.Read("A.txt"), "1");
     const std::string from = dir.Windows("missing"), to = dir.Windows("x");
-    EXPECT_EQ(MessageOf([&] { YFile::Rename(Y(from), Y(to)); }),
+    EXPECT_EQ(YFailureMessage([&] { YFile::Rename(Y(from), Y(to)); }),
               "Could not rename file \"" + from + "\" to \"" + to + "\". The file could not be found.");
 }
 
@@ -126,11 +126,11 @@ TEST(YFileDelete, ReadOnlyFilesGoAndFailuresCarryTheSystemText)
     YFile::Delete(Y(dir.Windows("ro.txt")));
     EXPECT_FALSE(dir.Exists("ro.txt"));
     const std::string missing = dir.Windows("ro.txt");
-    EXPECT_EQ(MessageOf([&] { YFile::Delete(Y(missing)); }),
+    EXPECT_EQ(YFailureMessage([&] { YFile::Delete(Y(missing)); }),
               "Could not delete file \"" + missing + "\". The file could not be found.");
     dir.Write("full/x", "");
     const std::string full = dir.Windows("full");
-    EXPECT_EQ(MessageOf([&] { YFile::RemoveDirectory(Y(full)); }),
+    EXPECT_EQ(YFailureMessage([&] { YFile::RemoveDirectory(Y(full)); }),
               "Could not remove directory \"" + full + "\". The folder is not empty.");
 }
 
@@ -229,7 +229,7 @@ TEST(YFileList, TheEmptyPathListsDrivesButListFilesNever)
     ASSERT_EQ(chdir(before), 0);
     EXPECT_EQ(Names(result), S{dir.Windows("only.txt")});
 
-    EXPECT_EQ(MessageOf([] { YFileList list(YString("C:/nowhere"), true, true, nullptr); }),
+    EXPECT_EQ(YFailureMessage([] { YFileList list(YString("C:/nowhere"), true, true, nullptr); }),
               "Could not access path \"C:/nowhere\" to get file list. The path could not be found.");
 }
 
@@ -290,7 +290,7 @@ TEST(YFileExecute, ProgramsGetTheirFolderAndDocumentsGoToTheShell)
     EXPECT_EQ(recorder.requests.size(), 6u); // no attempt to run it
 
     const std::string missing = dir.Windows("missing.doc");
-    EXPECT_EQ(MessageOf([&] { YFile::Execute(Y(missing), nullptr, YString(), false); }),
+    EXPECT_EQ(YFailureMessage([&] { YFile::Execute(Y(missing), nullptr, YString(), false); }),
               "Could not execute file \"" + missing + "\". The file could not be found.");
 }
 

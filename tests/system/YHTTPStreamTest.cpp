@@ -7,7 +7,7 @@
 #include "core/YList.h"
 #include "core/YObject.h"
 #include "core/YXmlItem.h"
-#include "support/YCodedFailure.h"
+#include "support/YFailureMessage.h"
 #include "system/LocalTestServer.h"
 #include "system/YHTTPStream.h"
 
@@ -144,7 +144,7 @@ TEST(YHTTPStreamTest, ReplyStatusHeadersAndBody)
     EXPECT_EQ(http.Read(body, 12), 12);
     EXPECT_EQ(std::string(body, 12), "hello world!");
     EXPECT_EQ(http.Read(body, 12), -1);
-    EXPECT_EQ(YExpectCodedFailure(513, [&] { http.GetHeader(YString("X-Missing")); }), "Requested HTTP header not found.");
+    EXPECT_EQ(YExpectFailure(513, [&] { http.GetHeader(YString("X-Missing")); }), "Requested HTTP header not found.");
 }
 
 TEST(YHTTPStreamTest, NonSuccessStatusKeepsTheBodyReadable)
@@ -179,7 +179,7 @@ TEST(YHTTPStreamTest, BrokenReplies)
         ScriptedServer server({c.reply});
         YHTTPStream http;
         http.Get(YString("127.0.0.1"), YString("/"), nullptr, server.Port());
-        EXPECT_EQ(YExpectCodedFailure(513, [&] { http.SendRequest(1); }), c.message) << c.reply;
+        EXPECT_EQ(YExpectFailure(513, [&] { http.SendRequest(1); }), c.message) << c.reply;
     }
 }
 
@@ -191,7 +191,7 @@ TEST(YHTTPStreamTest, BodyLargerThanTheCapFails)
     YHTTPStream http;
     http.Get(YString("127.0.0.1"), YString("/"), nullptr, server.Port());
     EXPECT_TRUE(http.SendRequest(1));
-    EXPECT_EQ(YExpectCodedFailure(513, [&] { ReadBody(http); }), "HTTP reply body is too large.");
+    EXPECT_EQ(YExpectFailure(513, [&] { ReadBody(http); }), "HTTP reply body is too large.");
 }
 
 TEST(YHTTPStreamTest, AbsoluteRedirectIsFollowedOnce)

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/YObject.h"
-#include "support/YCodedFailure.h"
+#include "support/YFailureMessage.h"
 #include "system/YHashStream.h"
 #include "system/YMemoryStream.h"
 
@@ -140,13 +140,13 @@ TEST(YHashStreamTest, BaseStreamWithoutBlockIsNotSetUp)
         void WriteDigest(YStream&) override {}
         int32_t GetDigestSize() override { return 0; }
     } bare;
-    EXPECT_EQ(YExpectCodedFailure(0, [&] { bare.Write("x", 1); }), "Cryptographic hash stream has not been initialized.");
+    EXPECT_EQ(YExpectFailure(0, [&] { bare.Write("x", 1); }), "Cryptographic hash stream has not been initialized.");
 }
 
 TEST(YHashStreamTest, UnsupportedOperationsThrow)
 {
     YMD5Stream md5;
     char buffer[4];
-    YExpectCodedFailure(1, [&] { md5.Read(buffer, 4); });
+    YExpectFailure(1, [&] { md5.Read(buffer, 4); });
     EXPECT_THROW(md5.GetSize(), YException);
 }

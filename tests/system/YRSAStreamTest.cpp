@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/YObject.h"
-#include "support/YCodedFailure.h"
-#include "support/YStreamTestSupport.h"
+#include "support/YByteTestSupport.h"
+#include "support/YFailureMessage.h"
 #include "system/YByteOrder.h"
 #include "system/YMemoryStream.h"
 #include "system/YRSAStream.h"
@@ -118,7 +118,7 @@ TEST(YRSAStreamTest, ProbablePrimes)
 TEST(YRSAStreamTest, BigIntegerBasics)
 {
     YBigInteger empty;
-    EXPECT_EQ(YExpectCodedFailure(0, [&] { empty.MakeRandomPrime(5); }), "Big integer object has not been initialized.");
+    EXPECT_EQ(YExpectFailure(0, [&] { empty.MakeRandomPrime(5); }), "Big integer object has not been initialized.");
     YBigInteger a, b;
     a.Resize(4);
     a.SetWord(5);
@@ -130,7 +130,7 @@ TEST(YRSAStreamTest, BigIntegerBasics)
     YMemoryStream stream;
     a.words[1] = 0x01020304;
     a.WriteTo(stream);
-    const std::vector<uint8_t> bytes = YStreamBytes(stream);
+    const std::vector<uint8_t> bytes = YByteTestSupport::ContentBytes(stream);
     ASSERT_EQ(bytes.size(), 16u);
     EXPECT_EQ(bytes[0], 5);
     EXPECT_EQ(bytes[4], 4);
@@ -138,7 +138,7 @@ TEST(YRSAStreamTest, BigIntegerBasics)
     YMemoryStream shortStream;
     shortStream.Write(bytes.data(), 10);
     shortStream.Seek(0, 0);
-    EXPECT_EQ(YExpectCodedFailure(256, [&] { a.ReadFrom(shortStream); }), "Could not read required data from stream.");
+    EXPECT_EQ(YExpectFailure(256, [&] { a.ReadFrom(shortStream); }), "Could not read required data from stream.");
 }
 
 TEST(YRSAStreamTest, KeyLengthsAndBlockSizes)
@@ -153,12 +153,12 @@ TEST(YRSAStreamTest, KeyLengthsAndBlockSizes)
     rsa.SetKeyLength(6400);
     EXPECT_EQ(rsa.GetModulusLength(), 800);
     for (int32_t bits : {6401, 100000, 0, -5})
-        EXPECT_EQ(YExpectCodedFailure(2, [&] { rsa.SetKeyLength(bits); }), "Invalid RSA key length.") << bits;
+        EXPECT_EQ(YExpectFailure(2, [&] { rsa.SetKeyLength(bits); }), "Invalid RSA key length.") << bits;
     EXPECT_EQ(rsa.GetModulusLength(), 800);
     YRSAStream none(&target);
     char buffer[4] = {};
     EXPECT_THROW(none.Write(buffer, 4), YException);
-    EXPECT_EQ(YExpectCodedFailure(1, [&] { none.SetKeyFromText(YString("x"), false); }),
+    EXPECT_EQ(YExpectFailure(1, [&] { none.SetKeyFromText(YString("x"), false); }),
               "Service \"set crypto-stream key in text form\" is not implemented.");
 }
 
@@ -182,7 +182,7 @@ TEST(YRSAStreamTest, GeneratedKeyEncryptsAndDecrypts)
     encrypt.Write(plain.data(), 70);
     encrypt.Close();
     ASSERT_EQ(cipherText.GetSize(), 192);
-    const std::vector<uint8_t> cipherBytes = YStreamBytes(cipherText);
+    const std::vector<uint8_t> cipherBytes = YByteTestSupport::ContentBytes(cipherText);
     EXPECT_NE(std::memcmp(cipherBytes.data(), plain.data(), 32), 0);
 
     cipherText.Seek(0, 0);
@@ -220,7 +220,7 @@ TEST(YRSAStreamTest, LongestKeyStaysInsideTheScratchSpace)
         plain[i] = static_cast<uint8_t>(i * 7 + 1);
     rsa.Write(plain.data(), 400);
     rsa.Close();
-    const std::vector<uint8_t> bytes = YStreamBytes(cipherText);
+    const std::vector<uint8_t> bytes = YByteTestSupport::ContentBytes(cipherText);
     ASSERT_EQ(bytes.size(), 800u);
     EXPECT_NE(std::memcmp(bytes.data(), plain.data(), 400), 0);
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/YObject.h"
-#include "support/YCodedFailure.h"
+#include "support/YFailureMessage.h"
 #include "system/LocalTestServer.h"
 #include "system/YSocket.h"
 
@@ -14,7 +14,7 @@ namespace {
 
 std::string ExpectNetworkFailure(const std::function<void()>& action)
 {
-    return YExpectCodedFailure(512, action);
+    return YExpectFailure(512, action);
 }
 
 } // namespace
