@@ -353,6 +353,13 @@ void YXmlItem::CopyAttributes(const YXmlItem& source)
 
 void YXmlItem::CopySubItems(const YXmlItem& source, YXmlItem* parent, int32_t level)
 {
+    // A source that holds this item would grow while it is walked.
+    if (source.IsAncestorOf(*this)) {
+        YXmlItem copy;
+        copy.Assign(source);
+        CopySubItems(copy, parent, level);
+        return;
+    }
     parent_ = parent;
     level_ = level;
     const int32_t count = source.subItems_.GetCount();
@@ -409,12 +416,22 @@ void YXmlItem::RandomMix(YXmlItem& other, bool recursive)
 
 // --- Iterators ---
 
-void YXmlItemIterator::Start(YXmlItem* item, const YString& name)
+void YXmlSubItemIteratorBase::Begin(YXmlItem* item)
 {
     Item = item;
-    Name = name;
     Index = -1;
     CurrentItem = nullptr;
+}
+
+YXmlItem* YXmlSubItemIteratorBase::Current() const
+{
+    return CurrentOrThrow(CurrentItem);
+}
+
+void YXmlItemIterator::Start(YXmlItem* item, const YString& name)
+{
+    Begin(item);
+    Name = name;
 }
 
 YXmlItem* YXmlItemIterator::Next()
@@ -422,17 +439,10 @@ YXmlItem* YXmlItemIterator::Next()
     return NextMatch(Item, Index, CurrentItem, [this](const YXmlItem& sub) { return SameName(sub.Name, Name); });
 }
 
-YXmlItem* YXmlItemIterator::Current() const
-{
-    return CurrentOrThrow(CurrentItem);
-}
-
 void YXmlItemPrefixIterator::Start(YXmlItem* item, const YString& prefix)
 {
-    Item = item;
+    Begin(item);
     Prefix = prefix;
-    Index = -1;
-    CurrentItem = nullptr;
 }
 
 YXmlItem* YXmlItemPrefixIterator::Next()
@@ -441,11 +451,6 @@ YXmlItem* YXmlItemPrefixIterator::Next()
     return NextMatch(Item, Index, CurrentItem, [&](const YXmlItem& sub) {
         return sub.Name.GetLength() >= length && YString::CompareRegion(sub.Name, 0, Prefix, 0, length) == 0;
     });
-}
-
-YXmlItem* YXmlItemPrefixIterator::Current() const
-{
-    return CurrentOrThrow(CurrentItem);
 }
 
 void YXmlTreeIterator::Start(YXmlItem* root)

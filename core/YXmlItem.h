@@ -170,34 +170,40 @@ private:
     YCallbackSlot callback_;
 };
 
-// Walks the direct sub-items of one item that bear a name.
-struct YXmlItemIterator
+// What both sub-item iterators keep: the item walked, the match and its index.
+struct YXmlSubItemIteratorBase
 {
     YXmlItem* Item = nullptr;
     YXmlItem* CurrentItem = nullptr;
-    YString Name;
     int32_t Index = -1;
+
+    // Throws "XML item iterator has not been initialized." when there is no current item.
+    YXmlItem* Current() const;
+
+protected:
+    void Begin(YXmlItem* item);
+};
+
+// Walks the direct sub-items of one item that bear a name.
+struct YXmlItemIterator : YXmlSubItemIteratorBase
+{
+    YString Name;
 
     YXmlItemIterator() = default;
     YXmlItemIterator(YXmlItem* item, const YString& name) { Start(item, name); }
     void Start(YXmlItem* item, const YString& name);
     YXmlItem* Next();
-    YXmlItem* Current() const;
 };
 
 // Walks the direct sub-items whose names begin with a prefix.
-struct YXmlItemPrefixIterator
+struct YXmlItemPrefixIterator : YXmlSubItemIteratorBase
 {
-    YXmlItem* Item = nullptr;
-    YXmlItem* CurrentItem = nullptr;
     YString Prefix;
-    int32_t Index = -1;
 
     YXmlItemPrefixIterator() = default;
     YXmlItemPrefixIterator(YXmlItem* item, const YString& prefix) { Start(item, prefix); }
     void Start(YXmlItem* item, const YString& prefix);
     YXmlItem* Next();
-    YXmlItem* Current() const;
 };
 
 // Depth-first walk of a whole tree in document order; the current item may be removed.

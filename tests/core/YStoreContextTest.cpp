@@ -87,6 +87,19 @@ Settings Changed()
     return s;
 }
 
+void ExpectSame(const Settings& actual, const Settings& expected)
+{
+    EXPECT_EQ(actual.name, expected.name);
+    EXPECT_EQ(actual.mode, expected.mode);
+    EXPECT_EQ(actual.gain, expected.gain);
+    EXPECT_EQ(actual.filter.cutoff, expected.filter.cutoff);
+    EXPECT_EQ(actual.filter.enabled, expected.filter.enabled);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(actual.slotUsed[i], expected.slotUsed[i]) << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(actual.steps[i], expected.steps[i]) << i;
+}
+
 } // namespace
 
 TEST(YStoreContextTest, AFullContextStoresAndAPairLoadsTheSameShape)
@@ -113,14 +126,7 @@ TEST(YStoreContextTest, AFullContextStoresAndAPairLoadsTheSameShape)
     EXPECT_TRUE(pair.IsLoading());
     EXPECT_EQ(pair.GetRoot(), nullptr);
     loaded.Store(pair);
-    EXPECT_EQ(loaded.name, YString("Lead"));
-    EXPECT_EQ(loaded.mode, 3);
-    EXPECT_EQ(loaded.gain, 0.25f);
-    EXPECT_EQ(loaded.filter.cutoff, 440.5);
-    EXPECT_TRUE(loaded.filter.enabled);
-    EXPECT_FALSE(loaded.slotUsed[0]);
-    EXPECT_TRUE(loaded.slotUsed[1]);
-    EXPECT_EQ(loaded.steps[2], 0.75f);
+    ExpectSame(loaded, saved);
 
     // A pair around a section loads the nested object as the full chain does.
     Filter alone;
@@ -144,13 +150,7 @@ TEST(YStoreContextTest, DefaultsAreLeftOutAndAnEmptyItemLoadsDefaults)
     YXmlItem empty("empty");
     YStoreContext pair(false, &empty);
     changed.Store(pair);
-    EXPECT_EQ(changed.name, YString("Init"));
-    EXPECT_EQ(changed.mode, 0);
-    EXPECT_EQ(changed.gain, 0.5f);
-    EXPECT_EQ(changed.filter.cutoff, 1000.0);
-    EXPECT_FALSE(changed.filter.enabled);
-    EXPECT_FALSE(changed.slotUsed[1]);
-    EXPECT_EQ(changed.steps[2], 0.0f);
+    ExpectSame(changed, Settings());
     // Loading created the missing section empty.
     EXPECT_NE(empty.FindSubItem("Filter"), nullptr);
 }

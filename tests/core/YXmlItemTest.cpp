@@ -208,6 +208,11 @@ TEST(YXmlItemTest, AssignMakesAnIndependentDeepCopy)
     EXPECT_EQ(SubItemNames(*a1->GetSubItem("a")), (std::vector<std::string>{"a1", "a2"}));
     EXPECT_EQ(SubItemNames(*a1->GetSubItem("a")->GetSubItem("a1")), (std::vector<std::string>{"a11"}));
     ExpectConsistent(holder);
+
+    YXmlItem* a2 = a1->GetSubItem("a")->GetSubItem("a2");
+    a2->CopySubItems(holder, a2->GetParent(), a2->GetLevel());
+    EXPECT_EQ(SubItemNames(*a2), (std::vector<std::string>{"a"}));
+    ExpectConsistent(holder);
 }
 
 TEST(YXmlItemTest, RandomMixConsumesTheMatchedSubItems)
