@@ -2,6 +2,8 @@
 // packed document form, data kept as hexadecimal text, and files.
 #include <gtest/gtest.h>
 
+#include "support/YScratchFolder.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -457,10 +459,8 @@ TEST(YXmlReadWriteTest, ClipboardCopyAndPaste)
 
 TEST(YXmlReadWriteTest, SaveToFileReplacesTheFileOnlyWhenTheWriteSucceeds)
 {
-    const char* rootEnv = std::getenv("YOMBREL_ROOT");
-    ASSERT_NE(rootEnv, nullptr);
-    const std::filesystem::path folder = std::filesystem::path(rootEnv) / "xml-files";
-    std::filesystem::create_directories(folder);
+    const YScratchFolder scratch;
+    const std::filesystem::path folder = scratch.Posix();
     const std::string posix = (folder / "config.xml").string();
     const YString path = YString::CopyFromAnsi(("Z:" + posix).c_str());
 

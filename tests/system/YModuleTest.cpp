@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/YScratchFolder.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,16 +25,13 @@ std::string U8(const YString& s)
     return s.ToStdString();
 }
 
-// Copies the fixture library to "<folder>/My Plug.so" and loads it there.
+// Copies the fixture library to "<scratch folder>/My Plug.so" and loads it there.
 class ModuleFileTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        const char* root = std::getenv("YOMBREL_ROOT");
-        folder_ = fs::path(root != nullptr ? root : fs::temp_directory_path().string()) / "module test";
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        folder_ = scratch_.Posix();
         library_ = folder_ / "My Plug.so";
         fs::copy_file(fs::path(YOMBREL_FIXTURE_DIR) / "ModuleFixture.so", library_);
         handle_ = LoadLibraryW(Win32Path::FromPosix(library_.string()).c_str());
@@ -48,7 +47,6 @@ protected:
         YRegisterGlobalResources(savedBlock_, savedSize_);
         if (handle_ != nullptr)
             FreeLibrary(handle_);
-        fs::remove_all(folder_);
     }
 
     // A small archive beside the library, under the module's name.
@@ -70,6 +68,8 @@ protected:
         module.Initialize();
     }
 
+    // Tests run in parallel processes: each loads its own copy.
+    YScratchFolder scratch_;
     fs::path folder_;
     fs::path library_;
     HMODULE handle_ = nullptr;
