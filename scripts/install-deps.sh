@@ -7,6 +7,7 @@ packages=(
   cmake g++ make pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libpng-dev libfreetype-dev libflac-dev libmpg123-dev libsndfile1-dev
+  libfftw3-dev libebur128-dev libmp3lame-dev libpugixml-dev clang
   fonts-dejavu-core locales python3
 )
 
