@@ -14,4 +14,4 @@ add_custom_command(
   COMMENT "Generating the global resource block"
   VERBATIM)
 
-target_sources(ylibrary PRIVATE ${YOMBREL_RESOURCE_SOURCE})
+target_sources(ystartup PRIVATE ${YOMBREL_RESOURCE_SOURCE})

@@ -1,5 +1,4 @@
 #include "core/YKeywordTable.h"
-#include "dsp/YSignalGenerator.h"
 
 #include <climits>
 #include <cstring>
@@ -225,7 +224,6 @@ constinit YKeywordTableData YEditorModeKeywords(kEditorModeNames, 3);
 constinit YKeywordTableData YEnvelopePointTypeKeywords(kEnvelopePointTypeNames, 12);
 constinit YKeywordTableData YEnvelopeSmoothingTypeKeywords(kEnvelopeSmoothingTypeNames, 2);
 constinit YKeywordTableData YSignalGeneratorModeKeywords(kSignalGeneratorModeNames, 2);
-constinit YKeywordTableData YSignalGeneratorShapeKeywords(YSignalGenerator::ShapeNames, YSignalGenerator::ShapeCount);
 constinit YKeywordTableData YHorizontalObjectLayoutKeywords(kHorizontalObjectLayoutNames, 3);
 constinit YKeywordTableData YVerticalObjectLayoutKeywords(kVerticalObjectLayoutNames, 3);
 constinit YKeywordTableData YBitmapFillKeywords(kBitmapFillNames, 4);

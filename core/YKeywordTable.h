@@ -79,7 +79,6 @@ extern YKeywordTableData YEditorModeKeywords;            // "EditorMode"
 extern YKeywordTableData YEnvelopePointTypeKeywords;     // envelope control point "Type"
 extern YKeywordTableData YEnvelopeSmoothingTypeKeywords; // "SmoothingType"
 extern YKeywordTableData YSignalGeneratorModeKeywords;   // signal generator "Mode"
-extern YKeywordTableData YSignalGeneratorShapeKeywords;  // over YSignalGenerator::ShapeNames
 extern YKeywordTableData YHorizontalObjectLayoutKeywords;
 extern YKeywordTableData YVerticalObjectLayoutKeywords;
 extern YKeywordTableData YBitmapFillKeywords;

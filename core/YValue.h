@@ -2,7 +2,7 @@
 // The value interface: a storable that holds one typed, ranged number bound to a variable,
 // with display text, typed-text parsing, stepping and a normalised position 0..1.
 #include "core/YStorable.h"
-#include "gui/core/YContentData.h"
+#include "core/YContentData.h"
 
 #include <type_traits>
 

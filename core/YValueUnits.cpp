@@ -2,8 +2,7 @@
 
 #include "core/YFormatter.h"
 #include "core/YXmlItem.h"
-#include "dsp/YSignalGenerator.h"
-#include "plugin/FormatPercent.h"
+#include "core/FormatPercent.h"
 
 #include <cmath>
 
@@ -14,16 +13,6 @@ double RoundHalfUp(double v)
 {
     const double f = std::floor(v);
     return v - f >= 0.5 ? f + 1.0 : f;
-}
-
-int64_t RoundHalfUpToInteger(double v)
-{
-    const double r = RoundHalfUp(v);
-    if (!(r >= -9.2e18))
-        return r > 0 ? INT64_MAX : INT64_MIN;
-    if (r > 9.2e18)
-        return INT64_MAX;
-    return static_cast<int64_t>(r);
 }
 
 YString Format(const char* pattern, double value)
@@ -73,6 +62,16 @@ bool IsWord(const YString& text, const char* word)
 
 } // namespace
 
+int64_t YRoundHalfUpToInteger(double v)
+{
+    const double r = RoundHalfUp(v);
+    if (!(r >= -9.2e18))
+        return r > 0 ? INT64_MAX : INT64_MIN;
+    if (r > 9.2e18)
+        return INT64_MAX;
+    return static_cast<int64_t>(r);
+}
+
 // --- Unit text functions ---
 
 YString YFormatVolume(double gain)
@@ -97,7 +96,7 @@ YString YFormatFrequency(double f)
     if (a < 100.0)
         return Format("{0;.1} Hz", f);
     if (a < 10000.0)
-        return Format("{0} Hz", RoundHalfUpToInteger(f));
+        return Format("{0} Hz", YRoundHalfUpToInteger(f));
     return Format("{0;.1} kHz", f * 0.001);
 }
 
@@ -116,26 +115,9 @@ YString YFormatDegrees(double x)
     if (std::fabs(x) < 1e-50)
         return YFormatter("0{0} (0%)").Arg(degree).ToString();
     return YFormatter("{0}{1} ({2.1}%)")
-        .Arg(RoundHalfUpToInteger(x * 360.0))
+        .Arg(YRoundHalfUpToInteger(x * 360.0))
         .Arg(degree)
         .Arg(x * 100.0)
-        .ToString();
-}
-
-YString YFormatMixPercents(double s)
-{
-    int i = 0;
-    const double f = YSignalGenerator::SplitShape(s, i);
-    const int64_t b = RoundHalfUpToInteger(f * 100.0);
-    if (b == 0)
-        return YString(YSignalGenerator::ShapeNames[i]);
-    if (b == 100)
-        return YString(YSignalGenerator::ShapeNames[i + 1]);
-    return YFormatter("{0}% {1}, {2}% {3}")
-        .Arg(static_cast<int64_t>(100 - b))
-        .Arg(YSignalGenerator::ShapeNames[i])
-        .Arg(b)
-        .Arg(YSignalGenerator::ShapeNames[i + 1])
         .ToString();
 }
 
@@ -357,24 +339,6 @@ bool YValueTimeMS::ParseDisplay(const YString& text)
     if (!YTextHasLeadingNumber(text))
         return false;
     return MoveTo(text.ToDouble() * 0.001);
-}
-
-// --- Signal generator shape ---
-
-YValueSignalGeneratorShape::YValueSignalGeneratorShape(const YValueBinding<double>& binding, double minimum,
-                                                       double maximum)
-    : YValueNumber(binding, minimum, maximum)
-{
-}
-
-YString YValueSignalGeneratorShape::FormatDisplay() const
-{
-    return YFormatMixPercents(*mStorage.current);
-}
-
-YContentRef YValueSignalGeneratorShape::GetContentFrom01(double x) const
-{
-    return YContentRef(YFormatMixPercents(15.0 * x), YValueContentFlags);
 }
 
 // --- MIDI note ---

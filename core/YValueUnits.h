@@ -1,10 +1,13 @@
 #pragma once
 // Values shown and typed in a unit (percent, frequency, decibels, panorama, time, angle,
-// MIDI note, oscillator shape, snapped steps), the scaled wrappers that bend a value's
+// MIDI note, snapped steps), the scaled wrappers that bend a value's
 // travel, and the unit text functions shared with parameters, meters and editors.
 #include "core/YValueNumber.h"
 
 // --- Unit text functions ---
+
+// Half-up rounding to a whole number, saturated to the 64-bit range.
+int64_t YRoundHalfUpToInteger(double v);
 
 // "silence", else the gain in decibels: "{0;.2} dB" below 10 dB of magnitude, "{0;.1} dB".
 YString YFormatVolume(double gain);
@@ -16,8 +19,6 @@ YString YFormatFrequency(double frequency);
 YString YFormatPan(double position);
 // A fraction of a full turn as whole degrees with the percent of the turn.
 YString YFormatDegrees(double fraction);
-// A shape position as the mix of its two neighbouring shapes.
-YString YFormatMixPercents(double shape);
 
 // --- Unit values ---
 
@@ -107,15 +108,6 @@ public:
     YString FormatDisplay() const override;
     YContentRef GetContentFrom01(double x) const override;
     bool ParseDisplay(const YString& text) override;
-};
-
-// A shape position 0..15 of the signal generator.
-class YValueSignalGeneratorShape : public YValueNumber<double, double, 0, 0>
-{
-public:
-    YValueSignalGeneratorShape(const YValueBinding<double>& binding, double minimum, double maximum);
-    YString FormatDisplay() const override;
-    YContentRef GetContentFrom01(double x) const override;
 };
 
 // Note number 0..127, shown as name and octave ("C5" for 60).

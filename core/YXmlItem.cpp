@@ -2,7 +2,7 @@
 #include "core/YXmlItem.h"
 
 #include "core/YFormatter.h"
-#include "core/YStartup.h"
+#include "core/YSharedRandom.h"
 #include "core/YTranslate.h"
 
 namespace {

@@ -5,6 +5,8 @@ const char* YSignalGenerator::ShapeNames[YSignalGenerator::ShapeCount] = {
     "Harmonics", "More harmonics", "Disharmonics", "Sine square root", "Sine 4-root",
     "Rectangle", "Saw", "Full saw", "Noise", "Mess"};
 
+constinit YKeywordTableData YSignalGeneratorShapeKeywords(YSignalGenerator::ShapeNames, YSignalGenerator::ShapeCount);
+
 double YSignalGenerator::SplitShape(double s, int& index)
 {
     if (s >= 15.0)

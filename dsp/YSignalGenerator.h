@@ -1,5 +1,6 @@
 #pragma once
 // Signal generator: for now its shape names and the split of a shape position.
+#include "core/YKeywordTable.h"
 
 class YSignalGenerator
 {
@@ -11,3 +12,6 @@ public:
     // Splits a shape position into the lower shape's index and the fraction toward the next.
     static double SplitShape(double s, int& index);
 };
+
+// The keyword table over the shape names.
+extern YKeywordTableData YSignalGeneratorShapeKeywords;

@@ -1,7 +1,7 @@
 #include "plugin/YParameterDescription.h"
 
 #include "core/YValueUnits.h"
-#include "plugin/FormatPercent.h"
+#include "core/FormatPercent.h"
 
 #include <cmath>
 

@@ -1,12 +1,12 @@
 #include "system/YLibrary.h"
 
-#include "dsp/YCPUFeatures.h"
 #include "system/YModule.h"
 #include "system/YSync.h"
 
 HINSTANCE YLibraryInstanceHandle = nullptr;
 std::atomic<bool> YLibraryAttachFailed{false};
 std::atomic<bool> YLibraryUnloading{false};
+void (*YLibraryAttachStep)() = nullptr;
 
 namespace {
 
@@ -41,7 +41,8 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 {
     try {
         if (reason == DLL_PROCESS_ATTACH) {
-            YDetectCPUFeatures();
+            if (YLibraryAttachStep != nullptr)
+                YLibraryAttachStep();
             if (attachHook != nullptr)
                 attachHook();
             YLibraryInstanceHandle = instance;
@@ -64,7 +65,7 @@ void YCreateModuleInstance()
 {
     YBoundary("YCreateModuleInstance", [] {
         YLockGuard guard(YGetModuleCreationLock(), -1);
-        Module* module = new Module();
+        YModule* module = YCreateModule();
         YTheModule = module;
         module->InstanceHandle = YLibraryInstanceHandle != nullptr ? YLibraryInstanceHandle : GetModuleHandleW(nullptr);
     });

@@ -7,9 +7,7 @@
 
 #include "core/YCodePages.h"
 #include "core/YPath.h"
-#include "graphics/YSystemFontList.h"
-#include "product/YPluginNotifyParams.h"
-#include "shell/YDocumentationIncludes.h"
+#include "system/YPluginNotifyParams.h"
 #include "system/YDynamicLibrary.h"
 #include "system/YFile.h"
 #include "system/YLibrary.h"
@@ -20,6 +18,7 @@ YObject* YWindowsInstance = nullptr;
 bool YControlDefaultFlag = false;
 FT_Library YFreeTypeLibrary = nullptr;
 bool YFreeTypeInitialized = false;
+void (*YReleaseFreeTypeUsers)() = nullptr;
 
 // Registered by the library's start-up, before anything reads it.
 const void* YGlobalResourceBlock = nullptr;
@@ -80,7 +79,8 @@ YModule::~YModule()
     YBoundary("YModule::YModule", [] {
         if (YFreeTypeInitialized) {
             YFreeTypeInitialized = false;
-            YClearSystemFontDescriptors();
+            if (YReleaseFreeTypeUsers != nullptr)
+                YReleaseFreeTypeUsers();
             FT_Done_FreeType(YFreeTypeLibrary);
             YFreeTypeLibrary = nullptr;
         }
@@ -247,12 +247,4 @@ int32_t YWindowsModule::OnWindowsRegisterStyle(YPluginNotifyParams* params)
 {
     RegisterStyle(params != nullptr && params->GetPointer(0) != nullptr);
     return 0;
-}
-
-void Module::Initialize()
-{
-    DocumentationFolder = YString("DocEffects");
-    YControlDefaultFlag = true;
-    YWindowsModule::Initialize();
-    YDocumentationIncludeFiles->Add(YString("C:/GENDOC_MIDI.txt"));
 }

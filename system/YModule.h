@@ -83,12 +83,9 @@ private:
     int32_t OnWindowsRegisterStyle(YPluginNotifyParams* params);
 };
 
-// The plug-in's own module.
-class Module : public YWindowsModule
-{
-public:
-    void Initialize() override;
-};
+// The module of the product built on the library: declared here, defined by the product, so
+// that the library creates it without knowing its class.
+YModule* YCreateModule();
 
 // Library-wide state of the module.
 extern YModule* YTheModule;
@@ -100,6 +97,9 @@ extern bool YControlDefaultFlag;
 typedef struct FT_LibraryRec_* FT_Library;
 extern FT_Library YFreeTypeLibrary;
 extern bool YFreeTypeInitialized;
+// Run before the module releases FreeType, so that the objects holding its faces (the system
+// font list) go first; set by the start-up.
+extern void (*YReleaseFreeTypeUsers)();
 
 // The global resource block registered at start-up (null and 0 when none).
 extern const void* YGlobalResourceBlock;

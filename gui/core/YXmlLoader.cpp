@@ -1,7 +1,7 @@
 #include "gui/core/YXmlLoader.h"
 
 #include "core/YValue.h"
-#include "core/YValueCreators.h"
+#include "gui/core/YValueCreators.h"
 #include "core/YXmlItem.h"
 
 #include <memory>

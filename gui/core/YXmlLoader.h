@@ -9,7 +9,7 @@ class YXmlItem;
 class YControl::YXmlLoader
 {
 public:
-    // A creator per value type name (core/YValueCreators.h).
+    // A creator per value type name (gui/core/YValueCreators.h).
     class ValueCreator;
     template <class T>
     class Value;

@@ -6,7 +6,7 @@
 #include "core/YObject.h"
 #include "core/YStoreContext.h"
 #include "core/YXmlItem.h"
-#include "tests/support/YFailureMessage.h"
+#include "support/YFailureMessage.h"
 
 namespace {
 

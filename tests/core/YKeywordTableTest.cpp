@@ -2,21 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "support/YKeywordTableCheck.h"
+
 #include <atomic>
 #include <thread>
 #include <vector>
 
 namespace {
 
-struct TableCase
-{
-    const char* name;
-    YKeywordTableData& table;
-    int count;
-    int prefix;
-};
-
-const TableCase kTables[] = {
+const YKeywordTableCase kTables[] = {
     {"RangeMode", YRangeModeKeywords, 5, 2},
     {"NoteControllerMode", YNoteControllerModeKeywords, 6, 1},
     {"ThreadPriority", YThreadPriorityKeywords, 7, 1},
@@ -24,7 +18,6 @@ const TableCase kTables[] = {
     {"EnvelopePointType", YEnvelopePointTypeKeywords, 12, 2},
     {"EnvelopeSmoothingType", YEnvelopeSmoothingTypeKeywords, 2, 1},
     {"SignalGeneratorMode", YSignalGeneratorModeKeywords, 2, 1},
-    {"SignalGeneratorShape", YSignalGeneratorShapeKeywords, 16, 8},
     {"HorizontalObjectLayout", YHorizontalObjectLayoutKeywords, 3, 1},
     {"VerticalObjectLayout", YVerticalObjectLayoutKeywords, 3, 2},
     {"BitmapFill", YBitmapFillKeywords, 4, 1},
@@ -49,23 +42,8 @@ const TableCase kTables[] = {
 
 TEST(YKeywordTableTest, EveryTableBuildsWithItsPrefixAndFindsEveryName)
 {
-    for (const TableCase& c : kTables) {
-        SCOPED_TRACE(c.name);
-        ASSERT_EQ(c.table.GetCount(), c.count);
-        c.table.Build();
-        EXPECT_EQ(c.table.GetPrefixLength(), c.prefix);
-        for (int i = 0; i < c.count; ++i) {
-            const YString name = c.table.NameAt(i);
-            EXPECT_EQ(c.table.Find(name), i) << name.ToStdString();
-            EXPECT_EQ(c.table.Find(name.ToUpper()), i) << name.ToStdString();
-        }
-        EXPECT_EQ(c.table.Find(YString("no such member name")), 0);
-        // Every position holds exactly one name.
-        std::vector<int> seen(static_cast<size_t>(c.count), 0);
-        for (int slot : c.table.GetSlots())
-            ++seen[static_cast<size_t>(slot)];
-        EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), c.count);
-    }
+    for (const YKeywordTableCase& c : kTables)
+        YCheckKeywordTable(c);
 }
 
 TEST(YKeywordTableTest, LookupsFoldCaseAndUnknownNamesAnswerZero)

@@ -1,7 +1,7 @@
 #include "core/YValueUnits.h"
 
 #include "core/YXmlItem.h"
-#include "plugin/FormatPercent.h"
+#include "core/FormatPercent.h"
 #include "plugin/YParameterDescription.h"
 
 #include <gtest/gtest.h>
@@ -51,11 +51,6 @@ TEST(YValueUnitsTest, UnitTexts)
         {YFormatVolume, 0.1, "-20.0 dB"},
         {YFormatVolumeNumber, 0.1, "-20.0"},
         {YFormatVolumeNumber, 0, "silence"},
-        {YFormatMixPercents, 0, "Exponencial"},
-        {YFormatMixPercents, 15, "Mess"},
-        {YFormatMixPercents, 14.996, "Mess"},
-        {YFormatMixPercents, 5.3, "70% Sine, 30% Harmonics"},
-        {YFormatMixPercents, -2, "Exponencial"},
         {FormatPercent, 0.5, "50.0%"},
         {FormatPercent, 0.005, "0.50%"},
     };
@@ -220,9 +215,6 @@ TEST(YValueUnitsTest, TypedTextInTheUnit)
     EXPECT_EQ(pitch.GetDisplayText(), YString("+1.00"));
     EXPECT_DOUBLE_EQ(pitch.GetSmallStep(), 0.0375);
 
-    YValueSignalGeneratorShape shape(YValueBinding<double>(5.3), 0, 15);
-    EXPECT_EQ(shape.GetDisplayText(), YString("70% Sine, 30% Harmonics"));
-    EXPECT_EQ(Text(shape.GetContentFrom01(1.0)), YString("Mess"));
 }
 
 TEST(YValueUnitsTest, ParameterDescriptions)

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/YObject.h"
-#include "core/YStartup.h"
+#include "core/YSharedRandom.h"
 #include "core/YXmlItem.h"
-#include "tests/support/YFailureMessage.h"
+#include "support/YFailureMessage.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "core/YXmlItem.h"
 #include "system/YClipboard.h"
 #include "system/YMemoryStream.h"
-#include "tests/support/YFailureMessage.h"
+#include "support/YFailureMessage.h"
 
 namespace {
 

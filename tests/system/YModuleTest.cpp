@@ -3,8 +3,8 @@
 #include "core/YPath.h"
 #include "platform/win32/windows.h"
 #include "platform/win32/wpath.h"
-#include "product/YPluginNotifyParams.h"
-#include "shell/YDocumentationIncludes.h"
+#include "system/YPluginNotifyParams.h"
+#include "system/YDocumentationIncludes.h"
 #include "system/YFile.h"
 
 #include <gtest/gtest.h>
@@ -209,21 +209,6 @@ TEST(YModule, ServiceTableHoldsSixtyFourEntries)
         EXPECT_TRUE(module.AddService("S", nullptr));
     EXPECT_FALSE(module.AddService("S", nullptr));
     EXPECT_EQ(module.GetServiceCount(), 64);
-}
-
-TEST(YModule, PluginModuleInitialisation)
-{
-    const int32_t includes = YDocumentationIncludeFiles->GetCount();
-    Module module;
-    EXPECT_EQ(U8(module.DocumentationFolder), "Doc");
-    module.Initialize();
-    EXPECT_EQ(U8(module.DocumentationFolder), "DocEffects");
-    EXPECT_TRUE(YControlDefaultFlag);
-    EXPECT_EQ(module.GetServiceCount(), 3);
-    ASSERT_EQ(YDocumentationIncludeFiles->GetCount(), includes + 1);
-    EXPECT_EQ(U8(YDocumentationIncludeFiles->items[includes]), "C:/GENDOC_MIDI.txt");
-    EXPECT_FALSE(module.FilePath.IsEmpty()); // the executable, as no instance handle was given
-    EXPECT_EQ(module.QueryObject(), nullptr);
 }
 
 TEST(YModule, DestroyingTheModuleDeletesTheGuiItCreated)

@@ -1,4 +1,4 @@
-#include "core/YValueCreators.h"
+#include "gui/core/YValueCreators.h"
 
 #include "core/YValueEnum.h"
 #include "core/YValueUnits.h"

@@ -1,3 +1,3 @@
-#include "shell/YDocumentationIncludes.h"
+#include "system/YDocumentationIncludes.h"
 
 constinit YImmortal<YArray<YString>> YDocumentationIncludeFiles;

@@ -1,13 +1,15 @@
-#include "core/YStartup.h"
+#include "shell/YStartup.h"
 
 #include <cmath>
 
 #include "core/YCodePages.h"
 #include "core/YObject.h"
+#include "dsp/YCPUFeatures.h"
 #include "graphics/YSystemFontList.h"
 #include "platform/win32/synch.h"
-#include "shell/YDocumentationIncludes.h"
+#include "system/YDocumentationIncludes.h"
 #include "system/YDateTime.h"
+#include "system/YLibrary.h"
 #include "system/YModule.h"
 #include "system/YSocket.h"
 #include "system/YSync.h"
@@ -16,54 +18,7 @@
 extern const unsigned char YEmbeddedGlobalResources[];
 extern const int32_t YEmbeddedGlobalResourcesSize;
 
-constinit std::atomic<uint32_t> YSharedRandom::state_{0};
-constinit std::atomic<uint64_t> YGeneratorSeedSource::state_{0};
 double YNote60Frequency = 0.0;
-
-uint32_t YSharedRandom::NextHigh()
-{
-    uint32_t old = state_.load(std::memory_order_relaxed);
-    uint32_t next;
-    do
-        next = old * 214013u + 2531011u;
-    while (!state_.compare_exchange_weak(old, next, std::memory_order_relaxed));
-    return next >> 16;
-}
-
-uint32_t YSharedRandom::Next()
-{
-    return NextHigh() & 0x7FFFu;
-}
-
-uint32_t YSharedRandom::GetState()
-{
-    return state_.load(std::memory_order_relaxed);
-}
-
-void YSharedRandom::SetState(uint32_t state)
-{
-    state_.store(state, std::memory_order_relaxed);
-}
-
-uint64_t YGeneratorSeedSource::NextSeed()
-{
-    uint64_t old = state_.load(std::memory_order_relaxed);
-    uint64_t next;
-    do
-        next = old * 214013u + 2531011u;
-    while (!state_.compare_exchange_weak(old, next, std::memory_order_relaxed));
-    return next;
-}
-
-uint64_t YGeneratorSeedSource::GetState()
-{
-    return state_.load(std::memory_order_relaxed);
-}
-
-void YGeneratorSeedSource::SetState(uint64_t state)
-{
-    state_.store(state, std::memory_order_relaxed);
-}
 
 namespace {
 
@@ -94,6 +49,10 @@ void Startup()
         return;
     gStarted = true;
     gStartupLog = StepLog();
+
+    // The lower layers' hooks into subsystems above them.
+    YLibraryAttachStep = &YDetectCPUFeatures;
+    YReleaseFreeTypeUsers = &YClearSystemFontDescriptors;
 
     YRegisterGlobalResources(YEmbeddedGlobalResources, YEmbeddedGlobalResourcesSize);
     gStartupLog.Add("global resources");

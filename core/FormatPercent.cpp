@@ -1,4 +1,4 @@
-#include "plugin/FormatPercent.h"
+#include "core/FormatPercent.h"
 
 #include "core/YFormatter.h"
 

@@ -1,4 +1,4 @@
-#include "gui/core/YContentData.h"
+#include "core/YContentData.h"
 
 YContentData::YContentData() : refCount(1), textFlags(0)
 {

@@ -1,4 +1,4 @@
-#include "core/MessageLoopCounter.h"
+#include "gui/core/MessageLoopCounter.h"
 
 #include "core/YObject.h"
 #include "core/YTranslate.h"

@@ -1,8 +1,9 @@
-#include "core/YValueCreators.h"
+#include "gui/core/YValueCreators.h"
 
 #include "core/YLocale.h"
 #include "core/YValueEnum.h"
 #include "core/YValueUnits.h"
+#include "dsp/YValueSignalGeneratorShape.h"
 #include "core/YXmlItem.h"
 #include "gui/core/YStdTypes.h"
 #include "system/YThread.h"

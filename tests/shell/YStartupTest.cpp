@@ -7,9 +7,9 @@
 
 #include "core/YCodePages.h"
 #include "core/YEncoding.h"
-#include "core/YStartup.h"
+#include "shell/YStartup.h"
 #include "graphics/YSystemFontList.h"
-#include "shell/YDocumentationIncludes.h"
+#include "system/YDocumentationIncludes.h"
 #include "system/YLibrary.h"
 #include "system/YModule.h"
 #include "system/YSync.h"

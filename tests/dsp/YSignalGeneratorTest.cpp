@@ -1,0 +1,10 @@
+#include "dsp/YSignalGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include "support/YKeywordTableCheck.h"
+
+TEST(YSignalGeneratorTest, ShapeKeywordTable)
+{
+    YCheckKeywordTable({"SignalGeneratorShape", YSignalGeneratorShapeKeywords, 16, 8});
+}
