@@ -1039,11 +1039,11 @@ void PrintTo(const YString& text, std::ostream* os)
 
 size_t std::hash<YString>::operator()(const YString& text) const noexcept
 {
-    uint64_t hash = 14695981039346656037ull;
+    uint64_t h = 14695981039346656037ull;
     for (int i = 0; i < text.GetLength(); ++i) {
         const char16_t u = text.GetAt(i);
-        hash = (hash ^ (u & 0xFF)) * 1099511628211ull;
-        hash = (hash ^ (u >> 8)) * 1099511628211ull;
+        h = (h ^ (u & 0xFF)) * 1099511628211ull;
+        h = (h ^ (u >> 8)) * 1099511628211ull;
     }
-    return static_cast<size_t>(hash);
+    return static_cast<size_t>(h);
 }

@@ -15,13 +15,15 @@ public:
     virtual void Unlock() = 0;
 
 protected:
+    // Not virtual: the table holds these two operations only, as a sibling library's lock
+    // has it; nobody deletes through this interface, and the concrete locks are final.
     YSynchronizer() = default;
     ~YSynchronizer() = default;
 };
 
 // A critical section; re-entrant for the holding thread. Lock(0) only tries; every other
 // time-out waits without limit.
-class YLock : public YSynchronizer
+class YLock final : public YSynchronizer
 {
 public:
     YLock() { InitializeCriticalSection(&mSection); }
@@ -45,7 +47,7 @@ private:
 
 // A Win32 mutex, unnamed and not owned at creation; re-entrant for its owner. Without a
 // handle (creation failed) it counts as always acquired.
-class YMutex : public YSynchronizer
+class YMutex final : public YSynchronizer
 {
 public:
     YMutex();
@@ -64,7 +66,7 @@ private:
 
 // A Win32 semaphore: Lock consumes one count, Unlock adds one. Wait is the threads' wake-up
 // wait: with the auto-reset flag at 0 a signal, once given, stays set for every later wait.
-class YSemaphore : public YSynchronizer
+class YSemaphore final : public YSynchronizer
 {
 public:
     explicit YSemaphore(LONG initialCount = 0, LONG maximumCount = 0x7fffffff, int32_t autoReset = 1);
