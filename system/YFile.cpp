@@ -3,6 +3,7 @@
 #include "core/YFormatter.h"
 #include "core/YPath.h"
 #include "core/YTranslate.h"
+#include "platform/win32/fileext.h"
 #include "platform/win32/wtext.h"
 #include "system/YFileFilterList.h"
 
@@ -49,14 +50,6 @@ const int kFolderIds[YFile::SystemPathCount] = {
 DWORD Attributes(const YString& path)
 {
     return GetFileAttributesW(Wide(path).c_str());
-}
-
-void DeleteTreeEntry(const YString& path, void*, bool isFolder)
-{
-    if (isFolder)
-        YFile::RemoveDirectory(path);
-    else
-        YFile::Delete(path);
 }
 
 // The lower-case scheme of a link ("" when the text has none; a drive letter is no scheme).
@@ -279,7 +272,16 @@ void YFile::ForEachFile(const YString& path, YFileWalkCallback callback, void* u
 
 void YFile::DeleteTree(const YString& path, bool keepRoot)
 {
-    ForEachFile(path, DeleteTreeEntry, nullptr, keepRoot);
+    // Walked by descriptors, not by path: a link met anywhere, the root included, is removed
+    // as a link, and a folder swapped for a link during the walk cannot redirect the deletes.
+    Win32FileExt::TreeFailure failure;
+    if (Win32FileExt::DeleteTree(Wide(path).c_str(), keepRoot, failure))
+        return;
+    const YString entry =
+        failure.relative.empty() ? path : YPath::CombineRelative(path, YString::CopyFromWide(failure.relative.c_str(), static_cast<int>(failure.relative.size())));
+    if (failure.folder)
+        ThrowFileError("Could not remove directory \"{0}\".", &entry);
+    ThrowFileError("Could not delete file \"{0}\".", &entry);
 }
 
 void YFile::ListFiles(bool includeFolders, bool includeFiles, const YString& baseFolder, const YString& path,

@@ -78,7 +78,8 @@ public:
     // themselves and never followed.
     static void ForEachFile(const YString& path, YFileWalkCallback callback, void* user, bool skipRoot);
     // Deletes the folder's contents and, unless keepRoot, the folder; a file is deleted as a
-    // file. Links are removed, never followed. Stops at the first entry that cannot go.
+    // file. Links are removed, never followed, the root's too however it is spelt ("x/",
+    // "x/."). Stops at the first entry that cannot go.
     static void DeleteTree(const YString& path, bool keepRoot);
 
     // Appends the entries below path (relative to baseFolder when it is given); a flat listing

@@ -1,5 +1,6 @@
 #include "platform/win32/fileapi.h"
 #include "platform/win32/errors.h"
+#include "platform/win32/testing.h"
 #include "platform/win32/wpath.h"
 #include "platform/win32/wtext.h"
 
@@ -10,6 +11,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -157,7 +159,41 @@ bool FillEntry(const std::string& folder, const std::string& name, WIN32_FIND_DA
     return true;
 }
 
+std::mutex g_syncHookLock;
+Win32Testing::FolderSyncHook g_syncHook;
+
+// A renamed entry is durable only once its folder is.
+BOOL SyncFolderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return Fail();
+    const bool synced = fsync(descriptor) == 0;
+    const int error = errno;
+    close(descriptor);
+    if (!synced) {
+        errno = error;
+        return Fail();
+    }
+    Win32Testing::FolderSyncHook hook;
+    {
+        std::lock_guard<std::mutex> guard(g_syncHookLock);
+        hook = g_syncHook;
+    }
+    if (hook)
+        hook(folder);
+    return TRUE;
+}
+
 } // namespace
+
+void Win32Testing::SetFolderSyncHook(FolderSyncHook hook)
+{
+    std::lock_guard<std::mutex> guard(g_syncHookLock);
+    g_syncHook = std::move(hook);
+}
 
 DWORD WINAPI GetFileAttributesW(LPCWSTR path)
 {
@@ -243,8 +279,11 @@ BOOL WINAPI MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags)
     std::string a, b;
     if (!Win32Path::ToPosix(from, a) || !Win32Path::ToPosix(to, b))
         return FALSE;
-    if (flags & MOVEFILE_REPLACE_EXISTING)
-        return std::rename(a.c_str(), b.c_str()) == 0 ? TRUE : Fail();
+    if (flags & MOVEFILE_REPLACE_EXISTING) {
+        if (std::rename(a.c_str(), b.c_str()) != 0)
+            return Fail();
+        return (flags & MOVEFILE_WRITE_THROUGH) ? SyncFolderOf(b) : TRUE;
+    }
     if (renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_NOREPLACE) == 0)
         return TRUE;
     if (errno != EINVAL && errno != ENOSYS)
@@ -255,7 +294,9 @@ BOOL WINAPI MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags)
         SetLastError(ERROR_ALREADY_EXISTS);
         return FALSE;
     }
-    return std::rename(a.c_str(), b.c_str()) == 0 ? TRUE : Fail();
+    if (std::rename(a.c_str(), b.c_str()) != 0)
+        return Fail();
+    return (flags & MOVEFILE_WRITE_THROUGH) ? SyncFolderOf(b) : TRUE;
 }
 
 BOOL WINAPI MoveFileW(LPCWSTR from, LPCWSTR to)

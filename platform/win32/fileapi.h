@@ -35,6 +35,7 @@ typedef WIN32_FIND_DATAW* LPWIN32_FIND_DATAW;
 #define FILE_ATTRIBUTE_REPARSE_POINT 0x00000400u
 
 #define MOVEFILE_REPLACE_EXISTING 0x00000001u
+#define MOVEFILE_WRITE_THROUGH 0x00000008u
 
 // Symbolic links report FILE_ATTRIBUTE_REPARSE_POINT (plus FILE_ATTRIBUTE_DIRECTORY when they
 // lead to a folder), as on Windows: the layer never looks through a link by itself.
@@ -49,7 +50,8 @@ BOOL WINAPI RemoveDirectoryW(LPCWSTR path);
 BOOL WINAPI DeleteFileW(LPCWSTR path);
 // Fails when the target exists.
 BOOL WINAPI MoveFileW(LPCWSTR from, LPCWSTR to);
-// MOVEFILE_REPLACE_EXISTING replaces the target in one step.
+// MOVEFILE_REPLACE_EXISTING replaces the target in one step; MOVEFILE_WRITE_THROUGH returns
+// only once the target's folder is on the disk (it fails when that sync fails).
 BOOL WINAPI MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags);
 
 // The last part of the pattern may hold '*' and '?' (case ignored). Entries come sorted by

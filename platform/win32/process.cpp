@@ -6,6 +6,7 @@
 #include "platform/win32/wtext.h"
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <mutex>
 #include <spawn.h>
@@ -242,6 +243,14 @@ int StartNoWait(const char* const* argv, const char* posixFolder, bool& ended, i
         return 0;
     }
     return Spawn(argv[0], argv, nullptr, folder);
+}
+
+bool Exists(DWORD pid)
+{
+    if (pid == 0 || pid > static_cast<DWORD>(INT32_MAX))
+        return false;
+    // EPERM: the process is there but belongs to someone else.
+    return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 } // namespace Win32Process

@@ -29,4 +29,6 @@ namespace Win32Process {
 HANDLE Open(int pid, bool ended, int exitCode);
 // Starts argv through the launcher without waiting (-1 on failure); used by the shell.
 int StartNoWait(const char* const* argv, const char* posixFolder, bool& ended, int& exitCode);
+// True while a process with the id runs (a zombie counts as running until it is reaped).
+bool Exists(DWORD pid);
 }

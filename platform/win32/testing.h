@@ -29,4 +29,15 @@ void SetLaunchHook(LaunchHook hook);
 // While set, the clipboard is held open by "another program": OpenClipboard fails.
 void SetClipboardHeldElsewhere(bool held);
 
+// Called by the tree deletion with a folder's path below the root (POSIX form) between looking
+// at the folder and opening it (stage 0), and between emptying it and removing it (stage 1):
+// a test swaps the folder for a link at exactly that moment. An empty hook removes it.
+using TreeWalkHook = std::function<void(int stage, const std::string& relative)>;
+void SetTreeWalkHook(TreeWalkHook hook);
+
+// Called after a replacing move with MOVEFILE_WRITE_THROUGH has synced the target's folder,
+// with the folder (POSIX form). An empty hook removes it.
+using FolderSyncHook = std::function<void(const std::string& folder)>;
+void SetFolderSyncHook(FolderSyncHook hook);
+
 } // namespace Win32Testing

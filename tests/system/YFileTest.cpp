@@ -259,6 +259,80 @@ TEST(YFileDeleteTree, KeepRootEmptiesTheFolderAndLinksAreNeverFollowed)
     EXPECT_FALSE(dir.Exists("outside/keep.txt"));
 }
 
+TEST(YFileDeleteTree, ARootLinkIsRemovedAsALinkHoweverItIsSpelt)
+{
+    for (const char* spelling : {"", "/", "/.", "//./"}) {
+        for (const bool keepRoot : {false, true}) {
+            YScratchFolder dir;
+            dir.Write("outside/keep.txt", "k");
+            ASSERT_EQ(symlink(dir.Posix("outside").c_str(), dir.Posix("rootlink").c_str()), 0);
+            YFile::DeleteTree(Y(dir.Windows("rootlink") + spelling), keepRoot);
+            EXPECT_EQ(dir.Read("outside/keep.txt"), "k") << spelling << keepRoot;
+            EXPECT_EQ(dir.Exists("rootlink"), keepRoot) << spelling;
+        }
+    }
+    // A real folder spelt the same ways goes as itself.
+    for (const char* spelling : {"/", "/."}) {
+        YScratchFolder dir;
+        dir.Write("tree/a/b.txt", "");
+        YFile::DeleteTree(Y(dir.Windows("tree") + spelling), false);
+        EXPECT_FALSE(dir.Exists("tree")) << spelling;
+    }
+}
+
+TEST(YFileDeleteTree, AFolderSwappedForALinkDuringTheWalkRedirectsNothing)
+{
+    // Stage 0 swaps the folder between being looked at and being opened, stage 1 between being
+    // emptied and being removed; the failure names the entry the walk stopped at.
+    struct Case {
+        int stage;
+        bool fails;
+    };
+    for (const Case c : {Case{0, false}, Case{1, true}}) {
+        YScratchFolder dir;
+        dir.Write("tree/a.txt", "");
+        dir.Write("tree/sub/s.txt", "");
+        dir.Write("outside/keep.txt", "k");
+        int swaps = 0;
+        Win32Testing::SetTreeWalkHook([&](int stage, const std::string& relative) {
+            if (stage != c.stage || relative != "sub")
+                return;
+            ++swaps;
+            std::filesystem::rename(dir.Posix("tree/sub"), dir.Posix("moved"));
+            std::filesystem::create_directory_symlink(dir.Posix("outside"), dir.Posix("tree/sub"));
+        });
+        const std::string sub = dir.Windows("tree/sub");
+        const std::string message = YFailureMessage([&] { YFile::DeleteTree(Y(dir.Windows("tree")), false); });
+        Win32Testing::SetTreeWalkHook(nullptr);
+        EXPECT_EQ(swaps, 1);
+        EXPECT_EQ(dir.Read("outside/keep.txt"), "k") << c.stage;
+        if (c.fails) {
+            EXPECT_EQ(message.rfind("Could not remove directory \"" + sub + "\".", 0), 0u) << message;
+            EXPECT_TRUE(std::filesystem::is_symlink(dir.Posix("tree/sub")));
+        } else {
+            EXPECT_EQ(message, "(no exception)");
+            EXPECT_FALSE(dir.Exists("tree"));
+            EXPECT_TRUE(dir.Exists("moved/s.txt")); // moved out of the tree before it was entered
+        }
+    }
+}
+
+TEST(YFileDeleteTree, FailuresNameTheEntry)
+{
+    YScratchFolder dir;
+    const std::string missing = dir.Windows("missing/");
+    EXPECT_EQ(YFailureMessage([&] { YFile::DeleteTree(Y(missing), false); }),
+              "Could not delete file \"" + missing + "\". The file could not be found.");
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    dir.Write("tree/locked/x.txt", "");
+    std::filesystem::permissions(dir.Posix("tree/locked"),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const std::string message = YFailureMessage([&] { YFile::DeleteTree(Y(dir.Windows("tree")), false); });
+    EXPECT_EQ(message.rfind("Could not delete file \"" + dir.Windows("tree/locked/x.txt") + "\".", 0), 0u) << message;
+    std::filesystem::permissions(dir.Posix("tree/locked"), std::filesystem::perms::owner_all);
+}
+
 TEST(YFileExecute, ProgramsGetTheirFolderAndDocumentsGoToTheShell)
 {
     YScratchFolder dir;
