@@ -3,6 +3,7 @@
 #include "core/YFormatter.h"
 #include "core/YPath.h"
 #include "core/YTranslate.h"
+#include "platform/win32/fileext.h"
 #include "platform/win32/windows.h"
 
 #include <atomic>
@@ -53,6 +54,68 @@ FILE* CreateTemporary(const YString& target, YString& tempPath)
             return nullptr;
     }
     return nullptr;
+}
+
+// Temporaries of this file left by saves whose process is gone (killed, or crashed): their
+// names carry the process id, ".<name>.~<pid>-<n>.tmp".
+void RemoveStaleTemporaries(const YString& target)
+{
+    const YString folder = YPath::GetDirectoryPart(target);
+    const std::u16string prefix = u"." + YPath::GetFileName(target).ToStdU16() + u".~";
+    const std::u16string pattern = (folder.IsEmpty() ? YString(".*.tmp") : folder + "/.*.tmp").ToStdU16();
+    WIN32_FIND_DATAW data;
+    const HANDLE find = FindFirstFileW(pattern.c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const std::u16string name = data.cFileName;
+        if (name.compare(0, prefix.size(), prefix) != 0 || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            continue;
+        // The rest must be exactly digits, '-', digits, ".tmp".
+        size_t i = prefix.size();
+        uint64_t pid = 0;
+        const size_t pidStart = i;
+        while (i < name.size() && name[i] >= u'0' && name[i] <= u'9' && i - pidStart < 10)
+            pid = pid * 10 + static_cast<uint64_t>(name[i++] - u'0');
+        if (i == pidStart || i >= name.size() || name[i] != u'-')
+            continue;
+        const size_t countStart = ++i;
+        while (i < name.size() && name[i] >= u'0' && name[i] <= u'9')
+            ++i;
+        if (i == countStart || name.compare(i, std::u16string::npos, u".tmp") != 0)
+            continue;
+        if (pid > 0xFFFFFFFFu || Win32Process::Exists(static_cast<DWORD>(pid)))
+            continue;
+        const YString stale = YString::CopyFromWide(name.c_str(), static_cast<int>(name.size()));
+        DeleteFileW((folder.IsEmpty() ? stale : folder + "/" + stale).ToStdU16().c_str());
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+}
+
+// The temporary that replaces the file (or the file a link of that name leads to) at Close,
+// with the replaced file's permission bits; null for a read-only file or a folder.
+FILE* CreateReplacement(const YString& name, YString& tempPath, YString& replacedPath)
+{
+    std::u16string target;
+    if (!Win32FileExt::FinalPath(name.ToStdU16().c_str(), target))
+        return nullptr;
+    const DWORD a = GetFileAttributesW(target.c_str());
+    const bool exists = a != INVALID_FILE_ATTRIBUTES;
+    if (exists && (a & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
+        return nullptr;
+    const YString replaced = YString::CopyFromWide(target.c_str(), static_cast<int>(target.size()));
+    RemoveStaleTemporaries(replaced);
+    FILE* file = CreateTemporary(replaced, tempPath);
+    // Before any byte is written: a private file's content never lies in a more open one.
+    if (file && exists && !Win32FileExt::CopyPermissions(target.c_str(), _fileno(file))) {
+        std::fclose(file);
+        DeleteFileW(tempPath.ToStdU16().c_str());
+        tempPath.Clear();
+        return nullptr;
+    }
+    if (file)
+        replacedPath = replaced;
+    return file;
 }
 
 } // namespace
@@ -116,7 +179,8 @@ void YStdFileStream::Close()
         written = false;
     const YString temp = PendingPath;
     PendingPath.Clear();
-    if (!written || !MoveFileExW(temp.ToStdU16().c_str(), FileName.ToStdU16().c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    if (!written || !MoveFileExW(temp.ToStdU16().c_str(), ReplacedPath.ToStdU16().c_str(),
+                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         DeleteFileW(temp.ToStdU16().c_str());
         FailWrite(FileName);
     }
@@ -135,9 +199,7 @@ void YStdFileStream::Open(const YString& path, int32_t flags)
         if ((flags & YFileOpenFlags::Write) && create) {
             // Saving never removes the old file first: a new one is written beside it and
             // replaces it at Close.
-            const DWORD a = GetFileAttributesW(wide.c_str());
-            if (a == INVALID_FILE_ATTRIBUTES || !(a & FILE_ATTRIBUTE_DIRECTORY))
-                file = CreateTemporary(FileName, PendingPath);
+            file = CreateReplacement(FileName, PendingPath, ReplacedPath);
         } else if (flags & YFileOpenFlags::Write) {
             file = _wfopen(wide.c_str(), u"r+b");
         } else if (flags & YFileOpenFlags::Read) {

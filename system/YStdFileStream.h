@@ -41,8 +41,10 @@ public:
     bool IsOpen() override;
 
     // Closes the handles; the name stays. A file opened with Write|Create is written to a
-    // temporary file beside it, which replaces the file here in one step; when that fails the
-    // old file stays and Close throws (code 256).
+    // temporary file beside it, which replaces the file here in one step (and is on the disk,
+    // its folder included, when Close returns); when that fails the old file stays and Close
+    // throws (code 256). The replacement keeps the old file's permission bits; a link is
+    // kept and the file it leads to is replaced; a read-only file is refused at the open.
     virtual void Close();
 
     // Read 1, Write 2, Create 4. An empty path reopens the last file. Failures throw code 257.
@@ -63,8 +65,10 @@ protected:
     FILE* Input = nullptr;
     FILE* Output = nullptr;
     int64_t CachedSize = 0;
-    // While a Write|Create file is open: the temporary file that replaces it at Close.
+    // While a Write|Create file is open: the temporary file that replaces it at Close, and the
+    // file it replaces (the file name, or the file a link of that name leads to).
     YString PendingPath;
+    YString ReplacedPath;
     // Exceptions in flight at the open: a stream destroyed by a later one discards its pending
     // replacement instead of committing a half-written file.
     int OpenExceptions = 0;

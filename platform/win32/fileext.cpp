@@ -173,7 +173,10 @@ bool FinalPath(LPCWSTR path, std::u16string& target)
     for (int hop = 0; hop < 40; ++hop) {
         struct stat st;
         if (lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-            target = Win32Path::FromPosix(p);
+            if (hop == 0)
+                target = path; // as the caller spelt it
+            else
+                target = p[0] == '/' ? Win32Path::FromPosix(p) : Win32Text::FromUtf8(p);
             return true;
         }
         std::vector<char> buffer(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1);

@@ -1,4 +1,5 @@
 #include "core/YObject.h"
+#include "platform/win32/testing.h"
 #include "support/YScratchFolder.h"
 #include "system/YStdFileStream.h"
 
@@ -9,6 +10,10 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -220,4 +225,103 @@ TEST(YConsoleStream, ReadLineDropsTheLineEnd)
     }
     stdin = saved;
     std::fclose(input);
+}
+
+TEST(YStdFileStreamSave, TheReplacementKeepsThePermissionBits)
+{
+    namespace fs = std::filesystem;
+    YScratchFolder dir;
+    for (const fs::perms mode : {fs::perms::owner_read | fs::perms::owner_write,
+                                 fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                     fs::perms::owner_exec}) {
+        dir.Write("settings.xml", "old");
+        fs::permissions(dir.Posix("settings.xml"), mode);
+        {
+            YStdFileStream s(Y(dir.Windows("settings.xml")), kWrite | kCreate);
+            // Already while it is written: the content never lies in a more open file.
+            for (const auto& entry : fs::directory_iterator(dir.Posix()))
+                EXPECT_EQ(fs::status(entry).permissions(), mode) << entry.path();
+            s.Write("new", 3);
+        }
+        EXPECT_EQ(dir.Read("settings.xml"), "new");
+        EXPECT_EQ(fs::status(dir.Posix("settings.xml")).permissions(), mode);
+    }
+}
+
+TEST(YStdFileStreamSave, AReadOnlyFileIsRefusedAndLeftAsItIs)
+{
+    YScratchFolder dir;
+    dir.Write("ro.xml", "keep");
+    std::filesystem::permissions(dir.Posix("ro.xml"), std::filesystem::perms::owner_read);
+    const std::string path = dir.Windows("ro.xml");
+    try {
+        YStdFileStream s(Y(path), kWrite | kCreate);
+        FAIL() << "no exception";
+    } catch (const YException& e) {
+        EXPECT_EQ(e.GetCode(), 257);
+        EXPECT_EQ(e.GetMessage().ToStdString(),
+                  "File \"" + path + "\" could not be created. Make sure there is no write-protected file already existing.");
+    }
+    EXPECT_EQ(dir.Read("ro.xml"), "keep");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Posix()), std::filesystem::directory_iterator()), 1);
+}
+
+TEST(YStdFileStreamSave, ALinkIsKeptAndItsTargetSavedAndSynced)
+{
+    YScratchFolder dir;
+    dir.Write("real/f.xml", "old");
+    std::filesystem::create_symlink("real/f.xml", dir.Posix("link.xml")); // relative, as users make them
+    std::filesystem::create_symlink(dir.Posix("link.xml"), dir.Posix("chain.xml"));
+    std::vector<std::string> synced;
+    Win32Testing::SetFolderSyncHook([&](const std::string& folder) {
+        synced.push_back(folder + " " + dir.Read("real/f.xml")); // the folder is synced after the rename
+    });
+    for (const char* name : {"link.xml", "chain.xml"}) {
+        YStdFileStream s(Y(dir.Windows(name)), kWrite | kCreate);
+        s.Write(name, 4);
+    }
+    Win32Testing::SetFolderSyncHook(nullptr);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.Posix("link.xml")));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.Posix("chain.xml")));
+    EXPECT_EQ(dir.Read("real/f.xml"), "chai");
+    EXPECT_EQ(synced, (std::vector<std::string>{dir.Posix("real") + " link", dir.Posix("real") + " chai"}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Posix("real")), std::filesystem::directory_iterator()), 1);
+}
+
+TEST(YStdFileStreamSave, TheNextSaveRemovesTemporariesOfKilledSaves)
+{
+    YScratchFolder dir;
+    dir.Write("f.xml", "old");
+    const YString path = Y(dir.Windows("f.xml"));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        YStdFileStream s(path, kWrite | kCreate);
+        s.Write("half", 4);
+        raise(SIGKILL); // killed in the middle of the save
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    std::string left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Posix()))
+        if (entry.path().filename().string().rfind(".f.xml.~" + std::to_string(child) + "-", 0) == 0)
+            left = entry.path().filename().string();
+    ASSERT_FALSE(left.empty());
+    // A save in progress in a live process, another file's stale temporary and a look-alike stay.
+    const std::vector<std::string> kept = {".f.xml.~" + std::to_string(getpid()) + "-99.tmp",
+                                           ".g.xml.~" + std::to_string(child) + "-0.tmp",
+                                           ".f.xml.~" + std::to_string(child) + "-0.tmp.bak",
+                                           ".f.xml.~" + std::to_string(child) + ".tmp"};
+    for (const std::string& name : kept)
+        dir.Write(name, "x");
+    {
+        YStdFileStream s(path, kWrite | kCreate);
+        s.Write("new", 3);
+    }
+    EXPECT_EQ(dir.Read("f.xml"), "new");
+    EXPECT_FALSE(dir.Exists(left));
+    for (const std::string& name : kept)
+        EXPECT_TRUE(dir.Exists(name)) << name;
 }
