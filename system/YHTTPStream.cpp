@@ -4,11 +4,66 @@
 #include "core/YPath.h"
 #include "core/YTranslate.h"
 
+#include <cstring>
+#include <string>
+
 namespace {
 
 [[noreturn]] void ThrowReply(const char* message)
 {
     throw YException(YString(), YTranslate(message), 513);
+}
+
+const char* const kBadStatusLine = "Invalid HTTP reply header line.";
+const char* const kBadHeaderLine = "YHTTPStream invalid HTTP reply header line.";
+const char* const kHeaderTooLarge = "HTTP reply header is too large.";
+
+bool IsDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// A Content-Length: decimal digits only; a value past the body cap stays just past it.
+int64_t ParseContentLength(const YString& value)
+{
+    const int n = value.GetLength();
+    if (n == 0)
+        ThrowReply(kBadHeaderLine);
+    int64_t length = 0;
+    for (int i = 0; i < n; ++i) {
+        if (!IsDigit(value.GetAt(i)))
+            ThrowReply(kBadHeaderLine);
+        if (length <= YHTTPStream::MaxBodySize)
+            length = length * 10 + (value.GetAt(i) - u'0');
+    }
+    return length;
+}
+
+// An absolute location's host part ("host" or "host:port", up to the first '/'): a host, no
+// user information, and a port, when given, of 1 to 65535.
+void CheckLocationHost(const YString& location)
+{
+    const int start = location.FindNoCase(YString("://")) + 3;
+    int end = location.Find(u'/', start);
+    if (end < 0)
+        end = location.GetLength();
+    const YString authority = location.Mid(start, end - start);
+    const int colon = authority.Find(u':');
+    if (authority.IsEmpty() || authority.Find(u'@') >= 0 || colon == 0)
+        ThrowReply(kBadHeaderLine);
+    if (colon < 0)
+        return;
+    const int digits = authority.GetLength() - colon - 1;
+    if (digits < 1 || digits > 5)
+        ThrowReply(kBadHeaderLine);
+    int32_t port = 0;
+    for (int i = colon + 1; i < authority.GetLength(); ++i) {
+        if (!IsDigit(authority.GetAt(i)))
+            ThrowReply(kBadHeaderLine);
+        port = port * 10 + (authority.GetAt(i) - u'0');
+    }
+    if (port < 1 || port > 65535)
+        ThrowReply(kBadHeaderLine);
 }
 
 const char kHexDigits[] = "0123456789ABCDEF";
@@ -87,15 +142,15 @@ YHTTPStream::~YHTTPStream() = default;
 
 int32_t YHTTPStream::Read(void* buffer, int32_t count)
 {
-    int32_t got;
-    try {
-        got = YSocketStream::Read(buffer, count);
-    } catch (const YException& e) {
-        failure_.emplace(e);
-        throw;
+    if (readingBody_ && lengthGiven_) {
+        // Whatever follows the announced body is no part of it.
+        const int64_t left = contentLength_ - bodyRead_;
+        if (left <= 0)
+            return count > 0 ? -1 : 0;
+        if (count > left)
+            count = static_cast<int32_t>(left);
     }
-    if (got <= 0 && count > 0)
-        ended_ = true;
+    const int32_t got = YSocketStream::Read(buffer, count);
     if (readingBody_ && got > 0) {
         bodyRead_ += got;
         if (bodyRead_ > MaxBodySize)
@@ -121,6 +176,8 @@ void YHTTPStream::AddRequestHeader(const YString& name, const YString& value)
 
 void YHTTPStream::ConnectBlocking(const YString& host, uint16_t port)
 {
+    headerDeadline_ = std::chrono::steady_clock::now() +
+                      std::chrono::milliseconds(static_cast<int64_t>(timeoutMs_) * HeaderTimeouts);
     Connect(port, host);
     u_long nonBlocking = 0;
     ioctlsocket(socket_, FIONBIO, &nonBlocking);
@@ -207,57 +264,93 @@ void YHTTPStream::WriteRequestHeader()
     }
 }
 
-bool YHTTPStream::ReadReplyLine(YString& line, bool& ended)
+bool YHTTPStream::ReceiveHeaderByte(uint8_t& byte)
 {
-    uint8_t byte = 0;
-    YEncoding::ByteSource source;
-    source.stream = this;
-    source.buffer = &byte;
-    source.bufferSize = 1;
-    source.flags = 1;
-    ended_ = false;
-    failure_.reset();
-    const bool read = YEncoding::UTF8Codec::Instance.ReadLine(source, line);
-    // The codec turns a failing stream into the end of the lines; a time-out must stay one.
-    if (failure_) {
-        const YException failure = *failure_;
-        failure_.reset();
-        throw failure;
+    CheckSocket();
+    const int64_t left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(headerDeadline_ - std::chrono::steady_clock::now()).count();
+    WSAPOLLFD poll = {};
+    poll.fd = socket_;
+    poll.events = POLLIN;
+    // A server that trickles the header byte by byte runs into the deadline all the same.
+    if (left <= 0 || WSAPoll(&poll, 1, static_cast<int>(left < timeoutMs_ ? left : timeoutMs_)) == 0)
+        throw YException(YString(), YTranslate("The network connection timed out."), 512);
+    return YSocketStream::Read(&byte, 1) == 1;
+}
+
+bool YHTTPStream::ReadReplyLine(YString& line, bool& ended, const char* malformed)
+{
+    std::string bytes;
+    ended = false;
+    for (;;) {
+        uint8_t byte = 0;
+        if (!ReceiveHeaderByte(byte)) {
+            ended = true;
+            break;
+        }
+        if (++headerBytes_ > MaxHeaderSize)
+            ThrowReply(kHeaderTooLarge);
+        if (byte == '\n')
+            break;
+        if (byte == 0)
+            ThrowReply(malformed);
+        if (byte == '\r')
+            continue;
+        if (bytes.size() >= static_cast<size_t>(MaxLineSize))
+            ThrowReply(kHeaderTooLarge);
+        bytes.push_back(static_cast<char>(byte));
     }
-    ended = ended_;
-    return read;
+    if (ended && bytes.empty())
+        return false;
+    YByteArray data = YByteArray::Allocate(static_cast<int32_t>(bytes.size()));
+    if (!bytes.empty())
+        std::memcpy(data.GetData(), bytes.data(), bytes.size());
+    line = YEncoding::UTF8Codec::Instance.Decode(data);
+    return true;
 }
 
 void YHTTPStream::ReadReplyHeader()
 {
     YString line;
     bool ended = false;
-    if (!ReadReplyLine(line, ended))
+    headerBytes_ = 0;
+    if (!ReadReplyLine(line, ended, kBadStatusLine))
         ThrowReply("Invalid HTTP reply header.");
     const int space = line.Find(u' ');
     if (space < 0)
-        ThrowReply("Invalid HTTP reply header line.");
+        ThrowReply(kBadStatusLine);
+    // Exactly three digits, then a space or the end of the line.
+    for (int i = space + 1; i <= space + 3; ++i)
+        if (i >= line.GetLength() || !IsDigit(line.GetAt(i)))
+            ThrowReply(kBadStatusLine);
+    if (space + 4 < line.GetLength() && line.GetAt(space + 4) != u' ')
+        ThrowReply(kBadStatusLine);
     status_ = static_cast<int32_t>(line.Mid(space + 1, 3).ToInt64());
     reason_ = line.Mid(space + 4, YString::WholeString);
     reason_.Trim();
     contentLength_ = 0;
+    lengthGiven_ = false;
 
     replyHeaders_.Clear();
-    for (;;) {
-        if (!ReadReplyLine(line, ended) || ended)
+    for (int32_t lines = 0;; ++lines) {
+        if (!ReadReplyLine(line, ended, kBadHeaderLine) || ended)
             ThrowReply("YHTTPStream reading HTTP reply header.");
         if (line.IsEmpty())
             break;
+        if (lines >= MaxHeaderLines)
+            ThrowReply(kHeaderTooLarge);
         const int colon = line.Find(u':');
         if (colon < 0)
-            ThrowReply("YHTTPStream invalid HTTP reply header line.");
+            ThrowReply(kBadHeaderLine);
         YString name = line.Mid(0, colon);
         YString value = line.Mid(colon + 1, YString::WholeString);
         name.Trim();
         value.Trim();
         AddHeader(name, value);
-        if (YString::CompareRegion(name, 0, YString("Content-length"), 0, YString::WholeString) == 0)
-            contentLength_ = value.ToInt64();
+        if (YString::CompareRegion(name, 0, YString("Content-length"), 0, YString::WholeString) == 0) {
+            contentLength_ = ParseContentLength(value);
+            lengthGiven_ = true;
+        }
     }
     if (replyHeaders_.GetCount() > 1)
         replyHeaders_.Sort(0, replyHeaders_.GetCount() - 1);
@@ -282,6 +375,8 @@ bool YHTTPStream::SendRequest(int32_t redirectsAllowed)
 bool YHTTPStream::FollowRedirect(int32_t redirectsAllowed)
 {
     const YString location = GetHeader(YString("Location"));
+    if (location.IsEmpty())
+        ThrowReply(kBadHeaderLine);
     YString host = host_;
     YString path;
     uint16_t port = requestPort_;
@@ -289,6 +384,7 @@ bool YHTTPStream::FollowRedirect(int32_t redirectsAllowed)
         // Only plain HTTP is followed; anything else ends as a failed request.
         if (!StartsWithNoCase(location, "http://"))
             return false;
+        CheckLocationHost(location);
         YSplitUrl(location, host, path, port);
         // A POST carries its body to the same server only.
         if (method_ == YHTTPMethod::POST &&

@@ -2,8 +2,8 @@
 // The library's HTTP/1.0 client: connects, sends one GET or POST with form data, reads the
 // reply's status and header lines, follows a redirect, and then lets its owner read the body
 // straight from the socket.
+#include <chrono>
 #include <cstdint>
-#include <optional>
 
 #include "core/YEncoding.h"
 #include "core/YList.h"
@@ -26,13 +26,21 @@ class YHTTPStream : public YTCPClient
 public:
     // A reply body (by its Content-Length or by what is read) may not exceed this.
     static constexpr int64_t MaxBodySize = 16 * 1024 * 1024;
+    // Reply header bounds: one line, the whole header, its header lines.
+    static constexpr int32_t MaxLineSize = 8 * 1024;
+    static constexpr int32_t MaxHeaderSize = 64 * 1024;
+    static constexpr int32_t MaxHeaderLines = 100;
+    // From the connect to the end of the reply header a request may take this many of the
+    // connection's time-outs; the body keeps the time-out per receive.
+    static constexpr int32_t HeaderTimeouts = 4;
 
     YHTTPStream();
     ~YHTTPStream() override;
 
     using YStream::ReadLine;
 
-    // The body; more than MaxBodySize bytes throws "HTTP reply body is too large." (513).
+    // The body, up to its Content-Length when the reply gives one; more than MaxBodySize
+    // bytes throws "HTTP reply body is too large." (513).
     int32_t Read(void* buffer, int32_t count) override;
     // The content length of the reply.
     int64_t GetSize() override;
@@ -65,9 +73,13 @@ private:
     void Prepare(const YString& host, const YString& path, uint16_t port, int32_t method);
     void ConnectBlocking(const YString& host, uint16_t port);
     void WriteRequestHeader();
-    // One reply line through the UTF-8 codec, one byte per read so that no body byte is
-    // taken; false at the end of the connection.
-    bool ReadReplyLine(YString& line, bool& ended);
+    // One byte of the reply header within the request's deadline; false at the end of the
+    // connection.
+    bool ReceiveHeaderByte(uint8_t& byte);
+    // One reply line (UTF-8, carriage returns dropped), one byte per read so that no body
+    // byte is taken; false when the connection ended before anything. A zero byte throws
+    // the malformed message.
+    bool ReadReplyLine(YString& line, bool& ended, const char* malformed);
     void ReadReplyHeader();
     bool FollowRedirect(int32_t redirectsAllowed);
 
@@ -82,12 +94,14 @@ private:
     int32_t status_ = -1;
     YString reason_;
     int32_t method_ = YHTTPMethod::GET;
+    // The reply carried a Content-Length.
+    bool lengthGiven_ = false;
     // Counting the body starts once the reply header has been read.
     bool readingBody_ = false;
     int64_t bodyRead_ = 0;
-    // Set by Read: the connection ended, or the socket failed (the codec would swallow it).
-    bool ended_ = false;
-    std::optional<YException> failure_;
+    // The end of the time the reply header may take; the bytes of the header so far.
+    std::chrono::steady_clock::time_point headerDeadline_;
+    int32_t headerBytes_ = 0;
 };
 
 // Percent-encoding of a request path: characters whose low 8 bits lie in 33..127 stay.

@@ -275,3 +275,107 @@ TEST(YHTTPStreamTest, UrlEncoding)
     EXPECT_EQ(YUrlEncodePath(YString::FromChar(u'\u00E9')), YString("%E9"));
     EXPECT_EQ(YUrlEncodePath(YString("/?&=%")), YString("/?&=%"));
 }
+
+TEST(YHTTPStreamTest, AServerTricklingTheHeaderRunsIntoTheRequestDeadline)
+{
+    // One byte every 10 ms never trips the 80 ms time-out per receive, but the header as a
+    // whole may take only four of them. The server stops once the client has gone.
+    LocalTestServer server([](int fd, int) {
+        LocalTestServer::ReadUntil(fd, "\n\n");
+        LocalTestServer::SendAll(fd, "HTTP/1.0 200 OK\n");
+        for (int i = 0; i < 1000; ++i) {
+            if (::send(fd, "x", 1, MSG_NOSIGNAL) != 1)
+                return;
+            ::usleep(10000);
+        }
+    });
+    YHTTPStream http;
+    http.SetTimeout(80);
+    http.Get(YString("127.0.0.1"), YString("/"), nullptr, server.Port());
+    EXPECT_EQ(YExpectFailure(512, [&] { http.SendRequest(1); }), "The network connection timed out.");
+}
+
+TEST(YHTTPStreamTest, HeaderBounds)
+{
+    struct Case
+    {
+        std::string reply;
+        bool fits;
+    };
+    const std::string status = "HTTP/1.0 200 OK\n";
+    std::string manyLines, bigHeader;
+    for (int i = 0; i < YHTTPStream::MaxHeaderLines; ++i)
+        manyLines += "X-" + std::to_string(i) + ": v\n";
+    for (int i = 0; i < 9; ++i)
+        bigHeader += "X-" + std::to_string(i) + ": " + std::string(8000, 'v') + "\n";
+    const std::string longest = "X: " + std::string(static_cast<size_t>(YHTTPStream::MaxLineSize) - 3, 'v');
+    const Case cases[] = {
+        {status + longest + "\n\n", true},
+        {status + longest + "v\n\n", false},
+        {"HTTP/1.0 200 " + std::string(static_cast<size_t>(YHTTPStream::MaxLineSize), 'r') + "\n\n", false},
+        {status + manyLines + "\n", true},
+        {status + manyLines + "X-last: v\n\n", false},
+        {status + bigHeader + "\n", false},
+        // 20 MiB of one header line: refused after the first 8 KiB, not gathered.
+        {status + "X: " + std::string(20u << 20, 'v') + "\n\n", false},
+    };
+    for (const Case& c : cases) {
+        ScriptedServer server({c.reply});
+        YHTTPStream http;
+        http.Get(YString("127.0.0.1"), YString("/"), nullptr, server.Port());
+        if (c.fits)
+            EXPECT_TRUE(http.SendRequest(1)) << c.reply.size();
+        else
+            EXPECT_EQ(YExpectFailure(513, [&] { http.SendRequest(1); }), "HTTP reply header is too large.")
+                << c.reply.size();
+    }
+}
+
+TEST(YHTTPStreamTest, StrictParsing)
+{
+    struct Case
+    {
+        std::string reply;
+        const char* message;
+    };
+    const std::string bad = "YHTTPStream invalid HTTP reply header line.";
+    const std::string port = std::to_string(LocalTestServer::UnusedPort());
+    const Case cases[] = {
+        {"HTTP/1.0 20 OK\n\n", "Invalid HTTP reply header line."},
+        {"HTTP/1.0 2000 OK\n\n", "Invalid HTTP reply header line."},
+        {"HTTP/1.0 2x0 OK\n\n", "Invalid HTTP reply header line."},
+        {"HTTP/1.0 200\n\n", nullptr}, // no reason phrase is fine
+        {std::string("HTTP/1.0 200 O\0K\n\n", 19), "Invalid HTTP reply header line."},
+        {std::string("HTTP/1.0 200 OK\nX: a\0b\n\n", 24), bad.c_str()},
+        {"HTTP/1.0 200 OK\nContent-Length: -5\n\n", bad.c_str()},
+        {"HTTP/1.0 200 OK\nContent-Length: 12abc\n\n", bad.c_str()},
+        {"HTTP/1.0 200 OK\nContent-Length:\n\n", bad.c_str()},
+        {"HTTP/1.0 302 Found\nLocation: http://127.0.0.1:0/x\n\n", bad.c_str()},
+        {"HTTP/1.0 302 Found\nLocation: http://127.0.0.1:65536/x\n\n", bad.c_str()},
+        {"HTTP/1.0 302 Found\nLocation: http://127.0.0.1:4294967377/x\n\n", bad.c_str()},
+        {"HTTP/1.0 302 Found\nLocation: http://127.0.0.1:/x\n\n", bad.c_str()},
+        {"HTTP/1.0 302 Found\nLocation: http://user:pw@127.0.0.1:" + port + "/x\n\n", bad.c_str()},
+        {"HTTP/1.0 302 Found\nLocation: http:///x\n\n", bad.c_str()},
+        {"HTTP/1.0 302 Found\nLocation:   \n\n", bad.c_str()},
+    };
+    for (const Case& c : cases) {
+        ScriptedServer server({c.reply});
+        YHTTPStream http;
+        http.Get(YString("127.0.0.1"), YString("/"), nullptr, server.Port());
+        if (c.message)
+            EXPECT_EQ(YExpectFailure(513, [&] { http.SendRequest(1); }), c.message) << c.reply;
+        else
+            EXPECT_TRUE(http.SendRequest(1)) << c.reply;
+    }
+}
+
+TEST(YHTTPStreamTest, TheBodyEndsAtItsContentLength)
+{
+    ScriptedServer server({"HTTP/1.0 200 OK\nContent-Length: 5\n\nhelloTRAILING"});
+    YHTTPStream http;
+    http.Get(YString("127.0.0.1"), YString("/"), nullptr, server.Port());
+    EXPECT_TRUE(http.SendRequest(1));
+    EXPECT_EQ(ReadBody(http), "hello");
+    char rest[8];
+    EXPECT_EQ(http.Read(rest, sizeof(rest)), -1);
+}
