@@ -1,3 +1,4 @@
+#include "platform/win32/fileext.h"
 #include "platform/win32/testing.h"
 #include "platform/win32/windows.h"
 #include "support/YScratchFolder.h"
@@ -11,6 +12,7 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+#include <sys/wait.h>
 
 namespace {
 
@@ -147,6 +149,49 @@ TEST(Win32Links, LinksAreReparsePointsAndRemovingOneLeavesTheTarget)
     struct stat st;
     ASSERT_EQ(stat(dir.Posix("target").c_str(), &st), 0);
     EXPECT_TRUE(st.st_mode & S_IWUSR); // the attribute change did not pass through the link
+}
+
+TEST(Win32Links, FinalPathFollowsAChainAndStopsAtALoop)
+{
+    YScratchFolder dir;
+    dir.Write("real/f", "");
+    ASSERT_EQ(symlink("real/f", dir.Posix("rel").c_str()), 0);
+    ASSERT_EQ(symlink(dir.Posix("rel").c_str(), dir.Posix("abs").c_str()), 0);
+    ASSERT_EQ(symlink("gone", dir.Posix("dangling").c_str()), 0);
+    ASSERT_EQ(symlink("loop", dir.Posix("loop").c_str()), 0);
+    std::u16string target;
+    ASSERT_TRUE(Win32FileExt::FinalPath(dir.Wide("abs").c_str(), target));
+    EXPECT_EQ(target, dir.Wide("real/f"));
+    ASSERT_TRUE(Win32FileExt::FinalPath(dir.Wide("dangling").c_str(), target));
+    EXPECT_EQ(target, dir.Wide("gone"));
+    ASSERT_TRUE(Win32FileExt::FinalPath(u"plain/name", target));
+    EXPECT_EQ(target, u"plain/name"); // no link: as spelt, relative included
+    EXPECT_FALSE(Win32FileExt::FinalPath(dir.Wide("loop").c_str(), target));
+    EXPECT_EQ(GetLastError(), ERROR_CANT_RESOLVE_FILENAME);
+}
+
+TEST(Win32Files, WriteThroughSyncsTheFolderAfterTheMoveAndProcessesAreKnownById)
+{
+    YScratchFolder dir;
+    dir.Write("a", "new");
+    dir.Write("b", "old");
+    std::vector<std::string> synced;
+    Win32Testing::SetFolderSyncHook([&](const std::string& folder) { synced.push_back(folder + ":" + dir.Read("b")); });
+    EXPECT_TRUE(MoveFileExW(dir.Wide("a").c_str(), dir.Wide("b").c_str(), MOVEFILE_REPLACE_EXISTING));
+    dir.Write("a", "newer");
+    EXPECT_TRUE(MoveFileExW(dir.Wide("a").c_str(), dir.Wide("b").c_str(),
+                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+    Win32Testing::SetFolderSyncHook(nullptr);
+    EXPECT_EQ(synced, std::vector<std::string>{dir.Posix() + ":newer"});
+
+    EXPECT_TRUE(Win32Process::Exists(static_cast<DWORD>(getpid())));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        _exit(0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    EXPECT_FALSE(Win32Process::Exists(static_cast<DWORD>(child)));
+    EXPECT_FALSE(Win32Process::Exists(0));
 }
 
 TEST(Win32Volumes, OnlyDriveZExists)
