@@ -1,5 +1,6 @@
 #include "core/YObject.h"
 #include "platform/win32/testing.h"
+#include "support/YFailureMessage.h"
 #include "support/YScratchFolder.h"
 #include "system/YStdFileStream.h"
 
@@ -254,14 +255,8 @@ TEST(YStdFileStreamSave, AReadOnlyFileIsRefusedAndLeftAsItIs)
     dir.Write("ro.xml", "keep");
     std::filesystem::permissions(dir.Posix("ro.xml"), std::filesystem::perms::owner_read);
     const std::string path = dir.Windows("ro.xml");
-    try {
-        YStdFileStream s(Y(path), kWrite | kCreate);
-        FAIL() << "no exception";
-    } catch (const YException& e) {
-        EXPECT_EQ(e.GetCode(), 257);
-        EXPECT_EQ(e.GetMessage().ToStdString(),
-                  "File \"" + path + "\" could not be created. Make sure there is no write-protected file already existing.");
-    }
+    EXPECT_EQ(YExpectFailure(257, [&] { YStdFileStream s(Y(path), kWrite | kCreate); }),
+              "File \"" + path + "\" could not be created. Make sure there is no write-protected file already existing.");
     EXPECT_EQ(dir.Read("ro.xml"), "keep");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Posix()), std::filesystem::directory_iterator()), 1);
 }
