@@ -52,6 +52,22 @@ DWORD Attributes(const YString& path)
     return GetFileAttributesW(Wide(path).c_str());
 }
 
+// The entry a path names itself: without trailing separators and "/." parts.
+YString EntryItself(const YString& path)
+{
+    auto separator = [](char16_t c) { return c == u'/' || c == u'\\'; };
+    YString p = path;
+    for (;;) {
+        const int n = p.GetLength();
+        if (n > 1 && separator(p.GetAt(n - 1)))
+            p = p.Mid(0, n - 1);
+        else if (n > 2 && p.GetAt(n - 1) == u'.' && separator(p.GetAt(n - 2)))
+            p = p.Mid(0, n - 2);
+        else
+            return p;
+    }
+}
+
 // The lower-case scheme of a link ("" when the text has none; a drive letter is no scheme).
 std::u16string SchemeOf(const YString& link)
 {
@@ -253,8 +269,9 @@ void YFile::ForEachFile(const YString& path, YFileWalkCallback callback, void* u
         callback(path, user, false);
         return;
     }
-    // A link to a folder is reported as a folder but never entered.
-    const DWORD a = Attributes(path);
+    // A link to a folder is reported as a folder but never entered, also when it is spelt
+    // "link/" or "link/." (which the system would look through).
+    const DWORD a = Attributes(EntryItself(path));
     if (a == INVALID_FILE_ATTRIBUTES || !(a & FILE_ATTRIBUTE_REPARSE_POINT)) {
         YFileList list(path, true, true, nullptr, true);
         YFileListEntry entry;

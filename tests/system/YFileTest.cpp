@@ -266,6 +266,14 @@ TEST(YFileDeleteTree, ARootLinkIsRemovedAsALinkHoweverItIsSpelt)
             YScratchFolder dir;
             dir.Write("outside/keep.txt", "k");
             ASSERT_EQ(symlink(dir.Posix("outside").c_str(), dir.Posix("rootlink").c_str()), 0);
+            std::vector<std::string> walked;
+            YFile::ForEachFile(
+                Y(dir.Windows("rootlink") + spelling),
+                [](const YString& path, void* user, bool) {
+                    static_cast<std::vector<std::string>*>(user)->push_back(path.ToStdString());
+                },
+                &walked, false);
+            EXPECT_EQ(walked, S{dir.Windows("rootlink") + spelling}); // reported, not entered
             YFile::DeleteTree(Y(dir.Windows("rootlink") + spelling), keepRoot);
             EXPECT_EQ(dir.Read("outside/keep.txt"), "k") << spelling << keepRoot;
             EXPECT_EQ(dir.Exists("rootlink"), keepRoot) << spelling;
