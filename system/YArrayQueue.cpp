@@ -3,6 +3,7 @@
 #include "core/YObject.h"
 #include "core/YTranslate.h"
 
+#include <algorithm>
 #include <cstring>
 
 template <class T>
@@ -20,7 +21,9 @@ void YArrayQueue<T>::EnsureCount(int64_t needed)
         return;
     if (needed > INT32_MAX)
         YThrowOutOfMemory();
-    // A refused growth throws and leaves the store, and so the queued samples, untouched.
+    // The ring's length changes, so its samples must start at place 0 first. A refused
+    // growth throws and leaves the store, and so the queued samples, untouched.
+    Linearize();
     mStore.Reserve(static_cast<int32_t>(needed));
     mStore.count = static_cast<int32_t>(needed);
 }
@@ -28,24 +31,23 @@ void YArrayQueue<T>::EnsureCount(int64_t needed)
 template <class T>
 void YArrayQueue<T>::Linearize()
 {
-    const int32_t r = mFront;
-    if (r <= 0)
+    if (mFront <= 0)
         return;
-    EnsureCount(static_cast<int64_t>(size) + r);
     T* items = mStore.items;
-    std::memcpy(items + size, items, static_cast<size_t>(r) * sizeof(T));
-    std::memmove(items, items + r, static_cast<size_t>(size) * sizeof(T));
+    std::rotate(items, items + mFront, items + mStore.count);
     mFront = 0;
 }
 
 template <class T>
 void YArrayQueue<T>::Write(const T* samples, int32_t n)
 {
-    Linearize();
     if (n <= 0)
         return;
     EnsureCount(static_cast<int64_t>(size) + n);
-    std::memcpy(mStore.items + size, samples, static_cast<size_t>(n) * sizeof(T));
+    const int32_t place = PlaceAt(size);
+    const int32_t first = std::min(n, mStore.count - place);
+    std::memcpy(mStore.items + place, samples, static_cast<size_t>(first) * sizeof(T));
+    std::memcpy(mStore.items, samples + first, static_cast<size_t>(n - first) * sizeof(T));
     size += n;
 }
 
@@ -53,41 +55,39 @@ template <class T>
 void YArrayQueue<T>::PushFill(const T& value, int32_t n)
 {
     const T fill = value; // value may live inside the store, which growth can move
-    Linearize();
     if (n <= 0)
         return;
     EnsureCount(static_cast<int64_t>(size) + n);
-    T* place = mStore.items + size;
-    for (int32_t i = 0; i < n; ++i)
-        place[i] = fill;
+    const int32_t place = PlaceAt(size);
+    const int32_t first = std::min(n, mStore.count - place);
+    std::fill_n(mStore.items + place, first, fill);
+    std::fill_n(mStore.items, n - first, fill);
     size += n;
 }
 
 template <class T>
 void YArrayQueue<T>::Read(T* destination, int32_t n)
 {
-    Linearize();
     if (n > size)
         throw YException(YString(), YTranslate(YString("Not enough data in the queue."), YString()), 0);
     if (n <= 0)
         return;
-    T* items = mStore.items;
-    std::memcpy(destination, items, static_cast<size_t>(n) * sizeof(T));
-    std::memmove(items, items + n, static_cast<size_t>(size - n) * sizeof(T));
-    size -= n;
+    const int32_t first = std::min(n, mStore.count - mFront);
+    std::memcpy(destination, mStore.items + mFront, static_cast<size_t>(first) * sizeof(T));
+    std::memcpy(destination + first, mStore.items, static_cast<size_t>(n - first) * sizeof(T));
+    DiscardFront(n);
 }
 
 template <class T>
 void YArrayQueue<T>::DiscardFront(int32_t n)
 {
-    Linearize();
     if (n > size)
         n = size;
     if (n <= 0)
         return;
-    T* items = mStore.items;
-    std::memmove(items, items + n, static_cast<size_t>(size - n) * sizeof(T));
     size -= n;
+    // An empty ring starts again at place 0, so a queue that drains keeps linear.
+    mFront = size == 0 ? 0 : PlaceAt(n);
 }
 
 template class YArrayQueue<float>;

@@ -16,7 +16,8 @@ public:
     YArrayQueue(const YArrayQueue&) = delete;
     YArrayQueue& operator=(const YArrayQueue&) = delete;
 
-    // Folds a consumed front back into place; nothing when the front offset is 0.
+    // Rotates the ring so that the oldest sample is at place 0 of the store; nothing when
+    // it already is. Never allocates.
     void Linearize();
     // Appends n samples. Allocates only when the queue reaches a new high-water mark;
     // a failed growth throws "Out of memory." and keeps the queued samples.
@@ -24,13 +25,14 @@ public:
     // Appends n copies of value (a queue pre-filled with n zeros delays by n samples).
     void PushFill(const T& value, int32_t n);
     // Moves the n oldest samples to destination; throws "Not enough data in the queue."
-    // and leaves the queue unchanged when fewer are queued.
+    // and leaves the queue unchanged when fewer are queued. Costs n, whatever is queued.
     void Read(T* destination, int32_t n);
     // Drops the n oldest samples (at most size).
     void DiscardFront(int32_t n);
 
     int32_t GetSize() const { return size; }
-    // The store: its count is the largest number of samples held at once.
+    // The store: its count is the largest number of samples held at once, and the length of
+    // the ring. Its items are in time order only after Linearize.
     int32_t GetStoreCapacity() const { return mStore.capacity; }
     int32_t GetStoreCount() const { return mStore.count; }
     const T* GetStoreItems() const { return mStore.items; }
@@ -40,8 +42,15 @@ public:
 
 private:
     void EnsureCount(int64_t needed);
+    // The place of the sample `offset` places after the oldest.
+    int32_t PlaceAt(int32_t offset) const
+    {
+        const int32_t place = mFront + offset;
+        return place >= mStore.count ? place - mStore.count : place;
+    }
 
-    // Its count is the high-water mark; it never shrinks while the queue lives.
+    // A ring over its first count places, oldest sample at mFront. Its count is the
+    // high-water mark; it never shrinks while the queue lives.
     YArray<T> mStore;
     int32_t mFront;
 };

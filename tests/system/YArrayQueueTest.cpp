@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -147,4 +149,61 @@ TEST(YArrayQueueTest, FailedGrowthThrowsOutOfMemoryAndKeepsTheData)
     }
     EXPECT_EQ(queue.size, 3);
     EXPECT_EQ(Drain(queue), (std::vector<float>{1, 2, 3}));
+}
+
+TEST(YArrayQueueTest, RingKeepsOrderForAnyBlockSizesAndLinearizesOnRequest)
+{
+    // Writes and reads of uneven sizes wrap the ring at every possible place.
+    YArrayQueue<float> queue;
+    std::vector<float> expected;
+    size_t head = 0;
+    float next = 0;
+    const int32_t writes[] = {7, 1, 13, 5, 0, 9, 3, 11};
+    const int32_t reads[] = {3, 6, 2, 10, 0, 4, 12, 5};
+    std::vector<float> out(16);
+    for (int round = 0; round < 40; ++round) {
+        const int32_t w = writes[round % 8];
+        const int32_t r = std::min<int32_t>(reads[(round * 3) % 8], queue.size + w);
+        std::vector<float> in(static_cast<size_t>(w));
+        for (float& sample : in)
+            expected.push_back(sample = next++);
+        queue.Write(in.data(), w);
+        queue.Read(out.data(), r);
+        for (int32_t i = 0; i < r; ++i)
+            ASSERT_EQ(out[static_cast<size_t>(i)], expected[head++]) << "round " << round;
+        if (round % 7 == 3 && queue.size > 0) {
+            queue.DiscardFront(1);
+            ++head;
+        }
+        ASSERT_EQ(queue.size, static_cast<int32_t>(expected.size() - head));
+    }
+    // Linearize puts the held samples in time order at the start of the store.
+    queue.Linearize();
+    for (int32_t i = 0; i < queue.size; ++i)
+        ASSERT_EQ(queue.GetStoreItems()[i], expected[head + static_cast<size_t>(i)]);
+    EXPECT_EQ(Drain(queue), std::vector<float>(expected.begin() + static_cast<std::ptrdiff_t>(head), expected.end()));
+}
+
+TEST(YArrayQueueTest, LongDelayDelaysExactlyWithoutTouchingTheStore)
+{
+    // One second of look-ahead at 48 kHz in blocks of 64, as the audio path runs it.
+    YArrayQueue<float> queue;
+    queue.PushFill(0.0f, 48000);
+    std::vector<float> in(64);
+    std::vector<float> out(64);
+    const float* items = nullptr;
+    for (int block = 0; block < 2000; ++block) {
+        for (int i = 0; i < 64; ++i)
+            in[static_cast<size_t>(i)] = static_cast<float>(block * 64 + i + 1);
+        queue.Write(in.data(), 64);
+        if (block == 0)
+            items = queue.GetStoreItems();
+        queue.Read(out.data(), 64);
+        for (int i = 0; i < 64; ++i) {
+            const int t = block * 64 + i;
+            ASSERT_EQ(out[static_cast<size_t>(i)], t < 48000 ? 0.0f : static_cast<float>(t - 48000 + 1));
+        }
+        ASSERT_EQ(queue.GetStoreItems(), items);
+        ASSERT_EQ(queue.GetStoreCount(), 48064);
+    }
 }
