@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/YAccentTable.h"
 #include "core/YCodePages.h"
@@ -416,6 +419,128 @@ YTextReader::YTextReader(YStream& stream, const YString& encoding, int32_t buffe
     source_.flags = 0;
     source_.filled = 0;
     source_.position = 0;
+}
+
+namespace {
+
+// Refills an exhausted source with one read; false when the stream is used up or throws,
+// which ends the text as the codecs' line rule says.
+bool Refill(ByteSource& source)
+{
+    try {
+        source.filled = source.stream->Read(source.buffer, source.bufferSize);
+    } catch (const YException&) {
+        source.filled = 0;
+        source.position = 0;
+        return false;
+    }
+    source.position = 0;
+    if (source.filled < 1) {
+        source.filled = 0;
+        return false;
+    }
+    return true;
+}
+
+// True for the bytes that always stand for themselves inside a line.
+inline bool IsPlainByte(uint8_t byte)
+{
+    return byte < 0x80 && byte != 0x00 && byte != 0x0A && byte != 0x0D;
+}
+
+// Eight bytes at a time: a word holds only plain bytes when none is 0, 0x0A, 0x0D or
+// at least 0x80.
+inline bool IsPlainWord(uint64_t word)
+{
+    constexpr uint64_t ones = 0x0101010101010101ull;
+    constexpr uint64_t highs = 0x8080808080808080ull;
+    const auto hasZero = [](uint64_t x) { return (x - ones) & ~x & highs; };
+    return ((word & highs) | hasZero(word) | hasZero(word ^ (ones * 0x0A)) | hasZero(word ^ (ones * 0x0D))) == 0;
+}
+
+// The end of the run of plain bytes from at on.
+int32_t PlainRunEnd(const uint8_t* bytes, int32_t at, int32_t filled)
+{
+    while (filled - at >= 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + at, sizeof word);
+        if (!IsPlainWord(word))
+            break;
+        at += 8;
+    }
+    while (at < filled && IsPlainByte(bytes[at]))
+        ++at;
+    return at;
+}
+
+// Plain bytes are their own units.
+void WidenRun(const uint8_t* in, size_t run, char16_t* out)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= run; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(bytes, zero));
+    }
+#endif
+    for (; i < run; ++i)
+        out[i] = in[i];
+}
+
+} // namespace
+
+bool YTextReader::ReadLineUnits(std::u16string& line, size_t maxUnits)
+{
+    line.clear();
+    if (codec_ != &UTF8Codec::Instance) {
+        YString text;
+        if (!codec_->ReadLine(source_, text))
+            return false;
+        TextUnits units(text);
+        line.reserve(static_cast<size_t>(units.GetLength()));
+        for (int32_t i = 0; i < units.GetLength(); ++i)
+            line.push_back(units[i]);
+        return true;
+    }
+    // The same walk as UTF8Codec::ReadLine, with runs of plain bytes copied in one piece.
+    UTF8Decoder decoder;
+    for (;;) {
+        if (source_.position >= source_.filled && !Refill(source_))
+            return !line.empty();
+        if (line.size() > maxUnits)
+            return true;
+        const uint8_t* bytes = source_.buffer;
+        int32_t at = source_.position;
+        const int32_t filled = source_.filled;
+        if (decoder.pending == 0) {
+            const int32_t start = at;
+            at = PlainRunEnd(bytes, at, filled);
+            if (at > start) {
+                const size_t old = line.size();
+                const size_t run = static_cast<size_t>(at - start);
+                line.resize(old + run);
+                WidenRun(bytes + start, run, line.data() + old);
+                source_.position = at;
+                continue;
+            }
+        }
+        // One byte through the state machine.
+        source_.position = at + 1;
+        char16_t units[2];
+        const int got = decoder.Feed(bytes[at], units);
+        if (got == UTF8Decoder::kEndOfText)
+            return true;
+        for (int k = 0; k < got; ++k) {
+            const char16_t c = units[k];
+            if (c == 0x000D)
+                continue;
+            if (c == 0x0000 || c == 0x000A)
+                return true;
+            line.push_back(c);
+        }
+    }
 }
 
 YTextReader::~YTextReader()

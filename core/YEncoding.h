@@ -2,6 +2,7 @@
 // Codecs: every conversion between UTF-16 text and bytes goes through one of them. The text
 // reader and writer tie a codec to a stream with a buffer.
 #include <cstdint>
+#include <string>
 
 #include "core/YObject.h"
 #include "core/YString.h"
@@ -252,6 +253,9 @@ public:
 
     // The codec's ReadLine on this reader's source.
     bool ReadLine(YString& line) { return codec_->ReadLine(source_, line); }
+    // The same line into a caller's buffer, UTF-8 decoded in bulk from the buffered bytes.
+    // Stops early once the line holds more than maxUnits units, leaving the rest unread.
+    bool ReadLineUnits(std::u16string& line, size_t maxUnits);
 
     const YEncoding::Codec& GetCodec() const { return *codec_; }
     // The bytes already buffered stay and are decoded by the new codec.

@@ -442,6 +442,13 @@ public:
     }
 
     void Detach(int32_t index) { RemoveAt(index, true); }
+    // Gives up every element without destroying it; the storage stays for reuse.
+    void DetachAll() noexcept
+    {
+        for (int32_t i = 0; i < count; ++i)
+            items[i] = nullptr;
+        count = 0;
+    }
 
     void Clear(bool keep = false)
     {

@@ -1,7 +1,8 @@
 #pragma once
 // The library's small, lenient markup parser: a character-class tokenizer over decoded lines
 // (or one text), and a parser that turns its tokens into element and text events. The XML
-// item reader and the rich-text markup share it.
+// reader (core/YXmlReader.h) and the rich-text markup share it.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -11,6 +12,19 @@
 #include "core/YXmlItem.h"
 
 class YTextReader;
+
+// Bounds that no real document reaches and no hostile one may exceed.
+struct YMarkupLimits
+{
+    // Units of one decoded line.
+    size_t MaxLineUnits = size_t{64} << 20;
+    // Units of one text, attribute value or comment.
+    size_t MaxValueUnits = size_t{16} << 20;
+    // Start tags and attributes in one document.
+    int64_t MaxNodes = int64_t{4} << 20;
+    // Bytes a packed document or packed data may inflate to.
+    int64_t MaxInflatedBytes = int64_t{64} << 20;
+};
 
 class YMLTokenizer
 {
@@ -51,6 +65,8 @@ public:
     YString ReadUntilString(const YString& terminator);
 
     bool IsEnd() const { return end_; }
+    // Past a bound the reads throw "Invalid file contents. " with the reason.
+    YMarkupLimits Limits;
     YTextReader* GetReader() const { return reader_; }
 
     // The same reads into a caller's buffer (the parser's allocation-free path). The text
@@ -66,7 +82,8 @@ private:
     bool SkipWhitespace();
     bool SkipControls();
     uint8_t ClassOf(char16_t c) const { return c < 256 ? classes_[c] : static_cast<uint8_t>(Word); }
-    void TakeLine(const YString& line);
+    // Throws when a text read grew past the value bound.
+    void CheckValue(const std::u16string& out) const;
 
     YTextReader* reader_;
     uint8_t classes_[256];
@@ -98,26 +115,3 @@ protected:
 
 // Throws "Invalid file contents. " followed by the reason (code 256), each part translated.
 [[noreturn]] void YThrowInvalidFileContents(const char* reason);
-
-namespace YLibraryInternals {
-
-// Builds a YXmlItem tree from the events.
-class YXMLParser : public YMLParser
-{
-public:
-    // Deeper nesting than this is refused as invalid contents.
-    static constexpr int32_t MaxDepth = 1000;
-
-    explicit YXMLParser(YXmlItem* root) : Root(root) {}
-
-    bool OnElement(const YString& name, AttributeList& attributes, bool closing) override;
-    bool OnText(const YString& text) override;
-
-    YXmlItem* Root;
-    YXmlItem* Current = nullptr;
-    // Open elements, and whether the root element has opened.
-    int32_t Depth = 0;
-    bool Started = false;
-};
-
-} // namespace YLibraryInternals

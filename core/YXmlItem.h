@@ -14,6 +14,7 @@
 class YStream;
 class YTextWriter;
 class YXmlItem;
+class YXmlReader;
 namespace YLibraryInternals {
 class YXMLParser;
 // Appends the text's UTF-16 units, a borrowed literal widened as YString widens it.
@@ -149,6 +150,7 @@ public:
 
 private:
     friend class YLibraryInternals::YXMLParser;
+    friend class YXmlReader;
 
     int32_t FindAttributeIndex(const YString& name) const;
     YXmlItem* AppendNew(const YString& name);

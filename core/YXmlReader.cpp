@@ -1,6 +1,8 @@
 // Reading XML: the markup tokenizer, the event parser, the builder of item trees and the
 // loading operations of YXmlItem.
 #include <cstring>
+#include <exception>
+#include <new>
 #include <utility>
 
 #include "core/YAccentTable.h"
@@ -8,9 +10,11 @@
 #include "core/YMLParser.h"
 #include "core/YTranslate.h"
 #include "core/YXmlItem.h"
+#include "core/YXmlReader.h"
 #include "system/YMemoryStream.h"
 #include "system/YStdFileStream.h"
 #include "system/YStream.h"
+#include "system/YZLibStream.h"
 
 // --- Entities ---
 
@@ -166,11 +170,10 @@ void YMLTokenizer::SetCharClasses(const YString& whitespace, const YString& spec
             classes_[special[i]] = Special;
 }
 
-void YMLTokenizer::TakeLine(const YString& line)
+void YMLTokenizer::CheckValue(const std::u16string& out) const
 {
-    AssignUnits(line_, line);
-    position_ = 0;
-    ++lines_;
+    if (out.size() > Limits.MaxValueUnits)
+        YThrowInvalidFileContents("Text is too long.");
 }
 
 bool YMLTokenizer::FetchLine()
@@ -180,12 +183,15 @@ bool YMLTokenizer::FetchLine()
             end_ = true;
             return false;
         }
-        YString line;
-        if (!reader_->ReadLine(line)) {
+        position_ = 0;
+        if (!reader_->ReadLineUnits(line_, Limits.MaxLineUnits)) {
+            line_.clear();
             end_ = true;
             return false;
         }
-        TakeLine(line);
+        if (line_.size() > Limits.MaxLineUnits)
+            YThrowInvalidFileContents("Line is too long.");
+        ++lines_;
     }
     return true;
 }
@@ -296,6 +302,7 @@ bool YMLTokenizer::ReadTextUntil(char16_t stop, std::u16string& out)
                 ++position_;
             out.append(units + start, position_ - start);
         }
+        CheckValue(out);
     }
 }
 
@@ -325,6 +332,7 @@ void YMLTokenizer::ReadUntilChar(char16_t stop, bool fold, std::u16string& out)
         }
         out.append(line_, position_, std::u16string::npos);
         position_ = line_.size();
+        CheckValue(out);
     }
 }
 
@@ -367,6 +375,7 @@ void YMLTokenizer::ReadUntilString(const YString& terminator, std::u16string& ou
                 out.push_back(u' ');
             out.append(line_, start, keepEnd - start);
             any = true;
+            CheckValue(out);
         }
         if (hit != std::u16string::npos) {
             position_ = hit + needle.size();
@@ -405,13 +414,17 @@ bool IsNamed(const std::u16string& text, const char* name)
     return true;
 }
 
-// Before the first name that compares greater or equal; namesakes are all kept.
+// Before the first name that compares greater or equal; namesakes are all kept. Written
+// documents hold their attributes in order, so the last place is tried first.
 void InsertSorted(YMLParser::AttributeList& list, YAttribute* attribute)
 {
-    int32_t index = 0;
     const int32_t count = list.GetCount();
-    while (index < count && YCompareNames(list[index]->Name, attribute->Name) < 0)
-        ++index;
+    int32_t index = count;
+    if (count > 0 && YCompareNames(list[count - 1]->Name, attribute->Name) >= 0) {
+        index = 0;
+        while (index < count && YCompareNames(list[index]->Name, attribute->Name) < 0)
+            ++index;
+    }
     try {
         list.Insert(index, attribute);
     } catch (...) {
@@ -427,11 +440,11 @@ class NameCache
 public:
     YString Get(const std::u16string& units)
     {
-        if (units.empty() || units.size() > 32)
+        const size_t n = units.size();
+        if (n == 0 || n > 32)
             return FromUnits(units);
-        uint32_t hash = 2166136261u;
-        for (char16_t c : units)
-            hash = (hash ^ c) * 16777619u;
+        // Length and three units pick the slot; a clash only costs a replacement.
+        const uint32_t hash = static_cast<uint32_t>(n) * 7u + units[0] * 31u + units[n / 2] * 17u + units[n - 1];
         Entry& entry = entries_[hash % Size];
         if (entry.units != units) {
             entry.units = units;
@@ -460,6 +473,14 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
     std::u16string word;
     AttributeList attributes;
     NameCache names;
+    // Short values (units, ranges, flags) repeat as much as names do.
+    NameCache values;
+    int64_t nodes = 0;
+    const int64_t maxNodes = tokenizer.Limits.MaxNodes;
+    const auto countNode = [&nodes, maxNodes]() {
+        if (++nodes > maxNodes)
+            YThrowInvalidFileContents("Too many elements or attributes.");
+    };
 
     for (;;) {
         tokenizer.ReadTextUntil(u'<', text);
@@ -505,6 +526,7 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
         tokenizer.ReadWord(word);
         if (word.empty())
             YThrowInvalidFileContents("No element name found.");
+        countNode();
         const YString name = names.Get(word);
         bool closed = false;
         for (;;) {
@@ -532,13 +554,14 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
             }
             if (tokenizer.NextSpecial() != u'=')
                 YThrowInvalidFileContents("Invalid character found where attribute expected.");
+            countNode();
             YString attributeName = names.Get(word);
             if (tokenizer.NextSpecial() == u'"')
                 tokenizer.ReadUntilChar(u'"', false, text);
             else
                 tokenizer.ReadWord(text);
             DecodeEntities(Entities, text);
-            InsertSorted(attributes, new YAttribute(std::move(attributeName), FromUnits(text)));
+            InsertSorted(attributes, new YAttribute(std::move(attributeName), values.Get(text)));
         }
 
         if (name[0] != u'?') {
@@ -554,7 +577,8 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
                 }
             }
         }
-        attributes.Clear();
+        if (attributes.GetCount() > 0)
+            attributes.Clear();
     }
     return seen;
 }
@@ -566,8 +590,9 @@ namespace YLibraryInternals {
 bool YXMLParser::OnElement(const YString& name, AttributeList& attributes, bool closing)
 {
     if (closing) {
+        // Names from the parser's cache share their units, so most compare by address.
         if (Current == nullptr || Current->Name.GetLength() != name.GetLength() ||
-            YCompareNames(Current->Name, name) != 0)
+            (Current->Name.WideData() != name.WideData() && YCompareNames(Current->Name, name) != 0))
             YThrowInvalidFileContents("Invalid closing element name.");
         --Depth;
         Current = Current == Root ? nullptr : Current->parent_;
@@ -586,7 +611,14 @@ bool YXMLParser::OnElement(const YString& name, AttributeList& attributes, bool 
     ++Depth;
     Current->attributeCache_ = nullptr;
     Current->attributes_.Clear();
-    attributes.MoveAllTo(Current->attributes_);
+    // Storage of the exact size for the item; the parser keeps its own for the next element.
+    const int32_t count = attributes.GetCount();
+    if (count > 0) {
+        Current->attributes_.Reserve(count);
+        for (int32_t i = 0; i < count; ++i)
+            Current->attributes_.Add(attributes[i]);
+        attributes.DetachAll();
+    }
     return false;
 }
 
@@ -603,6 +635,8 @@ bool YXMLParser::OnText(const YString& text)
         return false;
     if (Current == nullptr)
         ThrowPlain("Text outside of any element.");
+    if (static_cast<size_t>(Current->Text.GetLength()) + 1 + static_cast<size_t>(last - first) > MaxTextUnits)
+        YThrowInvalidFileContents("Text is too long.");
     if (!Current->Text.IsEmpty())
         Current->Text += YString(" ");
     if (first == 0 && last == length)
@@ -616,17 +650,137 @@ bool YXMLParser::OnText(const YString& text)
 
 // --- Loading ---
 
+namespace {
+
+// Hands a stream's bytes to the text reader, which takes any failure for the end of the
+// text: the failure is kept here instead and reported after the parse. Counts the bytes
+// against a bound (none when negative).
+class GuardedSource final : public YStream
+{
+public:
+    GuardedSource(YStream& source, int64_t maxBytes) : source_(source), maxBytes_(maxBytes) {}
+
+    int32_t Read(void* buffer, int32_t count) override
+    {
+        if (failure_)
+            return 0;
+        int32_t got = 0;
+        try {
+            got = source_.Read(buffer, count);
+        } catch (const YException&) {
+            failure_ = std::current_exception();
+            return 0;
+        }
+        total_ += got > 0 ? got : 0;
+        if (maxBytes_ >= 0 && total_ > maxBytes_) {
+            try {
+                YThrowInvalidFileContents("Packed data is too large.");
+            } catch (const YException&) {
+                failure_ = std::current_exception();
+            }
+            return 0;
+        }
+        return got;
+    }
+
+    // Throws the kept failure, if any.
+    void Check() const
+    {
+        if (failure_)
+            std::rethrow_exception(failure_);
+    }
+
+private:
+    YStream& source_;
+    int64_t maxBytes_;
+    int64_t total_ = 0;
+    std::exception_ptr failure_;
+};
+
+} // namespace
+
+bool YLibraryInternals::IsZLibHeader(uint8_t first, uint8_t second)
+{
+    return (first & 0x0F) == 8 && (first >> 4) <= 7 && ((first << 8) | second) % 31 == 0;
+}
+
+namespace {
+
+bool LoadFrom(const YXmlReader& loader, YXmlItem& item, GuardedSource& source)
+{
+    try {
+        YTextReader reader(source, YString("utf-8"), 1024);
+        YMLTokenizer tokenizer(&reader);
+        tokenizer.Limits = loader.Limits;
+        YLibraryInternals::YXMLParser parser(&item, loader.Limits.MaxValueUnits);
+        const bool seen = parser.Parse(tokenizer);
+        source.Check();
+        if (!seen)
+            return false;
+        if (!parser.Started)
+            ThrowPlain("The XML does not contain any elements.");
+        return true;
+    } catch (const std::bad_alloc&) {
+        YThrowOutOfMemory();
+    } catch (const YException&) {
+        // A parse error that a broken stream caused reports the stream's failure.
+        source.Check();
+        throw;
+    }
+}
+
+} // namespace
+
+bool YXmlReader::Load(YXmlItem& item, YStream& stream) const
+{
+    item.Reset();
+    GuardedSource source(stream, -1);
+    return LoadFrom(*this, item, source);
+}
+
+bool YXmlReader::LoadPacked(YXmlItem& item, YStream& stream) const
+{
+    const int64_t position = stream.GetPosition();
+    uint8_t head[2] = {0, 0};
+    const int32_t got = stream.Read(head, 2);
+    stream.Seek(position, YStreamOrigin::Begin);
+    if (got < 2 || !YLibraryInternals::IsZLibHeader(head[0], head[1]))
+        return Load(item, stream);
+    item.Reset();
+    try {
+        YZLibStream unpacker(&stream, false, 100);
+        GuardedSource source(unpacker, Limits.MaxInflatedBytes);
+        return LoadFrom(*this, item, source);
+    } catch (const std::bad_alloc&) {
+        YThrowOutOfMemory();
+    }
+}
+
+void YXmlReader::Inflate(YStream& source, YStream& target) const
+{
+    try {
+        YZLibStream unpacker(&source, false, 100);
+        uint8_t buffer[16384];
+        int64_t total = 0;
+        for (;;) {
+            const int32_t got = unpacker.Read(buffer, static_cast<int32_t>(sizeof buffer));
+            if (got <= 0)
+                break;
+            total += got;
+            if (total > Limits.MaxInflatedBytes)
+                YThrowInvalidFileContents("Packed data is too large.");
+            target.Write(buffer, got);
+            if (got < static_cast<int32_t>(sizeof buffer))
+                break; // the end of the data, as CopyTo reads it
+        }
+    } catch (const std::bad_alloc&) {
+        YThrowOutOfMemory();
+    }
+}
+
 bool YXmlItem::Load(YStream& stream)
 {
-    Reset();
-    YTextReader reader(stream, YString("utf-8"), 1024);
-    YMLTokenizer tokenizer(&reader);
-    YLibraryInternals::YXMLParser parser(this);
-    if (!parser.Parse(tokenizer))
-        return false;
-    if (!parser.Started)
-        ThrowPlain("The XML does not contain any elements.");
-    return true;
+    return YXmlReader().Load(*this, stream);
 }
 
 bool YXmlItem::LoadFromFile(const YString& path)

@@ -7,6 +7,7 @@
 #include "core/YPath.h"
 #include "core/YTranslate.h"
 #include "core/YXmlItem.h"
+#include "core/YXmlReader.h"
 #include "system/YClipboard.h"
 #include "system/YHexaStream.h"
 #include "system/YMemoryStream.h"
@@ -361,8 +362,7 @@ void YXmlItem::ReadData(YStream& stream, bool packed) const
         YMemoryStream source;
         TextAsBytes(Text, source);
         YHexaStream hex(&source);
-        YZLibStream unpacker(&hex, false, 100);
-        unpacker.CopyTo(stream);
+        YXmlReader().Inflate(hex, stream);
     }
     stream.Seek(position, YStreamOrigin::Begin);
 }
@@ -405,16 +405,7 @@ void YXmlItem::SetDataFromItem(const YXmlItem& document, bool packed)
 
 bool YXmlItem::LoadPacked(YStream& stream)
 {
-    const int64_t position = stream.GetPosition();
-    try {
-        YZLibStream unpacker(&stream, false, 100);
-        if (Load(unpacker))
-            return true;
-    } catch (const YException&) {
-        // Not a packed document: read the same bytes as plain text below.
-    }
-    stream.Seek(position, YStreamOrigin::Begin);
-    return Load(stream);
+    return YXmlReader().LoadPacked(*this, stream);
 }
 
 bool YXmlItem::PasteFromClipboard(uint32_t format)
