@@ -285,6 +285,7 @@ bool YMLTokenizer::ReadTextUntil(char16_t stop, std::u16string& out)
                 ++position_;
                 if (pending)
                     out.push_back(u' ');
+                CheckValue(out);
                 return true;
             }
             if (c <= 32) {
@@ -328,6 +329,7 @@ void YMLTokenizer::ReadUntilChar(char16_t stop, bool fold, std::u16string& out)
         if (found != std::u16string::npos) {
             out.append(line_, position_, found - position_);
             position_ = found + 1;
+            CheckValue(out);
             return;
         }
         out.append(line_, position_, std::u16string::npos);
@@ -635,7 +637,8 @@ bool YXMLParser::OnText(const YString& text)
         return false;
     if (Current == nullptr)
         ThrowPlain("Text outside of any element.");
-    if (static_cast<size_t>(Current->Text.GetLength()) + 1 + static_cast<size_t>(last - first) > MaxTextUnits)
+    const size_t joined = Current->Text.IsEmpty() ? 0 : static_cast<size_t>(Current->Text.GetLength()) + 1;
+    if (joined + static_cast<size_t>(last - first) > MaxTextUnits)
         YThrowInvalidFileContents("Text is too long.");
     if (!Current->Text.IsEmpty())
         Current->Text += YString(" ");
