@@ -473,7 +473,7 @@ int32_t PlainRunEnd(const uint8_t* bytes, int32_t at, int32_t filled)
     return at;
 }
 
-// Plain bytes are their own units.
+// Plain bytes (below 0x80) are their own units.
 void WidenRun(const uint8_t* in, size_t run, char16_t* out)
 {
     size_t i = 0;
@@ -489,7 +489,43 @@ void WidenRun(const uint8_t* in, size_t run, char16_t* out)
         out[i] = in[i];
 }
 
+// Stores the units below 0x80 from units[i] on as bytes, eight at a time while all of
+// them are; answers the index of the first unit not stored.
+size_t NarrowRun(const char16_t* units, size_t i, size_t end, uint8_t* out)
+{
+    const size_t start = i;
+#if defined(__SSE2__)
+    const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= end; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, high), zero)) != 0xFFFF)
+            break;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + (i - start)), _mm_packus_epi16(v, v));
+    }
+#endif
+    for (; i < end && units[i] < 0x80; ++i)
+        out[i - start] = static_cast<uint8_t>(units[i]);
+    return i;
+}
+
 } // namespace
+
+void YEncoding::Detail::WidenBytes(const char* bytes, size_t count, char16_t* out)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= count; i += 16) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        const __m128i sign = _mm_cmpgt_epi8(zero, b);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(b, sign));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(b, sign));
+    }
+#endif
+    for (; i < count; ++i)
+        out[i] = WidenByte(static_cast<uint8_t>(bytes[i]));
+}
 
 bool YTextReader::ReadLineUnits(std::u16string& line, size_t maxUnits)
 {
@@ -573,6 +609,38 @@ YTextWriter::~YTextWriter()
     }
     if (!(sink_.flags & 1))
         std::free(sink_.buffer);
+}
+
+void YTextWriter::WriteUnits(const char16_t* units, size_t count)
+{
+    if (!codec_ || count == 0)
+        return;
+    if (codec_ != &UTF8Codec::Instance) {
+        codec_->WriteChars(sink_, YString(std::u16string_view(units, count)));
+        return;
+    }
+    // As UTF8Codec::WriteChars: one encoder for the call, runs below 0x80 copied directly.
+    UTF8Encoder encoder;
+    size_t i = 0;
+    while (i < count) {
+        if (sink_.count >= sink_.capacity && sink_.capacity > 0) {
+            sink_.stream->Write(sink_.buffer, sink_.count);
+            sink_.count = 0;
+        }
+        if (encoder.pendingHigh == 0) {
+            const size_t room = static_cast<size_t>(sink_.capacity - sink_.count);
+            const size_t end = count - i < room ? count : i + room;
+            const size_t start = i;
+            i = NarrowRun(units, i, end, sink_.buffer + sink_.count);
+            sink_.count += static_cast<int32_t>(i - start);
+            if (i > start)
+                continue;
+        }
+        uint8_t bytes[4];
+        const int n = encoder.Feed(units[i++], bytes);
+        for (int k = 0; k < n; ++k)
+            sink_.PutByte(bytes[k]);
+    }
 }
 
 void YTextWriter::Finish()

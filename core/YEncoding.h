@@ -127,6 +127,9 @@ inline char16_t WidenByte(uint8_t byte)
     return static_cast<char16_t>(static_cast<int16_t>(static_cast<int8_t>(byte)));
 }
 
+// Widens count bytes into units by WidenByte (a byte taken as a signed value).
+void WidenBytes(const char* bytes, size_t count, char16_t* out);
+
 // The code units of a string, widening a borrowed literal on the fly.
 class TextUnits
 {
@@ -290,6 +293,8 @@ public:
         if (codec_)
             codec_->WriteLine(sink_, text);
     }
+    // WriteChars of the units, UTF-8 encoded in bulk into the buffer.
+    void WriteUnits(const char16_t* units, size_t count);
     // Writes the pending bytes and detaches from stream and codec.
     void Finish();
 

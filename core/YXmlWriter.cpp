@@ -31,15 +31,34 @@ inline char16_t Widen(char16_t c)
     return c;
 }
 
+// Appends a borrowed literal's bytes, widened, in one growth.
+void AppendWidened(std::u16string& out, const char* bytes, size_t count)
+{
+    const size_t old = out.size();
+    out.resize(old + count);
+    YEncoding::Detail::WidenBytes(bytes, count, out.data() + old);
+}
+
+inline bool IsFlagged(const YXmlEntityTable::Lookup& lookup, char16_t c)
+{
+    return c < 256 && lookup.Flags[c] != 0;
+}
+
 template <class Unit>
 void EscapeUnits(const YXmlEntityTable::Lookup& lookup, const Unit* units, int length, std::u16string& out)
 {
-    for (int i = 0; i < length; ++i) {
-        const char16_t c = Widen(units[i]);
-        if (c < 256 && lookup.Flags[c] != 0)
-            YLibraryInternals::AppendUnits(out, lookup.Texts[c]);
+    int i = 0;
+    while (i < length) {
+        // The run up to the next flagged character in one piece.
+        const int start = i;
+        while (i < length && !IsFlagged(lookup, Widen(units[i])))
+            ++i;
+        if constexpr (sizeof(Unit) == sizeof(char16_t))
+            out.append(units + start, static_cast<size_t>(i - start));
         else
-            out.push_back(c);
+            AppendWidened(out, units + start, static_cast<size_t>(i - start));
+        if (i < length)
+            YLibraryInternals::AppendUnits(out, lookup.Texts[Widen(units[i++])]);
     }
 }
 
@@ -67,7 +86,7 @@ public:
     {
         if (buffer_.empty())
             return;
-        writer_.WriteChars(YString(std::u16string_view(buffer_)));
+        writer_.WriteUnits(buffer_.data(), buffer_.size());
         buffer_.clear();
     }
 
@@ -78,10 +97,13 @@ public:
     }
 
     void Put(char16_t c) { buffer_.push_back(c); }
-    void Put(const char* text)
+    template <size_t N>
+    void Put(const char (&text)[N])
     {
-        for (; *text != 0; ++text)
-            buffer_.push_back(static_cast<char16_t>(static_cast<unsigned char>(*text)));
+        const size_t old = buffer_.size();
+        buffer_.resize(old + N - 1);
+        for (size_t i = 0; i + 1 < N; ++i)
+            buffer_[old + i] = static_cast<char16_t>(static_cast<unsigned char>(text[i]));
     }
     void Put(const YString& text) { YLibraryInternals::AppendUnits(buffer_, text); }
     void Put(const std::u16string& text, size_t from, size_t count) { buffer_.append(text, from, count); }
@@ -208,9 +230,7 @@ void YLibraryInternals::AppendUnits(std::u16string& out, const YString& text)
         out.append(wide, static_cast<size_t>(text.GetLength()));
         return;
     }
-    const char* bytes = text.LiteralData();
-    for (int i = 0; i < text.GetLength(); ++i)
-        out.push_back(Widen(bytes[i]));
+    AppendWidened(out, text.LiteralData(), static_cast<size_t>(text.GetLength()));
 }
 
 // --- Entities ---
