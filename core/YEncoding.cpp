@@ -527,6 +527,24 @@ void YEncoding::Detail::WidenBytes(const char* bytes, size_t count, char16_t* ou
         out[i] = WidenByte(static_cast<uint8_t>(bytes[i]));
 }
 
+size_t YEncoding::Detail::FindUnit(const char16_t* units, size_t from, size_t count, char16_t c)
+{
+    size_t i = from;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi16(static_cast<short>(c));
+    for (; i + 8 <= count; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(v, wanted));
+        if (mask != 0)
+            return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask))) / 2;
+    }
+#endif
+    for (; i < count; ++i)
+        if (units[i] == c)
+            return i;
+    return count;
+}
+
 bool YTextReader::ReadLineUnits(std::u16string& line, size_t maxUnits)
 {
     line.clear();

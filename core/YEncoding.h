@@ -129,6 +129,8 @@ inline char16_t WidenByte(uint8_t byte)
 
 // Widens count bytes into units by WidenByte (a byte taken as a signed value).
 void WidenBytes(const char* bytes, size_t count, char16_t* out);
+// The index of the first unit c among units[from, count), or count.
+size_t FindUnit(const char16_t* units, size_t from, size_t count, char16_t c);
 
 // The code units of a string, widening a borrowed literal on the fly.
 class TextUnits

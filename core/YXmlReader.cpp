@@ -38,8 +38,8 @@ char16_t FoldName(char16_t c)
 // Decodes the references of the table in place; unknown ones stay.
 void DecodeEntities(const YXmlEntityTable& table, std::u16string& text)
 {
-    size_t at = text.find(u'&');
-    if (at == std::u16string::npos)
+    size_t at = YEncoding::Detail::FindUnit(text.data(), 0, text.size(), u'&');
+    if (at == text.size())
         return;
     std::u16string out;
     out.reserve(text.size());
@@ -325,8 +325,8 @@ void YMLTokenizer::ReadUntilChar(char16_t stop, bool fold, std::u16string& out)
     for (;;) {
         if (!FetchLine())
             ThrowNoDelimiter();
-        const size_t found = line_.find(stop, position_);
-        if (found != std::u16string::npos) {
+        const size_t found = YEncoding::Detail::FindUnit(line_.data(), position_, line_.size(), stop);
+        if (found != line_.size()) {
             out.append(line_, position_, found - position_);
             position_ = found + 1;
             CheckValue(out);
@@ -440,15 +440,17 @@ void InsertSorted(YMLParser::AttributeList& list, YAttribute* attribute)
 class NameCache
 {
 public:
+    explicit NameCache(size_t longest) : longest_(longest) {}
+
     YString Get(const std::u16string& units)
     {
         const size_t n = units.size();
-        if (n == 0 || n > 32)
+        if (n == 0 || n > longest_)
             return FromUnits(units);
         // Length and three units pick the slot; a clash only costs a replacement.
         const uint32_t hash = static_cast<uint32_t>(n) * 7u + units[0] * 31u + units[n / 2] * 17u + units[n - 1];
         Entry& entry = entries_[hash % Size];
-        if (entry.units != units) {
+        if (entry.units.size() != n || std::memcmp(entry.units.data(), units.data(), n * sizeof(char16_t)) != 0) {
             entry.units = units;
             entry.name = FromUnits(units);
         }
@@ -457,6 +459,7 @@ public:
 
 private:
     static constexpr uint32_t Size = 64;
+    size_t longest_;
     struct Entry
     {
         std::u16string units;
@@ -474,9 +477,9 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
     std::u16string text;
     std::u16string word;
     AttributeList attributes;
-    NameCache names;
-    // Short values (units, ranges, flags) repeat as much as names do.
-    NameCache values;
+    NameCache names(32);
+    // Short values (units, ranges, flags) repeat as much as names do; longer ones rarely.
+    NameCache values(12);
     int64_t nodes = 0;
     const int64_t maxNodes = tokenizer.Limits.MaxNodes;
     const auto countNode = [&nodes, maxNodes]() {
