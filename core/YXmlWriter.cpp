@@ -8,6 +8,7 @@
 #include "core/YTranslate.h"
 #include "core/YXmlItem.h"
 #include "core/YXmlReader.h"
+#include "core/YXmlWriter.h"
 #include "system/YClipboard.h"
 #include "system/YHexaStream.h"
 #include "system/YMemoryStream.h"
@@ -71,139 +72,6 @@ void EscapeInto(const YXmlEntityTable::Lookup& lookup, const YString& text, std:
         EscapeUnits(lookup, text.LiteralData(), text.GetLength(), out);
 }
 
-// Gathers the output in one buffer and hands it to the writer's codec in large pieces.
-class XmlOutput
-{
-public:
-    XmlOutput(YTextWriter& writer, YXmlEntityTable& entities) : writer_(writer), entities_(entities)
-    {
-        if (entities_.Table == nullptr)
-            entities_.BuildLookup();
-        buffer_.reserve(FlushSize + 256);
-    }
-
-    void Flush()
-    {
-        if (buffer_.empty())
-            return;
-        writer_.WriteUnits(buffer_.data(), buffer_.size());
-        buffer_.clear();
-    }
-
-    void Check()
-    {
-        if (buffer_.size() >= FlushSize)
-            Flush();
-    }
-
-    void Put(char16_t c) { buffer_.push_back(c); }
-    template <size_t N>
-    void Put(const char (&text)[N])
-    {
-        const size_t old = buffer_.size();
-        buffer_.resize(old + N - 1);
-        for (size_t i = 0; i + 1 < N; ++i)
-            buffer_[old + i] = static_cast<char16_t>(static_cast<unsigned char>(text[i]));
-    }
-    void Put(const YString& text) { YLibraryInternals::AppendUnits(buffer_, text); }
-    void Put(const std::u16string& text, size_t from, size_t count) { buffer_.append(text, from, count); }
-    void Tabs(int32_t n) { buffer_.append(static_cast<size_t>(n), u'\t'); }
-
-    void Escape(const YString& text, std::u16string& out) const { EscapeInto(*entities_.Table, text, out); }
-    void PutEscaped(const YString& text) { Escape(text, buffer_); }
-
-    void StartTag(const YXmlItem& item)
-    {
-        if (item.Name.IsEmpty())
-            ThrowMessage("XML entity cannot have empty name.");
-        Put(u'<');
-        Put(item.Name);
-        for (int32_t i = 0; i < item.GetAttributeCount(); ++i) {
-            const YAttribute& attribute = item.GetAttributeAt(i);
-            Put(u' ');
-            Put(attribute.Name);
-            Put("=\"");
-            PutEscaped(attribute.Value);
-            Put(u'"');
-        }
-    }
-
-    void EndTag(const YXmlItem& item)
-    {
-        Put("</");
-        Put(item.Name);
-        Put(u'>');
-    }
-
-    void Indented(const YXmlItem& item, int32_t level)
-    {
-        if (item.Name.IsEmpty())
-            ThrowMessage("XML entity cannot have empty name.");
-        Tabs(level);
-        StartTag(item);
-        if (item.GetSubItemCount() == 0 && item.Text.IsEmpty()) {
-            Put("/>\n");
-            Check();
-            return;
-        }
-        Put(">\n");
-        if (!item.Text.IsEmpty()) {
-            escaped_.clear();
-            Escape(item.Text, escaped_);
-            // Pieces end before the first space at least 60 characters into them; that space
-            // is dropped, so a word is never broken.
-            size_t start = 0;
-            for (;;) {
-                const size_t space = start + 60 <= escaped_.size() ? escaped_.find(u' ', start + 60)
-                                                                   : std::u16string::npos;
-                Tabs(level + 1);
-                if (space == std::u16string::npos) {
-                    Put(escaped_, start, escaped_.size() - start);
-                    Put(u'\n');
-                    break;
-                }
-                Put(escaped_, start, space - start);
-                Put(u'\n');
-                start = space + 1;
-            }
-        }
-        Check();
-        const int32_t inner = std::min(level + 1, 32);
-        for (int32_t i = 0; i < item.GetSubItemCount(); ++i)
-            Indented(*item.GetSubItemAt(i), inner);
-        Tabs(level);
-        EndTag(item);
-        Put(u'\n');
-        Check();
-    }
-
-    void Compact(const YXmlItem& item, int32_t level)
-    {
-        StartTag(item);
-        if (item.GetSubItemCount() == 0 && item.Text.IsEmpty()) {
-            Put("/>");
-        } else {
-            Put(u'>');
-            if (!item.Text.IsEmpty())
-                PutEscaped(item.Text);
-            for (int32_t i = 0; i < item.GetSubItemCount(); ++i)
-                Compact(*item.GetSubItemAt(i), level + 1);
-            EndTag(item);
-        }
-        if (level == 0 || level == 1)
-            Put(u'\n');
-        Check();
-    }
-
-private:
-    static constexpr size_t FlushSize = 8192;
-
-    YTextWriter& writer_;
-    YXmlEntityTable& entities_;
-    std::u16string buffer_;
-    std::u16string escaped_;
-};
-
 YString BytesAsText(YMemoryStream& stream)
 {
     YByteArray bytes = stream.ShareBuffer();
@@ -223,6 +91,116 @@ void TextAsBytes(const YString& text, YMemoryStream& stream)
 }
 
 } // namespace
+
+// --- The writer ---
+
+YXmlWriter::YXmlWriter(YTextWriter& writer, YXmlEntityTable& entities) : writer_(writer), entities_(entities)
+{
+    if (entities_.Table == nullptr)
+        entities_.BuildLookup();
+    buffer_.reserve(FlushSize + 256);
+}
+
+void YXmlWriter::Flush()
+{
+    if (buffer_.empty())
+        return;
+    writer_.WriteUnits(buffer_.data(), buffer_.size());
+    buffer_.clear();
+}
+
+void YXmlWriter::Escape(const YString& text, std::u16string& out) const
+{
+    EscapeInto(*entities_.Table, text, out);
+}
+
+void YXmlWriter::Put(const YString& text)
+{
+    YLibraryInternals::AppendUnits(buffer_, text);
+}
+
+void YXmlWriter::StartTag(const YXmlItem& item)
+{
+    if (item.Name.IsEmpty())
+        ThrowMessage("XML entity cannot have empty name.");
+    Put(u'<');
+    Put(item.Name);
+    for (int32_t i = 0; i < item.GetAttributeCount(); ++i) {
+        const YAttribute& attribute = item.GetAttributeAt(i);
+        Put(u' ');
+        Put(attribute.Name);
+        Put("=\"");
+        PutEscaped(attribute.Value);
+        Put(u'"');
+    }
+}
+
+void YXmlWriter::EndTag(const YXmlItem& item)
+{
+    Put("</");
+    Put(item.Name);
+    Put(u'>');
+}
+
+void YXmlWriter::Indented(const YXmlItem& item, int32_t level)
+{
+    if (item.Name.IsEmpty())
+        ThrowMessage("XML entity cannot have empty name.");
+    Tabs(level);
+    StartTag(item);
+    if (item.GetSubItemCount() == 0 && item.Text.IsEmpty()) {
+        Put("/>\n");
+        Check();
+        return;
+    }
+    Put(">\n");
+    if (!item.Text.IsEmpty()) {
+        escaped_.clear();
+        Escape(item.Text, escaped_);
+        // Pieces end before the first space at least 60 characters into them; that space
+        // is dropped, so a word is never broken.
+        size_t start = 0;
+        for (;;) {
+            const size_t space = start + 60 <= escaped_.size() ? escaped_.find(u' ', start + 60)
+                                                               : std::u16string::npos;
+            Tabs(level + 1);
+            if (space == std::u16string::npos) {
+                Put(escaped_, start, escaped_.size() - start);
+                Put(u'\n');
+                break;
+            }
+            Put(escaped_, start, space - start);
+            Put(u'\n');
+            start = space + 1;
+        }
+    }
+    Check();
+    const int32_t inner = std::min(level + 1, 32);
+    for (int32_t i = 0; i < item.GetSubItemCount(); ++i)
+        Indented(*item.GetSubItemAt(i), inner);
+    Tabs(level);
+    EndTag(item);
+    Put(u'\n');
+    Check();
+}
+
+void YXmlWriter::Compact(const YXmlItem& item, int32_t level)
+{
+    StartTag(item);
+    if (item.GetSubItemCount() == 0 && item.Text.IsEmpty()) {
+        Put("/>");
+    } else {
+        Put(u'>');
+        if (!item.Text.IsEmpty())
+            PutEscaped(item.Text);
+        for (int32_t i = 0; i < item.GetSubItemCount(); ++i)
+            Compact(*item.GetSubItemAt(i), level + 1);
+        EndTag(item);
+    }
+    if (level == 0 || level == 1)
+        Put(u'\n');
+    Check();
+}
 
 void YLibraryInternals::AppendUnits(std::u16string& out, const YString& text)
 {
@@ -291,7 +269,7 @@ namespace {
 template <class Body>
 void WriteThrough(YTextWriter& writer, YXmlEntityTable& entities, Body body)
 {
-    XmlOutput output(writer, entities);
+    YXmlWriter output(writer, entities);
     try {
         body(output);
     } catch (...) {
@@ -305,12 +283,12 @@ void WriteThrough(YTextWriter& writer, YXmlEntityTable& entities, Body body)
 
 void YXmlItem::WriteIndented(YTextWriter& writer, YXmlEntityTable& entities, int32_t level) const
 {
-    WriteThrough(writer, entities, [&](XmlOutput& output) { output.Indented(*this, level); });
+    WriteThrough(writer, entities, [&](YXmlWriter& output) { output.Indented(*this, level); });
 }
 
 void YXmlItem::WriteCompact(YTextWriter& writer, YXmlEntityTable& entities, int32_t level) const
 {
-    WriteThrough(writer, entities, [&](XmlOutput& output) { output.Compact(*this, level); });
+    WriteThrough(writer, entities, [&](YXmlWriter& output) { output.Compact(*this, level); });
 }
 
 void YXmlItem::Write(YStream& stream, bool compact, const YString& encoding) const
