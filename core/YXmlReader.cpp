@@ -1,5 +1,5 @@
-// Reading XML: the markup tokenizer, the event parser, the builder of item trees and the
-// loading operations of YXmlItem.
+// Reading XML: the markup tokenizer, the event parser, the builder of item trees, the
+// bounded loaders of plain and packed documents and the loading operations of YXmlItem.
 #include <cstring>
 #include <exception>
 #include <new>

@@ -1,6 +1,7 @@
 // Writing XML (indented and compact layouts), the packed document form and the data kept as
 // hexadecimal text inside items; also the loaders of packed and embedded documents.
 #include <algorithm>
+#include <new>
 #include <string>
 
 #include "core/YEncoding.h"
@@ -416,6 +417,10 @@ bool YXmlItem::PasteFromClipboard(uint32_t format)
 bool YXmlItem::LoadFromData(YXmlItem& target, bool packed) const
 {
     YMemoryStream stream;
-    ReadData(stream, packed);
+    try {
+        ReadData(stream, packed);
+    } catch (const std::bad_alloc&) {
+        YThrowOutOfMemory();
+    }
     return target.Load(stream);
 }
