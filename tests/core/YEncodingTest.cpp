@@ -308,3 +308,63 @@ TEST(YEncodingTest, StringByteArrays)
     EXPECT_EQ(ContentBytes(big)[0], 0xFF);
     EXPECT_EQ(ContentBytes(big)[1], 0xFF);
 }
+
+TEST(YEncodingTest, BulkLineReadingAndWritingMatchTheCodecExactly)
+{
+    // Plain runs, every line end, broken and overlong sequences, marks, surrogates and
+    // zero bytes, then pseudo-random bytes; read through buffers of several sizes.
+    std::vector<std::string> inputs = {
+        std::string(40, 'a') + "\r\n\tb\rc\n\n\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80z",
+        "ab\xC3\ncd\xE2\x82\n\xC0\x8A|\xC0\x8D|\xC0\x80|\xEF\xBB\xBFx\x80\xBF\xF8\xFFy",
+        std::string("a\0b\n", 4) + "\xF4\x8F\xBF\xBF" + std::string(3000, 'q') + "\n",
+    };
+    uint32_t state = 12345;
+    std::string noise;
+    for (int i = 0; i < 20000; ++i) {
+        state = state * 1103515245u + 12345u;
+        const uint8_t byte = static_cast<uint8_t>(state >> 24);
+        // Mostly text, with line ends and high bytes mixed in.
+        noise.push_back(static_cast<char>((byte & 0x30) != 0 ? 0x20 + (byte & 0x3F) : byte));
+    }
+    inputs.push_back(noise);
+    for (const std::string& input : inputs) {
+        for (const int32_t bufferSize : {2, 7, 1024}) {
+            SCOPED_TRACE(bufferSize);
+            std::unique_ptr<YMemoryStream> a(MemoryStreamOf(input));
+            std::unique_ptr<YMemoryStream> b(MemoryStreamOf(input));
+            YTextReader perByte(*a, YString("utf-8"), bufferSize);
+            YTextReader bulk(*b, YString("utf-8"), bufferSize);
+            YString line;
+            std::u16string units;
+            for (;;) {
+                const bool more = perByte.ReadLine(line);
+                ASSERT_EQ(bulk.ReadLineUnits(units, 1 << 20), more);
+                if (!more)
+                    break;
+                ASSERT_EQ(units, Units(line));
+            }
+        }
+        // The writer's bulk path gives the codec's bytes.
+        const YString text = UTF8Codec::Instance.Decode(YByteArray::CopyOf(input.data(), static_cast<int32_t>(input.size())));
+        const std::u16string wide = Units(text) + u"\xD800" + std::u16string(2000, u'w') + u"\xDC00\xD83D\xDE00";
+        YMemoryStream viaCodec;
+        YMemoryStream viaBulk;
+        {
+            YTextWriter one(viaCodec, YString("utf-8"));
+            one.WriteChars(Text(wide));
+            YTextWriter two(viaBulk, YString("utf-8"));
+            two.WriteUnits(wide.data(), wide.size());
+        }
+        EXPECT_EQ(Contents(viaBulk), Contents(viaCodec));
+    }
+}
+
+TEST(YEncodingTest, BulkLineReadingStopsPastItsBound)
+{
+    std::unique_ptr<YMemoryStream> s(MemoryStreamOf(std::string(5000, 'x') + "\nnext\n"));
+    YTextReader reader(*s, YString("utf-8"), 1024);
+    std::u16string units;
+    ASSERT_TRUE(reader.ReadLineUnits(units, 100));
+    EXPECT_GT(units.size(), 100u);
+    EXPECT_LT(units.size(), 100u + 1024u);
+}
