@@ -461,6 +461,21 @@ inline bool IsPlainWord(uint64_t word)
 // The end of the run of plain bytes from at on.
 int32_t PlainRunEnd(const uint8_t* bytes, int32_t at, int32_t filled)
 {
+#if defined(__SSE2__)
+    // Sixteen at a time: the high bit, or a byte equal to 0, 0x0A or 0x0D, ends the run.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lineFeed = _mm_set1_epi8(0x0A);
+    const __m128i carriageReturn = _mm_set1_epi8(0x0D);
+    while (filled - at >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+        const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, zero), _mm_cmpeq_epi8(v, lineFeed)),
+                                           _mm_or_si128(_mm_cmpeq_epi8(v, carriageReturn), v));
+        const int mask = _mm_movemask_epi8(stops);
+        if (mask != 0)
+            return at + __builtin_ctz(static_cast<unsigned>(mask));
+        at += 16;
+    }
+#endif
     while (filled - at >= 8) {
         uint64_t word;
         std::memcpy(&word, bytes + at, sizeof word);
