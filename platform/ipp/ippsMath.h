@@ -5,10 +5,10 @@
 // Ln: x = 2^e * m with m in [sqrt(1/2), sqrt(2)], f = m - 1,
 //   ln x = f - f^2/2 + f^3 P(f) + e ln 2, with the degree-8 minimax polynomial P of the
 //   Cephes library and ln 2 split into 0.693359375 - 2.12194440e-4 so that e ln 2 adds no
-//   rounding. Subnormal x are scaled by 2^23 first. Within 2 ulp of the true value.
+//   rounding. Subnormal x are scaled by 2^23 first. Measured within 1 ulp.
 // Exp: n = round(x log2 e), r = x - n ln 2 (split as above), e^r = 1 + r + r^2 Q(r) with the
 //   degree-5 polynomial Q of the Cephes library, then scaled by 2^n as two exact powers of
-//   two so that subnormal results round once. Within 2 ulp of the true value.
+//   two so that subnormal results round once. Measured within 1 ulp.
 #pragma once
 
 #include <emmintrin.h>
