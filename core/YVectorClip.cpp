@@ -2,6 +2,10 @@
 
 #include <atomic>
 
+// The plain loop stands for processors without SSE: the compiler must not turn it into
+// SIMD code of its own.
+#pragma GCC optimize("no-tree-vectorize", "no-tree-slp-vectorize")
+
 namespace {
 std::atomic<YVectorClipKernel> clipKernel{nullptr};
 } // namespace

@@ -135,36 +135,24 @@ inline float SumReduce(const float* alignOn, int32_t n, Term1 term1, TermV termv
     return Combine(acc, [](__m128 a, __m128 b) { return _mm_add_ps(a, b); }) + single;
 }
 
-inline __m128 MaxV(__m128 a, __m128 b)
-{
-    return _mm_max_ps(a, b);
-}
-
-inline __m128 MinV(__m128 a, __m128 b)
-{
-    return _mm_min_ps(a, b);
-}
-
-inline __m128 Same(__m128 v)
-{
-    return v;
-}
-
-inline __m128 AbsV(__m128 v)
-{
-    return _mm_and_ps(v, AbsMask());
-}
+// Lambdas rather than functions, so that the reductions inline them.
+const auto MaxV = [](__m128 a, __m128 b) { return _mm_max_ps(a, b); };
+const auto MinV = [](__m128 a, __m128 b) { return _mm_min_ps(a, b); };
+const auto Same = [](__m128 v) { return v; };
+const auto AbsV = [](__m128 v) { return _mm_and_ps(v, AbsMask()); };
+const auto Max1L = [](float a, float b) { return Max1(a, b); };
+const auto Min1L = [](float a, float b) { return Min1(a, b); };
 
 } // namespace
 
 void YSseMax(const float* x, int32_t n, float* out)
 {
-    *out = FirstFourReduce(x, n, Same, Max1, MaxV);
+    *out = FirstFourReduce(x, n, Same, Max1L, MaxV);
 }
 
 void YSseMin(const float* x, int32_t n, float* out)
 {
-    *out = FirstFourReduce(x, n, Same, Min1, MinV);
+    *out = FirstFourReduce(x, n, Same, Min1L, MinV);
 }
 
 void YSseMinMax(const float* x, int32_t n, float* outMin, float* outMax)
@@ -192,7 +180,7 @@ void YSseMinMax(const float* x, int32_t n, float* outMin, float* outMax)
 
 void YSseMaxAbs(const float* x, int32_t n, float* out)
 {
-    *out = FirstFourReduce(x, n, AbsV, Max1, MaxV);
+    *out = FirstFourReduce(x, n, AbsV, Max1L, MaxV);
 }
 
 void YSseSum(const float* x, int32_t n, float* out)

@@ -7,6 +7,10 @@
 #include <cmath>
 #include <type_traits>
 
+// The plain loops stand for processors without SSE: the compiler must not turn them into
+// SIMD code of its own.
+#pragma GCC optimize("no-tree-vectorize", "no-tree-slp-vectorize")
+
 namespace {
 
 // The plain loop: four elements per pass while four remain, then one at a time.

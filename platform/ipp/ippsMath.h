@@ -69,9 +69,12 @@ inline float Ln1(float x)
     }
     const float f = m - 1.0f;
     const float z = f * f;
-    float p = LnP[0];
-    for (int k = 1; k < 9; ++k)
-        p = p * f + LnP[k];
+    // P(f) in Estrin's form: a shorter chain of dependent operations than Horner's.
+    const float f2 = f * f;
+    const float f4 = f2 * f2;
+    const float q0 = LnP[0] * f + LnP[1], q1 = LnP[2] * f + LnP[3];
+    const float q2 = LnP[4] * f + LnP[5], q3 = LnP[6] * f + LnP[7];
+    const float p = ((q0 * f2 + q1) * f4 + (q2 * f2 + q3)) * f + LnP[8];
     const float ef = static_cast<float>(e);
     float y = (f * z) * p;
     y = y + ef * Ln2Lo;
@@ -105,9 +108,13 @@ inline __m128 Ln4(__m128 x)
     e = _mm_sub_epi32(e, _mm_castps_si128(big)); // the mask is -1 where m was halved
     const __m128 f = _mm_sub_ps(m, _mm_set1_ps(1.0f));
     const __m128 z = _mm_mul_ps(f, f);
-    __m128 p = _mm_set1_ps(LnP[0]);
-    for (int k = 1; k < 9; ++k)
-        p = _mm_add_ps(_mm_mul_ps(p, f), _mm_set1_ps(LnP[k]));
+    const __m128 f2 = _mm_mul_ps(f, f);
+    const __m128 f4 = _mm_mul_ps(f2, f2);
+    auto linear = [&](int k) { return _mm_add_ps(_mm_mul_ps(_mm_set1_ps(LnP[k]), f), _mm_set1_ps(LnP[k + 1])); };
+    const __m128 q0 = linear(0), q1 = linear(2), q2 = linear(4), q3 = linear(6);
+    const __m128 high = _mm_add_ps(_mm_mul_ps(q0, f2), q1);
+    const __m128 low = _mm_add_ps(_mm_mul_ps(q2, f2), q3);
+    const __m128 p = _mm_add_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(high, f4), low), f), _mm_set1_ps(LnP[8]));
     const __m128 ef = _mm_cvtepi32_ps(e);
     __m128 y = _mm_mul_ps(_mm_mul_ps(f, z), p);
     y = _mm_add_ps(y, _mm_mul_ps(ef, _mm_set1_ps(Ln2Lo)));

@@ -382,24 +382,24 @@ IppStatus ippsLn_32f(const Ipp32f* pSrc, Ipp32f* pDst, int len)
 {
     if (const IppStatus s = Check(len, 1, pSrc, pDst); s != ippStsNoErr)
         return s;
+    // Zero and negative inputs are noted for the warning as masks, without branches.
+    __m128 zeros = _mm_setzero_ps(), negatives = _mm_setzero_ps();
     bool zero = false, negative = false;
-    auto note = [&](float x) {
-        zero = zero || x == 0.0f;
-        negative = negative || x < 0.0f;
-    };
     ForEach(
         len,
         [&](int i) {
-            note(pSrc[i]);
+            zero = zero || pSrc[i] == 0.0f;
+            negative = negative || pSrc[i] < 0.0f;
             pDst[i] = ippsMath::Ln1(pSrc[i]);
         },
         [&](int i) {
             const __m128 x = _mm_loadu_ps(pSrc + i);
-            const __m128 z = _mm_setzero_ps();
-            zero = zero || _mm_movemask_ps(_mm_cmpeq_ps(x, z)) != 0;
-            negative = negative || _mm_movemask_ps(_mm_cmplt_ps(x, z)) != 0;
+            zeros = _mm_or_ps(zeros, _mm_cmpeq_ps(x, _mm_setzero_ps()));
+            negatives = _mm_or_ps(negatives, _mm_cmplt_ps(x, _mm_setzero_ps()));
             _mm_storeu_ps(pDst + i, ippsMath::Ln4(x));
         });
+    zero = zero || _mm_movemask_ps(zeros) != 0;
+    negative = negative || _mm_movemask_ps(negatives) != 0;
     if (negative)
         return ippStsLnNegArg;
     return zero ? IppStatus{ippStsLnZeroArg} : IppStatus{ippStsNoErr};
@@ -412,7 +412,8 @@ IppStatus ippsLn_32f_I(Ipp32f* pSrcDst, int len)
 
 IppStatus ippsExp_32f(const Ipp32f* pSrc, Ipp32f* pDst, int len)
 {
-    return Unary(pSrc, pDst, len, ippsMath::Exp1, ippsMath::Exp4);
+    return Unary(
+        pSrc, pDst, len, [](float x) { return ippsMath::Exp1(x); }, [](__m128 x) { return ippsMath::Exp4(x); });
 }
 
 IppStatus ippsExp_32f_I(Ipp32f* pSrcDst, int len)
