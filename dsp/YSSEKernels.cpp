@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -49,9 +50,10 @@ inline void RunBlocks(int32_t n, int32_t head, bool aligned, Single single, Vec 
     for (; i < head; ++i)
         single(i);
     auto body = [&](auto al) {
+        // The vectors of one step written out, not looped over.
+        auto step = [&]<int... V>(std::integer_sequence<int, V...>) { (vec(al, i + 4 * V), ...); };
         for (; i + 4 * Vecs <= n; i += 4 * Vecs)
-            for (int v = 0; v < Vecs; ++v)
-                vec(al, i + 4 * v);
+            step(std::make_integer_sequence<int, Vecs>{});
         if constexpr (Four)
             for (; i + 4 <= n; i += 4)
                 vec(al, i);
