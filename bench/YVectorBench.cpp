@@ -22,7 +22,7 @@ constexpr int Block = 512;
 
 struct Buffers
 {
-    alignas(16) float dst[Block + 4], dst2[Block + 4], a[Block + 4], b[Block + 4];
+    alignas(16) float dst[Block + 4], dst2[Block + 4], a[Block + 4], b[Block + 4], positive[Block + 4];
     alignas(16) double d[Block + 4];
     alignas(16) int16_t s16[Block + 4];
 
@@ -31,6 +31,7 @@ struct Buffers
         for (int i = 0; i < Block + 4; ++i) {
             a[i] = std::sin(i * 0.37f) * 0.9f;
             b[i] = std::cos(i * 0.11f) * 0.8f + 0.1f;
+            positive[i] = std::fabs(a[i]) + 1e-3f;
             dst[i] = dst2[i] = 0.25f;
             d[i] = 0;
             s16[i] = static_cast<int16_t>(a[i] * 30000);
@@ -165,8 +166,8 @@ void RegisterVectorOperations()
         {"SumUnaligned", [](Buffers& x) { benchmark::DoNotOptimize(YVectorSum(x.a + 1, Block)); },
          [](Buffers& x) { benchmark::DoNotOptimize(AutoSum(x.a + 1, Block)); }},
         // The signal-processing layer on the level path: SSE2 variants or plain loops.
-        {"IppLn", [](Buffers& x) { ippsLn_32f(x.b, x.dst, Block); },
-         [](Buffers& x) { AutoLn(x.b, x.dst, Block); }},
+        {"IppLn", [](Buffers& x) { ippsLn_32f(x.positive, x.dst, Block); },
+         [](Buffers& x) { AutoLn(x.positive, x.dst, Block); }},
         {"IppExp", [](Buffers& x) { ippsExp_32f(x.a, x.dst, Block); },
          [](Buffers& x) { AutoExp(x.a, x.dst, Block); }},
         {"IppAddProduct", [](Buffers& x) { ippsAddProduct_32f(x.a, x.a, x.dst2, Block); },
