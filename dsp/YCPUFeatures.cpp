@@ -1,23 +1,48 @@
 #include "dsp/YCPUFeatures.h"
 
-#include <cpuid.h>
+#include "core/YVectorClip.h"
+#include "dsp/YCPUFeaturesTesting.h"
+#include "dsp/YSSEKernels.h"
+#include "platform/ipp/ippcore.h"
 
-bool YCPUFeatures::SSE = false;
-bool YCPUFeatures::SSE2 = false;
-bool YCPUFeatures::SSE3 = false;
-bool YCPUFeatures::SSSE3 = false;
-bool YCPUFeatures::SSE41 = false;
-bool YCPUFeatures::SSE42 = false;
+bool YProcessorFeatures::SSE = false;
+bool YProcessorFeatures::SSE2 = false;
+bool YProcessorFeatures::SSE3 = false;
+bool YProcessorFeatures::SSSE3 = false;
+bool YProcessorFeatures::SSE41 = false;
+bool YProcessorFeatures::SSE42 = false;
 
 void YDetectCPUFeatures()
 {
-    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-    if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0)
-        return;
-    YCPUFeatures::SSE = (edx >> 25) & 1;
-    YCPUFeatures::SSE2 = (edx >> 26) & 1;
-    YCPUFeatures::SSE3 = ecx & 1;
-    YCPUFeatures::SSSE3 = (ecx >> 9) & 1;
-    YCPUFeatures::SSE41 = (ecx >> 19) & 1;
-    YCPUFeatures::SSE42 = (ecx >> 20) & 1;
+    const uint32_t ecx = YSseCpuidEcx();
+    const uint32_t edx = YSseCpuidEdx();
+    YProcessorFeatures::SSE = (edx >> 25) & 1;
+    YProcessorFeatures::SSE2 = (edx >> 26) & 1;
+    YProcessorFeatures::SSE3 = ecx & 1;
+    YProcessorFeatures::SSSE3 = (ecx >> 9) & 1;
+    YProcessorFeatures::SSE41 = (ecx >> 19) & 1;
+    YProcessorFeatures::SSE42 = (ecx >> 20) & 1;
+    YSetVectorClipKernel(YProcessorFeatures::SSE ? YSseClip : nullptr);
 }
+
+namespace YTesting {
+
+void ClearSSEFeatures()
+{
+    YProcessorFeatures::SSE = false;
+    YProcessorFeatures::SSE2 = false;
+    YProcessorFeatures::SSE3 = false;
+    YProcessorFeatures::SSSE3 = false;
+    YProcessorFeatures::SSE41 = false;
+    YProcessorFeatures::SSE42 = false;
+    YSetVectorClipKernel(nullptr);
+    ippSetCpuFeatures(0);
+}
+
+void RestoreCPUFeatures()
+{
+    YDetectCPUFeatures();
+    ippInit();
+}
+
+} // namespace YTesting

@@ -1,7 +1,7 @@
 #pragma once
 // The processor's SSE features, read once when the library is attached; the vector
 // operations choose their kernels by them.
-struct YCPUFeatures
+struct YProcessorFeatures
 {
     static bool SSE;
     static bool SSE2;
@@ -11,5 +11,6 @@ struct YCPUFeatures
     static bool SSE42;
 };
 
-// Reads CPUID leaf 1 into YCPUFeatures.
+// Reads CPUID leaf 1 into YProcessorFeatures and hands the clipping kernel to the core
+// library when the processor has SSE.
 void YDetectCPUFeatures();

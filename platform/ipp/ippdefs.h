@@ -11,6 +11,7 @@ typedef std::int16_t Ipp16s;
 typedef std::uint32_t Ipp32u;
 typedef std::int32_t Ipp32s;
 typedef std::int64_t Ipp64s;
+typedef std::uint64_t Ipp64u;
 typedef float Ipp32f;
 typedef double Ipp64f;
 
@@ -37,9 +38,28 @@ enum {
   ippStsFftFlagErr = -16,
 };
 
+// Warnings: the operation ran, some input was outside the function's domain.
+enum {
+  ippStsSqrtNegArg = 3,
+  ippStsLnZeroArg = 7,
+  ippStsLnNegArg = 8,
+};
+
 enum IppRoundMode {
   ippRndZero = 0,
   ippRndNear = 1,
+  ippRndFinancial = 2,
+};
+
+// Processor feature bits of the library's dispatch (ippInit, ippSetCpuFeatures).
+enum : Ipp64u {
+  ippCPUID_MMX = 0x00000001,
+  ippCPUID_SSE = 0x00000002,
+  ippCPUID_SSE2 = 0x00000004,
+  ippCPUID_SSE3 = 0x00000008,
+  ippCPUID_SSSE3 = 0x00000010,
+  ippCPUID_SSE41 = 0x00000040,
+  ippCPUID_SSE42 = 0x00000080,
 };
 
 enum IppHintAlgorithm {
