@@ -41,3 +41,17 @@ using FolderSyncHook = std::function<void(const std::string& folder)>;
 void SetFolderSyncHook(FolderSyncHook hook);
 
 } // namespace Win32Testing
+
+namespace Win32Testing {
+
+// How often each release call of GDI was made for a handle (successful or not).
+struct GdiReleaseLog {
+    int deleteObject = 0;
+    int deleteDC = 0;
+    int releaseDC = 0;
+};
+GdiReleaseLog GdiReleasesOf(const void* handle);
+// Whether a GDI handle (bitmap or DC) is still in the layer's table.
+bool GdiHandleAlive(const void* handle);
+
+} // namespace Win32Testing

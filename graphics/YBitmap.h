@@ -1,0 +1,276 @@
+#pragma once
+// The drawing layer's image: 32-bit pixels (or a 256-colour palette with 8-bit indices), an
+// inclusive clip rectangle, optionally the DIB section that shares or shows the pixels and a
+// premultiplied GDI copy for AlphaBlend, and the pens of the line operations. Also the
+// per-pixel steps of every pixel operation and the clip helpers the kernels share.
+#include "core/YObject.h"
+#include "graphics/YColor.h"
+#include "graphics/YColorOp.h"
+#include "graphics/YGDIObject.h"
+#include "graphics/YRectangle.h"
+#include "graphics/YVector2DT.h"
+
+#include <algorithm>
+#include <cstdint>
+
+class YStream;
+
+// One entry of a bitmap's attachment table; kind 2 means the bitmap owns the object.
+struct YBitmapAttachment
+{
+    int32_t key = -1;
+    int32_t kind = 0;
+    YObject* object = nullptr;
+};
+
+// What a 32-bit bitmap and an alpha mask share: size, clip rectangle, attachments.
+class YBaseBitmap : public YObject
+{
+public:
+    static constexpr int32_t AttachmentCount = 8;
+
+    YBaseBitmap() = default;
+    YBaseBitmap(const YBaseBitmap&) = delete;
+    YBaseBitmap& operator=(const YBaseBitmap&) = delete;
+    ~YBaseBitmap() override;
+
+    int32_t GetWidth() const { return mWidth; }
+    int32_t GetHeight() const { return mHeight; }
+    const YRectangle& GetClipRectangle() const { return mClip; }
+    YBitmapAttachment* GetAttachments() { return mAttachments; }
+
+    // Frees every used entry, deleting the objects of kind 2.
+    void ClearAttachments();
+
+protected:
+    int32_t mWidth = 0;
+    int32_t mHeight = 0;
+    YRectangle mClip;
+
+private:
+    YBitmapAttachment mAttachments[AttachmentCount];
+};
+
+// One 16 x 16 tile of an alpha mask: a uniform coverage or a block of 256 coverage bytes.
+struct YAlphaMaskTile
+{
+    uint8_t value = 0;
+    uint8_t* block = nullptr;
+
+    YAlphaMaskTile() = default;
+    YAlphaMaskTile(const YAlphaMaskTile&) = delete;
+    YAlphaMaskTile& operator=(const YAlphaMaskTile&) = delete;
+    ~YAlphaMaskTile() { delete[] block; }
+};
+
+class YBitmap : public YBaseBitmap
+{
+public:
+    static constexpr int32_t PaletteBytes = 256 * 4;
+
+    YBitmap();
+    // A deep copy without GDI copies.
+    YBitmap(const YBitmap& other);
+    YBitmap& operator=(const YBitmap&) = delete;
+    YBitmap(int32_t width, int32_t height, bool system);
+    ~YBitmap() override;
+
+    virtual void CopyFrom(const YBitmap& other);
+    virtual YSysBitmap* CreateSysBitmap();
+    virtual YSysBitmap* CreatePremultipliedSysBitmap();
+    virtual void FreePremultipliedSysBitmap();
+
+    // (Re)allocates 32-bit pixels; with system they live in a DIB section. Contents unset.
+    void Create(int32_t width, int32_t height, bool system);
+    // Palette mode over an 8-bit DIB section, with 256 entries copied from palette.
+    void CreatePalette(int32_t width, int32_t height, const YColor* palette);
+
+    // Marks the bitmap empty without freeing (its buffers were handed on).
+    void Reset();
+    void Free();
+    // Takes the other's buffers; the caller resets the other at once.
+    void TakeOver(YBitmap& other);
+    // Reads a GDI bitmap's pixels into a buffer of this bitmap's own; false when GDI fails.
+    bool FromSysBitmap(YSysBitmap* bitmap);
+
+    void SetClipRectangle(const YRectangle& rectangle);
+    void ResetClipRectangle();
+
+    // Whole-bitmap operations; in palette mode they work on the 256 entries.
+    void Fill(uint32_t colour);
+    void SetAlpha(uint8_t alpha);
+    void InvertColors();
+    void FlipVertical();
+    static void CopyPalette(YColor* destination, const YColor* source);
+
+    // Blit of the source from (sx, sy) into the destination rectangle; only the Copy
+    // instance lives here.
+    template <YColorOp Op>
+    void BitBlt(YRectangle rectangle, YBitmap* source, int32_t sx, int32_t sy);
+
+    // Clips a blit against this bitmap's clip rectangle and the source's size; true when
+    // nothing is left to draw.
+    bool ClipBlit(YRectangle& rectangle, const YBitmap* source, int32_t& sx, int32_t& sy) const;
+    // The line clipped to the clip rectangle; false when nothing of it is visible.
+    bool ClipLine(YVector2DT<double>& p1, YVector2DT<double>& p2) const;
+    // The colour at a fractional position (32-bit bitmaps).
+    YColor SampleBilinear(float x, float y) const;
+
+    // Clipped one-pixel spans with the solid step of Op at full coverage.
+    template <YColorOp Op>
+    void HorizontalLine(int32_t x1, int32_t y, int32_t x2, YColor colour);
+    template <YColorOp Op>
+    void VerticalLine(int32_t x, int32_t y1, int32_t y2, YColor colour);
+
+    // PNG through libpng; failures throw YException (code 0).
+    void ReadPNG(YStream& stream);
+    void WritePNG(YStream& stream);
+
+    // Per-pixel steps. Source form: a source pixel with the global alpha g (0..255). Solid
+    // form: one colour with the coverage k (0..255).
+    template <YColorOp Op>
+    static void SourcePixel(YColor& d, const YColor& s, int32_t g)
+    {
+        Step<Op>(d, s, ((s.alpha + 1) * g) >> 8);
+    }
+    template <YColorOp Op>
+    static void SolidPixel(YColor& d, const YColor& c, int32_t k)
+    {
+        Step<Op>(d, c, ((c.alpha + 1) * k) >> 8);
+    }
+    // Two colours alternating with the parity of x + y, each blended with its own alpha.
+    static void CheckerboardPixel(YColor& d, int32_t x, int32_t y, const YColor& first,
+                                  const YColor& second);
+
+    bool IsPaletteMode() const { return mPaletteMode; }
+    // 32-bit mode: the pixels, rows of width, top first.
+    YColor* GetPixels() const { return reinterpret_cast<YColor*>(mPixels); }
+    YColor& PixelAt(int32_t x, int32_t y) const { return GetPixels()[x + static_cast<intptr_t>(y) * mWidth]; }
+    // Palette mode: the 256 entries and the index rows.
+    YColor* GetPalette() const { return reinterpret_cast<YColor*>(mPixels); }
+    uint8_t* GetIndices() const;
+    YSysBitmap* GetSysBitmap() const { return mSysBitmap; }
+    YSysBitmap* GetPremultipliedSysBitmap() const { return mPremultiplied; }
+    YVector2DT<int32_t>& Pen() { return mPen; }
+    YVector2DT<double>& PenAntialiased() { return mPenAntialiased; }
+
+private:
+    static int32_t Blend(int32_t x, int32_t d, int32_t w) { return (x * w + d * (255 - w)) >> 8; }
+    static uint8_t Clamp(int32_t value) { return static_cast<uint8_t>(std::clamp(value, 0, 255)); }
+    template <class Channel>
+    static void EachChannel(YColor& d, const YColor& x, Channel&& channel)
+    {
+        d.blue = static_cast<uint8_t>(channel(x.blue, d.blue));
+        d.green = static_cast<uint8_t>(channel(x.green, d.green));
+        d.red = static_cast<uint8_t>(channel(x.red, d.red));
+    }
+    static void ColorStep(YColor& d, const YColor& x, int32_t w);
+    template <YColorOp Op>
+    static void Step(YColor& d, const YColor& x, int32_t w);
+
+    void SetIndexPointer(uint8_t* indices);
+    // Every colour of the bitmap: the pixels, or the palette entries.
+    YColor* Colours(int32_t& count) const;
+
+    bool mPaletteMode = false;
+    uint8_t* mPixels = nullptr;
+    YSysBitmap* mSysBitmap = nullptr;
+    YSysBitmap* mPremultiplied = nullptr;
+    YVector2DT<int32_t> mPen;
+    YVector2DT<double> mPenAntialiased;
+};
+
+template <>
+void YBitmap::BitBlt<YColorOp::Copy>(YRectangle rectangle, YBitmap* source, int32_t sx, int32_t sy);
+
+// Cohen-Sutherland clip of p1-p2 against the rectangle (right and bottom being the last
+// pixel's index); false when nothing is visible or the rectangle is degenerate.
+bool ClipLineToRectangle(double left, double top, double right, double bottom, YVector2DT<double>& p1,
+                         YVector2DT<double>& p2);
+
+template <YColorOp Op>
+void YBitmap::Step(YColor& d, const YColor& x, int32_t w)
+{
+    if constexpr (Op == YColorOp::Alphablend) {
+        EachChannel(d, x, [w](int32_t xc, int32_t dc) { return Blend(xc, dc, w); });
+    } else if constexpr (Op == YColorOp::Modulate) {
+        EachChannel(d, x, [w](int32_t xc, int32_t dc) { return Blend(((dc + 1) * xc) >> 8, dc, w); });
+    } else if constexpr (Op == YColorOp::Copy) {
+        d = YColor(x.blue, x.green, x.red, static_cast<uint8_t>(w));
+    } else if constexpr (Op == YColorOp::Overlay) {
+        if (d.alpha == 0) {
+            d = YColor(x.blue, x.green, x.red, static_cast<uint8_t>(w));
+        } else {
+            EachChannel(d, x, [w](int32_t xc, int32_t dc) { return Blend(xc, dc, w); });
+            d.alpha = static_cast<uint8_t>(std::min(255, d.alpha + w));
+        }
+    } else if constexpr (Op == YColorOp::Color) {
+        ColorStep(d, x, w);
+    } else if constexpr (Op == YColorOp::Invert) {
+        EachChannel(d, x, [w](int32_t, int32_t dc) { return Blend(255 - dc, dc, w); });
+    } else if constexpr (Op == YColorOp::Add) {
+        EachChannel(d, x, [w](int32_t xc, int32_t dc) { return std::min(255, dc + (((xc + 1) * w) >> 8)); });
+    } else if constexpr (Op == YColorOp::Subtract) {
+        EachChannel(d, x, [w](int32_t xc, int32_t dc) { return std::max(0, dc - (((xc + 1) * w) >> 8)); });
+    } else if constexpr (Op == YColorOp::Lighten || Op == YColorOp::Darken) {
+        const int32_t s = std::max({x.blue, x.green, x.red});
+        const int32_t m = std::max({d.blue, d.green, d.red});
+        int32_t n;
+        if constexpr (Op == YColorOp::Lighten)
+            n = std::min(255, m + (((s + 1) * w) >> 8));
+        else
+            n = std::max(0, m - (((256 - s) * w) >> 8));
+        if (m == 0)
+            d.blue = d.green = d.red = static_cast<uint8_t>(n);
+        else
+            EachChannel(d, x, [n, m](int32_t, int32_t dc) { return dc * n / m; });
+    } else if constexpr (Op == YColorOp::Difference) {
+        EachChannel(d, x, [w](int32_t xc, int32_t dc) {
+            const int32_t e = std::max(0, xc - (((dc + 1) * 255) >> 8));
+            return Blend(e, dc, w);
+        });
+    } else if constexpr (Op == YColorOp::IncContrast) {
+        EachChannel(d, x, [w](int32_t xc, int32_t dc) {
+            return Blend(Clamp((4335 - 16 * xc) * (dc - 127) / 255 + 127), dc, w);
+        });
+    } else if constexpr (Op == YColorOp::DecContrast) {
+        EachChannel(d, x, [w](int32_t xc, int32_t dc) { return Blend(Clamp((dc - 127) * xc / 255 + 127), dc, w); });
+    } else if constexpr (Op == YColorOp::LightenByContrast) {
+        EachChannel(d, x, [w](int32_t xc, int32_t dc) {
+            const int32_t q = 255 - (((xc + 1) * w) >> 8);
+            return q == 0 ? 255 : std::min(255, dc * 255 / q);
+        });
+    } else if constexpr (Op == YColorOp::DarkenByContrast) {
+        EachChannel(d, x, [w](int32_t xc, int32_t dc) {
+            const int32_t t = ((256 - xc) * w) >> 8;
+            return t == 255 ? 0 : Clamp((dc - t) * 255 / (255 - t));
+        });
+    } else if constexpr (Op == YColorOp::AddAndOverflow) {
+        EachChannel(d, x, [](int32_t xc, int32_t dc) { return (dc + xc) & 255; });
+    } else {
+        static_assert(Op != Op, "no step for this pixel operation");
+    }
+}
+
+template <YColorOp Op>
+void YBitmap::HorizontalLine(int32_t x1, int32_t y, int32_t x2, YColor colour)
+{
+    if (y < mClip.top || y > mClip.bottom)
+        return;
+    const int32_t start = std::max(std::min(x1, x2), mClip.left);
+    const int32_t end = std::min(std::max(x1, x2), mClip.right);
+    YColor* row = GetPixels() + static_cast<intptr_t>(y) * mWidth;
+    for (int32_t x = start; x <= end; ++x)
+        SolidPixel<Op>(row[x], colour, 255);
+}
+
+template <YColorOp Op>
+void YBitmap::VerticalLine(int32_t x, int32_t y1, int32_t y2, YColor colour)
+{
+    if (x < mClip.left || x > mClip.right)
+        return;
+    const int32_t start = std::max(std::min(y1, y2), mClip.top);
+    const int32_t end = std::min(std::max(y1, y2), mClip.bottom);
+    for (int32_t y = start; y <= end; ++y)
+        SolidPixel<Op>(PixelAt(x, y), colour, 255);
+}

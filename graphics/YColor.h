@@ -1,0 +1,33 @@
+#pragma once
+// A colour as the bytes blue, green, red, alpha (read as a little-endian word: 0xAARRGGBB),
+// with straight alpha. This is also the pixel form of 32-bit bitmaps.
+#include <cstdint>
+#include <cstring>
+
+struct YColor
+{
+    uint8_t blue = 0;
+    uint8_t green = 0;
+    uint8_t red = 0;
+    uint8_t alpha = 0;
+
+    YColor() = default;
+    constexpr YColor(uint8_t b, uint8_t g, uint8_t r, uint8_t a) : blue(b), green(g), red(r), alpha(a) {}
+    static constexpr YColor FromValue(uint32_t value)
+    {
+        return YColor(static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
+                      static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24));
+    }
+    constexpr uint32_t GetValue() const
+    {
+        return uint32_t{blue} | uint32_t{green} << 8 | uint32_t{red} << 16 | uint32_t{alpha} << 24;
+    }
+    friend constexpr bool operator==(const YColor&, const YColor&) = default;
+
+    // Hue on a circle of 256 steps (0 red, 85 green, 170 blue), saturation and value, all
+    // in integer arithmetic; alpha is neither read nor written.
+    void SetHSV(uint8_t hue, uint8_t saturation, uint8_t value);
+    void GetHSV(uint8_t& hue, uint8_t& saturation, uint8_t& value) const;
+};
+
+static_assert(sizeof(YColor) == 4, "a colour is one 32-bit pixel");

@@ -1,0 +1,97 @@
+#pragma once
+// Wrappers of GDI handles. Every wrapper that shares a handle points to one record with a plain
+// reference count (wrappers live on the GUI thread only); the last one releases the handle,
+// unless the record does not own it (stock objects).
+#include "core/YObject.h"
+#include "graphics/YRectangle.h"
+#include "platform/win32/gdi.h"
+
+#include <cstdint>
+
+struct YGDIHandleRecord
+{
+    void* handle = nullptr;            // HGDIOBJ or HDC; null once released
+    HGDIOBJ previousSelection = nullptr;
+    int32_t owns = 0;
+    int32_t kind = 0;                  // 1: a window's DC, 0: everything else
+    HWND window = nullptr;
+    int32_t referenceCount = 1;
+};
+
+class YGDIPreObject : public YObject
+{
+public:
+    YGDIPreObject(void* handle, bool owns);
+    // A copy shares the record.
+    YGDIPreObject(const YGDIPreObject& other);
+    YGDIPreObject& operator=(const YGDIPreObject& other);
+    ~YGDIPreObject() override;
+
+    virtual void ReleaseHandle() = 0;
+
+    YGDIHandleRecord* GetRecord() const { return mRecord; }
+    void* GetHandleValue() const { return mRecord ? mRecord->handle : nullptr; }
+
+protected:
+    // The destructor's steps: drops this wrapper's share and releases the handle with the last.
+    void DropRecord();
+    void SetRecord(YGDIHandleRecord* record) { mRecord = record; }
+
+private:
+    YGDIHandleRecord* mRecord;
+};
+
+class YGDIObject : public YGDIPreObject
+{
+public:
+    using YGDIPreObject::YGDIPreObject;
+    YGDIObject(const YGDIObject&) = default;
+    YGDIObject& operator=(const YGDIObject&) = default;
+    ~YGDIObject() override;
+
+    // Releases early; the wrapper is left without a record, so its destructor does nothing.
+    void Destroy();
+    void ReleaseHandle() override;
+
+    HGDIOBJ GetHandle() const { return GetHandleValue(); }
+};
+
+class YWin32DC : public YGDIPreObject
+{
+public:
+    YWin32DC(HDC handle = nullptr, bool owns = false);
+    YWin32DC(const YWin32DC&) = default;
+    YWin32DC& operator=(const YWin32DC&) = default;
+    ~YWin32DC() override;
+
+    void ReleaseHandle() override;
+
+    // Each drops the current record first, then holds a new, owned DC.
+    void CreateCompatibleWithDesktop();
+    void CreateCompatible(const YWin32DC& other);
+    void FromWindow(HWND window);
+
+    HDC GetHandle() const { return static_cast<HDC>(GetHandleValue()); }
+
+private:
+    void Retarget(HDC handle, int32_t kind, HWND window);
+};
+
+// A GDI bitmap with its size and an inclusive clip rectangle (which a YBitmap that shows
+// through it keeps up to date).
+class YSysBitmap : public YGDIObject
+{
+public:
+    YSysBitmap(HBITMAP handle, bool owns);
+
+    HBITMAP GetBitmap() const { return static_cast<HBITMAP>(GetHandle()); }
+    int32_t GetWidth() const { return mWidth; }
+    int32_t GetHeight() const { return mHeight; }
+    const YRectangle& GetClipRectangle() const { return mClip; }
+    void SetClipRectangle(const YRectangle& clip) { mClip = clip; }
+
+private:
+    int32_t mWidth = 0;
+    int32_t mHeight = 0;
+    YRectangle mClip;
+};
