@@ -1,0 +1,57 @@
+#include "graphics/YColor.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct HSVCase
+{
+    YColor colour;            // blue, green, red
+    uint8_t hue, saturation, value;
+    YColor back;              // SetHSV of the triple
+};
+
+TEST(YColorTest, ConvertsToHSVAndBack)
+{
+    const HSVCase cases[] = {
+        {YColor(77, 77, 77, 9), 0, 0, 77, YColor(77, 77, 77, 9)},
+        {YColor(0, 0, 255, 9), 0, 255, 255, YColor(0, 0, 255, 9)},
+        {YColor(0, 255, 0, 9), 85, 255, 255, YColor(0, 255, 1, 9)},
+        {YColor(255, 0, 0, 9), 170, 255, 255, YColor(255, 3, 0, 9)},
+        {YColor(255, 0, 255, 9), 214, 255, 255, YColor(251, 0, 255, 9)},
+        {YColor(0, 128, 255, 9), 21, 255, 255, YColor(0, 126, 255, 9)},
+    };
+    for (const HSVCase& c : cases) {
+        uint8_t h = 1, s = 1, v = 1;
+        c.colour.GetHSV(h, s, v);
+        EXPECT_EQ(h, c.hue) << int(c.colour.red) << "," << int(c.colour.green) << "," << int(c.colour.blue);
+        EXPECT_EQ(s, c.saturation);
+        EXPECT_EQ(v, c.value);
+        YColor back(1, 2, 3, 9);
+        back.SetHSV(h, s, v);
+        EXPECT_EQ(back, c.back) << "hue " << int(h);
+    }
+}
+
+TEST(YColorTest, SetHSVCornersAndAlpha)
+{
+    struct Case { uint8_t h, s, v; YColor expected; } cases[] = {
+        {128, 0, 77, YColor(77, 77, 77, 42)},
+        {255, 255, 255, YColor(5, 0, 255, 42)},
+        {43, 255, 255, YColor(0, 255, 253, 42)},
+    };
+    for (const Case& c : cases) {
+        YColor colour(9, 9, 9, 42);
+        colour.SetHSV(c.h, c.s, c.v);
+        EXPECT_EQ(colour, c.expected) << int(c.h);
+    }
+}
+
+TEST(YColorTest, ValueIsLittleEndianWord)
+{
+    YColor c = YColor::FromValue(0x11223344u);
+    EXPECT_EQ(c, YColor(0x44, 0x33, 0x22, 0x11));
+    EXPECT_EQ(c.GetValue(), 0x11223344u);
+}
+
+} // namespace
