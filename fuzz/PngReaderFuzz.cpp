@@ -1,0 +1,81 @@
+// Feeds arbitrary bytes to the PNG reader. Besides memory errors and stray long jumps it checks
+// that whatever the reader accepts writes out and reads back as the same pixels.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/YObject.h"
+#include "graphics/YBitmap.h"
+#include "system/YMemoryStream.h"
+
+namespace {
+
+void Check(bool condition, const char* what)
+{
+    if (!condition) {
+        std::fprintf(stderr, "round trip failed: %s\n", what);
+        std::abort();
+    }
+}
+
+// Images above this many pixels are legal but only slow the search down.
+constexpr uint64_t MaxPixels = uint64_t{1} << 22;
+
+bool TooLarge(const uint8_t* data, size_t size)
+{
+    if (size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0)
+        return false;
+    auto big = [&](size_t at) {
+        return uint32_t{data[at]} << 24 | uint32_t{data[at + 1]} << 16 | uint32_t{data[at + 2]} << 8 | data[at + 3];
+    };
+    return uint64_t{big(16)} * big(20) > MaxPixels;
+}
+
+bool SameImage(const YBitmap& a, const YBitmap& b)
+{
+    if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight() || a.IsPaletteMode() != b.IsPaletteMode())
+        return false;
+    const size_t count = static_cast<size_t>(a.GetWidth()) * static_cast<size_t>(a.GetHeight());
+    if (a.IsPaletteMode())
+        return std::memcmp(a.GetPalette(), b.GetPalette(), YBitmap::PaletteBytes) == 0 &&
+               std::memcmp(a.GetIndices(), b.GetIndices(), count) == 0;
+    return std::memcmp(a.GetPixels(), b.GetPixels(), count * 4) == 0;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > (1u << 20) || TooLarge(data, size))
+        return 0;
+    YMemoryStream input;
+    if (size > 0)
+        input.Write(data, static_cast<int32_t>(size));
+    input.Seek(0, YStreamOrigin::Begin);
+
+    YBitmap first;
+    try {
+        first.ReadPNG(input);
+    } catch (const YException& e) {
+        Check(e.GetCode() == 0, "a PNG failure carries a code other than 0");
+        return 0;
+    }
+    Check(first.GetWidth() > 0 && first.GetHeight() > 0, "an accepted image is empty");
+
+    YMemoryStream written;
+    try {
+        first.WritePNG(written);
+    } catch (const YException&) {
+        Check(false, "writing an accepted image failed");
+    }
+    written.Seek(0, YStreamOrigin::Begin);
+    YBitmap second;
+    try {
+        second.ReadPNG(written);
+    } catch (const YException&) {
+        Check(false, "the written image does not load");
+    }
+    Check(SameImage(first, second), "the written image holds other pixels");
+    return 0;
+}
