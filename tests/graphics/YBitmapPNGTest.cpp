@@ -65,6 +65,57 @@ std::string HeaderOnly(uint32_t width, uint32_t height)
     return png;
 }
 
+std::string Chunk(const std::string& type, const std::string& data)
+{
+    std::string out;
+    AppendBig(out, static_cast<uint32_t>(data.size()));
+    std::string body = type + data;
+    out += body;
+    AppendBig(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()),
+                                               static_cast<uInt>(body.size()))));
+    return out;
+}
+
+// A PNG of the given header fields over raw (filtered) scan-line bytes.
+std::string RawPng(uint32_t width, uint32_t height, char depth, char type, char interlace, const std::string& raw,
+                   const std::string& extra = std::string())
+{
+    std::string ihdr;
+    AppendBig(ihdr, width);
+    AppendBig(ihdr, height);
+    ihdr += std::string{depth, type, 0, 0, interlace};
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    std::string packed(size, '\0');
+    compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
+             static_cast<uLong>(raw.size()));
+    packed.resize(size);
+    return "\x89PNG\r\n\x1a\n" + Chunk("IHDR", ihdr) + extra + Chunk("IDAT", packed) + Chunk("IEND", "");
+}
+
+TEST(YBitmapPNGTest, InterlacedAndPackedImagesReadWhole)
+{
+    // Adam7 over a 3 x 3 grey image: passes 1, 4, 5, 6, 6, 7 hold its nine pixels.
+    const std::string adam7("\0\1\0\3\0\7\11\0\2\0\10\0\4\5\6", 15);
+    auto stream = MemoryStreamOf(RawPng(3, 3, 8, 0, 1, adam7));
+    YBitmap grey;
+    grey.ReadPNG(*stream);
+    const uint8_t expected[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    ASSERT_TRUE(grey.IsPaletteMode());
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(grey.GetIndices()[i], expected[i]) << i;
+
+    // Two bits a pixel unpack to one index byte each.
+    auto packed = MemoryStreamOf(RawPng(5, 1, 2, 3, 0, std::string("\0\x1B\x40", 3),
+                                         Chunk("PLTE", std::string(12, '\x11'))));
+    YBitmap palette;
+    palette.ReadPNG(*packed);
+    const uint8_t indices[5] = {0, 1, 2, 3, 1};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(palette.GetIndices()[i], indices[i]) << i;
+    EXPECT_EQ(palette.GetPalette()[3], YColor(0x11, 0x11, 0x11, 255));
+    EXPECT_EQ(palette.GetPalette()[4], YColor(0, 0, 0, 0));
+}
+
 TEST(YBitmapPNGTest, RGBARoundTripKeepsEveryByte)
 {
     YBitmap bitmap(5, 3, false);
