@@ -150,28 +150,24 @@ bool ReadRows(PngSession* session, png_bytep first, png_size_t stride)
 }
 
 // Destroys libpng's structures on every way out of the C++ side.
-class PngReadGuard
+class PngGuard
 {
 public:
-    explicit PngReadGuard(PngSession& session) : mSession(session) {}
-    PngReadGuard(const PngReadGuard&) = delete;
-    PngReadGuard& operator=(const PngReadGuard&) = delete;
-    ~PngReadGuard() { png_destroy_read_struct(&mSession.png, mSession.info ? &mSession.info : nullptr, nullptr); }
+    PngGuard(PngSession& session, bool writing) : mSession(session), mWriting(writing) {}
+    PngGuard(const PngGuard&) = delete;
+    PngGuard& operator=(const PngGuard&) = delete;
+    ~PngGuard()
+    {
+        png_infopp info = mSession.info ? &mSession.info : nullptr;
+        if (mWriting)
+            png_destroy_write_struct(&mSession.png, info);
+        else
+            png_destroy_read_struct(&mSession.png, info, nullptr);
+    }
 
 private:
     PngSession& mSession;
-};
-
-class PngWriteGuard
-{
-public:
-    explicit PngWriteGuard(PngSession& session) : mSession(session) {}
-    PngWriteGuard(const PngWriteGuard&) = delete;
-    PngWriteGuard& operator=(const PngWriteGuard&) = delete;
-    ~PngWriteGuard() { png_destroy_write_struct(&mSession.png, mSession.info ? &mSession.info : nullptr); }
-
-private:
-    PngSession& mSession;
+    bool mWriting;
 };
 
 [[noreturn]] void ThrowLoadError()
@@ -226,7 +222,7 @@ void YBitmap::ReadPNG(YStream& stream)
     session.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &session, QuietError, QuietWarning);
     if (!session.png)
         throw YException(YString(), "Could not initialize libpng.");
-    PngReadGuard guard(session);
+    PngGuard guard(session, false);
     session.info = png_create_info_struct(session.png);
     if (!session.info)
         throw YException(YString(), "Could not initialize libpng info structure.");
@@ -292,7 +288,7 @@ void YBitmap::WritePNG(YStream& stream)
     session.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &session, QuietError, QuietWarning);
     if (!session.png)
         throw YException(YString(), "Could not initialize libpng.");
-    PngWriteGuard guard(session);
+    PngGuard guard(session, true);
     session.info = png_create_info_struct(session.png);
     if (!session.info)
         throw YException(YString(), "Could not initialize libpng info structure.");
