@@ -9,6 +9,10 @@
 #include "graphics/YBitmap.h"
 #include "system/YMemoryStream.h"
 
+#include <vector>
+
+#include <zlib.h>
+
 namespace {
 
 void Check(bool condition, const char* what)
@@ -32,6 +36,23 @@ bool TooLarge(const uint8_t* data, size_t size)
     return uint64_t{big(16)} * big(20) > MaxPixels;
 }
 
+// Mutations rarely keep a chunk's CRC right, and libpng stops at the first wrong one; mending
+// the CRCs lets the search reach the decoder behind them.
+void MendChunkCRCs(std::vector<uint8_t>& bytes)
+{
+    size_t at = 8;
+    while (at + 12 <= bytes.size()) {
+        const uint32_t length = uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 |
+                                uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
+        if (length > bytes.size() - at - 12)
+            return;
+        const uLong crc = crc32(0, bytes.data() + at + 4, static_cast<uInt>(length + 4));
+        for (int i = 0; i < 4; ++i)
+            bytes[at + 8 + length + static_cast<size_t>(i)] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+        at += 12 + length;
+    }
+}
+
 bool SameImage(const YBitmap& a, const YBitmap& b)
 {
     if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight() || a.IsPaletteMode() != b.IsPaletteMode())
@@ -49,9 +70,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > (1u << 20) || TooLarge(data, size))
         return 0;
+    std::vector<uint8_t> bytes(data, data + size);
+    // Half the inputs keep their CRCs as given, so the checks themselves stay covered.
+    if (size > 8 && (data[size - 1] & 1))
+        MendChunkCRCs(bytes);
     YMemoryStream input;
     if (size > 0)
-        input.Write(data, static_cast<int32_t>(size));
+        input.Write(bytes.data(), static_cast<int32_t>(size));
     input.Seek(0, YStreamOrigin::Begin);
 
     YBitmap first;
