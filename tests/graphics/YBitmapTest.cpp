@@ -198,6 +198,32 @@ TEST(YBitmapTest, PremultipliedCopyIsDroppedOnRequestAndOnFree)
     EXPECT_FALSE(Win32Testing::GdiHandleAlive(handle));
 }
 
+TEST(YBitmapTest, SysBitmapCopyIsASnapshotOfOwnPixels)
+{
+    YBitmap bitmap(3, 1, false);
+    bitmap.Fill(0x01020304u);
+    YSysBitmap* copy = bitmap.CreateSysBitmap();
+    ASSERT_NE(copy, nullptr);
+    BITMAP info{};
+    ASSERT_TRUE(GetObjectW(copy->GetBitmap(), sizeof info, &info));
+    EXPECT_NE(info.bmBits, bitmap.GetPixels());
+    EXPECT_EQ(std::memcmp(info.bmBits, bitmap.GetPixels(), 12), 0);
+    // A bitmap that lives in its section keeps it.
+    YBitmap dib(2, 2, true);
+    EXPECT_EQ(dib.CreateSysBitmap(), dib.GetSysBitmap());
+
+    YBitmap palette;
+    MakePalette(palette, 5, 2);
+    YSysBitmap* section = palette.CreateSysBitmap();
+    ASSERT_NE(section, nullptr);
+    ASSERT_TRUE(GetObjectW(section->GetBitmap(), sizeof info, &info));
+    EXPECT_EQ(info.bmBitsPixel, 8);
+    EXPECT_EQ(static_cast<uint8_t*>(info.bmBits)[8 + 4], 9); // row 1 starts at the padded stride
+    HBITMAP handle = section->GetBitmap();
+    palette.Free();
+    EXPECT_FALSE(Win32Testing::GdiHandleAlive(handle));
+}
+
 TEST(YBitmapTest, DestructorDeletesOnlyOwnedAttachments)
 {
     struct Counted : YObject
