@@ -87,16 +87,23 @@ void YBitmap::Reset()
     mClip = YRectangle{0, 0, -1, -1};
 }
 
+bool YBitmap::PixelsInSysBitmap() const
+{
+    if (!mSysBitmap || !mPixels)
+        return false;
+    BITMAP info{};
+    return GetObjectW(mSysBitmap->GetBitmap(), sizeof info, &info) &&
+           info.bmBits == (mPaletteMode ? GetIndices() : mPixels);
+}
+
 void YBitmap::Free()
 {
     delete mPremultiplied;
-    if (mSysBitmap) {
-        delete mSysBitmap;
-        if (mPaletteMode && mPixels)
-            YMemoryRelease(mPixels);
-    } else if (mPixels) {
+    // A snapshot DIB copy leaves the pixels this bitmap's own, to be freed with it.
+    const bool ownPixels = mPixels && (mPaletteMode || !PixelsInSysBitmap());
+    delete mSysBitmap;
+    if (ownPixels)
         YMemoryRelease(mPixels);
-    }
     Reset();
 }
 
@@ -204,8 +211,10 @@ void YBitmap::TakeOver(YBitmap& other)
 YSysBitmap* YBitmap::CreateSysBitmap()
 {
     // Pixels that already are a DIB section's keep it: replacing it would free them.
-    if (mSysBitmap || !mPixels)
+    if (PixelsInSysBitmap() || !mPixels)
         return mSysBitmap;
+    delete mSysBitmap;
+    mSysBitmap = nullptr;
     HBITMAP section = nullptr;
     if (mPaletteMode) {
         // A snapshot of the index rows in an 8-bit section of the same palette.

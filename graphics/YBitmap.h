@@ -168,6 +168,8 @@ private:
     template <YColorOp Op>
     static void Step(YColor& d, const YColor& x, int32_t w);
 
+    // Whether the pixels (palette mode: the indices) are the DIB section's memory, not our own.
+    bool PixelsInSysBitmap() const;
     void SetIndexPointer(uint8_t* indices);
     // Every colour of the bitmap: the pixels, or the palette entries.
     YColor* Colours(int32_t& count) const;

@@ -211,6 +211,10 @@ TEST(YBitmapTest, SysBitmapCopyIsASnapshotOfOwnPixels)
     // A bitmap that lives in its section keeps it.
     YBitmap dib(2, 2, true);
     EXPECT_EQ(dib.CreateSysBitmap(), dib.GetSysBitmap());
+    YBitmap paletteDib;
+    YColor grey[256] = {};
+    paletteDib.CreatePalette(4, 1, grey);
+    EXPECT_EQ(paletteDib.CreateSysBitmap(), paletteDib.GetSysBitmap());
 
     YBitmap palette;
     MakePalette(palette, 5, 2);
@@ -220,6 +224,10 @@ TEST(YBitmapTest, SysBitmapCopyIsASnapshotOfOwnPixels)
     EXPECT_EQ(info.bmBitsPixel, 8);
     EXPECT_EQ(static_cast<uint8_t*>(info.bmBits)[8 + 4], 9); // row 1 starts at the padded stride
     HBITMAP handle = section->GetBitmap();
+    // A second snapshot replaces the first.
+    EXPECT_NE(palette.CreateSysBitmap()->GetBitmap(), handle);
+    EXPECT_FALSE(Win32Testing::GdiHandleAlive(handle));
+    handle = palette.GetSysBitmap()->GetBitmap();
     palette.Free();
     EXPECT_FALSE(Win32Testing::GdiHandleAlive(handle));
 }
