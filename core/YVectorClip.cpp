@@ -4,7 +4,9 @@
 
 // The plain loop stands for processors without SSE: the compiler must not turn it into
 // SIMD code of its own.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC optimize("no-tree-vectorize", "no-tree-slp-vectorize")
+#endif
 
 namespace {
 std::atomic<YVectorClipKernel> clipKernel{nullptr};

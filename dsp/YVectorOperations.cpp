@@ -9,7 +9,9 @@
 
 // The plain loops stand for processors without SSE: the compiler must not turn them into
 // SIMD code of its own.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC optimize("no-tree-vectorize", "no-tree-slp-vectorize")
+#endif
 
 namespace {
 

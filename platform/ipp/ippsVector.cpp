@@ -16,7 +16,7 @@ namespace {
 template <class... P>
 inline IppStatus Check(int len, int minimum, P... p)
 {
-    if (((p == nullptr) || ...))
+    if ((!p || ...))
         return ippStsNullPtrErr;
     return len < minimum ? ippStsSizeErr : ippStsNoErr;
 }
