@@ -173,3 +173,13 @@ DWORD WINAPI YThread::ThreadProc(LPVOID parameter)
     }
     return static_cast<DWORD>(exitValue);
 }
+
+namespace {
+
+const char* const kThreadPriorityNames[] = {
+    "Idle", "Lowest", "Low", "Normal", "High", "Highest", "Critical"
+};
+
+} // namespace
+
+constinit YKeywordTableData YThreadPriorityKeywords(kThreadPriorityNames, 7);

@@ -4,7 +4,8 @@
 
 #include "support/YKeywordTableCheck.h"
 
-TEST(YSignalGeneratorTest, ShapeKeywordTable)
+TEST(YSignalGeneratorTest, KeywordTables)
 {
+    YCheckKeywordTable({"SignalGeneratorMode", YSignalGeneratorModeKeywords, 2, 1});
     YCheckKeywordTable({"SignalGeneratorShape", YSignalGeneratorShapeKeywords, 16, 8});
 }

@@ -1,0 +1,16 @@
+#include "plugin/YPluginKeywordTables.h"
+
+#include <gtest/gtest.h>
+
+#include "support/YKeywordTableCheck.h"
+
+TEST(YPluginKeywordTablesTest, KeywordTables)
+{
+    const YKeywordTableCase tables[] = {
+    {"RangeMode", YRangeModeKeywords, 5, 2},
+    {"NoteControllerMode", YNoteControllerModeKeywords, 6, 1},
+    {"ChannelMode", YChannelModeKeywords, 8, 2},
+    };
+    for (const YKeywordTableCase& c : tables)
+        YCheckKeywordTable(c);
+}
