@@ -1,5 +1,7 @@
 #include "core/YKeywordTable.h"
 
+#include "core/YAssert.h"
+
 #include <climits>
 #include <cstring>
 
@@ -47,6 +49,7 @@ int32_t YKeywordTableData::Hash(const YString& name) const
 
 YString YKeywordTableData::NameAt(int32_t index) const
 {
+    YASSERT(index >= 0 && index < mCount);
     const char* name = mNames[index];
     return name != nullptr ? YString(name) : YString();
 }
