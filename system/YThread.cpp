@@ -1,4 +1,5 @@
 #include "system/YThread.h"
+#include "core/YBoundary.h"
 
 #include "core/YTranslate.h"
 #include "system/YLibrary.h"

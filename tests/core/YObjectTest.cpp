@@ -1,5 +1,8 @@
 #include "core/YFormatter.h"
 #include "core/YObject.h"
+#include "core/YCallbackSlot.h"
+#include "core/YMemoryServices.h"
+#include "core/YBoundary.h"
 #include "core/YTranslate.h"
 #include "support/YFailureMessage.h"
 #include "support/YMessageBoxRecorder.h"
