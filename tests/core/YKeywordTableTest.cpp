@@ -13,16 +13,13 @@
 
 namespace {
 
-const YKeywordTableCase kTables[] = {
-    {"ThreadPriority", YThreadPriorityKeywords, 7, 1},
-    {"LocaleLanguage", YLocaleLanguageKeywords, 142, 9},
-    {"LocaleCountry", YLocaleCountryKeywords, 241, 10},
-};
-
 TEST(YKeywordTableTest, EveryTableBuildsWithItsPrefixAndFindsEveryName)
 {
-    for (const YKeywordTableCase& c : kTables)
-        YCheckKeywordTable(c);
+    YCheckKeywordTables({
+        {"ThreadPriority", YThreadPriorityKeywords, 7, 1},
+        {"LocaleLanguage", YLocaleLanguageKeywords, 142, 9},
+        {"LocaleCountry", YLocaleCountryKeywords, 241, 10},
+    });
 }
 
 TEST(YKeywordTableTest, LookupsFoldCaseAndUnknownNamesAnswerZero)

@@ -6,12 +6,10 @@
 
 TEST(YEnvelopeKeywordTablesTest, KeywordTables)
 {
-    const YKeywordTableCase tables[] = {
-    {"EnvelopePointType", YEnvelopePointTypeKeywords, 12, 2},
-    {"EnvelopeSmoothingType", YEnvelopeSmoothingTypeKeywords, 2, 1},
-    };
-    for (const YKeywordTableCase& c : tables)
-        YCheckKeywordTable(c);
+    YCheckKeywordTables({
+        {"EnvelopePointType", YEnvelopePointTypeKeywords, 12, 2},
+        {"EnvelopeSmoothingType", YEnvelopeSmoothingTypeKeywords, 2, 1},
+    });
 }
 
 TEST(YEnvelopeKeywordTablesTest, SmoothingTypesPlaceWithoutCollisions)

@@ -6,6 +6,8 @@
 
 TEST(YSignalGeneratorTest, KeywordTables)
 {
-    YCheckKeywordTable({"SignalGeneratorMode", YSignalGeneratorModeKeywords, 2, 1});
-    YCheckKeywordTable({"SignalGeneratorShape", YSignalGeneratorShapeKeywords, 16, 8});
+    YCheckKeywordTables({
+        {"SignalGeneratorMode", YSignalGeneratorModeKeywords, 2, 1},
+        {"SignalGeneratorShape", YSignalGeneratorShapeKeywords, 16, 8},
+    });
 }

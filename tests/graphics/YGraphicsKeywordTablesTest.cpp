@@ -6,13 +6,11 @@
 
 TEST(YGraphicsKeywordTablesTest, KeywordTables)
 {
-    const YKeywordTableCase tables[] = {
-    {"BitmapFill", YBitmapFillKeywords, 4, 1},
-    {"ColorOp", YColorOpKeywords, 17, 8},
-    {"Alignment", YAlignmentKeywords, 11, 8},
-    };
-    for (const YKeywordTableCase& c : tables)
-        YCheckKeywordTable(c);
+    YCheckKeywordTables({
+        {"BitmapFill", YBitmapFillKeywords, 4, 1},
+        {"ColorOp", YColorOpKeywords, 17, 8},
+        {"Alignment", YAlignmentKeywords, 11, 8},
+    });
 }
 
 TEST(YGraphicsKeywordTablesTest, PlaceholderNamesAreBorrowed)

@@ -6,11 +6,9 @@
 
 TEST(YPluginKeywordTablesTest, KeywordTables)
 {
-    const YKeywordTableCase tables[] = {
-    {"RangeMode", YRangeModeKeywords, 5, 2},
-    {"NoteControllerMode", YNoteControllerModeKeywords, 6, 1},
-    {"ChannelMode", YChannelModeKeywords, 8, 2},
-    };
-    for (const YKeywordTableCase& c : tables)
-        YCheckKeywordTable(c);
+    YCheckKeywordTables({
+        {"RangeMode", YRangeModeKeywords, 5, 2},
+        {"NoteControllerMode", YNoteControllerModeKeywords, 6, 1},
+        {"ChannelMode", YChannelModeKeywords, 8, 2},
+    });
 }

@@ -6,9 +6,7 @@
 
 TEST(YShellKeywordTablesTest, KeywordTables)
 {
-    const YKeywordTableCase tables[] = {
-    {"EditorMode", YEditorModeKeywords, 3, 1},
-    };
-    for (const YKeywordTableCase& c : tables)
-        YCheckKeywordTable(c);
+    YCheckKeywordTables({
+        {"EditorMode", YEditorModeKeywords, 3, 1},
+    });
 }

@@ -6,22 +6,20 @@
 
 TEST(YStdTypesTest, KeywordTables)
 {
-    const YKeywordTableCase tables[] = {
-    {"HorizontalObjectLayout", YHorizontalObjectLayoutKeywords, 3, 1},
-    {"VerticalObjectLayout", YVerticalObjectLayoutKeywords, 3, 2},
-    {"CaptionType", YCaptionTypeKeywords, 4, 1},
-    {"ModalValue", YModalValueKeywords, 5, 2},
-    {"CheckBoxState", YCheckBoxStateKeywords, 3, 1},
-    {"StdCursor", YStdCursorKeywords, 14, 5},
-    {"StdFont", YStdFontKeywords, 8, 6},
-    {"StdBitmap", YStdBitmapKeywords, 5, 2},
-    {"StdColor", YStdColorKeywords, 8, 3},
-    {"LayoutCorner", YLayoutCornerKeywords, 8, 2},
-    {"ControlType", YControlTypeKeywords, 22, 1},
-    {"StdIcon", YStdIconKeywords, 53, 11},
-    };
-    for (const YKeywordTableCase& c : tables)
-        YCheckKeywordTable(c);
+    YCheckKeywordTables({
+        {"HorizontalObjectLayout", YHorizontalObjectLayoutKeywords, 3, 1},
+        {"VerticalObjectLayout", YVerticalObjectLayoutKeywords, 3, 2},
+        {"CaptionType", YCaptionTypeKeywords, 4, 1},
+        {"ModalValue", YModalValueKeywords, 5, 2},
+        {"CheckBoxState", YCheckBoxStateKeywords, 3, 1},
+        {"StdCursor", YStdCursorKeywords, 14, 5},
+        {"StdFont", YStdFontKeywords, 8, 6},
+        {"StdBitmap", YStdBitmapKeywords, 5, 2},
+        {"StdColor", YStdColorKeywords, 8, 3},
+        {"LayoutCorner", YLayoutCornerKeywords, 8, 2},
+        {"ControlType", YControlTypeKeywords, 22, 1},
+        {"StdIcon", YStdIconKeywords, 53, 11},
+    });
 }
 
 TEST(YStdTypesTest, LookupsFoldCaseAndUnknownNamesAnswerZero)
