@@ -1,5 +1,7 @@
 #include "core/YCodePages.h"
 
+#include "core/YImmortal.h"
+
 #include <mutex>
 
 #include "core/YFormatter.h"
@@ -57,17 +59,18 @@ struct Registry
 };
 
 // The registry and its lock outlive every static destructor: the shut-down step that
-// empties them runs after those (its storage is freed there, the empty shell stays).
+// empties them runs after those (its storage is freed there, the empty shell stays). The
+// shells live in the library's own data, so that an unloaded library leaves nothing behind.
 Registry& GetRegistry()
 {
-    static Registry* registry = new Registry;
+    static YImmortal<Registry> registry;
     return *registry;
 }
 
 // Guards the fills of the reverse maps.
 std::mutex& ReverseMapLock()
 {
-    static std::mutex* lock = new std::mutex;
+    static YImmortal<std::mutex> lock;
     return *lock;
 }
 

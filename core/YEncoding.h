@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/YAssert.h"
 #include "core/YObject.h"
 #include "core/YString.h"
 #include "system/YByteArray.h"
@@ -143,6 +144,7 @@ public:
     int32_t GetLength() const { return length_; }
     char16_t operator[](int32_t i) const
     {
+        YASSERT(i >= 0 && i < length_);
         return wide_ ? wide_[i] : WidenByte(static_cast<uint8_t>(narrow_[i]));
     }
 

@@ -1,5 +1,7 @@
 #include "core/YKeywordTable.h"
 
+#include "core/YAssert.h"
+
 #include <climits>
 #include <cstring>
 
@@ -37,212 +39,7 @@ int32_t Bucket(int32_t hash, int32_t count)
     return static_cast<int32_t>(static_cast<uint32_t>(hash) % static_cast<uint32_t>(count));
 }
 
-const char* const kRangeModeNames[] = {
-    "Up and down", "Full range", "Up only", "Down only", "Interval"
-};
-
-const char* const kNoteControllerModeNames[] = {
-    "Linear", "Logarithmic", "On/Off", "On/Off (all octaves)", "Switch", "Switch (all octaves)"
-};
-
-const char* const kThreadPriorityNames[] = {
-    "Idle", "Lowest", "Low", "Normal", "High", "Highest", "Critical"
-};
-
-const char* const kEditorModeNames[] = {
-    "Sliders", "Knobs", "Buttons"
-};
-
-const char* const kEnvelopePointTypeNames[] = {
-    "Mode 1", "Mode 2", "Mode 3", "Free 1", "Double 1", "Smooth 1", "Smooth 2", "Stairs", "Pulses",
-    "Saw", "Triangles", "Sines"
-};
-
-const char* const kEnvelopeSmoothingTypeNames[] = {
-    "Mode 1", "Mode 2"
-};
-
-const char* const kSignalGeneratorModeNames[] = {
-    "Normal", "Harmonics"
-};
-
-
-const char* const kHorizontalObjectLayoutNames[] = {
-    "Left", "Center", "Right"
-};
-
-const char* const kVerticalObjectLayoutNames[] = {
-    "Top", "Center", "Bottom"
-};
-
-const char* const kBitmapFillNames[] = {
-    "Stretch", "HPattern", "VPattern", "Pattern"
-};
-
-const char* const kColorOpNames[] = {
-    "None", "Alphablend", "Modulate", "Copy", "Overlay", "Color", "Invert", "Add", "Subtract",
-    "Lighten", "Darken", "Difference", "IncContrast", "DecContrast", "LightenByContrast",
-    "DarkenByContrast", "AddAndOverflow"
-};
-
-const char* const kAlignmentNames[] = {
-    "center,center", "left,center", "right,center", "yyy", "center,top", "left,top", "right,top",
-    "xxx", "center,bottom", "left,bottom", "right,bottom"
-};
-
-const char* const kCaptionTypeNames[] = {
-    "none", "small", "normal", "large"
-};
-
-const char* const kModalValueNames[] = {
-    "none", "ok", "cancel", "yes", "no"
-};
-
-const char* const kCheckBoxStateNames[] = {
-    "off", "on", "grayed"
-};
-
-const char* const kStdCursorNames[] = {
-    "arrow", "wait", "cross", "ibeam", "link", "no", "pen", "eraser", "selection", "move", "size",
-    "arrowud", "arrowlr", "hollow"
-};
-
-const char* const kStdFontNames[] = {
-    "normal", "bold", "italic", "small", "large1", "large2", "large3", "large4"
-};
-
-const char* const kStdBitmapNames[] = {
-    "yes", "no", "notice", "question", "exclamation"
-};
-
-const char* const kStdColorNames[] = {
-    "text", "shape", "highlight", "light", "dark", "red", "green", "blue"
-};
-
-const char* const kChannelModeNames[] = {
-    "Left + Right", "Left", "Right", "Mono", "Stereo", "Mono + Stereo", "Left + Right (neg)",
-    "Surround"
-};
-
-const char* const kLayoutCornerNames[] = {
-    "corner0", "corner1", "corner2", "corner3", "left", "top", "right", "bottom"
-};
-
-const char* const kControlTypeNames[] = {
-    "empty", "nobackground", "window", "panel", "control", "static", "button", "captionbutton",
-    "checkbox", "tracker", "rotator", "knob", "hscrollbar", "vscrollbar", "edit", "switcher",
-    "progressbar", "listbox", "treecontrol", "tabset", "menu", "menubar"
-};
-
-const char* const kStyleMetricNames[] = {
-    "deflayoutspace", "scrollerlayoutspace", "xspaceinycontent", "yspaceinycontent",
-    "xborderinycontent", "yborderinycontent", "defaultlistboxitemheight", "listboxitemcheckboxsize",
-    "defaulttreeitemheight", "treeitemcheckboxsize", "alphaenabled", "alphadisabled",
-    "tabsetleftsize", "tabsetrightsize", "tabsetoverlapsize", "menubarleftsize", "menubarrightsize",
-    "menubaroverlapsize", "checkboxiconsize", "maxstdiconsizex", "maxstdiconsizey",
-    "maxstdbitmapsizex", "maxstdbitmapsizey", "hsplittersize", "vsplittersize", "windowbordersizex",
-    "windowbordersizey"
-};
-
-const char* const kStdIconNames[] = {
-    "left", "right", "up", "down", "add", "delete", "moveup", "movedown", "duplicate", "report",
-    "list", "eye", "plus", "minus", "mul", "div", "close", "maximize", "unmaximize", "minimize",
-    "help", "collapse", "load", "save", "saveas", "deletefile", "directory", "directoryup",
-    "cancel", "ok", "default", "enable", "pencil", "selector", "eraser", "arrow", "clipboardcopy",
-    "clipboardpaste", "process", "play", "pause", "zoomin", "zoomout", "zoomdefault", "bullet1",
-    "bullet2", "bullet3", "checkboxoff", "checkboxon", "checkboxgrayed", "www", "mail", "phone"
-};
-
-const char* const kLocaleLanguageNames[] = {
-    "Default", "C", "Abkhazian", "Afan", "Afar", "Afrikaans", "Albanian", "Amharic", "Arabic",
-    "Armenian", "Assamese", "Aymara", "Azerbaijani", "Bashkir", "Basque", "Bengali", "Bhutani",
-    "Bihari", "Bislama", "Breton", "Bulgarian", "Burmese", "Byelorussian", "Cambodian", "Catalan",
-    "Chinese", "Corsican", "Croatian", "Czech", "Danish", "Dutch", "English", "Esperanto",
-    "Estonian", "Faroese", "Fiji", "Finnish", "French", "Frisian", "Gaelic", "Galician", "Georgian",
-    "German", "Greek", "Greenlandic", "Guarani", "Gujarati", "Hausa", "Hebrew", "Hindi",
-    "Hungarian", "Icelandic", "Indonesian", "Interlingua", "Interlingue", "Inuktitut", "Inupiak",
-    "Irish", "Italian", "Japanese", "Javanese", "Kannada", "Kashmiri", "Kazakh", "Kinyarwanda",
-    "Kirghiz", "Korean", "Kurdish", "Kurundi", "Laothian", "Latin", "Latvian", "Lingala",
-    "Lithuanian", "Macedonian", "Malagasy", "Malay", "Malayalam", "Maltese", "Maori", "Marathi",
-    "Moldavian", "Mongolian", "Nauru", "Nepali", "Norwegian", "Occitan", "Oriya", "Pashto",
-    "Persian", "Polish", "Portuguese", "Punjabi", "Quechua", "RhaetoRomance", "Romanian", "Russian",
-    "Samoan", "Sangho", "Sanskrit", "Serbian", "SerboCroatian", "Sesotho", "Setswana", "Shona",
-    "Sindhi", "Singhalese", "Siswati", "Slovak", "Slovenian", "Somali", "Spanish", "Sundanese",
-    "Swahili", "Swedish", "Tagalog", "Tajik", "Tamil", "Tatar", "Telugu", "Thai", "Tibetan",
-    "Tigrinya", "Tonga", "Tsonga", "Turkish", "Turkmen", "Twi", "Uigur", "Ukrainian", "Urdu",
-    "Uzbek", "Vietnamese", "Volapuk", "Welsh", "Wolof", "Xhosa", "Yiddish", "Yoruba", "Zhuang",
-    "Zulu", "Nynorsk"
-};
-
-const char* const kLocaleCountryNames[] = {
-    "Default", "Afghanistan", "Albania", "Algeria", "AmericanSamoa", "Andorra", "Angola",
-    "Anguilla", "Antarctica", "AntiguaAndBarbuda", "Argentina", "Armenia", "Aruba", "Australia",
-    "Austria", "Azerbaijan", "Bahamas", "Bahrain", "Bangladesh", "Barbados", "Belarus", "Belgium",
-    "Belize", "Benin", "Bermuda", "Bhutan", "Bolivia", "BosniaAndHerzegowina", "Botswana",
-    "BouvetIsland", "Brazil", "BritishIndianOceanTerritory", "BruneiDarussalam", "Bulgaria",
-    "BurkinaFaso", "Burundi", "Cambodia", "Cameroon", "Canada", "CapeVerde", "CaymanIslands",
-    "CentralAfricanRepublic", "Chad", "Chile", "China", "ChristmasIsland", "CocosIslands",
-    "Colombia", "Comoros", "DemocraticRepublicOfCongo", "PeoplesRepublicOfCongo", "CookIslands",
-    "CostaRica", "IvoryCoast", "Croatia", "Cuba", "Cyprus", "CzechRepublic", "Denmark", "Djibouti",
-    "Dominica", "DominicanRepublic", "EastTimor", "Ecuador", "Egypt", "ElSalvador",
-    "EquatorialGuinea", "Eritrea", "Estonia", "Ethiopia", "FalklandIslands", "FaroeIslands", "Fiji",
-    "Finland", "France", "MetropolitanFrance", "FrenchGuiana", "FrenchPolynesia",
-    "FrenchSouthernTerritories", "Gabon", "Gambia", "Georgia", "Germany", "Ghana", "Gibraltar",
-    "Greece", "Greenland", "Grenada", "Guadeloupe", "Guam", "Guatemala", "Guinea", "GuineaBissau",
-    "Guyana", "Haiti", "HeardAndMcDonaldIslands", "Honduras", "HongKong", "Hungary", "Iceland",
-    "India", "Indonesia", "Iran", "Iraq", "Ireland", "Israel", "Italy", "Jamaica", "Japan",
-    "Jordan", "Kazakhstan", "Kenya", "Kiribati", "DemocraticRepublicOfKorea", "RepublicOfKorea",
-    "Kuwait", "Kyrgyzstan", "Lao", "Latvia", "Lebanon", "Lesotho", "Liberia",
-    "LibyanArabJamahiriya", "Liechtenstein", "Lithuania", "Luxembourg", "Macau", "Macedonia",
-    "Madagascar", "Malawi", "Malaysia", "Maldives", "Mali", "Malta", "MarshallIslands",
-    "Martinique", "Mauritania", "Mauritius", "Mayotte", "Mexico", "Micronesia", "Moldova", "Monaco",
-    "Mongolia", "Montserrat", "Morocco", "Mozambique", "Myanmar", "Namibia", "Nauru", "Nepal",
-    "Netherlands", "NetherlandsAntilles", "NewCaledonia", "NewZealand", "Nicaragua", "Niger",
-    "Nigeria", "Niue", "NorfolkIsland", "NorthernMarianaIslands", "Norway", "Oman", "Pakistan",
-    "Palau", "PalestinianTerritory", "Panama", "PapuaNewGuinea", "Paraguay", "Peru", "Philippines",
-    "Pitcairn", "Poland", "Portugal", "PuertoRico", "Qatar", "Reunion", "Romania",
-    "RussianFederation", "Rwanda", "SaintKittsAndNevis", "StLucia", "StVincentAndTheGrenadines",
-    "Samoa", "SanMarino", "SaoTomeAndPrincipe", "SaudiArabia", "Senegal", "Seychelles",
-    "SierraLeone", "Singapore", "Slovakia", "Slovenia", "SolomonIslands", "Somalia", "SouthAfrica",
-    "SouthGeorgiaAndTheSouthSandwichIslands", "Spain", "SriLanka", "StHelena",
-    "StPierreAndMiquelon", "Sudan", "Suriname", "SvalbardAndJanMayenIslands", "Swaziland", "Sweden",
-    "Switzerland", "SyrianArabRepublic", "Taiwan", "Tajikistan", "Tanzania", "Thailand", "Togo",
-    "Tokelau", "Tonga", "TrinidadAndTobago", "Tunisia", "Turkey", "Turkmenistan",
-    "TurksAndCaicosIslands", "Tuvalu", "Uganda", "Ukraine", "UnitedArabEmirates", "UnitedKingdom",
-    "UnitedStates", "UnitedStatesMinorOutlyingIslands", "Uruguay", "Uzbekistan", "Vanuatu",
-    "VaticanCityState", "Venezuela", "VietNam", "BritishVirginIslands", "USVirginIslands",
-    "WallisAndFutunaIslands", "WesternSahara", "Yemen", "Yugoslavia", "Zambia", "Zimbabwe"
-};
-
 } // namespace
-
-
-constinit YKeywordTableData YRangeModeKeywords(kRangeModeNames, 5);
-constinit YKeywordTableData YNoteControllerModeKeywords(kNoteControllerModeNames, 6);
-constinit YKeywordTableData YThreadPriorityKeywords(kThreadPriorityNames, 7);
-constinit YKeywordTableData YEditorModeKeywords(kEditorModeNames, 3);
-constinit YKeywordTableData YEnvelopePointTypeKeywords(kEnvelopePointTypeNames, 12);
-constinit YKeywordTableData YEnvelopeSmoothingTypeKeywords(kEnvelopeSmoothingTypeNames, 2);
-constinit YKeywordTableData YSignalGeneratorModeKeywords(kSignalGeneratorModeNames, 2);
-constinit YKeywordTableData YHorizontalObjectLayoutKeywords(kHorizontalObjectLayoutNames, 3);
-constinit YKeywordTableData YVerticalObjectLayoutKeywords(kVerticalObjectLayoutNames, 3);
-constinit YKeywordTableData YBitmapFillKeywords(kBitmapFillNames, 4);
-constinit YKeywordTableData YColorOpKeywords(kColorOpNames, 17);
-constinit YKeywordTableData YAlignmentKeywords(kAlignmentNames, 11);
-constinit YKeywordTableData YCaptionTypeKeywords(kCaptionTypeNames, 4);
-constinit YKeywordTableData YModalValueKeywords(kModalValueNames, 5);
-constinit YKeywordTableData YCheckBoxStateKeywords(kCheckBoxStateNames, 3);
-constinit YKeywordTableData YStdCursorKeywords(kStdCursorNames, 14);
-constinit YKeywordTableData YStdFontKeywords(kStdFontNames, 8);
-constinit YKeywordTableData YStdBitmapKeywords(kStdBitmapNames, 5);
-constinit YKeywordTableData YStdColorKeywords(kStdColorNames, 8);
-constinit YKeywordTableData YChannelModeKeywords(kChannelModeNames, 8);
-constinit YKeywordTableData YLayoutCornerKeywords(kLayoutCornerNames, 8);
-constinit YKeywordTableData YControlTypeKeywords(kControlTypeNames, 22);
-constinit YKeywordTableData YStyleMetricKeywords(kStyleMetricNames, 27);
-constinit YKeywordTableData YStdIconKeywords(kStdIconNames, 53);
-constinit YKeywordTableData YLocaleLanguageKeywords(kLocaleLanguageNames, 142);
-constinit YKeywordTableData YLocaleCountryKeywords(kLocaleCountryNames, 241);
 
 int32_t YKeywordTableData::Hash(const YString& name) const
 {
@@ -252,6 +49,7 @@ int32_t YKeywordTableData::Hash(const YString& name) const
 
 YString YKeywordTableData::NameAt(int32_t index) const
 {
+    YASSERT(index >= 0 && index < mCount);
     const char* name = mNames[index];
     return name != nullptr ? YString(name) : YString();
 }

@@ -50,7 +50,8 @@ private:
 };
 
 // YKeywordTable<E>::Find and friends for an enumeration E, once the owner of E has tied E
-// to its table with Y_KEYWORD_TABLE (E, table) next to E's definition.
+// to its table with Y_KEYWORD_TABLE (E, table) next to E's definition. Each table lives
+// beside the enumeration or class it names, in that owner's layer.
 template <class E>
 struct YKeywordTableOf;
 
@@ -70,31 +71,3 @@ public:
     static int32_t Hash(const YString& name) { return YKeywordTableOf<E>::Get().Hash(name); }
     static void Build() { YKeywordTableOf<E>::Get().Build(); }
 };
-
-// The keyword tables of the system, named after their enumerations.
-extern YKeywordTableData YRangeModeKeywords;             // MIDI controller range mode
-extern YKeywordTableData YNoteControllerModeKeywords;
-extern YKeywordTableData YThreadPriorityKeywords;        // YThread::Priority
-extern YKeywordTableData YEditorModeKeywords;            // "EditorMode"
-extern YKeywordTableData YEnvelopePointTypeKeywords;     // envelope control point "Type"
-extern YKeywordTableData YEnvelopeSmoothingTypeKeywords; // "SmoothingType"
-extern YKeywordTableData YSignalGeneratorModeKeywords;   // signal generator "Mode"
-extern YKeywordTableData YHorizontalObjectLayoutKeywords;
-extern YKeywordTableData YVerticalObjectLayoutKeywords;
-extern YKeywordTableData YBitmapFillKeywords;
-extern YKeywordTableData YColorOpKeywords;
-extern YKeywordTableData YAlignmentKeywords;
-extern YKeywordTableData YCaptionTypeKeywords;
-extern YKeywordTableData YModalValueKeywords;
-extern YKeywordTableData YCheckBoxStateKeywords;
-extern YKeywordTableData YStdCursorKeywords;
-extern YKeywordTableData YStdFontKeywords;
-extern YKeywordTableData YStdBitmapKeywords;
-extern YKeywordTableData YStdColorKeywords;
-extern YKeywordTableData YChannelModeKeywords;           // "ChannelMode"
-extern YKeywordTableData YLayoutCornerKeywords;
-extern YKeywordTableData YControlTypeKeywords;
-extern YKeywordTableData YStyleMetricKeywords;
-extern YKeywordTableData YStdIconKeywords;
-extern YKeywordTableData YLocaleLanguageKeywords;
-extern YKeywordTableData YLocaleCountryKeywords;

@@ -10,6 +10,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "core/YAssert.h"
+
 class YString;
 
 // Whether T may be moved to another address by copying its bytes (memmove/realloc) and
@@ -401,8 +403,16 @@ public:
     }
 
     int32_t GetCount() const { return count; }
-    T*& operator[](int32_t index) { return items[index]; }
-    T* operator[](int32_t index) const { return items[index]; }
+    T*& operator[](int32_t index)
+    {
+        YASSERT(index >= 0 && index < count);
+        return items[index];
+    }
+    T* operator[](int32_t index) const
+    {
+        YASSERT(index >= 0 && index < count);
+        return items[index];
+    }
     T** begin() const { return items; }
     T** end() const { return items + count; }
 
@@ -640,8 +650,16 @@ public:
     }
 
     int32_t GetCount() const { return count; }
-    T& operator[](int32_t index) { return items[index]; }
-    const T& operator[](int32_t index) const { return items[index]; }
+    T& operator[](int32_t index)
+    {
+        YASSERT(index >= 0 && index < count);
+        return items[index];
+    }
+    const T& operator[](int32_t index) const
+    {
+        YASSERT(index >= 0 && index < count);
+        return items[index];
+    }
     T* begin() const { return items; }
     T* end() const { return items + count; }
 
@@ -742,7 +760,11 @@ public:
     }
 
     // Exchanges two values bytewise; the indices are not tested.
-    void Swap(int32_t i, int32_t j) { YContainer::SwapBytes(items[i], items[j]); }
+    void Swap(int32_t i, int32_t j)
+    {
+        YASSERT(i >= 0 && i < count && j >= 0 && j < count);
+        YContainer::SwapBytes(items[i], items[j]);
+    }
 
     // Appends every value to the destination and empties this array; values move bytewise.
     void MoveAllTo(YArray& destination) { YContainer::MoveAll(*this, destination); }

@@ -16,5 +16,8 @@ public:
     };
 };
 
+extern YKeywordTableData YLocaleLanguageKeywords;
+extern YKeywordTableData YLocaleCountryKeywords;
+
 Y_KEYWORD_TABLE(YLocale::Language, YLocaleLanguageKeywords);
 Y_KEYWORD_TABLE(YLocale::Country, YLocaleCountryKeywords);

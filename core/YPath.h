@@ -1,17 +1,6 @@
 #pragma once
-// Path and text utilities shared by the whole library: the " - " join of two-part names, the
-// library's path form (drive letter, '/' between parts, no trailing '/'), word matching of
-// parameter names, web addresses, and the value of a hexadecimal digit.
-// YString::Split, YString::SplitByString and YString::MatchWordsScore belong to this family
-// and are defined in YPath.cpp.
-#include <cstdint>
-
-#include "core/YList.h"
+// The library's path form: drive letter, '/' between parts, no trailing '/'.
 #include "core/YString.h"
-#include "core/YTranslate.h"
-
-// first + " - " + second; either one alone when the other is empty.
-YString YJoinWithDash(const YString& first, const YString& second);
 
 class YPath
 {
@@ -38,20 +27,3 @@ public:
     // the path unchanged when the two share no first part.
     static YString RelativeTo(const YString& path, const YString& base);
 };
-
-// Cleans split words in place: blanks and everything but letters and digits removed, empty
-// words dropped, a number that is not the first word joined to the word before it.
-void YNormalizeWords(YArray<YString>& words);
-
-// Splits "scheme://host:port/path" into host, path (at least "/") and port (80 by default).
-void YSplitUrl(const YString& address, YString& host, YString& path, uint16_t& port);
-
-// '0'-'9', 'A'-'F', 'a'-'f' give 0 to 15; anything else throws
-// "Invalid character to be converted to a number." (code 0).
-int YHexDigitValue(char16_t c);
-
-// The upper-case digit of the low four bits: the inverse of YHexDigitValue.
-inline char YHexDigitChar(int value)
-{
-    return "0123456789ABCDEF"[value & 15];
-}

@@ -1,4 +1,5 @@
 #include "core/YResourceArchive.h"
+#include "core/YBoundary.h"
 
 #include <cstdlib>
 #include <cstring>

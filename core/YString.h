@@ -170,7 +170,7 @@ public:
     // Low bytes of the first four characters, the first in the lowest byte.
     uint32_t ToFourCC() const noexcept;
 
-    // --- Splitting and word matching (with the path utilities, core/YPath.cpp) ---
+    // --- Splitting and word matching (core/YWords.cpp) ---
     // Appends the parts between separators; see YPath.h for which empty parts are kept.
     void Split(char16_t separator, YArray<YString>& target) const;
     // The same with a separator text found without regard to A-Z case.

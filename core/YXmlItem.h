@@ -9,6 +9,7 @@
 
 #include "core/YList.h"
 #include "core/YObject.h"
+#include "core/YCallbackSlot.h"
 #include "core/YString.h"
 
 class YStream;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/YEncoding.h"
-#include "core/YPath.h"
+#include "core/YHexDigits.h"
 #include "core/YTranslate.h"
 #include "core/YXmlItem.h"
 #include "core/YXmlReader.h"

@@ -23,3 +23,13 @@ double YSignalGenerator::SplitShape(double s, int& index)
     index = static_cast<int>(s);
     return s - index;
 }
+
+namespace {
+
+const char* const kSignalGeneratorModeNames[] = {
+    "Normal", "Harmonics"
+};
+
+} // namespace
+
+constinit YKeywordTableData YSignalGeneratorModeKeywords(kSignalGeneratorModeNames, 2);

@@ -15,3 +15,5 @@ public:
 
 // The keyword table over the shape names.
 extern YKeywordTableData YSignalGeneratorShapeKeywords;
+
+extern YKeywordTableData YSignalGeneratorModeKeywords;   // signal generator "Mode"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs every test twice: optimised, and under AddressSanitizer with
-# UndefinedBehaviorSanitizer (any report stops the test).
+# Builds and runs every test twice: optimised, and as a Debug build with the standard
+# library's and our own assertions under AddressSanitizer with UndefinedBehaviorSanitizer
+# (any report stops the test).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -9,12 +10,12 @@ jobs=$(nproc)
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 
-run() { # name, extra cmake arguments...
-  local dir="build/$1"; shift
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+run() { # name, build type, extra cmake arguments...
+  local dir="build/$1" type="$2"; shift 2
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
   (cd "$dir" && ctest -j "$jobs" --output-on-failure --timeout 300)
 }
 
-run release
-run sanitize -DYOMBREL_SANITIZE=ON -DYOMBREL_BENCH=OFF
+run release RelWithDebInfo
+run sanitize Debug -DYOMBREL_SANITIZE=ON -DYOMBREL_BENCH=OFF

@@ -1,6 +1,8 @@
 #include "system/YFile.h"
+#include "core/YBoundary.h"
 
 #include "core/YFormatter.h"
+#include "core/YHexDigits.h"
 #include "core/YPath.h"
 #include "core/YTranslate.h"
 #include "platform/win32/fileext.h"

@@ -2,6 +2,7 @@
 
 #include "core/YFormatter.h"
 #include "core/YPath.h"
+#include "core/YUrl.h"
 #include "core/YTranslate.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "system/YHexaStream.h"
 
-#include "core/YPath.h"
+#include "core/YHexDigits.h"
 
 // --- Dispatch stream ---
 

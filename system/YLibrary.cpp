@@ -1,4 +1,6 @@
 #include "system/YLibrary.h"
+#include "core/YMemoryServices.h"
+#include "core/YBoundary.h"
 
 #include "system/YModule.h"
 #include "system/YSync.h"

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/YObject.h"
+#include "core/YMemoryServices.h"
 #include "core/YString.h"
 #include "platform/win32/windows.h"
 

@@ -1,4 +1,6 @@
 #include "system/YModule.h"
+#include "core/YMemoryServices.h"
+#include "core/YBoundary.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

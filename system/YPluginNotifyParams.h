@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/YObject.h"
+#include "core/YCallbackSlot.h"
 
 struct YPluginNotifyParams
 {

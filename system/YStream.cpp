@@ -4,7 +4,7 @@
 
 #include "core/YEncoding.h"
 #include "core/YFormatter.h"
-#include "core/YPath.h"
+#include "core/YHexDigits.h"
 #include "core/YTranslate.h"
 #include "system/YByteArray.h"
 

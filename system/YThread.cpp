@@ -1,4 +1,5 @@
 #include "system/YThread.h"
+#include "core/YBoundary.h"
 
 #include "core/YTranslate.h"
 #include "system/YLibrary.h"
@@ -173,3 +174,13 @@ DWORD WINAPI YThread::ThreadProc(LPVOID parameter)
     }
     return static_cast<DWORD>(exitValue);
 }
+
+namespace {
+
+const char* const kThreadPriorityNames[] = {
+    "Idle", "Lowest", "Low", "Normal", "High", "Highest", "Critical"
+};
+
+} // namespace
+
+constinit YKeywordTableData YThreadPriorityKeywords(kThreadPriorityNames, 7);

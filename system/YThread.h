@@ -79,4 +79,5 @@ private:
 };
 
 // Priority names ("Idle" .. "Critical") for settings and enumeration values.
+extern YKeywordTableData YThreadPriorityKeywords;
 Y_KEYWORD_TABLE(YThread::Priority, YThreadPriorityKeywords);

@@ -41,6 +41,19 @@ enum YCheckBoxState : int32_t
 {
 };
 
+extern YKeywordTableData YHorizontalObjectLayoutKeywords;
+extern YKeywordTableData YVerticalObjectLayoutKeywords;
+extern YKeywordTableData YCaptionTypeKeywords;
+extern YKeywordTableData YModalValueKeywords;
+extern YKeywordTableData YCheckBoxStateKeywords;
+extern YKeywordTableData YStdCursorKeywords;
+extern YKeywordTableData YStdFontKeywords;
+extern YKeywordTableData YStdBitmapKeywords;
+extern YKeywordTableData YStdColorKeywords;
+extern YKeywordTableData YLayoutCornerKeywords;
+extern YKeywordTableData YControlTypeKeywords;
+extern YKeywordTableData YStdIconKeywords;
+
 Y_KEYWORD_TABLE(YStdIcon, YStdIconKeywords);
 Y_KEYWORD_TABLE(YStdBitmap, YStdBitmapKeywords);
 Y_KEYWORD_TABLE(YStdCursor, YStdCursorKeywords);

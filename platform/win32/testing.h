@@ -40,6 +40,13 @@ void SetTreeWalkHook(TreeWalkHook hook);
 using FolderSyncHook = std::function<void(const std::string& folder)>;
 void SetFolderSyncHook(FolderSyncHook hook);
 
+// Module life of a library built with the layer's DLL entry: when the loading process itself
+// exports a C function of this name and type, the library's constructor and destructor call
+// it after the attach and the detach step, so that a test can watch a real load and unload.
+// Hosts define no such function; nothing changes for them.
+using ModuleLifeObserver = void (*)(HINSTANCE instance, DWORD reason);
+inline constexpr const char ModuleLifeObserverName[] = "Win32TestingModuleLife";
+
 } // namespace Win32Testing
 
 namespace Win32Testing {

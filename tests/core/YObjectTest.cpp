@@ -1,5 +1,8 @@
 #include "core/YFormatter.h"
 #include "core/YObject.h"
+#include "core/YCallbackSlot.h"
+#include "core/YMemoryServices.h"
+#include "core/YBoundary.h"
 #include "core/YTranslate.h"
 #include "support/YFailureMessage.h"
 #include "support/YMessageBoxRecorder.h"
@@ -97,8 +100,23 @@ TEST_F(YBoundaryTest, BlockFormAndVoidForm)
 
 TEST(YDebugReport, DiscardsWithoutHook)
 {
+    g_reports.clear();
+    YTesting::SetDebugReportHook(RecordReport);
+    YDebugReport("seen");
+    YTesting::SetDebugReportHook(nullptr);
+
+    YMessageBoxRecorder boxes;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     YDebugReport("nothing happens");
     YReportSystemException("YModule::DLLLoaded");
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    // The removed hook hears nothing more, and nothing is shown or printed instead.
+    EXPECT_EQ(g_reports, std::vector<std::u16string>{u"seen"});
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "");
 }
 
 TEST(YException, CarriesContextMessageAndCodeAndSharesStrings)

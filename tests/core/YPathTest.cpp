@@ -1,5 +1,8 @@
 #include "core/YObject.h"
+#include "core/YHexDigits.h"
 #include "core/YPath.h"
+#include "core/YUrl.h"
+#include "core/YWords.h"
 #include "system/YFile.h"
 #include "system/YMemoryStream.h"
 

@@ -4,7 +4,10 @@
 
 #include "support/YKeywordTableCheck.h"
 
-TEST(YSignalGeneratorTest, ShapeKeywordTable)
+TEST(YSignalGeneratorTest, KeywordTables)
 {
-    YCheckKeywordTable({"SignalGeneratorShape", YSignalGeneratorShapeKeywords, 16, 8});
+    YCheckKeywordTables({
+        {"SignalGeneratorMode", YSignalGeneratorModeKeywords, 2, 1},
+        {"SignalGeneratorShape", YSignalGeneratorShapeKeywords, 16, 8},
+    });
 }

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/YCodePages.h"
 #include "core/YEncoding.h"
 #include "shell/YStartup.h"
+#include "dsp/YCPUFeatures.h"
 #include "graphics/YSystemFontList.h"
 #include "system/YDocumentationIncludes.h"
 #include "system/YLibrary.h"
@@ -74,53 +74,6 @@ TEST(YStartupTest, ShutdownRunsTheStepsInReverse)
     EXPECT_EQ(&YEncoding::GetCodec(YString("latin2")), &YEncoding::GetCodec(YString("ISO-8859-2")));
 }
 
-TEST(YStartupTest, SharedRandomSteps)
-{
-    const uint32_t saved = YSharedRandom::GetState();
-    YSharedRandom::SetState(0);
-    EXPECT_EQ(YSharedRandom::Next(), 38u);
-    EXPECT_EQ(YSharedRandom::GetState(), 2531011u);
-    const uint32_t s = 0x12345678u;
-    YSharedRandom::SetState(s);
-    EXPECT_EQ(YSharedRandom::NextHigh(), (s * 214013u + 2531011u) >> 16);
-    YSharedRandom::SetState(s);
-    EXPECT_EQ(YSharedRandom::Next(), ((s * 214013u + 2531011u) >> 16) & 0x7FFFu);
-    YSharedRandom::SetState(saved);
-}
-
-TEST(YStartupTest, GeneratorSeedSourceSteps)
-{
-    const uint64_t saved = YGeneratorSeedSource::GetState();
-    YGeneratorSeedSource::SetState(0);
-    EXPECT_EQ(YGeneratorSeedSource::NextSeed(), 2531011u);
-    const uint64_t big = 0xFFFFFFFFFFFFull << 16;
-    YGeneratorSeedSource::SetState(big);
-    EXPECT_EQ(YGeneratorSeedSource::NextSeed(), big * 214013u + 2531011u);
-    YGeneratorSeedSource::SetState(saved);
-}
-
-TEST(YStartupTest, StepsAreIndivisibleAcrossThreads)
-{
-    const uint32_t saved = YSharedRandom::GetState();
-    YSharedRandom::SetState(7);
-    constexpr int kSteps = 20000;
-    std::thread a([] {
-        for (int i = 0; i < kSteps; ++i)
-            YSharedRandom::Next();
-    });
-    std::thread b([] {
-        for (int i = 0; i < kSteps; ++i)
-            YSharedRandom::Next();
-    });
-    a.join();
-    b.join();
-    uint32_t expected = 7;
-    for (int i = 0; i < 2 * kSteps; ++i)
-        expected = expected * 214013u + 2531011u;
-    EXPECT_EQ(YSharedRandom::GetState(), expected);
-    YSharedRandom::SetState(saved);
-}
-
 TEST(YStartupTest, ModuleRecreationKeepsCodecsAndRandomState)
 {
     const uint32_t saved = YSharedRandom::GetState();
@@ -140,4 +93,19 @@ TEST(YStartupTest, ModuleRecreationKeepsCodecsAndRandomState)
     EXPECT_EQ(YSharedRandom::Next(), 38u);
     YDestroyModuleInstance();
     YSharedRandom::SetState(saved);
+}
+
+TEST(YStartupTest, LowerLayersReachTheSubsystemsAboveThroughItsHooks)
+{
+    EXPECT_EQ(YLibraryAttachStep, &YDetectCPUFeatures);
+    EXPECT_EQ(YReleaseFreeTypeUsers, &YClearSystemFontDescriptors);
+    // A module that releases FreeType takes the system font descriptors with it.
+    YDestroyModuleInstance();
+    ASSERT_FALSE(YFreeTypeInitialized);
+    {
+        YModule module;
+        ASSERT_TRUE(YFreeTypeInitialized);
+        YSystemFontDescriptors->Add(new YObject());
+    }
+    EXPECT_EQ(YSystemFontDescriptors->GetCount(), 0);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 #include "core/YKeywordTable.h"
@@ -32,4 +33,10 @@ inline void YCheckKeywordTable(const YKeywordTableCase& c)
     for (int slot : c.table.GetSlots())
         ++seen[static_cast<size_t>(slot)];
     EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), c.count);
+}
+
+inline void YCheckKeywordTables(std::initializer_list<YKeywordTableCase> tables)
+{
+    for (const YKeywordTableCase& c : tables)
+        YCheckKeywordTable(c);
 }

@@ -1,4 +1,5 @@
 #include "system/YLibrary.h"
+#include "core/YMemoryServices.h"
 
 #include "platform/win32/testing.h"
 #include "system/YModule.h"

@@ -139,11 +139,14 @@ TEST(YZLibStreamTest, UnfinishedCompressorCannotBeClosed)
 TEST(YZLibStreamTest, DestroyingAnUnfinishedCompressorIsSilent)
 {
     YMemoryStream target;
-    {
+    int64_t written = -1;
+    EXPECT_NO_THROW({
         YZLibStream z(&target, true, 100);
         z.Write("abc", 3);
-    }
-    SUCCEED();
+        written = target.GetSize();
+    });
+    // Nothing more reaches the target on the way out: no flushed rest, no trailer.
+    EXPECT_EQ(target.GetSize(), written);
 }
 
 TEST(YZLibStreamTest, RestartsOnANewStreamAndForwardsFlushAndEnd)

@@ -1,3 +1,4 @@
+// Value enumerations over the window system's own enumerations.
 #include "core/YValueEnum.h"
 
 #include "core/YXmlItem.h"

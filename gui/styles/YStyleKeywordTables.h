@@ -1,0 +1,5 @@
+#pragma once
+// Keyword table of the style metric keys.
+#include "core/YKeywordTable.h"
+
+extern YKeywordTableData YStyleMetricKeywords;
