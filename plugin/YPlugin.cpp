@@ -39,11 +39,7 @@ int32_t ToInt32(double v)
 
 int32_t Clamp(int64_t v, int64_t minimum, int64_t maximum)
 {
-    if (v > maximum)
-        v = maximum;
-    if (v < minimum)
-        v = minimum;
-    return static_cast<int32_t>(v);
+    return static_cast<int32_t>(YPluginClamp(v, minimum, maximum));
 }
 
 YString AttributeName(const YPluginParameterRecord& record, bool group)
@@ -87,12 +83,9 @@ void LoadRecord(YPluginParameterRecord& record, YXmlItem& item, bool group)
     switch (record.kind) {
     case YPluginParameterRecord::KindFloat: {
         YPluginParameterRecord::FloatValue& f = record.floatValue;
-        double v = item.GetAttribute(name, YString::FromDouble(f.defaultValue, 6)).ToDouble();
-        if (v > f.maximum)
-            v = f.maximum;
-        if (v < f.minimum)
-            v = f.minimum;
-        f.value = v;
+        const double v = item.GetAttribute(name, YString::FromDouble(f.defaultValue, 6)).ToDouble();
+        // A text that reads as no number at all ("nan") must not reach the processing.
+        f.value = std::isnan(v) ? f.defaultValue : YPluginClamp(v, f.minimum, f.maximum);
         break;
     }
     case YPluginParameterRecord::KindInteger: {

@@ -72,28 +72,13 @@ YString YPluginParameterRecord::GetEnumName() const
 void YPluginParameterRecord::ClampValue()
 {
     switch (kind) {
-    case KindFloat: {
-        FloatValue& f = floatValue;
-        if (f.value < f.minimum)
-            f.value = f.minimum;
-        if (f.value > f.maximum)
-            f.value = f.maximum;
+    case KindFloat:
+        floatValue.value = YPluginClamp(floatValue.value, floatValue.minimum, floatValue.maximum);
         break;
-    }
-    case KindInteger: {
-        IntegerValue& n = integerValue;
-        if (n.value < n.minimum)
-            n.value = n.minimum;
-        if (n.value > n.maximum)
-            n.value = n.maximum;
+    case KindInteger:
+        integerValue.value = YPluginClamp(integerValue.value, integerValue.minimum, integerValue.maximum);
         break;
-    }
-    case KindEnum:
-        if (enumValue.index >= enumValue.count)
-            enumValue.index = enumValue.count - 1;
-        if (enumValue.index < 0)
-            enumValue.index = 0;
-        break;
+    case KindEnum: enumValue.index = YPluginClamp(enumValue.index, 0, enumValue.count - 1); break;
     default: break;
     }
 }

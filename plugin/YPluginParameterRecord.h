@@ -19,6 +19,15 @@ public:
 
 struct YPluginParameterRecord;
 
+// Clamps into minimum..maximum; with the limits the wrong way round the minimum wins.
+template <class T>
+T YPluginClamp(T value, T minimum, T maximum)
+{
+    if (value > maximum)
+        value = maximum;
+    return value < minimum ? minimum : value;
+}
+
 // With a non-empty text: parses it into the record's value and answers an empty text.
 // With an empty text: answers the display text of the value.
 typedef YString& (*YPluginValueTextFunction)(YString& out, YPluginParameterRecord& record, const YString& text);

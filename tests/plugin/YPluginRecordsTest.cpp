@@ -126,6 +126,7 @@ TEST_F(YPluginRecordsTest, OutOfRangeValuesAreClampedAndUnknownNamesGiveTheDefau
         {"parameterSteps", "-5", 0, 1.0, 1},
         {"parameterGain", "7.5", 3, 2.0, 1},
         {"parameterGain", "-1", 3, 0.0, 1},
+        {"parameterGain", "nan", 3, 1.0, 1},
         {"parameterModeEnum", "Loud", 3, 1.0, 1},
         {"parameterModeEnum", "low", 3, 1.0, 1}, // names compare exactly
         {"parameterModeEnum", "Low", 3, 1.0, 0},
