@@ -149,9 +149,15 @@ TEST_F(YPluginRecordsTest, LoadRunsStoreThenTheUpdateSteps)
     ScopedSpyLog spy;
     effect.SaveSettings(item);
     EXPECT_EQ(spy.log.entries, (Entries{"Store saving"}));
+    EXPECT_TRUE(effect.lockFreeDuringStore);
     spy.log.entries.clear();
+    YLock hostLock;
+    effect.SetLockPointer(&hostLock);
     effect.LoadSettings(item);
     EXPECT_EQ(spy.log.entries, (Entries{"Store loading", "OnSettingsLoaded", "UpdateParameters", "ResetValueRamps"}));
+    EXPECT_FALSE(effect.lockFreeDuringStore); // loading holds the host's lock around Store
+    EXPECT_EQ(hostLock.Lock(0), 0);
+    hostLock.Unlock();
 }
 
 // Two numbered groups of the same layout: Band 1 (switch), Gain 1, Q 1, Band 2 (switch), Gain 2, Q 2.

@@ -2,6 +2,7 @@
 // A spy effect for the protocol tests: it logs the operations the protocol reaches, in order.
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/YStoreContext.h"
@@ -51,8 +52,14 @@ public:
     void OpenEditor(void* parent) override { editorParent = parent; }
     void Store(YStoreContext& context) override
     {
-        // Loading runs this under the lock named by the lock pointer; another thread could not take it.
         Add(std::string(context.IsStoring() ? "Store saving" : "Store loading"));
+        // Whether another thread could take the lock behind the lock pointer now.
+        std::thread probe([this] {
+            lockFreeDuringStore = lockPointer->Lock(0) == 0;
+            if (lockFreeDuringStore)
+                lockPointer->Unlock();
+        });
+        probe.join();
     }
     void OnSettingsLoaded() override { Add("OnSettingsLoaded"); }
     int32_t InitProcessing(int32_t channels, double sampleRate) override
@@ -67,6 +74,7 @@ public:
     void ProcessUpdate() override { Add("ProcessUpdate"); }
 
     void* editorParent = nullptr;
+    bool lockFreeDuringStore = false;
 
 private:
     static void Add(const std::string& entry)
