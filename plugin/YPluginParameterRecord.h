@@ -1,0 +1,174 @@
+#pragma once
+// The record of one effect parameter, the modulation entries of an effect, and the preset
+// randomiser that random settings reach through them.
+#include <cstdint>
+
+#include "core/YList.h"
+#include "core/YObject.h"
+#include "core/YString.h"
+
+// A preset manager as the plug-in framework sees it: the presets layer derives its managers
+// from this, so that random settings can run them without knowing the presets layer.
+class YPluginPresetRandomizer : public YObject
+{
+public:
+    // Loads a random mix of presets into the owner; answers a positive number when one was
+    // loaded, 0 when nothing was.
+    virtual int32_t Randomize() = 0;
+};
+
+struct YPluginParameterRecord;
+
+// Clamps into minimum..maximum; with the limits the wrong way round the minimum wins.
+template <class T>
+T YPluginClamp(T value, T minimum, T maximum)
+{
+    if (value > maximum)
+        value = maximum;
+    return value < minimum ? minimum : value;
+}
+
+// With a non-empty text: parses it into the record's value and answers an empty text.
+// With an empty text: answers the display text of the value.
+typedef YString& (*YPluginValueTextFunction)(YString& out, YPluginParameterRecord& record, const YString& text);
+
+struct YPluginParameterRecord
+{
+    enum Kind : int32_t
+    {
+        KindNone = 0,
+        KindFloat = 1,
+        KindInteger = 2,
+        KindEnum = 3,
+        KindSwitch = 4,
+        KindGroup = 5,
+        KindText = 7,
+    };
+    enum Curve : int32_t
+    {
+        CurveLinear = 0,
+        CurveSquare = 1,
+        CurveFourth = 2,
+    };
+
+    // flags[0]
+    static constexpr uint8_t Flag0Active = 0x01;
+    static constexpr uint8_t Flag0Hidden = 0x04; // left out of the generic parameter panel
+    static constexpr uint8_t Flag0Interpolated = 0x08;
+    static constexpr uint8_t Flag0SecondValue = 0x10;
+    static constexpr uint8_t Flag0UpdateOnChange = 0x20;
+    static constexpr uint8_t Flag0Randomizable = 0x40;
+    static constexpr uint8_t Flag0Mode0 = 0x80;
+    // flags[1]
+    static constexpr uint8_t Flag1SectionBreak = 0x08;
+    static constexpr uint8_t Flag1WholeNumbers = 0x40;
+    static constexpr uint8_t Flag1Mode1 = 0x80;
+    // flags[2]
+    static constexpr uint8_t Flag2Mode2 = 0x01;
+    static constexpr uint8_t Flag2MainGain = 0x02;
+
+    uint8_t flags[4] = {0x61, 0x05, 0x04, 0};
+    int32_t kind = KindNone;
+    YString name;
+    YString identifier;
+    YString help;
+    YString extraFirst;
+    YString extraSecond;
+    YArray<int64_t> extraEntries;
+    int32_t extraValue = 0;
+    YPluginValueTextFunction textFunction = nullptr;
+    YString format;
+    int32_t orderKey = 0;
+
+    // The value block of the record's kind.
+    struct FloatValue
+    {
+        double minimum = 0.0;
+        double maximum = 0.0;
+        double defaultValue = 0.0;
+        double value = 0.0;
+        double second = 0.0;
+        double rampStart = 0.0;
+        int32_t curve = CurveLinear;
+    } floatValue;
+    struct IntegerValue
+    {
+        int32_t minimum = 0;
+        int32_t maximum = 0;
+        int32_t defaultValue = 0;
+        int32_t value = 0;
+        int32_t second = 0;
+    } integerValue;
+    struct EnumValue
+    {
+        const char* const* names = nullptr; // 8-bit texts
+        int32_t count = 0;
+        int32_t defaultIndex = 0;
+        int32_t index = 0;
+        uint8_t loadedByName = 0;
+    } enumValue;
+    struct SwitchValue
+    {
+        uint8_t defaultValue = 0;
+        uint8_t value = 0;
+    } switchValue;
+    struct GroupValue
+    {
+        uint8_t* switchPlace = nullptr; // null: a group without a switch
+        uint8_t switchDefault = 0;
+        int32_t value = 0;
+    } groupValue;
+
+    // The preset manager of a parameter that has one; deleted with the record while owned.
+    YPluginPresetRandomizer* attached = nullptr;
+    uint8_t ownsAttached = 1;
+    // Column counts of a group in editor modes 0, 1 and 2, and three further panel fields.
+    int32_t columns[3] = {0, 0, 0};
+    int32_t display[3] = {0, 0, 0};
+    YString text; // the value of a text record
+    void* pointers[3] = {nullptr, nullptr, nullptr};
+
+    YPluginParameterRecord() = default;
+    ~YPluginParameterRecord();
+    // Copying would share an owned attachment between two owners.
+    YPluginParameterRecord(const YPluginParameterRecord&) = delete;
+    YPluginParameterRecord& operator=(const YPluginParameterRecord&) = delete;
+
+    void InitFloat(const YString& displayName, const YString& id, const YString& helpText, double minimum,
+                   double maximum, double defaultValue, const YString& formatText,
+                   YPluginValueTextFunction function = nullptr);
+    // The mode flag (0 or 1) goes to the mode bits of all three editor modes.
+    void InitGroup(const YString& displayName, const YString& helpText, uint8_t modeFlag, const YString& id,
+                   uint8_t* switchPlace);
+    // Replaces the attachment, deleting an owned one.
+    void Attach(YPluginPresetRandomizer* presets, bool owned);
+
+    bool IsRandomizable() const { return (flags[0] & Flag0Randomizable) != 0; }
+    bool UpdatesOnChange() const { return (flags[0] & Flag0UpdateOnChange) != 0; }
+    bool HasWholeNumbers() const { return (flags[1] & Flag1WholeNumbers) != 0; }
+    // The mode flag of editor mode 0, 1 or 2; 0 for any other mode.
+    bool GetModeFlag(int32_t mode) const;
+    // The name of the current enumeration index, empty when it has none.
+    YString GetEnumName() const;
+    // Clamps the value into its range: float and integer limits, enumeration 0..count-1.
+    void ClampValue();
+};
+
+// One modulation source of an effect (signal generator, ADSR, envelope).
+struct YPluginModulationEntry
+{
+    // 0 and 1 are signal generators: the only kinds whose presets random settings mix.
+    int32_t kind = 0;
+    YString name;
+    YString secondPath;
+    YString firstPath;
+    int32_t unused[3] = {0, 0, 0};
+    YObject* source = nullptr; // the model, or for kind 5 a ready-made adapter
+    // The preset manager of the source: the source's model lives below the presets layer,
+    // so the effect hands its manager over here.
+    YPluginPresetRandomizer* presets = nullptr;
+    void* editorPlace = nullptr;
+    void* secondEditorPlace = nullptr;
+    int32_t orderKey = 0;
+    int32_t randomDivisor = 1;
+};
