@@ -1,6 +1,7 @@
 #include "graphics/YBitmap.h"
 
 #include "graphics/YDIBSection.h"
+#include "core/YMemoryServices.h"
 #include "platform/ipp/ippi.h"
 
 #include <cstring>

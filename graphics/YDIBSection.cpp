@@ -1,5 +1,6 @@
 #include "graphics/YDIBSection.h"
 
+#include "core/YMemoryServices.h"
 #include "core/YObject.h"
 
 #include <cstring>

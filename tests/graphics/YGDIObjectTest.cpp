@@ -1,3 +1,4 @@
+#include "core/YMemoryServices.h"
 #include "graphics/YDIBSection.h"
 #include "graphics/YGDIObject.h"
 #include "platform/win32/testing.h"
