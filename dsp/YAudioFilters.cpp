@@ -11,6 +11,22 @@ namespace {
 // Storage above this many elements is cut back when the delay shrinks; below it is kept.
 constexpr int32_t KeepStorageBelow = 1250000;
 
+// Splits n ring places from position on into runs that do not wrap; calls
+// run(ring index, samples done before the run, run length) and answers the position after.
+template <class Run>
+int32_t ForEachRun(int32_t length, int32_t position, int32_t n, Run run)
+{
+    for (int32_t done = 0; done < n;) {
+        const int32_t part = length - position < n - done ? length - position : n - done;
+        run(position, done, part);
+        done += part;
+        position += part;
+        if (position >= length)
+            position = 0;
+    }
+    return position;
+}
+
 } // namespace
 
 template <class T>
@@ -66,16 +82,9 @@ void Delay<T>::Peek(T* destination, int32_t n) const
     if (mLength <= 0 || n <= 0)
         return;
     const T* ring = mStorage.items;
-    int32_t p = mPosition;
-    int32_t done = 0;
-    while (done < n) {
-        int32_t part = mLength - p;
-        if (part > n - done)
-            part = n - done;
-        std::memcpy(destination + done, ring + p, static_cast<size_t>(part) * sizeof(T));
-        done += part;
-        p = 0;
-    }
+    ForEachRun(mLength, mPosition, n, [&](int32_t at, int32_t done, int32_t part) {
+        std::memcpy(destination + done, ring + at, static_cast<size_t>(part) * sizeof(T));
+    });
 }
 
 template <class T>
@@ -84,17 +93,9 @@ void Delay<T>::Write(const T* source, int32_t n)
     if (mLength <= 0 || n <= 0)
         return;
     T* ring = mStorage.items;
-    int32_t done = 0;
-    while (done < n) {
-        int32_t part = mLength - mPosition;
-        if (part > n - done)
-            part = n - done;
-        std::memcpy(ring + mPosition, source + done, static_cast<size_t>(part) * sizeof(T));
-        done += part;
-        mPosition += part;
-        if (mPosition >= mLength)
-            mPosition = 0;
-    }
+    mPosition = ForEachRun(mLength, mPosition, n, [&](int32_t at, int32_t done, int32_t part) {
+        std::memcpy(ring + at, source + done, static_cast<size_t>(part) * sizeof(T));
+    });
 }
 
 template <class T>

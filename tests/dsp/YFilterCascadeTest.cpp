@@ -2,6 +2,8 @@
 
 #include "support/YAllocationCounter.h"
 
+#include "support/YSignalTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,16 +11,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<float> Noise(size_t n, unsigned seed)
-{
-    std::mt19937 random(seed);
-    std::uniform_real_distribution<float> d(-1.0f, 1.0f);
-    std::vector<float> x(n);
-    for (float& v : x)
-        v = d(random);
-    return x;
-}
 
 class YFilterCascadeTest : public ::testing::Test
 {
@@ -43,7 +35,7 @@ protected:
 
 TEST_F(YFilterCascadeTest, TwoBlocksEqualOneConcatenatedBlock)
 {
-    const std::vector<float> x = Noise(700, 1);
+    const std::vector<float> x = YTestNoise(700, 1);
     YIIRFilterSet whole;
     const std::vector<float> expected = Run(whole, x);
 
@@ -58,12 +50,12 @@ TEST_F(YFilterCascadeTest, TwoBlocksEqualOneConcatenatedBlock)
 
 TEST_F(YFilterCascadeTest, AfterFreeTheOutputEqualsThatOfANewSet)
 {
-    const std::vector<float> x = Noise(500, 2);
+    const std::vector<float> x = YTestNoise(500, 2);
     YIIRFilterSet fresh;
     const std::vector<float> expected = Run(fresh, x);
 
     YIIRFilterSet used;
-    Run(used, Noise(200, 3));
+    Run(used, YTestNoise(200, 3));
     used.Free();
     EXPECT_EQ(expected, Run(used, x));
     used.Free();
@@ -72,7 +64,7 @@ TEST_F(YFilterCascadeTest, AfterFreeTheOutputEqualsThatOfANewSet)
 
 TEST_F(YFilterCascadeTest, OutOfPlaceLeavesTheInputAlone)
 {
-    const std::vector<float> x = Noise(64, 4);
+    const std::vector<float> x = YTestNoise(64, 4);
     YIIRFilterSet inPlaceSet;
     const std::vector<float> expected = Run(inPlaceSet, x);
     YIIRFilterSet set;
@@ -86,7 +78,7 @@ TEST_F(YFilterCascadeTest, OutOfPlaceLeavesTheInputAlone)
 TEST_F(YFilterCascadeTest, NoSectionCopiesTheInput)
 {
     cascade.sectionCount = 0;
-    const std::vector<float> x = Noise(40, 5);
+    const std::vector<float> x = YTestNoise(40, 5);
     YIIRFilterSet set;
     std::vector<float> output(x.size(), 7.0f);
     cascade.Process(set.stages, x.data(), output.data(), 40);
@@ -111,8 +103,8 @@ TEST_F(YFilterCascadeTest, EverySectionAddsTheDenormalGuard)
 
 TEST_F(YFilterCascadeTest, EachSetKeepsItsOwnHistory)
 {
-    const std::vector<float> a = Noise(256, 6);
-    const std::vector<float> b = Noise(256, 7);
+    const std::vector<float> a = YTestNoise(256, 6);
+    const std::vector<float> b = YTestNoise(256, 7);
     YIIRFilterSet aloneA, aloneB;
     const std::vector<float> expectedA = Run(aloneA, a);
     const std::vector<float> expectedB = Run(aloneB, b);
@@ -131,7 +123,7 @@ TEST_F(YFilterCascadeTest, EachSetKeepsItsOwnHistory)
 
 TEST_F(YFilterCascadeTest, ProcessingAndFreeDoNotAllocate)
 {
-    std::vector<float> block = Noise(512, 8);
+    std::vector<float> block = YTestNoise(512, 8);
     YIIRFilterSet set;
     cascade.Process(set.stages, block.data(), block.data(), 512); // warm-up
     YAllocationCounter::Scope scope;

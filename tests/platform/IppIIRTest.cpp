@@ -1,6 +1,8 @@
 #include "platform/ipp/ippsIIR.h"
 #include "platform/ipp/ippsIIRTesting.h"
 
+#include "support/YSignalTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,16 +15,6 @@ namespace {
 // Two sections: a resonant low-pass and a high shelf, un-normalised (a0 != 1).
 const Ipp64f kTwoSections[12] = {0.02, 0.04, 0.02, 1.1, -1.8, 0.85,
                                  1.6, -2.5, 1.0, 1.2, -1.7, 0.7};
-
-std::vector<float> Noise(size_t n, unsigned seed)
-{
-    std::mt19937 random(seed);
-    std::uniform_real_distribution<float> d(-1.0f, 1.0f);
-    std::vector<float> x(n);
-    for (float& v : x)
-        v = d(random);
-    return x;
-}
 
 // Straight from the difference equation, in double.
 std::vector<float> Reference(const std::vector<float>& x, const Ipp64f* taps, int numBq)
@@ -70,7 +62,7 @@ protected:
 
 TEST_P(IppIIRPaths, MatchesTheDifferenceEquationAcrossBlockSplits)
 {
-    const std::vector<float> x = Noise(1001, 7);
+    const std::vector<float> x = YTestNoise(1001, 7);
     const std::vector<float> expected = Reference(x, kTwoSections, 2);
     for (int split : {1, 2, 3, 7, 64, 1001}) {
         Filter filter(kTwoSections, 2);
@@ -86,7 +78,7 @@ TEST_P(IppIIRPaths, MatchesTheDifferenceEquationAcrossBlockSplits)
 
 TEST_P(IppIIRPaths, InPlaceEqualsOutOfPlace)
 {
-    const std::vector<float> x = Noise(333, 3);
+    const std::vector<float> x = YTestNoise(333, 3);
     Filter a(kTwoSections, 2);
     Filter b(kTwoSections, 2);
     std::vector<float> out(x.size());
@@ -100,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(PlainAndSse2, IppIIRPaths, ::testing::Values(false, tru
 
 TEST(IppIIR, Sse2KernelGivesTheSameSamplesAsThePlainLoop)
 {
-    const std::vector<float> x = Noise(4099, 11);
+    const std::vector<float> x = YTestNoise(4099, 11);
     std::vector<float> results[2];
     for (int plain = 0; plain < 2; ++plain) {
         ippsIIRUsePlainPath(plain != 0);
