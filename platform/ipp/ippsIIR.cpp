@@ -76,7 +76,8 @@ void SectionSse2(const Ipp32f* src, Ipp32f* dst, int len, const Ipp64f* t, Ipp64
     Ipp64f y1 = h[2], y2 = h[3];
     int k = 0;
     for (; k + 2 <= len; k += 2) {
-        const __m128 pair = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(src + k)));
+        // Two floats at any alignment.
+        const __m128 pair = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i_u*>(src + k)));
         const __m128d x = _mm_cvtps_pd(pair);                     // (x[k], x[k+1])
         const __m128d xm1 = _mm_shuffle_pd(previous, x, 1);       // (x[k-1], x[k])
         const __m128d ff = _mm_add_pd(_mm_add_pd(_mm_mul_pd(b0, x), _mm_mul_pd(b1, xm1)),
@@ -89,7 +90,7 @@ void SectionSse2(const Ipp32f* src, Ipp32f* dst, int len, const Ipp64f* t, Ipp64
         y1 = yNext;
         previous = x;
         const __m128 out = _mm_cvtpd_ps(_mm_set_pd(yNext, y0));
-        _mm_store_sd(reinterpret_cast<double*>(dst + k), _mm_castps_pd(out));
+        _mm_storel_epi64(reinterpret_cast<__m128i_u*>(dst + k), _mm_castps_si128(out));
     }
     h[0] = _mm_cvtsd_f64(_mm_unpackhi_pd(previous, previous));
     h[1] = _mm_cvtsd_f64(previous);

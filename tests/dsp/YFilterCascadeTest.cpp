@@ -87,6 +87,19 @@ TEST_F(YFilterCascadeTest, NoSectionCopiesTheInput)
     EXPECT_FALSE(set.stages[0].HasState());
 }
 
+TEST_F(YFilterCascadeTest, CountAboveTenRunsTheTenSections)
+{
+    for (int k = 3; k < YFilterCascade::MaxSections; ++k)
+        cascade.sections[k].Design(YBiquadDesign::AllPass, 0.0, 1000.0 * k, 48000.0, 0.7);
+    const std::vector<float> x = YTestNoise(128, 9);
+    cascade.sectionCount = YFilterCascade::MaxSections;
+    YIIRFilterSet ten;
+    const std::vector<float> expected = Run(ten, x);
+    cascade.sectionCount = 25;
+    YIIRFilterSet set;
+    EXPECT_EQ(expected, Run(set, x));
+}
+
 TEST_F(YFilterCascadeTest, EverySectionAddsTheDenormalGuard)
 {
     for (int32_t sections = 1; sections <= 3; ++sections) {

@@ -40,7 +40,9 @@ public:
 
 #ifdef YOMBREL_DEFINE_ALLOCATION_HOOKS
 #ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's hook entry (its header is not always installed).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
+                                                        void (*free_hook)(const volatile void*));
 
 namespace {
 void YAllocationCounterMallocHook(const volatile void*, size_t)
