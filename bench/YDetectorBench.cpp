@@ -2,7 +2,7 @@
 // the channels' weighted power summed, and the running mean over it. Items are samples of
 // one channel, so items per second divided by 96000 is the real-time factor of the detector.
 #include "platform/ipp/ippsIIR.h"
-#include "platform/ipp/ippsIIRTesting.h"
+#include "platform/ipp/ippcore.h"
 #include "product/YLoudnessFilter.h"
 #include "product/YMovingAverage.h"
 
@@ -30,7 +30,7 @@ std::vector<float> Noise(size_t n, unsigned seed)
 void BM_DetectorStereo48k(benchmark::State& state)
 {
     const int32_t n = static_cast<int32_t>(state.range(0));
-    ippsIIRUsePlainPath(state.range(1) != 0);
+    ippSetCpuFeatures(state.range(1) != 0 ? 0 : ippCPUID_SSE | ippCPUID_SSE2);
     YLoudnessFilter filter;
     filter.Design(kRate);
     YIIRFilterPair pairs[kChannels];
@@ -51,7 +51,7 @@ void BM_DetectorStereo48k(benchmark::State& state)
         benchmark::DoNotOptimize(level.data());
         benchmark::ClobberMemory();
     }
-    ippsIIRUsePlainPath(false);
+    ippInit();
     state.SetItemsProcessed(state.iterations() * n * kChannels);
 }
 BENCHMARK(BM_DetectorStereo48k)->ArgNames({"block", "plain"})->Args({512, 0})->Args({512, 1})->Args({32, 0});
@@ -59,7 +59,7 @@ BENCHMARK(BM_DetectorStereo48k)->ArgNames({"block", "plain"})->Args({512, 0})->A
 void BM_BiquadSection(benchmark::State& state)
 {
     const int n = 4096;
-    ippsIIRUsePlainPath(state.range(0) != 0);
+    ippSetCpuFeatures(state.range(0) != 0 ? 0 : ippCPUID_SSE | ippCPUID_SSE2);
     const Ipp64f taps[6] = {0.2, 0.4, 0.2, 1.0, -0.6, 0.2};
     int size = 0;
     ippsIIRGetStateSize64f_BiQuad_32f(1, &size);
@@ -72,7 +72,7 @@ void BM_BiquadSection(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     ippsFree(memory);
-    ippsIIRUsePlainPath(false);
+    ippInit();
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_BiquadSection)->ArgName("plain")->Arg(0)->Arg(1);

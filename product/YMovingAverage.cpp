@@ -1,21 +1,9 @@
 #include "product/YMovingAverage.h"
 
 #include "dsp/YResampleTable.h"
+#include "dsp/YVectorOperations.h"
 
 #include <cstring>
-
-namespace {
-
-// Sequential float sum, as the vector layer's sum gives it; replace by it once it is here.
-float SumOf(const float* x, int32_t n)
-{
-    float sum = 0.0f;
-    for (int32_t i = 0; i < n; ++i)
-        sum += x[i];
-    return sum;
-}
-
-} // namespace
 
 void YMovingAverage::Reset(double x)
 {
@@ -60,7 +48,7 @@ void YMovingAverage::SetLength(double x)
         reverse(ring, count);
     }
     Resize(n);
-    mSum = SumOf(mRing.items, n);
+    mSum = YVectorSum(mRing.items, n);
     mPosition = 0;
     mReciprocal = 1.0 / n;
 }

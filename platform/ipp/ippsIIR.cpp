@@ -1,6 +1,6 @@
 #include "platform/ipp/ippsIIR.h"
 
-#include "platform/ipp/ippsIIRTesting.h"
+#include "platform/ipp/ippdispatch.h"
 
 #include <emmintrin.h>
 
@@ -20,8 +20,6 @@ namespace {
 constexpr int TapsPerSection = 5;
 constexpr int HistoryPerSection = 4;
 constexpr std::uintptr_t StateAlignment = 16;
-
-bool gPlainPath = false;
 
 IppStatus NormaliseTaps(const Ipp64f* pTaps, int numBq, Ipp64f* out)
 {
@@ -102,11 +100,6 @@ void SectionSse2(const Ipp32f* src, Ipp32f* dst, int len, const Ipp64f* t, Ipp64
 
 } // namespace
 
-void ippsIIRUsePlainPath(bool plain)
-{
-    gPlainPath = plain;
-}
-
 Ipp8u* ippsMalloc_8u(int len)
 {
     if (len <= 0)
@@ -174,10 +167,10 @@ IppStatus ippsIIR64f_32f(const Ipp32f* pSrc, Ipp32f* pDst, int len, IppsIIRState
     for (int s = 0; s < pState->numBq; ++s) {
         const Ipp64f* taps = pState->taps + TapsPerSection * s;
         Ipp64f* history = pState->history + HistoryPerSection * s;
-        if (gPlainPath)
-            SectionPlain(source, pDst, len, taps, history);
-        else
+        if (ippUsesSse2())
             SectionSse2(source, pDst, len, taps, history);
+        else
+            SectionPlain(source, pDst, len, taps, history);
         source = pDst;
     }
     return ippStsNoErr;

@@ -1,5 +1,5 @@
 #include "platform/ipp/ippsIIR.h"
-#include "platform/ipp/ippsIIRTesting.h"
+#include "platform/ipp/ippcore.h"
 
 #include "support/YSignalTestSupport.h"
 
@@ -56,8 +56,8 @@ public:
 class IppIIRPaths : public ::testing::TestWithParam<bool>
 {
 protected:
-    void SetUp() override { ippsIIRUsePlainPath(GetParam()); }
-    void TearDown() override { ippsIIRUsePlainPath(false); }
+    void SetUp() override { ippSetCpuFeatures(GetParam() ? 0 : ippCPUID_SSE | ippCPUID_SSE2); }
+    void TearDown() override { ippInit(); }
 };
 
 TEST_P(IppIIRPaths, MatchesTheDifferenceEquationAcrossBlockSplits)
@@ -95,7 +95,7 @@ TEST(IppIIR, Sse2KernelGivesTheSameSamplesAsThePlainLoop)
     const std::vector<float> x = YTestNoise(4099, 11);
     std::vector<float> results[2];
     for (int plain = 0; plain < 2; ++plain) {
-        ippsIIRUsePlainPath(plain != 0);
+        ippSetCpuFeatures(plain != 0 ? 0 : ippCPUID_SSE | ippCPUID_SSE2);
         Filter filter(kTwoSections, 2);
         results[plain].resize(x.size());
         // Odd block lengths move the pair boundary across calls.
@@ -106,7 +106,7 @@ TEST(IppIIR, Sse2KernelGivesTheSameSamplesAsThePlainLoop)
         }
         ASSERT_EQ(x.size(), done);
     }
-    ippsIIRUsePlainPath(false);
+    ippInit();
     EXPECT_EQ(0, std::memcmp(results[0].data(), results[1].data(), x.size() * sizeof(float)));
 }
 
