@@ -34,8 +34,10 @@ enum {
   ippStsSizeErr = -6,
   ippStsNullPtrErr = -8,
   ippStsMemAllocErr = -9,
+  ippStsDivByZeroErr = -10,
   ippStsFftOrderErr = -15,
   ippStsFftFlagErr = -16,
+  ippStsIIROrderErr = -25,
 };
 
 // Warnings: the operation ran, some input was outside the function's domain.

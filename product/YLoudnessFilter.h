@@ -1,0 +1,20 @@
+#pragma once
+// The detector's two-stage weighting filter: a high shelf of +4 dB above about 1.5 kHz and a
+// high-pass at 38 Hz, run per channel over that channel's pair of stages.
+#include "dsp/YBiquadFilter.h"
+
+#include <cstdint>
+
+struct YLoudnessFilter
+{
+    YBiquadDesign designs[2];
+    int32_t stageCount = 2;
+
+    YLoudnessFilter();
+
+    // Designs both stages for the sample rate in Hz.
+    void Design(double sampleRate);
+    // Filters n samples of one channel through its pair (input may equal output); each stage
+    // adds 1e-15 to its output.
+    void Process(YIIRFilterPair& pair, const float* input, float* output, int32_t n);
+};

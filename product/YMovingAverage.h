@@ -1,0 +1,46 @@
+#pragma once
+// Running mean over a window of the last `length` pushed values.
+#include "core/YList.h"
+
+#include <cstdint>
+
+class YMovingAverage
+{
+public:
+    // A window of one value, so that a push before the owner sizes it is safe.
+    YMovingAverage() { Reset(1.0); }
+
+    // Length max(1, truncation of x); the window is emptied (zeros) and sized exactly.
+    void Reset(double x);
+    // Makes room for a window of n values, so that SetLength up to n never allocates. A
+    // Reset sizes the window exactly again, so reserve after it.
+    void Reserve(int32_t n);
+    // Length truncation of x (1 below 2). A change keeps the recent history, stretched or
+    // squeezed in time to the new length, and recomputes the sum from it.
+    void SetLength(double x);
+    // Sets the window count to n, stretching or squeezing its contents.
+    void Resize(int32_t n);
+
+    // Pushes one value and answers the mean of the window.
+    double Push(float v)
+    {
+        float& slot = mRing.items[mPosition];
+        mSum -= slot;
+        slot = v;
+        mSum += v;
+        if (++mPosition >= mRing.count)
+            mPosition = 0;
+        return mSum * mReciprocal;
+    }
+
+    int32_t GetLength() const { return mRing.count; }
+    int32_t GetPosition() const { return mPosition; }
+    double GetSum() const { return mSum; }
+    const float* GetRing() const { return mRing.items; }
+
+private:
+    int32_t mPosition = 0;
+    double mSum = 0.0;
+    double mReciprocal = 1.0;
+    YArray<float> mRing;
+};

@@ -1,0 +1,108 @@
+#include "product/YLoudnessFilter.h"
+
+#include "support/YAllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// w0 back from the stored cos(w0) and alpha = sin(w0) / (2Q).
+double W0(const YBiquadDesign& d)
+{
+    return std::atan2(d.alpha * 2.0 * d.q, d.cosW0);
+}
+
+// Steady-state gain in dB of a sine at f through the filter.
+double GainDB(double f, double rate)
+{
+    YLoudnessFilter filter;
+    filter.Design(rate);
+    YIIRFilterPair pair;
+    const int32_t n = static_cast<int32_t>(rate);
+    std::vector<float> x(n);
+    for (int32_t i = 0; i < n; ++i)
+        x[i] = static_cast<float>(std::sin(2.0 * M_PI * f * i / rate));
+    std::vector<float> y(n);
+    filter.Process(pair, x.data(), y.data(), n);
+    double peak = 0.0;
+    for (int32_t i = n / 2; i < n; ++i)
+        peak = std::max(peak, static_cast<double>(std::fabs(y[i])));
+    return 20.0 * std::log10(peak);
+}
+
+TEST(YLoudnessFilter, DesignsTheShelfAndTheHighPass)
+{
+    YLoudnessFilter filter;
+    EXPECT_EQ(2, filter.stageCount);
+    EXPECT_EQ(0, filter.designs[0].changeCounter);
+    filter.Design(48000.0);
+    const YBiquadDesign& shelf = filter.designs[0];
+    const YBiquadDesign& highPass = filter.designs[1];
+    EXPECT_NEAR(0.196545890, W0(shelf), 5e-10);
+    EXPECT_NEAR(0.004980733, W0(highPass), 5e-10);
+    EXPECT_EQ(YBiquadDesign::HighShelf, shelf.type);
+    EXPECT_EQ(YBiquadDesign::HighPass, highPass.type);
+    EXPECT_EQ(1501.5, shelf.frequency);
+    EXPECT_EQ(0.5, highPass.q);
+    EXPECT_EQ(4.0, shelf.gain);
+    EXPECT_EQ(48000.0, highPass.sampleRate);
+    // The high-pass taps carry the small level correction: b0 = (1 + c)/2 / a0 times 10^0.00216.
+    const double c = highPass.cosW0;
+    const double expectedB0 = ((1.0 + c) / 2.0 / (1.0 + highPass.alpha) + 1e-15) * std::pow(10.0, 0.00216);
+    EXPECT_DOUBLE_EQ(expectedB0, highPass.b0);
+    EXPECT_NEAR(-2.0 * expectedB0, highPass.b1, 1e-14);
+}
+
+TEST(YLoudnessFilter, WeightsHighsUpAndCutsTheLowest)
+{
+    EXPECT_NEAR(4.0, GainDB(12000.0, 48000.0), 0.1);
+    EXPECT_NEAR(0.0, GainDB(200.0, 48000.0), 0.4);
+    EXPECT_LT(GainDB(10.0, 48000.0), -12.0);
+}
+
+TEST(YLoudnessFilter, ProcessIsBothStagesInTurn)
+{
+    YLoudnessFilter filter;
+    filter.Design(44100.0);
+    std::vector<float> x(256);
+    for (size_t i = 0; i < x.size(); ++i)
+        x[i] = static_cast<float>((i * 37) % 11) - 5.0f;
+    YIIRFilterPair pair;
+    std::vector<float> y(x.size());
+    filter.Process(pair, x.data(), y.data(), 256);
+
+    std::vector<float> expected = x;
+    YBiquadFilter stages[2];
+    for (int s = 0; s < 2; ++s) {
+        stages[s].Update(filter.designs[s]);
+        stages[s].Filter(expected.data(), expected.data(), 256);
+        for (float& v : expected)
+            v += 1e-15f;
+    }
+    EXPECT_EQ(expected, y);
+}
+
+TEST(YLoudnessFilter, NoAllocationAfterFree)
+{
+    YLoudnessFilter filter;
+    filter.Design(48000.0);
+    YIIRFilterPair pairs[2];
+    std::vector<float> block(480, 0.25f), out(480);
+    for (YIIRFilterPair& pair : pairs)
+        filter.Process(pair, block.data(), out.data(), 480); // warm-up
+    YAllocationCounter::Scope scope;
+    for (int round = 0; round < 3; ++round) {
+        filter.Design(round == 1 ? 96000.0 : 48000.0);
+        for (YIIRFilterPair& pair : pairs) {
+            pair.Free();
+            filter.Process(pair, block.data(), out.data(), 480);
+            filter.Process(pair, out.data(), out.data(), 480);
+        }
+    }
+    EXPECT_EQ(0, scope.Count());
+}
+
+} // namespace
