@@ -9,57 +9,46 @@ namespace {
 constexpr int32_t Side = 1000;
 const YColor Colour(40, 120, 200, 180);
 
-template <YColorOp Op>
-void BM_DrawCircle(benchmark::State& state)
+// Draws one shape per iteration on a grey bitmap.
+template <class Draw>
+void RunShape(benchmark::State& state, Draw&& draw)
 {
     YBitmap target(Side, Side, false);
     target.Fill(0xFF808080u);
-    const int32_t r = static_cast<int32_t>(state.range(0));
-    const YVector2DT<int32_t> centre{Side / 2, Side / 2};
     for (auto _ : state) {
-        target.DrawCircle<Op>(centre, r, Colour);
+        draw(target);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations());
+}
+
+constexpr YVector2DT<int32_t> Centre{Side / 2, Side / 2};
+
+template <YColorOp Op>
+void BM_DrawCircle(benchmark::State& state)
+{
+    const int32_t r = static_cast<int32_t>(state.range(0));
+    RunShape(state, [r](YBitmap& b) { b.DrawCircle<Op>(Centre, r, Colour); });
 }
 
 template <YColorOp Op>
 void BM_FillCircle(benchmark::State& state)
 {
-    YBitmap target(Side, Side, false);
-    target.Fill(0xFF808080u);
     const int32_t r = static_cast<int32_t>(state.range(0));
-    const YVector2DT<int32_t> centre{Side / 2, Side / 2};
-    for (auto _ : state) {
-        target.FillCircle<Op>(centre, r, Colour);
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations());
+    RunShape(state, [r](YBitmap& b) { b.FillCircle<Op>(Centre, r, Colour); });
 }
 
 template <YColorOp Op>
 void BM_RoundRectangle(benchmark::State& state)
 {
-    YBitmap target(Side, Side, false);
-    target.Fill(0xFF808080u);
     const int32_t r = static_cast<int32_t>(state.range(0));
-    for (auto _ : state) {
-        target.RoundRectangle<Op>(100, 100, 899, 599, r, Colour);
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations());
+    RunShape(state, [r](YBitmap& b) { b.RoundRectangle<Op>(100, 100, 899, 599, r, Colour); });
 }
 
 template <YColorOp Op>
 void BM_DrawRectangle(benchmark::State& state)
 {
-    YBitmap target(Side, Side, false);
-    target.Fill(0xFF808080u);
-    for (auto _ : state) {
-        target.DrawRectangle<Op>(YRectangle{100, 100, 899, 599}, Colour);
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations());
+    RunShape(state, [](YBitmap& b) { b.DrawRectangle<Op>(YRectangle{100, 100, 899, 599}, Colour); });
 }
 
 void BM_Soften(benchmark::State& state)

@@ -3,18 +3,24 @@
 
 #include <cmath>
 
+namespace {
+
+void ModulateAndSetAlpha(YColor& d, const YColor& colour, uint8_t alpha)
+{
+    YBitmap::SolidPixel<YColorOp::Modulate>(d, colour, 255);
+    d.alpha = static_cast<uint8_t>(((alpha + 1) * 255) >> 8);
+}
+
+} // namespace
+
 void YBitmap::HorizontalLineModulate(int32_t x1, int32_t y, int32_t x2, YColor colour, uint8_t alpha)
 {
     if (y < mClip.top || y > mClip.bottom)
         return;
     const int32_t start = std::max(std::min(x1, x2), mClip.left);
     const int32_t end = std::min(std::max(x1, x2), mClip.right);
-    const uint8_t a = static_cast<uint8_t>(((alpha + 1) * 255) >> 8);
-    for (int32_t x = start; x <= end; ++x) {
-        YColor& d = PixelAt(x, y);
-        SolidPixel<YColorOp::Modulate>(d, colour, 255);
-        d.alpha = a;
-    }
+    for (int32_t x = start; x <= end; ++x)
+        ModulateAndSetAlpha(PixelAt(x, y), colour, alpha);
 }
 
 void YBitmap::VerticalLineModulate(int32_t x, int32_t y1, int32_t y2, YColor colour, uint8_t alpha)
@@ -23,12 +29,8 @@ void YBitmap::VerticalLineModulate(int32_t x, int32_t y1, int32_t y2, YColor col
         return;
     const int32_t start = std::max(std::min(y1, y2), mClip.top);
     const int32_t end = std::min(std::max(y1, y2), mClip.bottom);
-    const uint8_t a = static_cast<uint8_t>(((alpha + 1) * 255) >> 8);
-    for (int32_t y = start; y <= end; ++y) {
-        YColor& d = PixelAt(x, y);
-        SolidPixel<YColorOp::Modulate>(d, colour, 255);
-        d.alpha = a;
-    }
+    for (int32_t y = start; y <= end; ++y)
+        ModulateAndSetAlpha(PixelAt(x, y), colour, alpha);
 }
 
 void YBitmap::Soften(float amount)

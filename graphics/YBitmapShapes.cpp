@@ -45,6 +45,20 @@ template <YColorOp Op>
 void DrawArcs(YBitmap& bitmap, const YRectangle& clip, int64_t xl, int64_t xr, int64_t yt, int64_t yb, int64_t r,
               const YColor& c)
 {
+    // The four pixels at offset v along x and g along y from the corner centres, and the
+    // four mirrored about the diagonal.
+    auto columns = [&](int64_t v, int64_t g, int32_t k) {
+        Visit<Op>(bitmap, clip, xr + v, yb + g, c, k);
+        Visit<Op>(bitmap, clip, xr + v, yt - g, c, k);
+        Visit<Op>(bitmap, clip, xl - v, yb + g, c, k);
+        Visit<Op>(bitmap, clip, xl - v, yt - g, c, k);
+    };
+    auto rows = [&](int64_t v, int64_t g, int32_t k) {
+        Visit<Op>(bitmap, clip, xr + g, yb + v, c, k);
+        Visit<Op>(bitmap, clip, xr + g, yt - v, c, k);
+        Visit<Op>(bitmap, clip, xl - g, yb + v, c, k);
+        Visit<Op>(bitmap, clip, xl - g, yt - v, c, k);
+    };
     const int64_t r2 = r * r;
     ArcStep step;
     int64_t v = 1;
@@ -53,46 +67,20 @@ void DrawArcs(YBitmap& bitmap, const YRectangle& clip, int64_t xl, int64_t xr, i
             return;
         if (step.g <= v + 1)
             break;
-        const int64_t g = step.g;
-        const int32_t f = step.f;
-        Visit<Op>(bitmap, clip, xr + v, yb + g, c, f);
-        Visit<Op>(bitmap, clip, xr + v, yt - g, c, f);
-        Visit<Op>(bitmap, clip, xl - v, yb + g, c, f);
-        Visit<Op>(bitmap, clip, xl - v, yt - g, c, f);
-        Visit<Op>(bitmap, clip, xr + g, yb + v, c, f);
-        Visit<Op>(bitmap, clip, xr + g, yt - v, c, f);
-        Visit<Op>(bitmap, clip, xl - g, yb + v, c, f);
-        Visit<Op>(bitmap, clip, xl - g, yt - v, c, f);
-        if (f != 255) {
-            Visit<Op>(bitmap, clip, xr + v, yb + g - 1, c, 255 - f);
-            Visit<Op>(bitmap, clip, xr + v, yt - g + 1, c, 255 - f);
-            Visit<Op>(bitmap, clip, xl - v, yb + g - 1, c, 255 - f);
-            Visit<Op>(bitmap, clip, xl - v, yt - g + 1, c, 255 - f);
-            Visit<Op>(bitmap, clip, xr + g - 1, yb + v, c, 255 - f);
-            Visit<Op>(bitmap, clip, xr + g - 1, yt - v, c, 255 - f);
-            Visit<Op>(bitmap, clip, xl - g + 1, yb + v, c, 255 - f);
-            Visit<Op>(bitmap, clip, xl - g + 1, yt - v, c, 255 - f);
+        columns(v, step.g, step.f);
+        rows(v, step.g, step.f);
+        if (step.f != 255) {
+            columns(v, step.g - 1, 255 - step.f);
+            rows(v, step.g - 1, 255 - step.f);
         }
     }
     // The last step: the diagonal is drawn once.
-    const int64_t g = step.g;
-    const int32_t f = step.f;
-    Visit<Op>(bitmap, clip, xr + v, yb + g, c, f);
-    Visit<Op>(bitmap, clip, xr + v, yt - g, c, f);
-    Visit<Op>(bitmap, clip, xl - v, yb + g, c, f);
-    Visit<Op>(bitmap, clip, xl - v, yt - g, c, f);
-    if (g - 1 < v)
+    columns(v, step.g, step.f);
+    if (step.g - 1 < v)
         return;
-    Visit<Op>(bitmap, clip, xr + g, yb + v, c, f);
-    Visit<Op>(bitmap, clip, xr + g, yt - v, c, f);
-    Visit<Op>(bitmap, clip, xl - g, yb + v, c, f);
-    Visit<Op>(bitmap, clip, xl - g, yt - v, c, f);
-    if (f != 255) {
-        Visit<Op>(bitmap, clip, xr + v, yb + g - 1, c, 255 - f);
-        Visit<Op>(bitmap, clip, xr + v, yt - g + 1, c, 255 - f);
-        Visit<Op>(bitmap, clip, xl - v, yb + g - 1, c, 255 - f);
-        Visit<Op>(bitmap, clip, xl - v, yt - g + 1, c, 255 - f);
-    }
+    rows(v, step.g, step.f);
+    if (step.f != 255)
+        columns(v, step.g - 1, 255 - step.f);
 }
 
 // The disc's coverage of the pixel at offset (i, d) from the centre of a disc of radius rf.
