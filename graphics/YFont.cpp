@@ -1,5 +1,6 @@
 #include "graphics/YFont.h"
 
+#include "system/YByteArray.h"
 #include "system/YModule.h"
 
 #include <cstring>
@@ -59,12 +60,14 @@ void YFont::Opened(int error, FT_Face face)
     SetFromFace(face);
 }
 
-void YFont::LoadFromFile(const char* path)
+void YFont::LoadFromFile(const YString& fileName)
 {
     Close();
+    const YByteArray path = fileName.ToUTF8(true);
     FT_Face face = nullptr;
-    const int error = YFreeTypeLibrary != nullptr ? FT_New_Face(YFreeTypeLibrary, path, 0, &face)
-                                                  : FT_Err_Invalid_Library_Handle;
+    const int error = YFreeTypeLibrary != nullptr
+                          ? FT_New_Face(YFreeTypeLibrary, reinterpret_cast<const char*>(path.GetData()), 0, &face)
+                          : FT_Err_Invalid_Library_Handle;
     Opened(error, face);
 }
 

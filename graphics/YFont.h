@@ -49,8 +49,8 @@ public:
     virtual void ClearGlyphCache();
     // Empties the cache and releases the face and its font data; the style stays.
     virtual void Close();
-    // Opens the face of a font file (path in UTF-8 bytes); throws YException.
-    virtual void LoadFromFile(const char* path);
+    // Opens the face of a font file; throws YException.
+    virtual void LoadFromFile(const YString& fileName);
     // Opens a face over a copy of the bytes, which the font keeps until it is closed.
     virtual void LoadFromMemory(const void* data, int32_t size);
     // Adds italic (a shear) and bold (a widening) through the face's transform where the face

@@ -16,6 +16,11 @@ namespace {
 
 const std::string FontFolder = "/usr/share/fonts/truetype/dejavu/";
 
+YString Path(const char* file)
+{
+    return YString::CopyFromAnsi((FontFolder + file).c_str());
+}
+
 // Counts cache clears and can fill the cache, which the rendering path does in real use.
 class CountingFont : public YFont
 {
@@ -92,7 +97,7 @@ TEST_F(YFontTest, SyntheticStyle)
     };
     for (const Case& c : cases) {
         CountingFont font;
-        font.LoadFromFile((FontFolder + c.file).c_str());
+        font.LoadFromFile(Path(c.file));
         ASSERT_EQ(font.GetStyle(), c.styleBefore) << c.file;
         font.CacheGlyph('A');
         font.CacheGlyph('A' + 64);
@@ -112,7 +117,7 @@ TEST_F(YFontTest, SyntheticStyle)
 TEST_F(YFontTest, EachCallReplacesTheTransform)
 {
     YFont font;
-    font.LoadFromFile((FontFolder + "DejaVuSans.ttf").c_str());
+    font.LoadFromFile(Path("DejaVuSans.ttf"));
     font.SetSyntheticStyle(false, true);
     // Italic is now set, so asking for both adds only the widening, and drops the shear.
     font.SetSyntheticStyle(true, true);
@@ -142,7 +147,7 @@ TEST_F(YFontTest, CloseAndName)
     font.SetSyntheticStyle(false, true); // no face: flags only
     EXPECT_EQ(font.GetStyle(), 3);
 
-    font.LoadFromFile((FontFolder + "DejaVuSans.ttf").c_str());
+    font.LoadFromFile(Path("DejaVuSans.ttf"));
     EXPECT_EQ(font.GetName(), YString("DejaVu Sans Book"));
     EXPECT_EQ(font.GetStyle(), 0);
 }
@@ -167,7 +172,7 @@ TEST_F(YFontTest, BadFiles)
     EXPECT_EQ(message([&] { font.LoadFromMemory(bytes.data(), 100); }), YString("Invalid font file format."));
     EXPECT_EQ(message([&] { font.LoadFromMemory(nullptr, 0); }), YString("Unknown font file format."));
     EXPECT_FALSE(font.HasFontData());
-    EXPECT_EQ(message([&] { font.LoadFromFile("/nonexistent/font.ttf"); }), YString("Invalid font file format."));
+    EXPECT_EQ(message([&] { font.LoadFromFile(YString("/nonexistent/font.ttf")); }), YString("Invalid font file format."));
     EXPECT_EQ(font.GetFace(), nullptr);
 }
 
