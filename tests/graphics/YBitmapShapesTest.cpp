@@ -254,8 +254,9 @@ TEST(YBitmapRoundRectangleTest, RadiusTen)
 
 TEST(YBitmapRoundRectangleTest, RadiusCutToHalfTheSide)
 {
-    EXPECT_EQ(Coverage(Round(YRectangle{0, 0, 9, 63}, 20)), Coverage(Round(YRectangle{0, 0, 9, 63}, 4)));
-    EXPECT_NE(Coverage(Round(YRectangle{0, 0, 9, 63}, 20)), Coverage(Round(YRectangle{0, 0, 9, 63}, 3)));
+    const YRectangle tall{0, 0, 9, 99};
+    EXPECT_EQ(Coverage(Round(tall, 20), 10, 100), Coverage(Round(tall, 4), 10, 100));
+    EXPECT_NE(Coverage(Round(tall, 20), 10, 100), Coverage(Round(tall, 3), 10, 100));
 }
 
 TEST(YBitmapRoundRectangleTest, RadiusOneZeroAndNegative)
