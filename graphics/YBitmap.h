@@ -122,6 +122,23 @@ public:
     template <YColorOp Op>
     void VerticalLine(int32_t x, int32_t y1, int32_t y2, YColor colour);
 
+    // Shape outlines and the disc; one instance per pixel operation 1 to 16, each pixel
+    // clipped on its own.
+    template <YColorOp Op>
+    void DrawRectangle(const YRectangle& rectangle, YColor colour);
+    template <YColorOp Op>
+    void RoundRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t radius, YColor colour);
+    template <YColorOp Op>
+    void DrawCircle(const YVector2DT<int32_t>& centre, int32_t radius, YColor colour);
+    template <YColorOp Op>
+    void FillCircle(const YVector2DT<int32_t>& centre, int32_t radius, YColor colour);
+
+    // Plot spans: the Modulate step at full coverage, then the alpha byte set to alpha.
+    void HorizontalLineModulate(int32_t x1, int32_t y, int32_t x2, YColor colour, uint8_t alpha);
+    void VerticalLineModulate(int32_t x, int32_t y1, int32_t y2, YColor colour, uint8_t alpha);
+    // Blends every interior pixel with the mean of its four neighbours (amount 0 to 1).
+    void Soften(float amount);
+
     // PNG through libpng; failures throw YException (code 0).
     void ReadPNG(YStream& stream);
     void WritePNG(YStream& stream);

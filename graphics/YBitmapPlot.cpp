@@ -1,0 +1,63 @@
+// The plot's spans and its softening filter.
+#include "graphics/YBitmap.h"
+
+#include <cmath>
+
+namespace {
+
+void ModulateAndSetAlpha(YColor& d, const YColor& colour, uint8_t alpha)
+{
+    YBitmap::SolidPixel<YColorOp::Modulate>(d, colour, 255);
+    d.alpha = static_cast<uint8_t>(((alpha + 1) * 255) >> 8);
+}
+
+} // namespace
+
+void YBitmap::HorizontalLineModulate(int32_t x1, int32_t y, int32_t x2, YColor colour, uint8_t alpha)
+{
+    if (y < mClip.top || y > mClip.bottom)
+        return;
+    const int32_t start = std::max(std::min(x1, x2), mClip.left);
+    const int32_t end = std::min(std::max(x1, x2), mClip.right);
+    for (int32_t x = start; x <= end; ++x)
+        ModulateAndSetAlpha(PixelAt(x, y), colour, alpha);
+}
+
+void YBitmap::VerticalLineModulate(int32_t x, int32_t y1, int32_t y2, YColor colour, uint8_t alpha)
+{
+    if (x < mClip.left || x > mClip.right)
+        return;
+    const int32_t start = std::max(std::min(y1, y2), mClip.top);
+    const int32_t end = std::min(std::max(y1, y2), mClip.bottom);
+    for (int32_t y = start; y <= end; ++y)
+        ModulateAndSetAlpha(PixelAt(x, y), colour, alpha);
+}
+
+void YBitmap::Soften(float amount)
+{
+    if (mHeight <= 2 || mPaletteMode)
+        return;
+    // The low byte of the truncated product; a value that no integer holds (NaN, huge) counts as 0.
+    const double scaled = static_cast<double>(amount) * 255.0;
+    const int32_t c =
+        std::fabs(scaled) < 9.0e18 ? static_cast<int32_t>(static_cast<int64_t>(scaled) & 255) : 0;
+    YColor* pixels = GetPixels();
+    const intptr_t stride = mWidth;
+    // A neighbour's bytes each divided by 4, without carries between them.
+    auto quarter = [](const YColor& p) { return (p.GetValue() >> 2) & 0x3F3F3F3Fu; };
+    for (int32_t y = 1; y < mHeight - 1; ++y) {
+        YColor* row = pixels + y * stride;
+        for (int32_t x = 1; x < mWidth - 1; ++x) {
+            const uint32_t average =
+                quarter(row[x - stride]) + quarter(row[x + stride]) + quarter(row[x - 1]) + quarter(row[x + 1]);
+            const uint32_t old = row[x].GetValue();
+            uint32_t result = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                const uint32_t o = (old >> shift) & 255;
+                const uint32_t m = (average >> shift) & 255;
+                result |= ((o * static_cast<uint32_t>(255 - c) + m * static_cast<uint32_t>(c)) >> 8) << shift;
+            }
+            row[x] = YColor::FromValue(result);
+        }
+    }
+}
