@@ -10,6 +10,7 @@
 #include "core/YTranslate.h"
 #include "dsp/YAudioSampleTesting.h"
 #include "dsp/YAudioStreamHelpers.h"
+#include "dsp/YVectorOperations.h"
 #include "system/YStdFileStream.h"
 
 namespace {
@@ -174,11 +175,11 @@ void YAudioSample::ConvertInterleaved(const uint8_t* bytes, int32_t frames, int3
 {
     const int32_t width = bits / 8;
     if (channels == 1 && bits == 16) {
-        ConvertMono<int16_t, YAudioStream::Int16ToFloat>(channelData[0] + start, bytes, frames, static_cast<float>(1.0 / 32767.0));
+        ConvertMono<int16_t, YVectorInt16ToFloat>(channelData[0] + start, bytes, frames, static_cast<float>(1.0 / 32767.0));
         return;
     }
     if (channels == 1 && bits == 32 && !floatSamples) {
-        ConvertMono<int32_t, YAudioStream::Int32ToFloat>(channelData[0] + start, bytes, frames, 4.6566134e-10f);
+        ConvertMono<int32_t, YVectorInt32ToFloat>(channelData[0] + start, bytes, frames, 4.6566134e-10f);
         return;
     }
     const float k8 = static_cast<float>(1.0 / 127.0);

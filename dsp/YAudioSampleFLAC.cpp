@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "dsp/YAudioSample.h"
-#include "dsp/YAudioStreamHelpers.h"
+#include "dsp/YVectorOperations.h"
 #include "system/YMemoryStream.h"
 #include "system/YStream.h"
 
@@ -177,7 +177,6 @@ void YAudioSample::ReadFLAC(YStream& stream)
     Setup(channels, record->sampleRate, frames, false);
     for (int32_t c = 0; c < channels && frames > 0; ++c) {
         YByteArray block = record->channels[c].ShareBuffer();
-        YAudioStream::Int32ToFloat(channelData[c], reinterpret_cast<const int32_t*>(block.GetData()), frames,
-                                   4.6566134e-10f);
+        YVectorInt32ToFloat(channelData[c], reinterpret_cast<const int32_t*>(block.GetData()), frames, 4.6566134e-10f);
     }
 }

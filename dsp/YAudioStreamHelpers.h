@@ -1,5 +1,5 @@
 #pragma once
-// What the audio readers share: whole reads, bounded skips, little-endian fields, conversions.
+// What the audio readers share: whole reads, bounded skips, little-endian fields.
 #include <cstdint>
 #include <cstring>
 
@@ -50,19 +50,6 @@ inline int32_t LE32(const uint8_t* p)
     uint32_t u;
     std::memcpy(&u, p, 4);
     return static_cast<int32_t>(u);
-}
-
-// Replaced by YVectorInt16ToFloat and YVectorInt32ToFloat once the vector operations are in.
-inline void Int16ToFloat(float* dst, const int16_t* src, int32_t n, float factor)
-{
-    for (int32_t i = 0; i < n; ++i)
-        dst[i] = static_cast<float>(src[i]) * factor;
-}
-
-inline void Int32ToFloat(float* dst, const int32_t* src, int32_t n, float factor)
-{
-    for (int32_t i = 0; i < n; ++i)
-        dst[i] = static_cast<float>(src[i]) * factor;
 }
 
 } // namespace YAudioStream
