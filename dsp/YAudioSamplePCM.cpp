@@ -9,15 +9,12 @@
 
 namespace {
 
-uint32_t BE32(const uint8_t* p)
-{
-    return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
-           (static_cast<uint32_t>(p[2]) << 8) | p[3];
-}
+using YAudioStream::BE32;
 
-int32_t BE16(const uint8_t* p)
+// Signed, as the common chunk's fields are.
+int32_t SignedBE16(const uint8_t* p)
 {
-    return static_cast<int16_t>(static_cast<uint16_t>((p[0] << 8) | p[1]));
+    return static_cast<int16_t>(static_cast<uint16_t>(YAudioStream::BE16(p)));
 }
 
 // Frames read per step: at most 32 bytes a frame, so 64 kB a block.
@@ -181,8 +178,8 @@ void YAudioSample::ReadAIFF(YStream& stream)
                 YStream::ThrowReadError();
             if (size < 18)
                 YThrowInvalidAudioContents("Invalid common chunk length.");
-            channels = BE16(b);
-            bits = BE16(b + 6);
+            channels = SignedBE16(b);
+            bits = SignedBE16(b + 6);
             rate = std::floor(Extended80ToDouble(b + 8) + 0.5);
             haveCommon = true;
             YAudioStream::Skip(stream, size - 18);

@@ -1,5 +1,5 @@
 #pragma once
-// What the audio readers share: whole reads, bounded skips, little-endian fields.
+// What the audio readers share: whole reads, bounded skips, little- and big-endian fields.
 #include <cstdint>
 #include <cstring>
 
@@ -50,6 +50,17 @@ inline int32_t LE32(const uint8_t* p)
     uint32_t u;
     std::memcpy(&u, p, 4);
     return static_cast<int32_t>(u);
+}
+
+inline uint32_t BE16(const uint8_t* p)
+{
+    return (static_cast<uint32_t>(p[0]) << 8) | p[1];
+}
+
+inline uint32_t BE32(const uint8_t* p)
+{
+    return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
+           (static_cast<uint32_t>(p[2]) << 8) | p[3];
 }
 
 } // namespace YAudioStream

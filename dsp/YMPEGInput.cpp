@@ -6,29 +6,16 @@
 #include <cstring>
 
 #include "dsp/YAudioSample.h"
+#include "dsp/YAudioStreamHelpers.h"
 #include "system/YStream.h"
 
 namespace YMPEG {
 
 namespace {
 
-uint32_t BE32(const uint8_t* p)
-{
-    return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
-           (static_cast<uint32_t>(p[2]) << 8) | p[3];
-}
-
-int32_t LE32(const uint8_t* p)
-{
-    uint32_t u;
-    std::memcpy(&u, p, 4);
-    return static_cast<int32_t>(u);
-}
-
-uint32_t BE16(const uint8_t* p)
-{
-    return (static_cast<uint32_t>(p[0]) << 8) | p[1];
-}
+using YAudioStream::BE16;
+using YAudioStream::BE32;
+using YAudioStream::LE32;
 
 constexpr int32_t FeedSize = 16384;
 
