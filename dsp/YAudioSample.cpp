@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/YFormatter.h"
+#include "core/YMemoryServices.h"
 #include "core/YPath.h"
 #include "core/YTranslate.h"
 #include "dsp/YAudioSampleTesting.h"
