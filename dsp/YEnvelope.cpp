@@ -179,14 +179,16 @@ void YEnvelope::Validate()
 {
     RepairRange(MinX, MaxX);
     RepairRange(MinY, MaxY);
+    // A flag rather than MaxX + 1, which equals MaxX for a wide range.
     double tracker = MinX;
+    bool unordered = false;
     for (YEnvelopePoint* point : Points) {
         point->x = Clamp(point->x, MinX, MaxX);
         point->y = Clamp(point->y, MinY, MaxY);
-        if (point->x >= tracker)
+        if (!unordered && point->x >= tracker)
             tracker = point->x;
         else
-            tracker = MaxX + 1.0;
+            unordered = true;
     }
     for (int32_t i = 0; i < Points.GetCount();) {
         YEnvelopePoint& point = *Points[i];
@@ -210,7 +212,7 @@ void YEnvelope::Validate()
         }
         ++i;
     }
-    if (tracker > MaxX)
+    if (unordered)
         SortPoints();
 }
 
@@ -287,6 +289,7 @@ void YEnvelope::GetPointRange(int32_t index, double& lo, double& hi) const
     const int32_t n = Points.GetCount();
     const YEnvelopePoint& point = *Points[index];
     const double x = point.x;
+    lo = hi = x; // a lone point owns no width
     if ((point.Flags & YEnvelopePoint::Proportional) != 0) {
         const double left = index > 0 ? (x - Points[index - 1]->x) / 2.0 : kFar;
         const double right = index < n - 1 ? (Points[index + 1]->x - x) / 2.0 : kFar;
@@ -425,6 +428,31 @@ void YEnvelope::StorePoints(YStoreContext& context, const YString& name, bool cl
         YStoreContext pointContext(false, sub);
         point->Store(pointContext);
     }
+}
+
+int32_t YFindSortedDouble(int32_t first, int32_t last, const double* array, double key, bool upper)
+{
+    if (last < first)
+        return -1;
+    if (first == last)
+        return 0;
+    if (key <= array[first] + kEqual)
+        return first;
+    if (array[last] <= key + kEqual)
+        return last;
+    int32_t lo = first;
+    int32_t hi = last;
+    while (hi - lo > 1) {
+        const int32_t n = hi - lo + 1;
+        const int32_t mid = (n & 1) == 0 ? lo + n / 2 - 1 : lo + n / 2;
+        if (std::fabs(array[mid] - key) <= kEqual)
+            return mid;
+        if (array[mid] < key)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return upper ? hi : lo;
 }
 
 bool YEnvelopePresetBase::LoadPreset(YXmlItem& item)

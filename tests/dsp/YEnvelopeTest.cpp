@@ -267,6 +267,15 @@ TEST(YEnvelopeValidate, MovesOutOfOrderPointsAndSorts)
     EXPECT_EQ(c[0].y, 1);
     EXPECT_EQ(c[1].y, 0);
 
+    // Order is kept over a range so wide that MaxX + 1 is MaxX.
+    YEnvelope wide = Make({4e300, 1e300, 5e300});
+    wide.MaxX = 1e301;
+    wide.MaxY = 1e301;
+    wide.Validate();
+    EXPECT_LE(wide[0].x, wide[1].x); // 1e-10 is below the spacing of doubles there
+    EXPECT_LT(wide[1].x, wide[2].x);
+    EXPECT_EQ(wide[2].x, 5e300);
+
     // Pushed past MaxX by the step: deleted, not clamped.
     YEnvelope d = Make({0.5, 1, 1});
     d[1].Flags |= YEnvelopePoint::Locked;
@@ -368,6 +377,22 @@ TEST(YEnvelopeEditing, GetValueAt)
     EXPECT_EQ(YEnvelope().GetValueAt(0.3), 0.5);
     YEnvelope e = Make({0, 1}, {0, 1});
     EXPECT_EQ(e.GetValueAt(0.25), 0.25);
+}
+
+TEST(YEnvelopeQueries, FindSortedDouble)
+{
+    const double a[] = {0.0, 0.1, 0.2, 0.3, 0.4, 0.5};
+    struct Case
+    {
+        int32_t first, last;
+        double key;
+        bool upper;
+        int32_t want;
+    } cases[] = {{3, 2, 0.1, false, -1}, {2, 2, 0.2, false, 0}, {1, 5, 0.05, true, 1}, {1, 5, 0.1, true, 1},
+                 {0, 5, 0.5, false, 5},  {0, 5, 9.0, true, 5},  {0, 5, 0.3, false, 3}, {0, 5, 0.25, false, 2},
+                 {0, 5, 0.25, true, 3},  {0, 5, 0.45, true, 5}, {0, 5, 0.01, false, 0}, {0, 4, 0.2, true, 2}};
+    for (const Case& k : cases)
+        EXPECT_EQ(YFindSortedDouble(k.first, k.last, a, k.key, k.upper), k.want) << k.key << " " << k.upper;
 }
 
 struct Owner : YEnvelopePresetBase
