@@ -60,6 +60,40 @@ void RenderSteps(Out* out, double x, double dx, int32_t n, double start, double 
     }
 }
 
+// The polynomial kernels by output type.
+void SseQuadratic(const double* q, float* out, double x0, double dx, int32_t n)
+{
+    YSseQuadraticF(q, out, &x0, &dx, n);
+}
+void SseQuadratic(const double* q, double* out, double x0, double dx, int32_t n)
+{
+    YSseQuadraticD(q, out, &x0, &dx, n);
+}
+void SseCubic(const double* c, float* out, double x0, double dx, int32_t n)
+{
+    YSseCubicF(c, out, &x0, &dx, n);
+}
+void SseCubic(const double* c, double* out, double x0, double dx, int32_t n)
+{
+    YSseCubicD(c, out, &x0, &dx, n);
+}
+void SseQuartic(const double* c, float* out, double x0, double dx, int32_t n)
+{
+    YSseQuarticF(c, out, &x0, &dx, n);
+}
+void SseQuartic(const double* c, double* out, double x0, double dx, int32_t n)
+{
+    YSseQuarticD(c, out, &x0, &dx, n);
+}
+void SseBezier(const double* q, const double* p, float* out, double x0, double dx, int32_t n)
+{
+    YSseBezierF(q, p, out, &x0, &dx, n);
+}
+void SseBezier(const double* q, const double* p, double* out, double x0, double dx, int32_t n)
+{
+    YSseBezierD(q, p, out, &x0, &dx, n);
+}
+
 void ThrowInvalidType()
 {
     throw YException(YString(), YString("Invalid control point type."), 0);
@@ -165,6 +199,17 @@ void YBezierSegment::Render(Out* out, double x0, double dx, int32_t n) const
 
 using C = YEnvelopeComputer;
 
+// Both render overrides of an item from one body, generic in the output type.
+#define Y_ENVELOPE_ITEM_RENDERS(ItemName, body)                                        \
+    void C::ItemName::RenderFloat(float* out, double x0, double dx, int32_t n) const   \
+    {                                                                                 \
+        body;                                                                         \
+    }                                                                                 \
+    void C::ItemName::RenderDouble(double* out, double x0, double dx, int32_t n) const \
+    {                                                                                 \
+        body;                                                                         \
+    }
+
 void C::ItemConstant::RenderFloat(float* out, double, double, int32_t n) const
 {
     Fill(out, n, Value);
@@ -194,15 +239,7 @@ void RenderLinear(Out* out, double x0, double dx, int32_t n, double k, double b)
 }
 } // namespace
 
-void C::ItemLinear::RenderFloat(float* out, double x0, double dx, int32_t n) const
-{
-    RenderLinear(out, x0, dx, n, K, B);
-}
-
-void C::ItemLinear::RenderDouble(double* out, double x0, double dx, int32_t n) const
-{
-    RenderLinear(out, x0, dx, n, K, B);
-}
+Y_ENVELOPE_ITEM_RENDERS(ItemLinear, RenderLinear(out, x0, dx, n, K, B))
 
 C::ItemQuadratic::ItemQuadratic(YPointD p, YPointD o, double c) : Item(o.x)
 {
@@ -215,25 +252,9 @@ C::ItemQuadratic::ItemQuadratic(YPointD p, YPointD o, double c) : Item(o.x)
     Segment.q[2] = p.y - s * p.x + q * p.x * p.x;
 }
 
-void C::ItemQuadratic::RenderFloat(float* out, double x0, double dx, int32_t n) const
-{
-    Segment.Render(out, x0, dx, n);
-}
+Y_ENVELOPE_ITEM_RENDERS(ItemQuadratic, Segment.Render(out, x0, dx, n))
 
-void C::ItemQuadratic::RenderDouble(double* out, double x0, double dx, int32_t n) const
-{
-    Segment.Render(out, x0, dx, n);
-}
-
-void C::ItemQuadraticSSE::RenderFloat(float* out, double x0, double dx, int32_t n) const
-{
-    YSseQuadraticF(Segment.q, out, &x0, &dx, n);
-}
-
-void C::ItemQuadraticSSE::RenderDouble(double* out, double x0, double dx, int32_t n) const
-{
-    YSseQuadraticD(Segment.q, out, &x0, &dx, n);
-}
+Y_ENVELOPE_ITEM_RENDERS(ItemQuadraticSSE, SseQuadratic(Segment.q, out, x0, dx, n))
 
 void C::ItemFourthOrder::ShapeOf(double c, double* pt)
 {
@@ -263,25 +284,9 @@ double C::ItemFourthOrder::GetSlopeLeft(double x) const
     return 4.0 * k[0] * x * x * x + 3.0 * k[1] * x * x + 2.0 * k[2] * x + k[3];
 }
 
-void C::ItemFourthOrder::RenderFloat(float* out, double x0, double dx, int32_t n) const
-{
-    Segment.Render(out, x0, dx, n);
-}
+Y_ENVELOPE_ITEM_RENDERS(ItemFourthOrder, Segment.Render(out, x0, dx, n))
 
-void C::ItemFourthOrder::RenderDouble(double* out, double x0, double dx, int32_t n) const
-{
-    Segment.Render(out, x0, dx, n);
-}
-
-void C::ItemFourthOrderSSE::RenderFloat(float* out, double x0, double dx, int32_t n) const
-{
-    YSseQuarticF(Segment.c, out, &x0, &dx, n);
-}
-
-void C::ItemFourthOrderSSE::RenderDouble(double* out, double x0, double dx, int32_t n) const
-{
-    YSseQuarticD(Segment.c, out, &x0, &dx, n);
-}
+Y_ENVELOPE_ITEM_RENDERS(ItemFourthOrderSSE, SseQuartic(Segment.c, out, x0, dx, n))
 
 C::ItemDouble::ItemDouble(YPointD p, YPointD o, double c) : Item(o.x)
 {
@@ -294,38 +299,19 @@ C::ItemDouble::ItemDouble(YPointD p, YPointD o, double c) : Item(o.x)
     Split = m.x;
 }
 
-namespace {
-void Quartic(const YQuarticSegment& s, float* out, double x0, double dx, int32_t n)
-{
-    YSseQuarticF(s.c, out, &x0, &dx, n);
-}
-void Quartic(const YQuarticSegment& s, double* out, double x0, double dx, int32_t n)
-{
-    YSseQuarticD(s.c, out, &x0, &dx, n);
-}
-} // namespace
-
 template <class Out>
 void C::ItemDouble::RenderTo(Out* out, double x0, double dx, int32_t n) const
 {
     int32_t head = 0;
     if (x0 < Split) {
         head = ClampCount(std::trunc((Split - x0) / dx) + 1.0, 0, n);
-        Quartic(First, out, x0, dx, head);
+        SseQuartic(First.c, out, x0, dx, head);
     }
     if (head < n)
-        Quartic(Second, out + head, x0 + head * dx, dx, n - head);
+        SseQuartic(Second.c, out + head, x0 + head * dx, dx, n - head);
 }
 
-void C::ItemDouble::RenderFloat(float* out, double x0, double dx, int32_t n) const
-{
-    RenderTo(out, x0, dx, n);
-}
-
-void C::ItemDouble::RenderDouble(double* out, double x0, double dx, int32_t n) const
-{
-    RenderTo(out, x0, dx, n);
-}
+Y_ENVELOPE_ITEM_RENDERS(ItemDouble, RenderTo(out, x0, dx, n))
 
 C::ItemExponencial::ItemExponencial(YPointD p, YPointD o, double c) : Item(o.x)
 {
@@ -346,15 +332,7 @@ double C::ItemExponencial::GetValue(double x) const
     return StartY + Height * (1.0 - std::pow(inner > 0.0 ? inner : 0.0, InvK));
 }
 
-void C::ItemExponencial::RenderFloat(float* out, double x0, double dx, int32_t n) const
-{
-    RenderEach(out, x0, dx, n, [this](double x) { return GetValue(x); });
-}
-
-void C::ItemExponencial::RenderDouble(double* out, double x0, double dx, int32_t n) const
-{
-    RenderEach(out, x0, dx, n, [this](double x) { return GetValue(x); });
-}
+Y_ENVELOPE_ITEM_RENDERS(ItemExponencial, RenderEach(out, x0, dx, n, [this](double x) { return GetValue(x); }))
 
 C::ItemBezier::ItemBezier(YPointD p, YPointD o, double cx, double c) : Item(o.x)
 {
@@ -367,51 +345,14 @@ C::ItemBezier::ItemBezier(double end, YPointD s, YPointD c, YPointD e) : Item(en
     Segment.Init(s, c, e);
 }
 
-void C::ItemBezier::RenderFloat(float* out, double x0, double dx, int32_t n) const
-{
-    Segment.Render(out, x0, dx, n);
-}
+Y_ENVELOPE_ITEM_RENDERS(ItemBezier, Segment.Render(out, x0, dx, n))
 
-void C::ItemBezier::RenderDouble(double* out, double x0, double dx, int32_t n) const
-{
-    Segment.Render(out, x0, dx, n);
-}
+Y_ENVELOPE_ITEM_RENDERS(ItemBezierSSE, Segment.Linear ? SseQuadratic(Segment.q, out, x0, dx, n)
+                                                      : SseBezier(Segment.q, Segment.p, out, x0, dx, n))
 
-void C::ItemBezierSSE::RenderFloat(float* out, double x0, double dx, int32_t n) const
-{
-    if (Segment.Linear)
-        YSseQuadraticF(Segment.q, out, &x0, &dx, n);
-    else
-        YSseBezierF(Segment.q, Segment.p, out, &x0, &dx, n);
-}
+Y_ENVELOPE_ITEM_RENDERS(ItemCubic, Segment.Render(out, x0, dx, n))
 
-void C::ItemBezierSSE::RenderDouble(double* out, double x0, double dx, int32_t n) const
-{
-    if (Segment.Linear)
-        YSseQuadraticD(Segment.q, out, &x0, &dx, n);
-    else
-        YSseBezierD(Segment.q, Segment.p, out, &x0, &dx, n);
-}
-
-void C::ItemCubic::RenderFloat(float* out, double x0, double dx, int32_t n) const
-{
-    Segment.Render(out, x0, dx, n);
-}
-
-void C::ItemCubic::RenderDouble(double* out, double x0, double dx, int32_t n) const
-{
-    Segment.Render(out, x0, dx, n);
-}
-
-void C::ItemCubicSSE::RenderFloat(float* out, double x0, double dx, int32_t n) const
-{
-    YSseCubicF(Segment.c, out, &x0, &dx, n);
-}
-
-void C::ItemCubicSSE::RenderDouble(double* out, double x0, double dx, int32_t n) const
-{
-    YSseCubicD(Segment.c, out, &x0, &dx, n);
-}
+Y_ENVELOPE_ITEM_RENDERS(ItemCubicSSE, SseCubic(Segment.c, out, x0, dx, n))
 
 C::ItemStairs::ItemStairs(YPointD p, YPointD o, double c) : Item(o.x)
 {
@@ -434,15 +375,7 @@ void C::ItemStairs::RenderTo(Out* out, double x0, double dx, int32_t n) const
     RenderSteps(out, x0, dx, n, StartX, Width, InvWidth, [this](double k) { return StartY + Height * k; });
 }
 
-void C::ItemStairs::RenderFloat(float* out, double x0, double dx, int32_t n) const
-{
-    RenderTo(out, x0, dx, n);
-}
-
-void C::ItemStairs::RenderDouble(double* out, double x0, double dx, int32_t n) const
-{
-    RenderTo(out, x0, dx, n);
-}
+Y_ENVELOPE_ITEM_RENDERS(ItemStairs, RenderTo(out, x0, dx, n))
 
 C::ItemPulses::ItemPulses(YPointD p, YPointD o, double c) : Item(o.x)
 {
@@ -473,15 +406,7 @@ void C::ItemPulses::RenderTo(Out* out, double x0, double dx, int32_t n) const
     RenderSteps(out, x0, dx, n, StartX, Width, InvWidth, [this](double k) { return Levels[OddOf(k)]; });
 }
 
-void C::ItemPulses::RenderFloat(float* out, double x0, double dx, int32_t n) const
-{
-    RenderTo(out, x0, dx, n);
-}
-
-void C::ItemPulses::RenderDouble(double* out, double x0, double dx, int32_t n) const
-{
-    RenderTo(out, x0, dx, n);
-}
+Y_ENVELOPE_ITEM_RENDERS(ItemPulses, RenderTo(out, x0, dx, n))
 
 namespace {
 void BaseAndTop(YPointD p, YPointD o, double c, double& base, double& top)
@@ -492,35 +417,26 @@ void BaseAndTop(YPointD p, YPointD o, double c, double& base, double& top)
 }
 } // namespace
 
-C::ItemSaw::ItemSaw(YPointD p, YPointD o, double c) : Item(o.x)
+C::ItemWave::ItemWave(YPointD p, YPointD o, double c, double periods) : Item(o.x)
 {
     StartX = p.x;
     BaseAndTop(p, o, c, Base, Top);
     Range = Top - Base;
-    Frequency = StepCountFromCurvature(c) / (o.x - p.x);
+    Frequency = periods / (o.x - p.x);
 }
+
+C::ItemSaw::ItemSaw(YPointD p, YPointD o, double c) : ItemWave(p, o, c, StepCountFromCurvature(c)) {}
 
 double C::ItemSaw::GetValue(double x) const
 {
     return Base + Range * std::fmod((x - StartX) * Frequency, 1.0);
 }
 
-void C::ItemSaw::RenderFloat(float* out, double x0, double dx, int32_t n) const
-{
-    RenderEach(out, x0, dx, n, [this](double x) { return GetValue(x); });
-}
+Y_ENVELOPE_ITEM_RENDERS(ItemSaw, RenderEach(out, x0, dx, n, [this](double x) { return GetValue(x); }))
 
-void C::ItemSaw::RenderDouble(double* out, double x0, double dx, int32_t n) const
+C::ItemTriangles::ItemTriangles(YPointD p, YPointD o, double c)
+    : ItemWave(p, o, c, 2.0 * StepCountFromCurvature(c) - 1.0)
 {
-    RenderEach(out, x0, dx, n, [this](double x) { return GetValue(x); });
-}
-
-C::ItemTriangles::ItemTriangles(YPointD p, YPointD o, double c) : Item(o.x)
-{
-    StartX = p.x;
-    BaseAndTop(p, o, c, Base, Top);
-    Range = Top - Base;
-    Frequency = (2.0 * StepCountFromCurvature(c) - 1.0) / (o.x - p.x);
 }
 
 double C::ItemTriangles::GetValue(double x) const
@@ -528,25 +444,13 @@ double C::ItemTriangles::GetValue(double x) const
     return Base + Range * (1.0 - std::fabs(std::fmod((x - StartX) * Frequency, 2.0) - 1.0));
 }
 
-void C::ItemTriangles::RenderFloat(float* out, double x0, double dx, int32_t n) const
-{
-    RenderEach(out, x0, dx, n, [this](double x) { return GetValue(x); });
-}
+Y_ENVELOPE_ITEM_RENDERS(ItemTriangles, RenderEach(out, x0, dx, n, [this](double x) { return GetValue(x); }))
 
-void C::ItemTriangles::RenderDouble(double* out, double x0, double dx, int32_t n) const
+C::ItemSines::ItemSines(YPointD p, YPointD o, double c)
+    : ItemWave(p, o, c, 2.0 * std::numbers::pi * StepCountFromCurvature(c) - std::numbers::pi)
 {
-    RenderEach(out, x0, dx, n, [this](double x) { return GetValue(x); });
-}
-
-C::ItemSines::ItemSines(YPointD p, YPointD o, double c) : Item(o.x)
-{
-    double base = 0.0;
-    StartX = p.x;
-    BaseAndTop(p, o, c, base, Top);
-    Middle = base + (Top - base) / 2.0;
-    Amplitude = (Top - base) / 2.0;
-    const double pi = std::numbers::pi;
-    Frequency = (2.0 * pi * StepCountFromCurvature(c) - pi) / (o.x - p.x);
+    Middle = Base + (Top - Base) / 2.0;
+    Amplitude = (Top - Base) / 2.0;
 }
 
 double C::ItemSines::GetValue(double x) const
@@ -554,15 +458,7 @@ double C::ItemSines::GetValue(double x) const
     return Middle + Amplitude * std::sin((x - StartX) * Frequency - std::numbers::pi / 2.0);
 }
 
-void C::ItemSines::RenderFloat(float* out, double x0, double dx, int32_t n) const
-{
-    RenderEach(out, x0, dx, n, [this](double x) { return GetValue(x); });
-}
-
-void C::ItemSines::RenderDouble(double* out, double x0, double dx, int32_t n) const
-{
-    RenderEach(out, x0, dx, n, [this](double x) { return GetValue(x); });
-}
+Y_ENVELOPE_ITEM_RENDERS(ItemSines, RenderEach(out, x0, dx, n, [this](double x) { return GetValue(x); }))
 
 // --- the computer ---
 

@@ -98,6 +98,7 @@ public:
     class ItemCubicSSE;
     class ItemStairs;
     class ItemPulses;
+    class ItemWave;
     class ItemSaw;
     class ItemTriangles;
     class ItemSines;
@@ -137,13 +138,17 @@ private:
 };
 
 // The segment functions; P is the segment's start, O its end, and each item ends at O.x.
-class YEnvelopeComputer::ItemConstant : public Item
+
+// What every concrete item overrides: its copy and both render paths.
+#define Y_ENVELOPE_ITEM_OVERRIDES(ItemName)                                        \
+    Item* Clone() const override { return new ItemName(*this); }                   \
+    void RenderFloat(float* out, double x0, double dx, int32_t n) const override;  \
+    void RenderDouble(double* out, double x0, double dx, int32_t n) const override
+class YEnvelopeComputer::ItemConstant final : public Item
 {
 public:
     ItemConstant(double end, double value) : Item(end), Value(value) {}
-    Item* Clone() const override { return new ItemConstant(*this); }
-    void RenderFloat(float* out, double x0, double dx, int32_t n) const override;
-    void RenderDouble(double* out, double x0, double dx, int32_t n) const override;
+    Y_ENVELOPE_ITEM_OVERRIDES(ItemConstant);
     double GetValue(double) const override { return Value; }
     double GetSlopeLeft(double) const override { return 0.0; }
     double GetSlopeRight(double) const override { return 0.0; }
@@ -151,13 +156,11 @@ public:
     double Value;
 };
 
-class YEnvelopeComputer::ItemLinear : public Item
+class YEnvelopeComputer::ItemLinear final : public Item
 {
 public:
     ItemLinear(YPointD p, YPointD o);
-    Item* Clone() const override { return new ItemLinear(*this); }
-    void RenderFloat(float* out, double x0, double dx, int32_t n) const override;
-    void RenderDouble(double* out, double x0, double dx, int32_t n) const override;
+    Y_ENVELOPE_ITEM_OVERRIDES(ItemLinear);
     double GetValue(double x) const override { return K * x + B; }
     double GetSlopeLeft(double) const override { return K; }
     double GetSlopeRight(double) const override { return K; }
@@ -170,9 +173,7 @@ class YEnvelopeComputer::ItemQuadratic : public Item
 {
 public:
     ItemQuadratic(YPointD p, YPointD o, double c);
-    Item* Clone() const override { return new ItemQuadratic(*this); }
-    void RenderFloat(float* out, double x0, double dx, int32_t n) const override;
-    void RenderDouble(double* out, double x0, double dx, int32_t n) const override;
+    Y_ENVELOPE_ITEM_OVERRIDES(ItemQuadratic);
     double GetValue(double x) const override { return Segment.GetValue(x); }
     double GetSlopeLeft(double x) const override { return 2.0 * Segment.q[0] * x + Segment.q[1]; }
     double GetSlopeRight(double x) const override { return GetSlopeLeft(x); }
@@ -180,22 +181,18 @@ public:
     YQuadraticSegment Segment;
 };
 
-class YEnvelopeComputer::ItemQuadraticSSE : public ItemQuadratic
+class YEnvelopeComputer::ItemQuadraticSSE final : public ItemQuadratic
 {
 public:
     using ItemQuadratic::ItemQuadratic;
-    Item* Clone() const override { return new ItemQuadraticSSE(*this); }
-    void RenderFloat(float* out, double x0, double dx, int32_t n) const override;
-    void RenderDouble(double* out, double x0, double dx, int32_t n) const override;
+    Y_ENVELOPE_ITEM_OVERRIDES(ItemQuadraticSSE);
 };
 
 class YEnvelopeComputer::ItemFourthOrder : public Item
 {
 public:
     ItemFourthOrder(YPointD p, YPointD o, double c);
-    Item* Clone() const override { return new ItemFourthOrder(*this); }
-    void RenderFloat(float* out, double x0, double dx, int32_t n) const override;
-    void RenderDouble(double* out, double x0, double dx, int32_t n) const override;
+    Y_ENVELOPE_ITEM_OVERRIDES(ItemFourthOrder);
     double GetValue(double x) const override { return Segment.GetValue(x); }
     double GetSlopeLeft(double x) const override;
     double GetSlopeRight(double x) const override { return GetSlopeLeft(x); }
@@ -206,23 +203,19 @@ public:
     YQuarticSegment Segment;
 };
 
-class YEnvelopeComputer::ItemFourthOrderSSE : public ItemFourthOrder
+class YEnvelopeComputer::ItemFourthOrderSSE final : public ItemFourthOrder
 {
 public:
     using ItemFourthOrder::ItemFourthOrder;
-    Item* Clone() const override { return new ItemFourthOrderSSE(*this); }
-    void RenderFloat(float* out, double x0, double dx, int32_t n) const override;
-    void RenderDouble(double* out, double x0, double dx, int32_t n) const override;
+    Y_ENVELOPE_ITEM_OVERRIDES(ItemFourthOrderSSE);
 };
 
 // Two fourth-order halves meeting at the segment's midpoint, the second with -c.
-class YEnvelopeComputer::ItemDouble : public Item
+class YEnvelopeComputer::ItemDouble final : public Item
 {
 public:
     ItemDouble(YPointD p, YPointD o, double c);
-    Item* Clone() const override { return new ItemDouble(*this); }
-    void RenderFloat(float* out, double x0, double dx, int32_t n) const override;
-    void RenderDouble(double* out, double x0, double dx, int32_t n) const override;
+    Y_ENVELOPE_ITEM_OVERRIDES(ItemDouble);
     double GetValue(double x) const override { return x < Split ? First.GetValue(x) : Second.GetValue(x); }
 
     YQuarticSegment First;
@@ -234,13 +227,11 @@ private:
     void RenderTo(Out* out, double x0, double dx, int32_t n) const;
 };
 
-class YEnvelopeComputer::ItemExponencial : public Item
+class YEnvelopeComputer::ItemExponencial final : public Item
 {
 public:
     ItemExponencial(YPointD p, YPointD o, double c);
-    Item* Clone() const override { return new ItemExponencial(*this); }
-    void RenderFloat(float* out, double x0, double dx, int32_t n) const override;
-    void RenderDouble(double* out, double x0, double dx, int32_t n) const override;
+    Y_ENVELOPE_ITEM_OVERRIDES(ItemExponencial);
     double GetValue(double x) const override;
 
     double NegStartX;
@@ -257,30 +248,24 @@ public:
     ItemBezier(YPointD p, YPointD o, double cx, double c);
     // Through the control point c, from the smoothing of a corner.
     ItemBezier(double end, YPointD s, YPointD c, YPointD e);
-    Item* Clone() const override { return new ItemBezier(*this); }
-    void RenderFloat(float* out, double x0, double dx, int32_t n) const override;
-    void RenderDouble(double* out, double x0, double dx, int32_t n) const override;
+    Y_ENVELOPE_ITEM_OVERRIDES(ItemBezier);
     double GetValue(double x) const override { return Segment.GetValue(x); }
 
     YBezierSegment Segment;
 };
 
-class YEnvelopeComputer::ItemBezierSSE : public ItemBezier
+class YEnvelopeComputer::ItemBezierSSE final : public ItemBezier
 {
 public:
     using ItemBezier::ItemBezier;
-    Item* Clone() const override { return new ItemBezierSSE(*this); }
-    void RenderFloat(float* out, double x0, double dx, int32_t n) const override;
-    void RenderDouble(double* out, double x0, double dx, int32_t n) const override;
+    Y_ENVELOPE_ITEM_OVERRIDES(ItemBezierSSE);
 };
 
 class YEnvelopeComputer::ItemCubic : public Item
 {
 public:
     ItemCubic(double end, const YCubicSegment& segment) : Item(end), Segment(segment) {}
-    Item* Clone() const override { return new ItemCubic(*this); }
-    void RenderFloat(float* out, double x0, double dx, int32_t n) const override;
-    void RenderDouble(double* out, double x0, double dx, int32_t n) const override;
+    Y_ENVELOPE_ITEM_OVERRIDES(ItemCubic);
     double GetValue(double x) const override { return Segment.GetValue(x); }
     double GetSlopeLeft(double x) const override
     {
@@ -292,23 +277,19 @@ public:
 };
 
 // Keeps the cubic's exact slopes, so that a curve built with SSE equals one built without.
-class YEnvelopeComputer::ItemCubicSSE : public ItemCubic
+class YEnvelopeComputer::ItemCubicSSE final : public ItemCubic
 {
 public:
     using ItemCubic::ItemCubic;
-    Item* Clone() const override { return new ItemCubicSSE(*this); }
-    void RenderFloat(float* out, double x0, double dx, int32_t n) const override;
-    void RenderDouble(double* out, double x0, double dx, int32_t n) const override;
+    Y_ENVELOPE_ITEM_OVERRIDES(ItemCubicSSE);
 };
 
 // n steps of height (O.y - P.y) / n starting at P.y.
-class YEnvelopeComputer::ItemStairs : public Item
+class YEnvelopeComputer::ItemStairs final : public Item
 {
 public:
     ItemStairs(YPointD p, YPointD o, double c);
-    Item* Clone() const override { return new ItemStairs(*this); }
-    void RenderFloat(float* out, double x0, double dx, int32_t n) const override;
-    void RenderDouble(double* out, double x0, double dx, int32_t n) const override;
+    Y_ENVELOPE_ITEM_OVERRIDES(ItemStairs);
     double GetValue(double x) const override;
     double GetSlopeLeft(double) const override { return 0.0; }
     double GetSlopeRight(double) const override { return 0.0; }
@@ -325,13 +306,11 @@ private:
 };
 
 // 2n half-periods alternating between two levels.
-class YEnvelopeComputer::ItemPulses : public Item
+class YEnvelopeComputer::ItemPulses final : public Item
 {
 public:
     ItemPulses(YPointD p, YPointD o, double c);
-    Item* Clone() const override { return new ItemPulses(*this); }
-    void RenderFloat(float* out, double x0, double dx, int32_t n) const override;
-    void RenderDouble(double* out, double x0, double dx, int32_t n) const override;
+    Y_ENVELOPE_ITEM_OVERRIDES(ItemPulses);
     double GetValue(double x) const override;
     double GetSlopeLeft(double) const override { return 0.0; }
     double GetSlopeRight(double) const override { return 0.0; }
@@ -346,51 +325,46 @@ private:
     void RenderTo(Out* out, double x0, double dx, int32_t n) const;
 };
 
-// The periodic shapes between a base and a top (swapped for a negative curvature).
-class YEnvelopeComputer::ItemSaw : public Item
+// The periodic shapes between a base and a top (swapped for a negative curvature), with n
+// periods over the segment.
+class YEnvelopeComputer::ItemWave : public Item
+{
+public:
+    // periods: the periods over the segment as a function of the step count n.
+    ItemWave(YPointD p, YPointD o, double c, double periods);
+
+    double StartX;
+    double Base;
+    double Top;
+    double Range;
+    double Frequency;
+};
+
+class YEnvelopeComputer::ItemSaw final : public ItemWave
 {
 public:
     ItemSaw(YPointD p, YPointD o, double c);
-    Item* Clone() const override { return new ItemSaw(*this); }
-    void RenderFloat(float* out, double x0, double dx, int32_t n) const override;
-    void RenderDouble(double* out, double x0, double dx, int32_t n) const override;
+    Y_ENVELOPE_ITEM_OVERRIDES(ItemSaw);
     double GetValue(double x) const override;
-
-    double StartX;
-    double Base;
-    double Top;
-    double Range;
-    double Frequency;
 };
 
-class YEnvelopeComputer::ItemTriangles : public Item
+class YEnvelopeComputer::ItemTriangles final : public ItemWave
 {
 public:
     ItemTriangles(YPointD p, YPointD o, double c);
-    Item* Clone() const override { return new ItemTriangles(*this); }
-    void RenderFloat(float* out, double x0, double dx, int32_t n) const override;
-    void RenderDouble(double* out, double x0, double dx, int32_t n) const override;
+    Y_ENVELOPE_ITEM_OVERRIDES(ItemTriangles);
     double GetValue(double x) const override;
-
-    double StartX;
-    double Base;
-    double Top;
-    double Range;
-    double Frequency;
 };
 
-class YEnvelopeComputer::ItemSines : public Item
+class YEnvelopeComputer::ItemSines final : public ItemWave
 {
 public:
     ItemSines(YPointD p, YPointD o, double c);
-    Item* Clone() const override { return new ItemSines(*this); }
-    void RenderFloat(float* out, double x0, double dx, int32_t n) const override;
-    void RenderDouble(double* out, double x0, double dx, int32_t n) const override;
+    Y_ENVELOPE_ITEM_OVERRIDES(ItemSines);
     double GetValue(double x) const override;
 
-    double StartX;
     double Middle;
-    double Top;
     double Amplitude;
-    double Frequency;
 };
+
+#undef Y_ENVELOPE_ITEM_OVERRIDES
