@@ -120,6 +120,8 @@ TEST(YEnvelopeComputer, PeriodicTypes)
 {
     C stairs(Make({{0, 0, 7, 0.25}, {1, 1}}));
     EXPECT_EQ(stairs.GetValue(0.6), 0.5);
+    C offset(Make({{0, 0.2, 7, 0.25}, {2, 1}})); // t = 0.6: P.y + 2 dy / 4
+    EXPECT_DOUBLE_EQ(offset.GetValue(1.2), 0.2 + 0.8 / 2);
     C single(Make({{0, 0.2, 7, 0.1}, {1, 1}}));
     EXPECT_NE(ItemAt<C::ItemConstant>(single, 0.5), nullptr);
     EXPECT_EQ(single.GetValue(0.9), 0.2);
