@@ -70,20 +70,30 @@ void Register()
         YEnvelope envelope;
     };
     static const Case cases[] = {
-        {"Linear", Shape(1, 0.0, 0, 0)},       {"Quadratic", Shape(0, 0.5, 0, 0)},
-        {"FourthOrder", Shape(1, 0.5, 0, 0)},  {"Bezier", Shape(3, 0.5, -0.4, 0)},
-        {"Double", Shape(4, 0.5, 0, 0)},       {"Exponent", Shape(2, 0.5, 0, 0)},
-        {"Smooth", Shape(5, 0.0, 0, 0)},       {"Stairs", Shape(7, 0.5, 0, 0)},
-        {"Saw", Shape(9, 0.5, 0, 0)},          {"Sines", Shape(11, 0.5, 0, 0)},
-        {"SmoothedCorners", Shape(1, 0.0, 0, 0.5)}, {"Mixed", Mixed()},
+        {"Linear", Shape(1, 0.0, 0, 0)},
+        {"Quadratic", Shape(0, 0.5, 0, 0)},
+        {"FourthOrder", Shape(1, 0.5, 0, 0)},
+        {"Bezier", Shape(3, 0.5, -0.4, 0)},
+        {"Double", Shape(4, 0.5, 0, 0)},
+        {"Exponent", Shape(2, 0.5, 0, 0)},
+        {"Smooth", Shape(5, 0.0, 0, 0)},
+        {"Stairs", Shape(7, 0.5, 0, 0)},
+        {"Saw", Shape(9, 0.5, 0, 0)},
+        {"Sines", Shape(11, 0.5, 0, 0)},
+        {"SmoothedCorners", Shape(1, 0.0, 0, 0.5)},
+        {"Mixed", Mixed()},
     };
     for (const Case& k : cases) {
         const std::string name = std::string("RenderFloat/") + k.name;
-        benchmark::RegisterBenchmark((name + "/SSE").c_str(), [&k](benchmark::State& s) { Run<float>(s, k.envelope, true); });
-        benchmark::RegisterBenchmark((name + "/Plain").c_str(), [&k](benchmark::State& s) { Run<float>(s, k.envelope, false); });
+        benchmark::RegisterBenchmark((name + "/SSE").c_str(),
+                                     [&k](benchmark::State& s) { Run<float>(s, k.envelope, true); });
+        benchmark::RegisterBenchmark((name + "/Plain").c_str(),
+                                     [&k](benchmark::State& s) { Run<float>(s, k.envelope, false); });
     }
-    benchmark::RegisterBenchmark("RenderDouble/Mixed/SSE", [](benchmark::State& s) { Run<double>(s, cases[11].envelope, true); });
-    benchmark::RegisterBenchmark("RenderDouble/Mixed/Plain", [](benchmark::State& s) { Run<double>(s, cases[11].envelope, false); });
+    benchmark::RegisterBenchmark("RenderDouble/Mixed/SSE",
+                                 [](benchmark::State& s) { Run<double>(s, cases[11].envelope, true); });
+    benchmark::RegisterBenchmark("RenderDouble/Mixed/Plain",
+                                 [](benchmark::State& s) { Run<double>(s, cases[11].envelope, false); });
 }
 
 const int registered = (Register(), 0);

@@ -14,8 +14,7 @@ constexpr double kEqual = 1e-50;
 constexpr double kStep = 1e-10;
 constexpr double kFar = 1.7e308;
 
-const char* const kSmoothDescription =
-    "Fast, no curvature, provides smooth connection between neighboring segments.";
+const char* const kSmoothDescription = "Fast, no curvature, provides smooth connection between neighboring segments.";
 
 const YPointTypeInfo kPointTypes[YPointTypeInfo::Count] = {
     {"Mode 1", 6, "Fastest, minimal curvature freedom."},

@@ -47,8 +47,7 @@ int32_t ClampCount(double count, int32_t lo, int32_t hi)
 
 // Runs of constant values for the stepped items: step k covers [start + k w, start + (k+1) w).
 template <class Out, class Level>
-void RenderSteps(Out* out, double x, double dx, int32_t n, double start, double width, double invWidth,
-                 Level level)
+void RenderSteps(Out* out, double x, double dx, int32_t n, double start, double width, double invWidth, Level level)
 {
     int32_t done = 0;
     while (done < n) {
@@ -202,12 +201,12 @@ using C = YEnvelopeComputer;
 // Both render overrides of an item from one body, generic in the output type.
 #define Y_ENVELOPE_ITEM_RENDERS(ItemName, body)                                        \
     void C::ItemName::RenderFloat(float* out, double x0, double dx, int32_t n) const   \
-    {                                                                                 \
-        body;                                                                         \
-    }                                                                                 \
+    {                                                                                  \
+        body;                                                                          \
+    }                                                                                  \
     void C::ItemName::RenderDouble(double* out, double x0, double dx, int32_t n) const \
-    {                                                                                 \
-        body;                                                                         \
+    {                                                                                  \
+        body;                                                                          \
     }
 
 void C::ItemConstant::RenderFloat(float* out, double, double, int32_t n) const
@@ -436,8 +435,7 @@ Y_ENVELOPE_ITEM_RENDERS(ItemSaw, RenderEach(out, x0, dx, n, [this](double x) { r
 
 C::ItemTriangles::ItemTriangles(YPointD p, YPointD o, double c)
     : ItemWave(p, o, c, 2.0 * StepCountFromCurvature(c) - 1.0)
-{
-}
+{}
 
 double C::ItemTriangles::GetValue(double x) const
 {
@@ -555,10 +553,18 @@ void YEnvelopeComputer::Compute(const YEnvelope& envelope)
             else
                 item = new ItemStairs(p, o, point.c);
             break;
-        case 8: item = new ItemPulses(p, o, point.c); break;
-        case 9: item = new ItemSaw(p, o, point.c); break;
-        case 10: item = new ItemTriangles(p, o, point.c); break;
-        case 11: item = new ItemSines(p, o, point.c); break;
+        case 8:
+            item = new ItemPulses(p, o, point.c);
+            break;
+        case 9:
+            item = new ItemSaw(p, o, point.c);
+            break;
+        case 10:
+            item = new ItemTriangles(p, o, point.c);
+            break;
+        case 11:
+            item = new ItemSines(p, o, point.c);
+            break;
         case 5:
         case 6:
             smooth.push_back({mItems.GetCount(), point.Type, at(i - 2), p, o, at(i + 1)});
@@ -584,8 +590,7 @@ void YEnvelopeComputer::Compute(const YEnvelope& envelope)
     }
     mItems.Add(new ItemConstant(kFar, envelope[count - 1].y));
 
-    const auto cubic = [sse](double end, double x0, double y0, double s0, double x1, double y1,
-                             double s1) -> Item* {
+    const auto cubic = [sse](double end, double x0, double y0, double s0, double x1, double y1, double s1) -> Item* {
         YCubicSegment segment;
         segment.Init(x0, y0, s0, x1, y1, s1);
         return sse ? static_cast<Item*>(new ItemCubicSSE(end, segment)) : new ItemCubic(end, segment);

@@ -140,10 +140,14 @@ private:
 // The segment functions; P is the segment's start, O its end, and each item ends at O.x.
 
 // What every concrete item overrides: its copy and both render paths.
-#define Y_ENVELOPE_ITEM_OVERRIDES(ItemName)                                        \
-    Item* Clone() const override { return new ItemName(*this); }                   \
-    void RenderFloat(float* out, double x0, double dx, int32_t n) const override;  \
+#define Y_ENVELOPE_ITEM_OVERRIDES(ItemName)                                       \
+    Item* Clone() const override                                                  \
+    {                                                                             \
+        return new ItemName(*this);                                               \
+    }                                                                             \
+    void RenderFloat(float* out, double x0, double dx, int32_t n) const override; \
     void RenderDouble(double* out, double x0, double dx, int32_t n) const override
+
 class YEnvelopeComputer::ItemConstant final : public Item
 {
 public:

@@ -13,6 +13,7 @@
 #include "dsp/YCPUFeatures.h"
 #include "dsp/YCPUFeaturesTesting.h"
 #include "dsp/YEnvelope.h"
+#include "support/YAllocationCounter.h"
 
 namespace {
 
@@ -91,7 +92,8 @@ TEST(YEnvelopeComputer, PolynomialTypesAtKnownPoints)
         // c <= 0 branch: p(t) = c t^4 - 4c t^3 + 6c t^2 + (1 - 3c) t.
         C negative(Make({{0, 0, 1, -0.5}, {1, 2}}));
         const double t = 0.5, c = -0.5;
-        EXPECT_DOUBLE_EQ(negative.GetValue(0.5), 2 * (c * t * t * t * t - 4 * c * t * t * t + 6 * c * t * t + (1 - 3 * c) * t));
+        EXPECT_DOUBLE_EQ(negative.GetValue(0.5),
+                         2 * (c * t * t * t * t - 4 * c * t * t * t + 6 * c * t * t + (1 - 3 * c) * t));
 
         // Quadratic: slope (dy/dx)(1 - c) at the start.
         C quadratic(Make({{0, 0, 0, 0.5}, {2, 1}}));
@@ -381,8 +383,8 @@ TEST(YEnvelopeComputer, DegenerateStepsAndRangesAreSafe)
     pulses.GetItem(1)->RenderFloat(out.data(), -1e300, 0.0, 9);
     EXPECT_EQ(C::StepCountFromCurvature(nan), 1);
     EXPECT_EQ(C::StepCountFromCurvature(1e200), 1 << 20);
-    EXPECT_EQ(C::StepCountFromCurvature(0.0625), 1);  // 0.25 rounds down
-    EXPECT_EQ(C::StepCountFromCurvature(0.1875), 2);  // 2.25
+    EXPECT_EQ(C::StepCountFromCurvature(0.0625), 1); // 0.25 rounds down
+    EXPECT_EQ(C::StepCountFromCurvature(0.1875), 2); // 2.25
 
     // An envelope with an empty range and every point at one x still evaluates.
     YEnvelope flat = Make({{2, 0}, {2, 1, 9, 0.5}, {2, 0.5}});
@@ -392,6 +394,24 @@ TEST(YEnvelopeComputer, DegenerateStepsAndRangesAreSafe)
     collapsed.RenderFloat(values.data(), 1.9, 0.02, 10);
     EXPECT_EQ(values[0], 0.0f);
     EXPECT_EQ(values[9], 0.5f);
+}
+
+// Reading and rendering run on the audio thread: no allocation once the items are built.
+TEST(YEnvelopeComputer, ReadingAllocatesNothing)
+{
+    BothPaths([](bool) {
+        C computer(Mixed());
+        std::vector<float> f(512);
+        std::vector<double> d(512);
+        YAllocationCounter::Scope scope;
+        for (int block = 0; block < 4; ++block) {
+            computer.RenderFloat(f.data(), block * 0.3, 0.3 / 512, 512);
+            computer.RenderDouble(d.data(), block * 0.3, 0.3 / 512, 512);
+            computer.Rewind(0);
+            (void)computer.GetValue(0.5);
+        }
+        EXPECT_EQ(scope.Count(), 0);
+    });
 }
 
 TEST(YEnvelopeComputer, CloneCopiesTheItem)

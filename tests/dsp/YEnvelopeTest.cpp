@@ -209,7 +209,8 @@ TEST(YEnvelopeValidate, RepairsBrokenRanges)
     struct Case
     {
         double lo, hi, wantLo, wantHi;
-    } cases[] = {{2, 2, 2, 4}, {5, 1, 1, 5}, {-8, -8, -8, 0}, {0, inf, 0, 1}, {nan, 1, 0, 1}, {-1.7e308, 1.7e308, 0, 1}};
+    } cases[] = {{2, 2, 2, 4},   {5, 1, 1, 5},   {-8, -8, -8, 0},
+                 {0, inf, 0, 1}, {nan, 1, 0, 1}, {-1.7e308, 1.7e308, 0, 1}};
     for (const Case& k : cases) {
         YEnvelope e = Make({k.lo, 0.5, k.hi}, {k.lo, 0.5, k.hi});
         e.MinX = k.lo;
@@ -388,8 +389,8 @@ TEST(YEnvelopeQueries, FindSortedDouble)
         double key;
         bool upper;
         int32_t want;
-    } cases[] = {{3, 2, 0.1, false, -1}, {2, 2, 0.2, false, 0}, {1, 5, 0.05, true, 1}, {1, 5, 0.1, true, 1},
-                 {0, 5, 0.5, false, 5},  {0, 5, 9.0, true, 5},  {0, 5, 0.3, false, 3}, {0, 5, 0.25, false, 2},
+    } cases[] = {{3, 2, 0.1, false, -1}, {2, 2, 0.2, false, 0}, {1, 5, 0.05, true, 1},  {1, 5, 0.1, true, 1},
+                 {0, 5, 0.5, false, 5},  {0, 5, 9.0, true, 5},  {0, 5, 0.3, false, 3},  {0, 5, 0.25, false, 2},
                  {0, 5, 0.25, true, 3},  {0, 5, 0.45, true, 5}, {0, 5, 0.01, false, 0}, {0, 4, 0.2, true, 2}};
     for (const Case& k : cases)
         EXPECT_EQ(YFindSortedDouble(k.first, k.last, a, k.key, k.upper), k.want) << k.key << " " << k.upper;
