@@ -434,7 +434,7 @@ int32_t YFindSortedDouble(int32_t first, int32_t last, const double* array, doub
     if (last < first)
         return -1;
     if (first == last)
-        return 0;
+        return first; // an index inside the range, also when it does not start at 0
     if (key <= array[first] + kEqual)
         return first;
     if (array[last] <= key + kEqual)

@@ -110,7 +110,7 @@ public:
 };
 
 // The index of key in the ascending array[first..last] (the graph's sort of point x values):
-// -1 for an empty range, 0 for a single element, first or last at or beyond the ends, an
+// -1 for an empty range, first for a single element, first or last at or beyond the ends, an
 // element within 1e-50 of key, else the upper or lower of the two neighbours around it.
 int32_t YFindSortedDouble(int32_t first, int32_t last, const double* array, double key, bool upper);
 

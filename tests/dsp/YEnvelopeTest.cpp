@@ -389,7 +389,7 @@ TEST(YEnvelopeQueries, FindSortedDouble)
         double key;
         bool upper;
         int32_t want;
-    } cases[] = {{3, 2, 0.1, false, -1}, {2, 2, 0.2, false, 0}, {1, 5, 0.05, true, 1},  {1, 5, 0.1, true, 1},
+    } cases[] = {{3, 2, 0.1, false, -1}, {2, 2, 0.9, false, 2}, {1, 5, 0.05, true, 1},  {1, 5, 0.1, true, 1},
                  {0, 5, 0.5, false, 5},  {0, 5, 9.0, true, 5},  {0, 5, 0.3, false, 3},  {0, 5, 0.25, false, 2},
                  {0, 5, 0.25, true, 3},  {0, 5, 0.45, true, 5}, {0, 5, 0.01, false, 0}, {0, 4, 0.2, true, 2}};
     for (const Case& k : cases)
