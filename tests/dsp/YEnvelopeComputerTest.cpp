@@ -386,6 +386,15 @@ TEST(YEnvelopeComputer, DegenerateStepsAndRangesAreSafe)
     EXPECT_EQ(C::StepCountFromCurvature(0.0625), 1); // 0.25 rounds down
     EXPECT_EQ(C::StepCountFromCurvature(0.1875), 2); // 2.25
 
+    // Smoothing lengths that close the zone to no width: nothing to smooth, nothing to divide.
+    YEnvelope shut = Make({{0, 0}, {1, 1}, {2, 0}});
+    shut[1].Flags = 0;
+    shut[1].SmoothX1 = 1e-4;
+    shut[1].SmoothX2 = -1e-4;
+    C unsmoothed(shut);
+    EXPECT_EQ(unsmoothed.GetItemCount(), 4);
+    EXPECT_EQ(unsmoothed.GetValue(1.0), 1.0);
+
     // An envelope with an empty range and every point at one x still evaluates.
     YEnvelope flat = Make({{2, 0}, {2, 1, 9, 0.5}, {2, 0.5}});
     flat.MinX = flat.MaxX = 2;
