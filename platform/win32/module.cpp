@@ -74,6 +74,35 @@ HMODULE WINAPI GetModuleHandleW(LPCWSTR moduleName)
     return static_cast<HMODULE>(::dlopen(nullptr, RTLD_LAZY | RTLD_NOLOAD));
 }
 
+BOOL WINAPI GetModuleHandleExW(DWORD flags, LPCWSTR name, HMODULE* module)
+{
+    if (module != nullptr)
+        *module = nullptr;
+    if (module == nullptr || (flags & GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS) == 0 ||
+        ((flags & GET_MODULE_HANDLE_EX_FLAG_PIN) != 0 && (flags & GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT) != 0)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    Dl_info info;
+    link_map* map = nullptr;
+    if (::dladdr1(reinterpret_cast<const void*>(name), &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) == 0 ||
+        map == nullptr) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return FALSE;
+    }
+    if ((flags & GET_MODULE_HANDLE_EX_FLAG_PIN) != 0 && map->l_name != nullptr && map->l_name[0] != 0) {
+        // Opening the loaded object again by its own name with RTLD_NODELETE marks it as
+        // never to be unmapped; the extra reference that this open adds is never given back.
+        if (::dlopen(map->l_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE) == nullptr) {
+            SetLastError(ERROR_MOD_NOT_FOUND);
+            return FALSE;
+        }
+    }
+    *module = reinterpret_cast<HMODULE>(map);
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
+}
+
 namespace Win32Module {
 
 HMODULE FromAddress(const void* address)

@@ -15,6 +15,15 @@ DWORD WINAPI GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size);
 // Only the process's executable (a null name) is looked up.
 HMODULE WINAPI GetModuleHandleW(LPCWSTR moduleName);
 
+#define GET_MODULE_HANDLE_EX_FLAG_PIN 0x00000001u
+#define GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT 0x00000002u
+#define GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS 0x00000004u
+
+// Only the FROM_ADDRESS form is offered: name is then an address inside the module. With
+// FLAG_PIN the module stays mapped until the process ends, whatever FreeLibrary or dlclose
+// are called later (RTLD_NODELETE on its own path); the main program is always pinned.
+BOOL WINAPI GetModuleHandleExW(DWORD flags, LPCWSTR name, HMODULE* module);
+
 namespace Win32Module {
 // The handle of the module that holds the given address (code or data), or null.
 HMODULE FromAddress(const void* address);

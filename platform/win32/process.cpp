@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <spawn.h>
 #include <string>
@@ -38,14 +39,35 @@ int StatusToCode(int status)
     return 0;
 }
 
-// Reaps a child that nobody waits for, so that it leaves no zombie behind.
+// Children that nobody waits for. The library starts no thread of its own to reap them (a
+// host may unload it at any time): each later launch, and the unload, collects those that
+// have ended, so a zombie lives at most until then.
+struct Unreaped
+{
+    std::mutex mutex;
+    std::vector<pid_t> pids;
+
+    void Sweep()
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        for (size_t i = 0; i < pids.size();) {
+            int status;
+            const pid_t r = waitpid(pids[i], &status, WNOHANG);
+            if (r == pids[i] || (r < 0 && errno != EINTR))
+                pids.erase(pids.begin() + static_cast<std::ptrdiff_t>(i));
+            else
+                ++i;
+        }
+    }
+    ~Unreaped() { Sweep(); }
+};
+
+Unreaped g_unreaped;
+
 void ReapLater(pid_t pid)
 {
-    std::thread([pid] {
-        int status;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
+    std::lock_guard<std::mutex> guard(g_unreaped.mutex);
+    g_unreaped.pids.push_back(pid);
 }
 
 // Program names that hold a drive or a separator are paths; others are looked up on the PATH.
@@ -134,7 +156,7 @@ public:
         return Poll(false) ? static_cast<DWORD>(exitCode_) : STILL_ACTIVE;
     }
 
-protected:
+public:
     ~ProcessObject() override
     {
         if (!Poll(false))
@@ -194,6 +216,7 @@ intptr_t _spawnvpe(int mode, const char* cmdname, const char* const* argv, const
             errno = ENOENT;
         return code;
     }
+    g_unreaped.Sweep();
     const pid_t pid = Spawn(program, argv, envp, posixFolder);
     if (pid < 0)
         return -1;
@@ -211,7 +234,7 @@ intptr_t _spawnvpe(int mode, const char* cmdname, const char* const* argv, const
 
 BOOL WINAPI GetExitCodeProcess(HANDLE process, DWORD* exitCode)
 {
-    auto* p = dynamic_cast<ProcessObject*>(Win32Handle::FromHandle(process));
+    const auto p = Win32Handle::Get<ProcessObject>(process);
     if (!p || !exitCode) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
@@ -224,7 +247,7 @@ namespace Win32Process {
 
 HANDLE Open(int pid, bool ended, int exitCode)
 {
-    return Win32Handle::ToHandle(new ProcessObject(pid, ended, exitCode));
+    return Win32Handle::Insert(std::make_shared<ProcessObject>(pid, ended, exitCode));
 }
 
 int StartNoWait(const char* const* argv, const char* posixFolder, bool& ended, int& exitCode)
@@ -242,6 +265,7 @@ int StartNoWait(const char* const* argv, const char* posixFolder, bool& ended, i
         exitCode = code;
         return 0;
     }
+    g_unreaped.Sweep();
     return Spawn(argv[0], argv, nullptr, folder);
 }
 

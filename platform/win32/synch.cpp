@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -44,13 +45,13 @@ class MutexObject;
 // The mutexes the current thread owns, abandoned when the thread ends.
 struct OwnedMutexes
 {
-    std::vector<MutexObject*> list;
+    std::vector<std::shared_ptr<MutexObject>> list;
     ~OwnedMutexes();
 };
 
 thread_local OwnedMutexes t_ownedMutexes;
 
-class MutexObject final : public Win32Handle::Object
+class MutexObject final : public Win32Handle::Object, public std::enable_shared_from_this<MutexObject>
 {
 public:
     DWORD Wait(DWORD milliseconds) override
@@ -112,8 +113,7 @@ private:
         const bool wasAbandoned = abandoned_;
         abandoned_ = false;
         // The owner list keeps the object alive until it is released or abandoned.
-        AddRef();
-        t_ownedMutexes.list.push_back(this);
+        t_ownedMutexes.list.push_back(shared_from_this());
         return wasAbandoned ? WAIT_ABANDONED : WAIT_OBJECT_0;
     }
 
@@ -121,9 +121,8 @@ private:
     {
         auto& list = t_ownedMutexes.list;
         for (size_t i = 0; i < list.size(); ++i) {
-            if (list[i] == this) {
+            if (list[i].get() == this) {
                 list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-                Release();
                 return;
             }
         }
@@ -139,12 +138,10 @@ private:
 OwnedMutexes::~OwnedMutexes()
 {
     const DWORD self = GetCurrentThreadId();
-    std::vector<MutexObject*> owned;
+    std::vector<std::shared_ptr<MutexObject>> owned;
     owned.swap(list);
-    for (MutexObject* mutex : owned) {
+    for (const auto& mutex : owned)
         mutex->Abandon(self);
-        mutex->Release();
-    }
 }
 
 // --- Semaphores ---
@@ -280,16 +277,17 @@ HANDLE WINAPI CreateMutexW(LPSECURITY_ATTRIBUTES, BOOL initialOwner, LPCWSTR nam
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    auto* mutex = new MutexObject();
+    auto mutex = std::make_shared<MutexObject>();
     if (initialOwner)
         mutex->TakeInitial();
-    SetLastError(ERROR_SUCCESS);
-    return Win32Handle::ToHandle(mutex);
+    HANDLE handle = Win32Handle::Insert(mutex);
+    SetLastError(handle != nullptr ? ERROR_SUCCESS : ERROR_NOT_ENOUGH_MEMORY);
+    return handle;
 }
 
 BOOL WINAPI ReleaseMutex(HANDLE handle)
 {
-    auto* mutex = dynamic_cast<MutexObject*>(Win32Handle::FromHandle(handle));
+    const auto mutex = Win32Handle::Get<MutexObject>(handle);
     if (mutex == nullptr) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
@@ -303,13 +301,14 @@ HANDLE WINAPI CreateSemaphoreW(LPSECURITY_ATTRIBUTES, LONG initialCount, LONG ma
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    SetLastError(ERROR_SUCCESS);
-    return Win32Handle::ToHandle(new SemaphoreObject(initialCount, maximumCount));
+    HANDLE handle = Win32Handle::Insert(std::make_shared<SemaphoreObject>(initialCount, maximumCount));
+    SetLastError(handle != nullptr ? ERROR_SUCCESS : ERROR_NOT_ENOUGH_MEMORY);
+    return handle;
 }
 
 BOOL WINAPI ReleaseSemaphore(HANDLE handle, LONG releaseCount, LPLONG previousCount)
 {
-    auto* semaphore = dynamic_cast<SemaphoreObject*>(Win32Handle::FromHandle(handle));
+    const auto semaphore = Win32Handle::Get<SemaphoreObject>(handle);
     if (semaphore == nullptr) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -48,18 +49,34 @@ public:
         baseNice_ = errno == 0 ? nice : 0;
     }
 
-    bool Launch(DWORD& threadId)
+    // The thread is joined, never detached, so that a wait that saw it end also knows it has
+    // left the library's code (the host may unload the library right after). Only a thread
+    // whose every handle was closed while it ran lets itself go at its very end.
+    ~ThreadObject() override
     {
-        AddRef(); // the running thread's own reference
-        pthread_t thread;
-        if (::pthread_create(&thread, nullptr, &ThreadObject::Main, this) != 0) {
-            Release();
+        if (!launched_)
+            return;
+        std::lock_guard<std::mutex> lock(joinMutex_);
+        if (joined_)
+            return;
+        if (::pthread_equal(::pthread_self(), thread_))
+            ::pthread_detach(thread_);
+        else
+            ::pthread_join(thread_, nullptr);
+    }
+
+    // self is the running thread's own owner, handed to it.
+    static bool Launch(const std::shared_ptr<ThreadObject>& self, DWORD& threadId)
+    {
+        auto* own = new std::shared_ptr<ThreadObject>(self);
+        if (::pthread_create(&self->thread_, nullptr, &ThreadObject::Main, own) != 0) {
+            delete own;
             return false;
         }
-        ::pthread_detach(thread);
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [this] { return tid_ != 0; });
-        threadId = static_cast<DWORD>(tid_);
+        self->launched_ = true;
+        std::unique_lock<std::mutex> lock(self->mutex_);
+        self->changed_.wait(lock, [&] { return self->tid_ != 0; });
+        threadId = static_cast<DWORD>(self->tid_);
         return true;
     }
 
@@ -102,21 +119,36 @@ public:
 
     DWORD Wait(DWORD milliseconds) override
     {
-        std::unique_lock<std::mutex> lock(mutex_);
-        if (milliseconds == INFINITE) {
-            changed_.wait(lock, [this] { return finished_; });
-            return WAIT_OBJECT_0;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (milliseconds == INFINITE) {
+                changed_.wait(lock, [this] { return finished_; });
+            } else if (!changed_.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                                          [this] { return finished_; })) {
+                return WAIT_TIMEOUT;
+            }
         }
-        const bool done = changed_.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return finished_; });
-        return done ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
+        Join();
+        return WAIT_OBJECT_0;
     }
 
 private:
-    static void* Main(void* self)
+    static void* Main(void* own)
     {
-        static_cast<ThreadObject*>(self)->Run();
-        static_cast<ThreadObject*>(self)->Release();
+        std::shared_ptr<ThreadObject> self = std::move(*static_cast<std::shared_ptr<ThreadObject>*>(own));
+        delete static_cast<std::shared_ptr<ThreadObject>*>(own);
+        self->Run();
         return nullptr;
+    }
+
+    // After finished_: the thread only returns, so the join is short.
+    void Join()
+    {
+        std::lock_guard<std::mutex> lock(joinMutex_);
+        if (joined_ || ::pthread_equal(::pthread_self(), thread_))
+            return;
+        ::pthread_join(thread_, nullptr);
+        joined_ = true;
     }
 
     void Run()
@@ -141,6 +173,10 @@ private:
 
     LPTHREAD_START_ROUTINE start_;
     LPVOID parameter_;
+    pthread_t thread_{};
+    bool launched_ = false;
+    std::mutex joinMutex_;
+    bool joined_ = false;
     std::mutex mutex_;
     std::condition_variable changed_;
     DWORD suspendCount_;
@@ -153,9 +189,9 @@ private:
     DWORD exitCode_ = STILL_ACTIVE;
 };
 
-ThreadObject* AsThread(HANDLE handle)
+std::shared_ptr<ThreadObject> AsThread(HANDLE handle)
 {
-    return dynamic_cast<ThreadObject*>(Win32Handle::FromHandle(handle));
+    return Win32Handle::Get<ThreadObject>(handle);
 }
 
 } // namespace
@@ -167,21 +203,23 @@ HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    auto* thread = new ThreadObject(start, parameter, (flags & CREATE_SUSPENDED) != 0 ? 1u : 0u);
+    auto thread = std::make_shared<ThreadObject>(start, parameter, (flags & CREATE_SUSPENDED) != 0 ? 1u : 0u);
+    HANDLE handle = Win32Handle::Insert(thread);
     DWORD id = 0;
-    if (!thread->Launch(id)) {
-        thread->Release();
+    if (handle == nullptr || !ThreadObject::Launch(thread, id)) {
+        if (handle != nullptr)
+            Win32Handle::Remove(handle);
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
     if (threadId != nullptr)
         *threadId = id;
-    return Win32Handle::ToHandle(thread);
+    return handle;
 }
 
 DWORD WINAPI ResumeThread(HANDLE handle)
 {
-    ThreadObject* thread = AsThread(handle);
+    const auto thread = AsThread(handle);
     if (thread == nullptr) {
         SetLastError(ERROR_INVALID_HANDLE);
         return static_cast<DWORD>(-1);
@@ -191,7 +229,7 @@ DWORD WINAPI ResumeThread(HANDLE handle)
 
 BOOL WINAPI SetThreadPriority(HANDLE handle, int priority)
 {
-    ThreadObject* thread = AsThread(handle);
+    const auto thread = AsThread(handle);
     if (thread == nullptr) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
@@ -205,7 +243,7 @@ BOOL WINAPI SetThreadPriority(HANDLE handle, int priority)
 
 int WINAPI GetThreadPriority(HANDLE handle)
 {
-    ThreadObject* thread = AsThread(handle);
+    const auto thread = AsThread(handle);
     if (thread == nullptr) {
         SetLastError(ERROR_INVALID_HANDLE);
         return THREAD_PRIORITY_ERROR_RETURN;
@@ -215,7 +253,7 @@ int WINAPI GetThreadPriority(HANDLE handle)
 
 BOOL WINAPI GetExitCodeThread(HANDLE handle, LPDWORD exitCode)
 {
-    ThreadObject* thread = AsThread(handle);
+    const auto thread = AsThread(handle);
     if (thread == nullptr || exitCode == nullptr) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
