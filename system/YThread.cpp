@@ -22,13 +22,47 @@ YThread::~YThread()
             handle_ = nullptr;
             return;
         }
-        StopAndWake();
-        const DWORD limit = YLibraryUnloading.load() ? TerminateWait : INFINITE;
-        WaitForSingleObject(handle_, limit);
+        bool running;
+        {
+            YLockGuard state(stateLock_, -1);
+            destroying_ = true;
+            stopFlag_ = true;
+            running = phase_ == Phase::Running;
+        }
+        if (running)
+            YDebugReport(YString("YThread::~YThread: the thread still runs; a derived class must stop it in its own "
+                                 "destructor."));
+        wakeSemaphore_.Unlock();
+        ResumeThread(handle_);
+        if (!YLibraryUnloading.load()) {
+            WaitForSingleObject(handle_, INFINITE);
+        } else if (WaitForSingleObject(handle_, TerminateWait) != WAIT_OBJECT_0) {
+            // Too late to keep the object: at least keep the code mapped.
+            PinLibrary();
+            YDebugReport(YString("YThread::~YThread: the thread did not end while the library unloads."));
+        }
         CloseHandle(handle_);
         handle_ = nullptr;
         result_.store(-2, std::memory_order_relaxed);
     });
+}
+
+void YThread::PinLibrary()
+{
+    HMODULE module = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                       reinterpret_cast<LPCWSTR>(&YThread::ThreadProc), &module);
+}
+
+bool YThread::StopAndDelete(YThread* thread)
+{
+    if (thread == nullptr)
+        return true;
+    thread->RequestStop();
+    if (!thread->Wait(-1))
+        return false;
+    delete thread;
+    return true;
 }
 
 int32_t YThread::Thread()
@@ -105,8 +139,7 @@ bool YThread::Wait(int32_t timeout)
         }
     }
     // Outside the guard: a delete-when-done object is gone once Terminate returns.
-    Terminate();
-    return true;
+    return Terminate();
 }
 
 void YThread::OnExited()
@@ -120,22 +153,37 @@ void YThread::OnExited()
     SetStopFlag(false);
 }
 
-void YThread::Terminate()
+bool YThread::Terminate()
 {
+    // Claimed first, so that the thread procedure does not delete the object meanwhile.
     const bool deleteMe = deleteWhenDone_.exchange(false);
+    bool ended = true;
     {
         YLockGuard guard(controlMutex_, -1);
         if (handle_ != nullptr) {
             StopAndWake();
-            WaitForSingleObject(handle_, TerminateWait);
-            CloseHandle(handle_);
-            handle_ = nullptr;
+            if (WaitForSingleObject(handle_, TerminateWait) == WAIT_OBJECT_0) {
+                CloseHandle(handle_);
+                handle_ = nullptr;
+            } else {
+                ended = false;
+                PinLibrary();
+            }
         }
-        result_.store(-2, std::memory_order_relaxed);
-        SetStopFlag(false);
+        if (ended) {
+            result_.store(-2, std::memory_order_relaxed);
+            SetStopFlag(false);
+        }
+    }
+    if (!ended) {
+        // The thread still owns the object; it deletes it itself if asked to.
+        if (deleteMe)
+            deleteWhenDone_.store(true);
+        return false;
     }
     if (deleteMe)
         delete this;
+    return true;
 }
 
 bool YThread::IsStopRequested()
@@ -155,15 +203,29 @@ DWORD WINAPI YThread::ThreadProc(LPVOID parameter)
     YThread* self = static_cast<YThread*>(parameter);
     int32_t exitValue = -1;
     try {
-        if (self->IsStopRequested())
-            return 0;
+        {
+            YLockGuard state(self->stateLock_, -1);
+            if (self->stopFlag_ || self->destroying_)
+                return 0;
+            self->phase_ = Phase::Running;
+        }
         try {
             const int32_t result = self->Thread();
             self->result_.store(result, std::memory_order_relaxed);
             exitValue = result;
         } catch (const YException&) {
         }
-        self->AfterRun();
+        bool afterRun;
+        {
+            YLockGuard state(self->stateLock_, -1);
+            afterRun = !self->destroying_;
+        }
+        if (afterRun)
+            self->AfterRun();
+        {
+            YLockGuard state(self->stateLock_, -1);
+            self->phase_ = Phase::Done;
+        }
         if (self->deleteWhenDone_.exchange(false))
             delete self;
     } catch (const YException&) {

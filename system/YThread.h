@@ -2,6 +2,13 @@
 // The library's thread object: a virtual body on a Win32 thread of its own. The thread is
 // created suspended so that its priority can be set before it runs; it is stopped
 // cooperatively through the stop flag and the wake semaphore.
+//
+// Lifetime: a class that derives from YThread stops its thread in its own destructor
+// (RequestStop, then Wait(-1)), because the body and AfterRun are its own code and must not
+// run while its parts are destroyed. The base destructor never starts the body or AfterRun
+// once destruction has begun, reports a thread that still runs, and waits for it. An owner
+// that may delete a thread while the library unloads uses StopAndDelete, which leaves a
+// thread that would not end alive rather than freeing it under the running body.
 #include <atomic>
 #include <cstdint>
 
@@ -42,9 +49,16 @@ public:
     bool Wait(int32_t timeout);
     void OnExited();
     // Nothing kills a thread here: it is asked to stop, woken, and waited for at most
-    // TerminateWait ms; then its handle is let go.
-    void Terminate();
+    // TerminateWait ms. A thread that has not ended by then keeps its object and handle, and
+    // the library that holds the code is pinned in memory (a later unload leaves it mapped):
+    // a leak, never a thread running freed memory or unmapped code. Answers whether the
+    // thread ended.
+    bool Terminate();
     static constexpr DWORD TerminateWait = 2000;
+
+    // Stops the thread and deletes the object; false when the thread would not end (only
+    // while the library unloads): the object is then left alive for the running thread.
+    static bool StopAndDelete(YThread* thread);
 
     // The stop flag, read and written under the state lock.
     bool IsStopRequested();
@@ -65,12 +79,25 @@ public:
 private:
     // Stop flag, wake semaphore, and a resume for a thread still suspended.
     void StopAndWake();
+    // Keeps the library that holds this code mapped for the rest of the process.
+    static void PinLibrary();
+
+    // Where the thread procedure is, under the state lock.
+    enum class Phase : uint8_t
+    {
+        NotStarted,
+        Running, // inside the body or AfterRun
+        Done,
+    };
 
     HANDLE handle_ = nullptr;
     std::atomic<int32_t> result_{-2};
     // Whoever clears it first (the thread procedure or Terminate) deletes the object.
     std::atomic<bool> deleteWhenDone_{false};
     bool stopFlag_ = false;
+    // Set by the base destructor: the body and AfterRun do not start any more.
+    bool destroying_ = false;
+    Phase phase_ = Phase::NotStarted;
     YLock stateLock_;
     YSemaphore wakeSemaphore_;
     YMutex controlMutex_;

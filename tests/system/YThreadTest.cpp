@@ -1,6 +1,7 @@
 #include "system/YLibrary.h"
 #include "system/YThread.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -9,7 +10,12 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "support/YScratchFolder.h"
 
 namespace {
 
@@ -198,26 +204,75 @@ TEST(YThread, PriorityTableMatchesWin32)
         EXPECT_EQ(YThread::GetWin32Priority(static_cast<YThread::Priority>(i)), expected[i]);
 }
 
-TEST(YThread, DestructorStopsARunningThreadThroughItsSemaphore)
+TEST(YThread, ABaseDestructorThatFindsItsThreadRunningReportsItAndNeverRunsAfterRun)
 {
-    // The body uses only the base's members, so it may run on while the base destructor
-    // stops it.
+    // Breaks the contract: no destructor of its own stops the thread. The body uses only
+    // the base's members, so it may run on while the base destructor stops it.
+    static std::atomic<int> afterRuns{0};
+    static std::vector<std::string> reports;
     class BaseOnly : public YThread
     {
     public:
         int32_t Thread() override
         {
+            started.store(true);
+            started.notify_all();
             while (!IsStopRequested())
                 GetWakeSemaphore().Wait(60000);
             return 0;
         }
+        void AfterRun() override { afterRuns++; }
+        std::atomic<bool> started{false};
     };
+    afterRuns = 0;
+    reports.clear();
+    YTesting::SetDebugReportHook([](const YString& text) { reports.push_back(text.ToStdString()); });
     auto* thread = new BaseOnly();
     thread->Start();
-    Sleep(20);
+    thread->started.wait(false);
     const auto start = std::chrono::steady_clock::now();
     delete thread; // would wait a minute if the semaphore were not released
+    YTesting::SetDebugReportHook(nullptr);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(afterRuns.load(), 0); // AfterRun would run on a half-destroyed object
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("still runs"), std::string::npos) << reports[0];
+}
+
+TEST(YThread, ADerivedDestructorThatStopsItsThreadRunsTheWholeProcedure)
+{
+    static std::atomic<int> afterRuns{0};
+    static std::vector<std::string> reports;
+    class Stopping : public YThread
+    {
+    public:
+        ~Stopping() override
+        {
+            RequestStop();
+            Wait(-1);
+        }
+        int32_t Thread() override
+        {
+            started.store(true);
+            started.notify_all();
+            while (!IsStopRequested())
+                GetWakeSemaphore().Wait(60000);
+            return 0;
+        }
+        void AfterRun() override { afterRuns++; }
+        std::atomic<bool> started{false};
+    };
+    afterRuns = 0;
+    reports.clear();
+    YTesting::SetDebugReportHook([](const YString& text) { reports.push_back(text.ToStdString()); });
+    {
+        Stopping thread;
+        thread.Start();
+        thread.started.wait(false);
+    }
+    YTesting::SetDebugReportHook(nullptr);
+    EXPECT_EQ(afterRuns.load(), 1);
+    EXPECT_TRUE(reports.empty());
 }
 
 TEST(YThread, DestroyingANeverStartedThreadEndsItWithoutItsBody)
@@ -259,36 +314,100 @@ TEST(YThread, TerminateAsksToStopAndReturnsToIdle)
     EXPECT_FALSE(thread.IsStopRequested());
 }
 
-TEST(YThread, WhileUnloadingWaitTerminatesWithinItsBound)
+namespace {
+
+// A body that ignores its stop flag until the test lets it go, then still uses its own
+// members: freeing the object under it would be a use after free.
+class Stubborn : public YThread
 {
-    // A body that ignores its stop flag for a while: unloading never waits without bound.
-    class Stubborn : public YThread
+public:
+    ~Stubborn() override
     {
-    public:
-        int32_t Thread() override
-        {
-            running = true;
-            while (!release.load())
-                Sleep(1);
-            return 0;
-        }
-        std::atomic<bool> running{false};
-        std::atomic<bool> release{false};
-    };
-    Stubborn thread;
-    thread.Start();
-    while (!thread.running.load())
-        Sleep(1);
+        RequestStop();
+        Wait(-1);
+    }
+    int32_t Thread() override
+    {
+        running.store(true);
+        running.notify_all();
+        release.wait(false);
+        for (int i = 0; i < 1000; ++i)
+            work[i % 16]++;
+        return 0;
+    }
+    std::atomic<bool> running{false};
+    std::atomic<bool> release{false};
+    int work[16] = {};
+};
+
+} // namespace
+
+TEST(YThread, WhileUnloadingAThreadThatWillNotEndIsLeftRunningWithItsObject)
+{
+    auto* thread = new Stubborn();
+    thread->Start();
+    thread->running.wait(false);
     YLibraryUnloading.store(true);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(thread.Wait(-1));
+    const bool deleted = YThread::StopAndDelete(thread);
     const auto took = std::chrono::steady_clock::now() - start;
     YLibraryUnloading.store(false);
-    EXPECT_EQ(thread.GetHandle(), nullptr);
-    EXPECT_GE(took, std::chrono::milliseconds(1900));
+    EXPECT_FALSE(deleted);
+    EXPECT_GE(took, std::chrono::milliseconds(1900)); // the bounded wait, not more
     EXPECT_LT(took, std::chrono::seconds(10));
-    thread.release = true;
-    Sleep(50); // let the body leave before the object goes
+    // Still alive and still owning its thread.
+    ASSERT_NE(thread->GetHandle(), nullptr);
+    EXPECT_EQ(WaitForSingleObject(thread->GetHandle(), 0), WAIT_TIMEOUT);
+
+    thread->release.store(true);
+    thread->release.notify_all();
+    EXPECT_TRUE(YThread::StopAndDelete(thread));
+}
+
+TEST(YThread, WhileUnloadingAThreadThatEndsInTimeIsDeleted)
+{
+    static std::atomic<int> destroyed{0};
+    class Quick : public CyclingThread
+    {
+    public:
+        Quick() : CyclingThread(60000) {}
+        ~Quick() override { destroyed++; }
+    };
+    destroyed = 0;
+    auto* thread = new Quick();
+    thread->Start();
+    YLibraryUnloading.store(true);
+    EXPECT_TRUE(YThread::StopAndDelete(thread));
+    YLibraryUnloading.store(false);
+    EXPECT_EQ(destroyed.load(), 1);
+}
+
+TEST(YThread, APinnedLibraryStaysMappedAfterItsLastClose)
+{
+    // What a timed-out stop does to the library that holds the thread's code.
+    YScratchFolder scratch;
+    const std::string path = scratch.Posix("Pinned.so");
+    std::filesystem::copy_file(std::string(YOMBREL_FIXTURE_DIR) + "/ModuleFixture.so", path);
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    using Count = int (*)();
+    auto count = reinterpret_cast<Count>(dlsym(library, "FixtureAttachCount"));
+    ASSERT_NE(count, nullptr);
+    HMODULE module = nullptr;
+    ASSERT_TRUE(GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                                   reinterpret_cast<LPCWSTR>(count), &module));
+    EXPECT_NE(module, nullptr);
+    EXPECT_EQ(dlclose(library), 0);
+    EXPECT_NE(dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr); // still loaded
+    EXPECT_EQ(count(), 1); // and its code still runs
+
+    // Unpinned, the same library goes with its last close.
+    const std::string other = scratch.Posix("Unpinned.so");
+    std::filesystem::copy_file(std::string(YOMBREL_FIXTURE_DIR) + "/ModuleFixture.so", other);
+    library = dlopen(other.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr);
+    EXPECT_EQ(dlclose(library), 0);
+    EXPECT_EQ(dlopen(other.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr);
 }
 
 TEST(YThread, DeleteWhenDoneDeletesOnItsOwnThread)
