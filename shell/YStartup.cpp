@@ -57,7 +57,7 @@ void Startup()
     YRegisterGlobalResources(YEmbeddedGlobalResources, YEmbeddedGlobalResourcesSize);
     gStartupLog.Add("global resources");
 
-    YGlobalLock = YOwnGlobalLock();
+    YGlobalLock.store(YOwnGlobalLock());
     gStartupLog.Add("YGlobalLock");
 
     // The 28 table codecs and the reverse maps are constant data, unbound and empty; the

@@ -130,7 +130,7 @@ extern "C" YModule* YLibraryDLLInitialize(YLibraryServices* services)
     if (services->MemoryServices != nullptr)
         YMemoryServices = *services->MemoryServices;
     if (services->GlobalLock != nullptr)
-        YGlobalLock = services->GlobalLock;
+        YGlobalLock.store(services->GlobalLock, std::memory_order_release);
     return YBoundary<YModule*>("YLibraryDLLInitialize", nullptr, [services] {
         YLockGuard guard(YGetModuleCreationLock(), -1);
         if (YTheModule == nullptr) {

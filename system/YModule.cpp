@@ -95,7 +95,7 @@ YModule::~YModule()
 void YModule::DLLLoaded(YDynamicLibrary& library)
 {
     YBoundary("YModule::DLLLoaded", [&library] {
-        YLibraryServices services{&YMemoryServices, YGlobalLock, library.GetPath()};
+        YLibraryServices services{&YMemoryServices, YGlobalLock.load(), library.GetPath()};
         typedef YModule* (*InitializeFunction)(YLibraryServices*);
         auto initialize = reinterpret_cast<InitializeFunction>(
             reinterpret_cast<void*>(library.GetFunction(YString("YLibraryDLLInitialize"))));

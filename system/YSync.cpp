@@ -336,9 +336,15 @@ union OwnGlobalLock
 
 constinit OwnGlobalLock g_ownGlobalLock;
 
+// The lock a thread entered, kept for its matching leave: another library may replace
+// YGlobalLock meanwhile (YLibraryDLLInitialize), and a thread must leave the lock it entered.
+// Nested enters of one thread keep to the lock of its outermost enter.
+thread_local YSynchronizer* t_enteredGlobalLock = nullptr;
+thread_local int32_t t_globalLockDepth = 0;
+
 } // namespace
 
-constinit YSynchronizer* YGlobalLock = &g_ownGlobalLock.lock;
+constinit std::atomic<YSynchronizer*> YGlobalLock{&g_ownGlobalLock.lock};
 
 YSynchronizer* YOwnGlobalLock()
 {
@@ -347,11 +353,19 @@ YSynchronizer* YOwnGlobalLock()
 
 void* YGlobalLockEnter(void* value)
 {
-    YGlobalLock->Lock(-1);
+    YSynchronizer* lock = t_globalLockDepth > 0 ? t_enteredGlobalLock : YGlobalLock.load(std::memory_order_acquire);
+    lock->Lock(-1);
+    t_enteredGlobalLock = lock;
+    ++t_globalLockDepth;
     return value;
 }
 
 void YGlobalLockLeave()
 {
-    YGlobalLock->Unlock();
+    if (t_globalLockDepth <= 0)
+        return; // a leave without its enter would release another thread's hold
+    YSynchronizer* lock = t_enteredGlobalLock;
+    if (--t_globalLockDepth == 0)
+        t_enteredGlobalLock = nullptr;
+    lock->Unlock();
 }

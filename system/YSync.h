@@ -2,6 +2,7 @@
 // The library's locks: three simple locks behind one two-operation interface with a scoped
 // guard, and an emulated lock with modes (the re-entrant reader/writer lock) that polls its
 // grant predicate and yields between polls.
+#include <atomic>
 #include <cstdint>
 
 #include "core/YObject.h"
@@ -206,11 +207,12 @@ private:
 };
 
 // The lock in use as the library-wide lock: this library's own, or the one of the module
-// that loaded it (YLibraryDLLInitialize).
-extern YSynchronizer* YGlobalLock;
+// that loaded it (YLibraryDLLInitialize), which may replace it while other threads run.
+extern std::atomic<YSynchronizer*> YGlobalLock;
 // This library's own library-wide lock.
 YSynchronizer* YOwnGlobalLock();
 
-// Locks YGlobalLock without time-out; answers its argument unchanged.
+// Locks YGlobalLock without time-out; answers its argument unchanged. The matching leave
+// unlocks the very lock this enter took, even when YGlobalLock was replaced in between.
 void* YGlobalLockEnter(void* value = nullptr);
 void YGlobalLockLeave();

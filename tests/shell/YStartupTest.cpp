@@ -37,7 +37,7 @@ TEST(YStartupTest, StaticsAreBuiltInOrderBeforeAnyTestRuns)
                                                "WinSock", "YSharedRandom", "YGeneratorSeedSource", "system fonts",
                                                "documentation names"};
     EXPECT_EQ(StartupLog(), expected);
-    EXPECT_EQ(YGlobalLock, YOwnGlobalLock());
+    EXPECT_EQ(YGlobalLock.load(), YOwnGlobalLock());
     EXPECT_NE(YGlobalResourceBlock, nullptr);
     EXPECT_GT(YGlobalResourceBlockSize, 12);
     EXPECT_DOUBLE_EQ(YNote60Frequency, 523.2511306011972);

@@ -21,7 +21,7 @@ protected:
     {
         YDestroyModuleInstance();
         savedTable_ = YMemoryServices;
-        savedLock_ = YGlobalLock;
+        savedLock_ = YGlobalLock.load();
     }
     void TearDown() override
     {
@@ -29,7 +29,7 @@ protected:
             YUnregisterPluginInstance();
         YDestroyModuleInstance();
         YMemoryServices = savedTable_;
-        YGlobalLock = savedLock_;
+        YGlobalLock.store(savedLock_);
         YLibraryAttachFailed.store(false);
         YLibraryUnloading.store(false);
         YTesting::SetAttachHook(nullptr);
@@ -120,18 +120,18 @@ TEST_F(YLibraryTest, DLLInitializeSharesMemoryAndLockAndInitialisesOnce)
     ASSERT_NE(module, nullptr);
     EXPECT_EQ(module, YTheModule);
     EXPECT_EQ(YMemoryServices.allocate, &OtherAllocate);
-    EXPECT_EQ(YGlobalLock, &otherLock);
+    EXPECT_EQ(YGlobalLock.load(), &otherLock);
     // Initialize replaced the given name with the library's real file path.
     EXPECT_NE(module->FilePath.ToStdString(), "Z:/host/Other.so");
 
     module->FilePath = YString("marker");
     YMemoryServices = savedTable_;
-    YGlobalLock = savedLock_;
+    YGlobalLock.store(savedLock_);
     EXPECT_EQ(YLibraryDLLInitialize(&services), module);
     EXPECT_EQ(module->FilePath.ToStdString(), "marker"); // not initialised again
     EXPECT_EQ(YMemoryServices.allocate, &OtherAllocate);  // but the table and lock again
-    EXPECT_EQ(YGlobalLock, &otherLock);
-    YGlobalLock = savedLock_;
+    EXPECT_EQ(YGlobalLock.load(), &otherLock);
+    YGlobalLock.store(savedLock_);
     EXPECT_EQ(YLibraryDLLInitialize(nullptr), nullptr);
 }
 
@@ -170,7 +170,7 @@ TEST_F(YLibraryTest, FailedAttachWarnsAndLeavesEveryEntryNeutral)
 
     YEnsureModule();
     EXPECT_EQ(YTheModule, nullptr);
-    YLibraryServices services{&YMemoryServices, YGlobalLock, YString("x")};
+    YLibraryServices services{&YMemoryServices, YGlobalLock.load(), YString("x")};
     EXPECT_EQ(YLibraryDLLInitialize(&services), nullptr);
     YRegisterPluginInstance();
     EXPECT_EQ(YTheModule, nullptr);

@@ -233,19 +233,69 @@ TEST_F(YERWLockTest, GuardsNest)
 
 TEST(YGlobalLockTest, EnterAnswersItsArgumentAndLocksTheGlobalLock)
 {
-    EXPECT_EQ(YGlobalLock, YOwnGlobalLock());
+    EXPECT_EQ(YGlobalLock.load(), YOwnGlobalLock());
     int value = 0;
     EXPECT_EQ(YGlobalLockEnter(&value), &value);
     int32_t fromOther = -1;
-    std::thread([&] { fromOther = YGlobalLock->Lock(0); }).join();
+    std::thread([&] { fromOther = YGlobalLock.load()->Lock(0); }).join();
     EXPECT_EQ(fromOther, 1);
     YGlobalLockLeave();
     std::thread([&] {
-        fromOther = YGlobalLock->Lock(0);
+        fromOther = YGlobalLock.load()->Lock(0);
         if (fromOther == 0)
-            YGlobalLock->Unlock();
+            YGlobalLock.load()->Unlock();
     }).join();
     EXPECT_EQ(fromOther, 0);
+}
+
+// Counts what is done to it; a lock in its own right.
+class CountingLock : public YSynchronizer
+{
+public:
+    int32_t Lock(int32_t timeout) override
+    {
+        locks++;
+        return inner.Lock(timeout);
+    }
+    void Unlock() override
+    {
+        unlocks++;
+        inner.Unlock();
+    }
+    std::atomic<int> locks{0};
+    std::atomic<int> unlocks{0};
+    YLock inner;
+};
+
+TEST(YGlobalLockTest, ALeaveUnlocksTheLockItsEnterTookWhenTheGlobalLockWasReplacedBetween)
+{
+    YSynchronizer* const own = YGlobalLock.load();
+    CountingLock other;
+    YGlobalLockEnter();
+    YGlobalLockEnter(); // nested: the same lock again
+    YGlobalLock.store(&other); // as YLibraryDLLInitialize does, from any thread
+    YGlobalLockEnter();        // still inside the outer hold: keeps to the entered lock
+    YGlobalLockLeave();
+    YGlobalLockLeave();
+    YGlobalLockLeave();
+    EXPECT_EQ(other.locks.load(), 0);
+    EXPECT_EQ(other.unlocks.load(), 0); // never left a lock it did not enter
+    int32_t fromOther = -1;
+    std::thread([&] {
+        fromOther = own->Lock(0);
+        if (fromOther == 0)
+            own->Unlock();
+    }).join();
+    EXPECT_EQ(fromOther, 0); // the own lock is free again
+
+    // A fresh enter takes the new lock; its leave gives it back.
+    YGlobalLockEnter();
+    YGlobalLockLeave();
+    EXPECT_EQ(other.locks.load(), 1);
+    EXPECT_EQ(other.unlocks.load(), 1);
+    YGlobalLockLeave(); // a leave without an enter does nothing
+    EXPECT_EQ(other.unlocks.load(), 1);
+    YGlobalLock.store(own);
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -71,4 +73,31 @@ TEST(YValueCreatorsTest, StartingStates)
     step->Clip();
     EXPECT_EQ(step->ToString(), YString("1.500000"));
     EXPECT_EQ(Create("signalgeneratorshape")->GetDisplayText(), YString("Sine"));
+}
+
+TEST(YValueCreatorsTest, CreatorsAddedOnOneThreadWhileAnotherLooksUpStayConsistent)
+{
+    // A creator of its own, added again and again while values are made on another thread:
+    // the list grows (and moves) under the reader unless both sides take its lock.
+    class Custom : public YControl::YXmlLoader::ValueCreator
+    {
+    public:
+        Custom() : ValueCreator(YString("custom-type-never-asked")) {}
+        YValue* Create(YXmlItem&) override { return nullptr; }
+    };
+    Create("int"); // the library's own creators are registered on the first use
+    std::atomic<bool> done{false};
+    std::thread adder([&] {
+        for (int i = 0; i < 300; ++i)
+            YControl::YXmlLoader::AddValueCreator(new Custom());
+        done.store(true);
+    });
+    int made = 0;
+    while (!done.load()) {
+        made += Create("double") != nullptr;
+        made += Create("nosuchtype") != nullptr;
+    }
+    adder.join();
+    EXPECT_GT(made, 0);
+    EXPECT_NE(Create("volume"), nullptr);
 }
