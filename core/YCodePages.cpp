@@ -33,7 +33,7 @@ struct Registry
             for (const char* name : page.names) {
                 if (!name)
                     break;
-                names.Insert(YKeyedValue<const TableCodec*>{YString(name), &TableCodec::Instances[k]});
+                names.Insert(YKeyedValue<const TableCodec*>{YString::BorrowStatic(name), &TableCodec::Instances[k]});
                 ++names.count;
             }
         }
@@ -139,7 +139,7 @@ void TableCodec::BindForRegistry(const CodePage* page)
 YString TableCodec::GetName() const
 {
     const CodePage* page = GetCodePage();
-    return page ? YString(page->names[0]) : YString();
+    return page ? YString::BorrowStatic(page->names[0]) : YString();
 }
 
 char16_t TableCodec::DecodeByte(uint8_t byte) const

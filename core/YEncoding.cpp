@@ -124,9 +124,8 @@ struct UTF8Encoder
     }
 };
 
-bool EqualsNoCase(const YString& a, const char* b)
+bool EqualsNoCase(const YString& a, const YString& other)
 {
-    YString other(b);
     return a.GetLength() == other.GetLength() && YString::CompareRegion(a, 0, other, 0, a.GetLength()) == 0;
 }
 

@@ -247,7 +247,7 @@ YFormatter& YFormatter::Arg(const YString& text)
 YFormatter& YFormatter::Arg(const char* text)
 {
     if (mBlock)
-        Insert(YString(text));
+        Insert(YString::FromAnsiOrEmpty(text));
     return *this;
 }
 

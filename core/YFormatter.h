@@ -39,7 +39,6 @@ public:
     // Throws "Formatting string ends in an argument specification." for a pattern that ends
     // inside a placeholder.
     explicit YFormatter(const YString& pattern);
-    explicit YFormatter(const char* pattern) : YFormatter(YString(pattern)) {}
     YFormatter(const YFormatter& other) noexcept;
     YFormatter& operator=(const YFormatter& other) noexcept;
     ~YFormatter() { Release(); }

@@ -51,7 +51,7 @@ YString YKeywordTableData::NameAt(int32_t index) const
 {
     YASSERT(index >= 0 && index < mCount);
     const char* name = mNames[index];
-    return name != nullptr ? YString(name) : YString();
+    return YString::BorrowStatic(name);
 }
 
 void YKeywordTableData::Build()
@@ -156,7 +156,7 @@ int32_t YKeywordTableData::Find(const YString& name)
     while (a != mCount) {
         const int32_t i = mSlot[a];
         const char* entry = mNames[i];
-        if (YString::CompareRegion(name, 0, YString(entry != nullptr ? entry : ""), 0, YString::WholeString) == 0)
+        if (YString::CompareRegion(name, 0, YString::BorrowStatic(entry), 0, YString::WholeString) == 0)
             return i;
         a = mNext[a];
     }

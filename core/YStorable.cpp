@@ -2,7 +2,7 @@
 
 #include "core/YXmlItem.h"
 
-YStorable::YStorable() : mName("value")
+YStorable::YStorable() : mName(YString("value"))
 {
 }
 

@@ -189,10 +189,12 @@ int YString::GetRefCount() const noexcept
 
 // --- Construction, assignment and release ----------------------------------------------
 
-YString::YString(const char* text) noexcept : mData(YEmptyLiteral), mLength(0), mFlags(1)
+YString YString::BorrowStatic(const char* text) noexcept
 {
+    YString result;
     if (text)
-        Borrow(text);
+        result.Borrow(text);
+    return result;
 }
 
 YString::YString(const char16_t* text) : YString()
@@ -1025,12 +1027,6 @@ YString operator+(const YString& a, const YString& b)
     return result;
 }
 
-YString operator+(const char* a, const YString& b)
-{
-    YString result(a);
-    result += b;
-    return result;
-}
 
 void PrintTo(const YString& text, std::ostream* os)
 {

@@ -34,8 +34,21 @@ public:
 
     // --- Construction, assignment and release ---
     constexpr YString() noexcept : mData(YEmptyLiteral), mLength(0), mFlags(1) {}
-    // Borrows the text: it must live as long as the program (a literal or a name table).
-    YString(const char* text) noexcept;
+    // Borrows a text constant of the program: only a constant expression binds (a string
+    // literal, a constexpr table entry), so run-time text cannot be borrowed by accident; it
+    // takes CopyFromAnsi. A null pointer borrows "".
+#ifndef YOMBREL_PERMISSIVE_BORROW
+    consteval YString(const char* text) noexcept
+        : mData(text != nullptr ? text : YEmptyLiteral), mLength(ConstantLength(text)), mFlags(1)
+    {
+    }
+#else
+    // Transitional: only for the sources that CMakeLists.txt names, until they are moved over.
+    YString(const char* text) noexcept : YString(BorrowStatic(text)) {}
+#endif
+    // Borrows a name-table entry picked at run time; the table must live as long as the
+    // program.
+    static YString BorrowStatic(const char* text) noexcept;
     // Owned copies of UTF-16 text; null gives "".
     YString(const char16_t* text);
     explicit YString(std::u16string_view text);
@@ -183,6 +196,13 @@ public:
     friend std::strong_ordering operator<=>(const YString& a, const YString& b) noexcept;
 
 private:
+    static consteval int32_t ConstantLength(const char* text) noexcept
+    {
+        int32_t length = 0;
+        while (text != nullptr && text[length] != 0)
+            ++length;
+        return length;
+    }
     void Release() noexcept;
     void AddRef() const noexcept;
     Block* GetBlock() const noexcept;
@@ -197,7 +217,6 @@ private:
 };
 
 YString operator+(const YString& a, const YString& b);
-YString operator+(const char* a, const YString& b);
 
 // Readable output in test failures.
 void PrintTo(const YString& text, std::ostream* os);

@@ -149,7 +149,7 @@ YString YValueList<Entry, Names, Index>::EntryName(int index) const
     if constexpr (std::is_reference_v<Names>)
         return (*mNames)[index];
     else
-        return YString(mNames[index]);
+        return YString::BorrowStatic(mNames[index]);
 }
 
 template <class Entry, class Names, class Index>

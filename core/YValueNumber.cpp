@@ -104,7 +104,7 @@ bool YTextHasLeadingNumber(const YString& text)
 template <class T, class S, int Integral, int StepNormalised>
 YValueNumber<T, S, Integral, StepNormalised>::YValueNumber(const YValueBinding<T>& binding, T minimum, T maximum)
     : mStorage(binding), mMinimum(minimum), mMaximum(maximum), mSmallStep(0), mLargeStep(0), mDefault(0),
-      mDisplayFormat("{0}")
+      mDisplayFormat(YString("{0}"))
 {
     Clamp();
     // A binding that carries its own number keeps it, unclamped, as the default.

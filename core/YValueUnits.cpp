@@ -15,12 +15,12 @@ double RoundHalfUp(double v)
     return v - f >= 0.5 ? f + 1.0 : f;
 }
 
-YString Format(const char* pattern, double value)
+YString Format(const YString& pattern, double value)
 {
     return YFormatter(pattern).Arg(value).ToString();
 }
 
-YString Format(const char* pattern, int64_t value)
+YString Format(const YString& pattern, int64_t value)
 {
     return YFormatter(pattern).Arg(value).ToString();
 }
@@ -32,8 +32,8 @@ YString VolumeText(double gain, bool withUnit)
     // The magnitude: a negative gain is the same level with inverted phase.
     const double d = 20.0 * std::log10(std::fabs(gain));
     if (std::fabs(d) < 10.0)
-        return Format(withUnit ? "{0;.2} dB" : "{0;.2}", d);
-    return Format(withUnit ? "{0;.1} dB" : "{0;.1}", d);
+        return Format(withUnit ? YString("{0;.2} dB") : YString("{0;.2}"), d);
+    return Format(withUnit ? YString("{0;.1} dB") : YString("{0;.1}"), d);
 }
 
 const char16_t DegreeSign[] = {0x00B0, 0};
@@ -54,10 +54,10 @@ void SetUnitSteps(V& value, double smallStep, double largeStep, double threshold
         value.SetSteps(smallStep, largeStep);
 }
 
-bool IsWord(const YString& text, const char* word)
+bool IsWord(const YString& text, const YString& word)
 {
     const YString trimmed = text.Trimmed();
-    return YString::CompareRegion(trimmed, 0, YString(word), 0, YString::WholeString) == 0;
+    return YString::CompareRegion(trimmed, 0, word, 0, YString::WholeString) == 0;
 }
 
 } // namespace

@@ -17,7 +17,7 @@ namespace {
 constexpr int32_t ScratchWords = YBigArith::MaxWords + 1;
 constexpr int32_t ProductWords = 2 * YBigArith::MaxWords;
 
-[[noreturn]] void ThrowInvalidArgument(const char* message)
+[[noreturn]] void ThrowInvalidArgument(const YString& message)
 {
     throw YException(YString(), YTranslate(message), 2);
 }

@@ -12,9 +12,9 @@
 namespace {
 
 // The operation's text (ending with a space) followed by the system's description.
-[[noreturn]] void Fail(const char* text, const YString& description)
+[[noreturn]] void Fail(const YString& text, const YString& description)
 {
-    YString message = YTranslate(YString(text));
+    YString message = YTranslate(text);
     message += description;
     throw YException(YString(), message, 0);
 }

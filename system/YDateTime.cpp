@@ -101,7 +101,7 @@ void YDateTime::FromDays(int32_t days)
 
 YString YDateTime::TimeToText(bool withMicroseconds) const
 {
-    YFormatter formatter(withMicroseconds ? "{0:02}:{1:02}:{2:02}.{3}" : "{0:02}:{1:02}:{2:02}");
+    YFormatter formatter(withMicroseconds ? YString("{0:02}:{1:02}:{2:02}.{3}") : YString("{0:02}:{1:02}:{2:02}"));
     formatter.Arg(static_cast<int>(hour)).Arg(static_cast<int>(minute)).Arg(static_cast<int>(second));
     if (withMicroseconds)
         formatter.Arg(static_cast<int>(microsecond));

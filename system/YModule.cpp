@@ -68,7 +68,7 @@ const char* TextOf(const YPluginNotifyParams* params)
 
 } // namespace
 
-YModule::YModule() : DocumentationFolder("Doc")
+YModule::YModule() : DocumentationFolder(YString("Doc"))
 {
     CoInitialize(nullptr);
     // One FreeType library serves the process; a second module while one lives keeps it.

@@ -10,7 +10,7 @@
 
 namespace {
 
-[[noreturn]] void ThrowNetwork(const char* message)
+[[noreturn]] void ThrowNetwork(const YString& message)
 {
     throw YException(YString(), YTranslate(message), 512);
 }

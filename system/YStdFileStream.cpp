@@ -15,9 +15,9 @@
 
 namespace {
 
-[[noreturn]] void Fail(const char* pattern, const YString& name, int32_t code)
+[[noreturn]] void Fail(const YString& pattern, const YString& name, int32_t code)
 {
-    YFormatter formatter(YTranslate(YString(pattern)));
+    YFormatter formatter(YTranslate(pattern));
     formatter.Arg(name);
     throw YException(YString(), formatter.ToString(), code);
 }

@@ -12,7 +12,7 @@ namespace {
 // 1.x library with the same record size.
 constexpr const char* kZLibVersion = "1.2.3";
 
-[[noreturn]] void ThrowZLib(const char* message, int32_t code)
+[[noreturn]] void ThrowZLib(const YString& message, int32_t code)
 {
     throw YException(YString(), YTranslate(message), code);
 }
@@ -59,7 +59,7 @@ void YZLibStream::Initialize(YStream* stream, bool compressing, int32_t quality)
     if (result != Z_OK) {
         std::free(zlib_);
         zlib_ = nullptr;
-        ThrowZLib(compressing ? "Could not initialize deflating." : "Could not initialize inflating.",
+        ThrowZLib(compressing ? YString("Could not initialize deflating.") : YString("Could not initialize inflating."),
                   YStreamError::OpenError);
     }
 }

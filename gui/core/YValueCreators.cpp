@@ -65,9 +65,9 @@ struct Starting<YValueTimeMS>
 };
 
 template <class T>
-void Add(const char* name)
+void Add(const YString& name)
 {
-    YControl::YXmlLoader::AddValueCreator(new YControl::YXmlLoader::Value<T>(YString(name)));
+    YControl::YXmlLoader::AddValueCreator(new YControl::YXmlLoader::Value<T>(name));
 }
 
 } // namespace

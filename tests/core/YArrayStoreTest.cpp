@@ -12,7 +12,7 @@ namespace {
 
 std::string Attr(YXmlItem& item, const char* name)
 {
-    return item.GetAttribute(YString(name), YString("<none>")).ToStdString();
+    return item.GetAttribute(YString::BorrowStatic(name), YString("<none>")).ToStdString();
 }
 
 } // namespace
@@ -114,7 +114,7 @@ TEST(YArrayStoreTest, ByteTextsKeepTheirLowByte)
     } cases[] = {{"300", 44}, {"-1", 255}, {"abc", 0}, {"12xyz", 12}, {"-", 0}};
     int i = 0;
     for (const auto& c : cases)
-        item.SetAttribute(YString("B") + YString::FromInt(i++), YString(c.text));
+        item.SetAttribute(YString("B") + YString::FromInt(i++), YString::BorrowStatic(c.text));
     item.GetSubItem("B5")->SetAttribute("value", YString("7"));
     uint8_t values[7] = {1, 1, 1, 1, 1, 1, 1};
     YStoreContext(false, &item).StoreByteArray(values, 7, "B", 0, 99);

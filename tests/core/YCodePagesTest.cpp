@@ -17,14 +17,14 @@ namespace {
 
 char16_t DecodeOne(const char* encoding, uint8_t byte)
 {
-    YString text = GetCodec(YString(encoding)).Decode(BytesOf({byte}));
+    YString text = GetCodec(YString::BorrowStatic(encoding)).Decode(BytesOf({byte}));
     return text.GetLength() == 1 ? text.GetAt(0) : char16_t(0);
 }
 
 std::string NoCodecMessage(const char* name)
 {
     try {
-        GetCodec(YString(name));
+        GetCodec(YString::BorrowStatic(name));
     } catch (const YException& e) {
         EXPECT_EQ(e.GetCode(), 0);
         return e.GetMessage().ToStdString();
@@ -102,7 +102,7 @@ TEST(YCodePagesTest, EveryDefinedByteRoundTrips)
 {
     for (int k = 0; k < kCodePageCount; ++k) {
         const CodePage& page = gCodePages[k];
-        const Codec& codec = GetCodec(YString(page.names[0]));
+        const Codec& codec = GetCodec(YString::BorrowStatic(page.names[0]));
         std::vector<uint8_t> bytes;
         for (int b = 0x80; b < 0x100; ++b)
             if (page.upper[b - 0x80] != 0xFFFD)
@@ -137,7 +137,7 @@ TEST(YCodePagesTest, RegistryFillsOnceUnderConcurrentLookups)
     std::vector<int> encoded(8, -1);
     for (int i = 0; i < 8; ++i) {
         threads.emplace_back([&, i] {
-            const Codec& codec = GetCodec(YString(i % 2 ? "KOI8-R" : "koi8-r"));
+            const Codec& codec = GetCodec((i % 2 ? YString("KOI8-R") : YString("koi8-r")));
             found[i] = &codec;
             YByteArray bytes = codec.Encode(YString(u"\u0436"), false);
             encoded[i] = bytes.GetSize() == 1 ? bytes.GetData()[0] : -1;

@@ -154,7 +154,7 @@ TEST(YEncodingTest, ReadLineAcrossCodecs)
     for (const char* encoding : {"", "utf-8", "windows-1252"}) {
         SCOPED_TRACE(encoding);
         std::unique_ptr<YMemoryStream> s(MemoryStreamOf("ab\r\ncd"));
-        YTextReader reader(*s, YString(encoding), 1024);
+        YTextReader reader(*s, YString::BorrowStatic(encoding), 1024);
         YString line;
         EXPECT_TRUE(reader.ReadLine(line));
         EXPECT_EQ(line, YString("ab"));
@@ -164,7 +164,7 @@ TEST(YEncodingTest, ReadLineAcrossCodecs)
         EXPECT_TRUE(line.IsEmpty());
 
         std::unique_ptr<YMemoryStream> lf(MemoryStreamOf("\n"));
-        YTextReader single(*lf, YString(encoding), 1024);
+        YTextReader single(*lf, YString::BorrowStatic(encoding), 1024);
         EXPECT_TRUE(single.ReadLine(line));
         EXPECT_TRUE(line.IsEmpty());
         EXPECT_FALSE(single.ReadLine(line));
@@ -258,7 +258,7 @@ TEST(YEncodingTest, StringConversions)
 {
     // A literal lends its own bytes.
     static const char literal[] = "plain";
-    YString borrowed(literal);
+    YString borrowed = YString::BorrowStatic(literal);
     YByteArray ansi = borrowed.ToAnsi(true);
     EXPECT_TRUE(ansi.IsBorrowed());
     EXPECT_EQ(ansi.GetData(), reinterpret_cast<const uint8_t*>(literal));

@@ -11,7 +11,7 @@ namespace {
 
 YString Format1(const char* pattern, double value)
 {
-    return YFormatter(pattern).Arg(value).ToString();
+    return YFormatter(YString::BorrowStatic(pattern)).Arg(value).ToString();
 }
 
 } // namespace
@@ -62,7 +62,7 @@ TEST(YFormatter, BracesAndMissingArguments)
 TEST(YFormatter, PatternEndingInsideAPlaceholderThrows)
 {
     for (const char* pattern : {"Value {0", "{", "{0;.2", "x {1:0"})
-        EXPECT_EQ(YFailureMessage([pattern] { YFormatter formatter(pattern); }),
+        EXPECT_EQ(YFailureMessage([pattern] { YFormatter formatter(YString::BorrowStatic(pattern)); }),
                   "Formatting string ends in an argument specification.")
             << pattern;
 }
@@ -144,5 +144,5 @@ TEST(YFormatTimeMS, MillisecondTexts)
     } cases[] = {{0, "0 ms"},         {0.25, "250 ms"},      {0.0025, "2.5 ms"}, {0.00025, "0.25 ms"},
                  {0.00005, "0.050 ms"}, {0.0125, "13 ms"}, {-0.25, "-250 ms"}, {1.0, "1000 ms"}};
     for (const Case& c : cases)
-        EXPECT_EQ(YFormatTimeMS(c.seconds), YString(c.text)) << c.seconds;
+        EXPECT_EQ(YFormatTimeMS(c.seconds), YString::BorrowStatic(c.text)) << c.seconds;
 }

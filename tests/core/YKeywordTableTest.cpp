@@ -58,7 +58,7 @@ TEST(YKeywordTableTest, FirstBuildIsSafeWhenThreadsRace)
                     ;
                 for (int i = 0; i < 14; ++i) {
                     const int index = (i + t) % 14;
-                    if (table.Find(YString(names[index])) != index)
+                    if (table.Find(YString::BorrowStatic(names[index])) != index)
                         ++wrong;
                 }
             });

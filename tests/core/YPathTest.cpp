@@ -25,14 +25,14 @@ std::vector<std::u16string> Parts(const YArray<YString>& list)
 std::vector<std::u16string> SplitOf(const char* text, char16_t separator)
 {
     YArray<YString> parts;
-    YString(text).Split(separator, parts);
+    YString::BorrowStatic(text).Split(separator, parts);
     return Parts(parts);
 }
 
 std::vector<std::u16string> SplitByStringOf(const char* text, const char* separator)
 {
     YArray<YString> parts;
-    YString(text).SplitByString(YString(separator), parts);
+    YString::BorrowStatic(text).SplitByString(YString::BorrowStatic(separator), parts);
     return Parts(parts);
 }
 
@@ -59,12 +59,12 @@ TEST(YPath, PartsOfAPath)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        const YString p(c.path);
-        EXPECT_EQ(YPath::GetDirectoryPart(p), YString(c.directory));
-        EXPECT_EQ(YPath::GetFileName(p), YString(c.fileName));
-        EXPECT_EQ(YPath::StripExtension(p), YString(c.stripped));
-        EXPECT_EQ(YPath::GetExtension(p), YString(c.extension));
-        EXPECT_EQ(YPath::RemoveExtension(p), YString(c.removed));
+        const YString p = YString::BorrowStatic(c.path);
+        EXPECT_EQ(YPath::GetDirectoryPart(p), YString::BorrowStatic(c.directory));
+        EXPECT_EQ(YPath::GetFileName(p), YString::BorrowStatic(c.fileName));
+        EXPECT_EQ(YPath::StripExtension(p), YString::BorrowStatic(c.stripped));
+        EXPECT_EQ(YPath::GetExtension(p), YString::BorrowStatic(c.extension));
+        EXPECT_EQ(YPath::RemoveExtension(p), YString::BorrowStatic(c.removed));
     }
     EXPECT_EQ(YPath::ChangeExtension(YString("a/b.txt"), YString("xml")), YString("a/b.xml"));
     EXPECT_EQ(YPath::ChangeExtension(YString("a.b/c"), YString("xml")), YString("a.b/c.xml"));
@@ -95,7 +95,7 @@ TEST(YPath, CombineRelativeResolvesLeadingDotDots)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c[0]) + " + " + c[1]);
-        EXPECT_EQ(YPath::CombineRelative(YString(c[0]), YString(c[1])), YString(c[2]));
+        EXPECT_EQ(YPath::CombineRelative(YString::BorrowStatic(c[0]), YString::BorrowStatic(c[1])), YString::BorrowStatic(c[2]));
     }
 }
 
@@ -110,7 +110,7 @@ TEST(YPath, RelativeToComparesPartsWithoutCase)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c[0]) + " from " + c[1]);
-        EXPECT_EQ(YPath::RelativeTo(YString(c[0]), YString(c[1])), YString(c[2]));
+        EXPECT_EQ(YPath::RelativeTo(YString::BorrowStatic(c[0]), YString::BorrowStatic(c[1])), YString::BorrowStatic(c[2]));
     }
 }
 
@@ -177,9 +177,9 @@ TEST(YUrl, SplitIntoHostPathAndPort)
         SCOPED_TRACE(c.address);
         YString host, path;
         uint16_t port = 1;
-        YSplitUrl(YString(c.address), host, path, port);
-        EXPECT_EQ(host, YString(c.host));
-        EXPECT_EQ(path, YString(c.path));
+        YSplitUrl(YString::BorrowStatic(c.address), host, path, port);
+        EXPECT_EQ(host, YString::BorrowStatic(c.host));
+        EXPECT_EQ(path, YString::BorrowStatic(c.path));
         EXPECT_EQ(port, c.port);
     }
 }

@@ -255,7 +255,7 @@ TEST(YResourceArchive, BuiltInBlockHoldsTheStandardImages)
         {"Eqpeak", 26, 16, 1682, false},   {"Eqeqpoint7", 19, 19, 1462, false},
     };
     for (const Image& image : images) {
-        YResourceEntry* entry = archive.GetResource(YString(image.name));
+        YResourceEntry* entry = archive.GetResource(YString::BorrowStatic(image.name));
         const uint8_t* data = entry->GetMemoryStream().GetDataAtPosition();
         EXPECT_GE(data, static_cast<const uint8_t*>(YGlobalResourceBlock)) << image.name;
         EXPECT_LT(data, static_cast<const uint8_t*>(YGlobalResourceBlock) + YGlobalResourceBlockSize);

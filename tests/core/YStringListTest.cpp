@@ -14,7 +14,7 @@ YStringList Make(std::initializer_list<const char*> texts)
 {
     YStringList list;
     for (const char* text : texts)
-        list.Add(YString(text));
+        list.Add(YString::BorrowStatic(text));
     return list;
 }
 
@@ -148,7 +148,7 @@ TEST(YSortedSearchTest, NameSortedPointerListsAndKeyedRecords)
     };
     YList<Attribute> attributes;
     for (const char* name : {"gamma", "Alpha", "beta", "Delta"})
-        attributes.Add(new Attribute{YString(name), YString()});
+        attributes.Add(new Attribute{YString::BorrowStatic(name), YString()});
     attributes.Sort(0, attributes.count - 1);
     EXPECT_EQ(attributes[0]->name.ToStdString(), "Alpha");
     EXPECT_EQ(attributes[3]->name.ToStdString(), "gamma");

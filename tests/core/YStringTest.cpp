@@ -39,7 +39,7 @@ TEST(YStringSharing, EmptyStringsBorrowTheOneEmptyLiteral)
 TEST(YStringSharing, LiteralIsBorrowedAndCopiesStayBorrowed)
 {
     static const char text[] = "hello";
-    YString a(text);
+    YString a = YString::BorrowStatic(text);
     YString b(a);
     EXPECT_TRUE(a.IsLiteral());
     EXPECT_TRUE(b.IsLiteral());
@@ -151,7 +151,7 @@ TEST(YStringSharing, MoveLeavesTheSourceEmpty)
 TEST(YStringChars, HighBytesSignExtendAndNarrowBack)
 {
     static const char text[] = "caf\xE9";
-    YString s(text);
+    YString s = YString::BorrowStatic(text);
     EXPECT_EQ(s.GetAt(3), u'\xFFE9');
     EXPECT_EQ(YString::CopyFromAnsi(text).GetAt(3), u'\xFFE9');
     EXPECT_EQ(s.ToFourCC(), 0xE9666163u);
@@ -242,14 +242,14 @@ TEST(YStringEdit, CaseTrimAndCleanUp)
     };
     for (const Case& c : cases) {
         // Literal and owned forms both edit; a shared block is never changed.
-        YString literal(c.text);
+        YString literal = YString::BorrowStatic(c.text);
         YString owned = YString::CopyFromAnsi(c.text);
         const YString other(owned);
         (literal.*c.edit)();
         (owned.*c.edit)();
-        EXPECT_EQ(literal, YString(c.expected)) << c.text;
-        EXPECT_EQ(owned, YString(c.expected)) << c.text;
-        EXPECT_EQ(other, YString(c.text)) << c.text;
+        EXPECT_EQ(literal, YString::BorrowStatic(c.expected)) << c.text;
+        EXPECT_EQ(owned, YString::BorrowStatic(c.expected)) << c.text;
+        EXPECT_EQ(other, YString::BorrowStatic(c.text)) << c.text;
     }
 
     YString filtered("a-1.b c");
@@ -335,7 +335,7 @@ TEST(YStringNumbers, ToInt64ReadsTheLeadingNumber)
     };
     for (const Case& c : cases) {
         int used = -1;
-        EXPECT_EQ(YString(c.text).ToInt64(c.base, &used), c.value) << c.text;
+        EXPECT_EQ(YString::BorrowStatic(c.text).ToInt64(c.base, &used), c.value) << c.text;
         EXPECT_EQ(used, c.used) << c.text;
         EXPECT_EQ(YString::CopyFromAnsi(c.text).ToInt64(c.base), c.value) << c.text;
     }
@@ -404,7 +404,7 @@ TEST(YStringNumbers, DoublesToText)
         {0.1, 12, "0.1"},  {1e20, 12, "1e+20"},    {-0.5, 2, "-0.50"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(YString::FromDouble(c.value, static_cast<uint8_t>(c.digits)), YString(c.text))
+        EXPECT_EQ(YString::FromDouble(c.value, static_cast<uint8_t>(c.digits)), YString::BorrowStatic(c.text))
             << c.value << " with " << c.digits;
     EXPECT_EQ(YString::FromDouble(1e300, 9).GetLength(), 311);
 }
@@ -417,7 +417,7 @@ TEST(YStringNumbers, ToDoubleReadsLikeAtof)
         double value;
     } cases[] = {{"  1.5e3xyz", 1500.0}, {"abc", 0.0}, {"-3.50 dB", -3.5}, {"+2", 2.0}, {"", 0.0}, {".5", 0.5}};
     for (const Case& c : cases) {
-        EXPECT_DOUBLE_EQ(YString(c.text).ToDouble(), c.value) << c.text;
+        EXPECT_DOUBLE_EQ(YString::BorrowStatic(c.text).ToDouble(), c.value) << c.text;
         EXPECT_DOUBLE_EQ(YString::CopyFromAnsi(c.text).ToDouble(), c.value) << c.text;
     }
     // A non-ASCII unit ends the number; it is not read as its low byte.

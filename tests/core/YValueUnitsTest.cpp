@@ -20,7 +20,7 @@ YString Degrees(const char* prefix, const char* suffix)
 {
     YString text = YString::CopyFromAnsi(prefix);
     text += YString::FromChar(0x00B0);
-    text += YString(suffix);
+    text += YString::BorrowStatic(suffix);
     return text;
 }
 
@@ -54,7 +54,7 @@ TEST(YValueUnitsTest, UnitTexts)
         {FormatPercent, 0.005, "0.50%"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.format(c.number), YString(c.text)) << c.number << " " << c.text;
+        EXPECT_EQ(c.format(c.number), YString::BorrowStatic(c.text)) << c.number << " " << c.text;
 
     EXPECT_EQ(YFormatDegrees(0.25), Degrees("90", " (25.0%)"));
     EXPECT_EQ(YFormatDegrees(0), Degrees("0", " (0%)"));

@@ -23,7 +23,7 @@ std::vector<uint8_t> Encrypt(const std::vector<uint8_t>& plain, const char* key)
 {
     YMemoryStream target;
     YBlowfishStream cipher(&target);
-    cipher.SetKeyFromText(YString(key), false);
+    cipher.SetKeyFromText(YString::BorrowStatic(key), false);
     cipher.Write(plain.data(), static_cast<int32_t>(plain.size()));
     cipher.Close();
     return YByteTestSupport::ContentBytes(target);
@@ -36,7 +36,7 @@ std::vector<uint8_t> Decrypt(std::vector<uint8_t> cipherText, const char* key, i
         source.Write(cipherText.data(), static_cast<int32_t>(cipherText.size()));
     source.Seek(0, 0);
     YBlowfishStream cipher(&source);
-    cipher.SetKeyFromText(YString(key), false);
+    cipher.SetKeyFromText(YString::BorrowStatic(key), false);
     std::vector<uint8_t> plain;
     std::vector<uint8_t> buffer(static_cast<size_t>(piece));
     for (;;) {

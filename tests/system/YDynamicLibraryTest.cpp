@@ -18,7 +18,7 @@ YString FixturePath(const char* name)
 template <class F>
 F Function(const YDynamicLibrary& library, const char* name)
 {
-    return reinterpret_cast<F>(reinterpret_cast<void*>(library.GetFunction(YString(name))));
+    return reinterpret_cast<F>(reinterpret_cast<void*>(library.GetFunction(YString::BorrowStatic(name))));
 }
 
 } // namespace

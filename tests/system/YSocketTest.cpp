@@ -146,12 +146,12 @@ TEST(YSocketTest, ConcurrentResolutionsKeepTheirOwnAnswers)
         for (int i = 0; i < 300; ++i) {
             YNetEntity entity;
             try {
-                entity.Resolve(YString(name));
+                entity.Resolve(YString::BorrowStatic(name));
             } catch (const YException&) {
                 ++wrong;
                 continue;
             }
-            if (entity.GetAddress() != address || entity.GetHostName() != YString(name))
+            if (entity.GetAddress() != address || entity.GetHostName() != YString::BorrowStatic(name))
                 ++wrong;
         }
     };

@@ -16,9 +16,9 @@ std::unique_ptr<YValue> Create(const char* type, std::initializer_list<std::pair
 {
     YXmlItem item(YString("value"));
     if (type)
-        item.SetAttribute(YString("type"), YString(type));
+        item.SetAttribute(YString("type"), YString::BorrowStatic(type));
     for (const auto& key : keys)
-        item.SetAttribute(YString(key.first), YString(key.second));
+        item.SetAttribute(YString::BorrowStatic(key.first), YString::BorrowStatic(key.second));
     return std::unique_ptr<YValue>(YControl::YXmlLoader::CreateValue(item));
 }
 
