@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test twice: optimised, and as a Debug build with the standard
 # library's and our own assertions under AddressSanitizer with UndefinedBehaviorSanitizer
-# (any report stops the test).
+# (any report stops the test); then the threaded tests (threads, locks, handles, module,
+# library, sockets) a third time under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -9,6 +10,9 @@ bash scripts/install-deps.sh
 jobs=$(nproc)
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+# Only these test sources are built for ThreadSanitizer.
+tsan_tests='/(YThread|YSync|YModule|YLibrary|YSocket|YValueCreators|Win32Thread|Win32Synch|Win32Handle|Win32Socket)Test\.cpp$'
 
 run() { # name, build type, extra cmake arguments...
   local dir="build/$1" type="$2"; shift 2
@@ -19,3 +23,4 @@ run() { # name, build type, extra cmake arguments...
 
 run release RelWithDebInfo
 run sanitize Debug -DYOMBREL_SANITIZE=ON -DYOMBREL_BENCH=OFF
+run tsan RelWithDebInfo -DYOMBREL_TSAN=ON -DYOMBREL_BENCH=OFF "-DYOMBREL_TEST_FILTER=$tsan_tests"
