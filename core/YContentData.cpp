@@ -1,6 +1,6 @@
 #include "core/YContentData.h"
 
-YContentData::YContentData() : refCount(1), textFlags(0)
+YContentData::YContentData() : textFlags(0)
 {
 }
 
@@ -13,13 +13,13 @@ YContentRef::YContentRef(const YString& text, uint8_t textFlags) : mData(new YCo
 YContentRef::YContentRef(const YContentRef& other) : mData(other.mData)
 {
     if (mData)
-        InterlockedIncrement(&mData->refCount);
+        mData->refCount.Increment();
 }
 
 YContentRef& YContentRef::operator=(const YContentRef& other)
 {
     if (other.mData)
-        InterlockedIncrement(&other.mData->refCount);
+        other.mData->refCount.Increment();
     Release();
     mData = other.mData;
     return *this;
@@ -43,7 +43,7 @@ YContentRef::~YContentRef()
 
 void YContentRef::Release()
 {
-    if (mData && InterlockedDecrement(&mData->refCount) == 0)
+    if (mData && mData->refCount.Decrement())
         delete mData;
     mData = nullptr;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Shared, reference-counted content of a control, and the reference that holds it.
 #include "core/YString.h"
-#include "platform/win32/interlocked.h"
+#include "core/YRefCount.h"
 
 #include <cstdint>
 
@@ -10,7 +10,7 @@ class YContentData
 public:
     YContentData();
 
-    volatile LONG refCount;
+    YRefCount refCount;
     YString text;
     uint8_t textFlags;
 };

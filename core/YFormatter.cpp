@@ -20,14 +20,14 @@ template <class Block>
 Block* TakeReference(Block* block) noexcept
 {
     if (block)
-        InterlockedIncrement(&block->refCount);
+        block->refCount.Increment();
     return block;
 }
 
 template <class Block>
 void DropReference(Block*& block) noexcept
 {
-    if (block && InterlockedDecrement(&block->refCount) == 0)
+    if (block && block->refCount.Decrement())
         delete block;
     block = nullptr;
 }
@@ -132,7 +132,7 @@ struct YFormatter::Block
         uint8_t order = 0;
     };
 
-    LONG refCount = 1;
+    YRefCount refCount;
     Record records[kSlots];
     YString text;
     int32_t count = 0;
@@ -312,7 +312,7 @@ struct YFormatParser::Block
         uint8_t flags = 0; // bit 0 'x', bit 1 '+'
     };
 
-    LONG refCount = 1;
+    YRefCount refCount;
     Field fields[kSlots];
     YString text;
     YString pattern;

@@ -87,21 +87,21 @@ char16_t* YString::AllocateBlock(int units)
     if (!block)
         ThrowOutOfMemory();
     block->capacity = capacity;
-    block->refCount = 1;
+    block->refCount.Reset(1);
     return reinterpret_cast<char16_t*>(block + 1);
 }
 
 void YString::AddRef() const noexcept
 {
     if (!IsLiteral())
-        InterlockedIncrement(&GetBlock()->refCount);
+        GetBlock()->refCount.Increment();
 }
 
 void YString::Release() noexcept
 {
     if (!IsLiteral()) {
         Block* block = GetBlock();
-        if (InterlockedDecrement(&block->refCount) == 0)
+        if (block->refCount.Decrement())
             std::free(block);
     }
 }
@@ -138,7 +138,7 @@ char16_t* YString::MakeWritable(int units)
         return target;
     }
     Block* block = GetBlock();
-    if (__atomic_load_n(&block->refCount, __ATOMIC_ACQUIRE) < 2) {
+    if (block->refCount.Get() < 2) {
         const int32_t capacity = CapacityFor(units);
         if (block->capacity < capacity) {
             auto* grown = static_cast<Block*>(std::realloc(block, static_cast<size_t>(capacity)));
@@ -184,7 +184,7 @@ int YString::GetCapacityBytes() const noexcept
 
 int YString::GetRefCount() const noexcept
 {
-    return IsLiteral() ? 0 : __atomic_load_n(&GetBlock()->refCount, __ATOMIC_ACQUIRE);
+    return IsLiteral() ? 0 : GetBlock()->refCount.Get();
 }
 
 // --- Construction, assignment and release ----------------------------------------------

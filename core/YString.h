@@ -2,6 +2,8 @@
 // The library's string value: either a borrowed 8-bit literal (never counted, never freed)
 // or a shared, reference-counted UTF-16 block that is copied on the first write.
 #include <cstddef>
+
+#include "core/YRefCount.h"
 #include <cstdint>
 #include <compare>
 #include <iosfwd>
@@ -26,7 +28,7 @@ public:
     struct Block
     {
         int32_t capacity; // bytes of the whole block
-        int32_t refCount; // changed by interlocked operations only
+        YRefCount refCount;
     };
 
     // Count that compares whole strings (CompareRegion, CompareRegionCase).

@@ -12,7 +12,7 @@ export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 # Only these test sources are built for ThreadSanitizer.
-tsan_tests='/(YThread|YSync|YModule|YLibrary|YSocket|YValueCreators|Win32Thread|Win32Synch|Win32Handle|Win32Socket)Test\.cpp$'
+tsan_tests='/(YThread|YSync|YModule|YLibrary|YSocket|YValueCreators|YRefCount|Win32Thread|Win32Synch|Win32Handle|Win32Socket)Test\.cpp$'
 
 run() { # name, build type, extra cmake arguments...
   local dir="build/$1" type="$2"; shift 2

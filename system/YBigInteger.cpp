@@ -1,6 +1,7 @@
 #include "system/YBigInteger.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -37,7 +38,7 @@ int32_t Significant(const uint32_t* a, int32_t n)
 
 int LeadingZeros(uint32_t x)
 {
-    return x == 0 ? 32 : __builtin_clz(x);
+    return std::countl_zero(x);
 }
 
 bool IsZero(const uint32_t* a, int32_t n)
@@ -408,7 +409,7 @@ bool IsProbablePrime(const uint32_t* words, int32_t n, int32_t rounds)
             s += 32 * zeroWords;
             continue;
         }
-        const int bits = __builtin_ctz(d[0]);
+        const int bits = std::countr_zero(d[0]);
         ShiftRight(d, d, bits, n);
         s += bits;
     }

@@ -45,7 +45,7 @@ YByteArray::YByteArray() : block_(NewBlock()) {}
 
 YByteArray::YByteArray(const YByteArray& other) : block_(other.block_)
 {
-    InterlockedIncrement(&block_->refCount);
+    block_->refCount.Increment();
 }
 
 YByteArray& YByteArray::operator=(const YByteArray& other)
@@ -63,14 +63,14 @@ void YByteArray::Share(const YByteArray& other)
 {
     // Take the new reference first so that sharing with oneself keeps the block alive.
     Block* block = other.block_;
-    InterlockedIncrement(&block->refCount);
+    block->refCount.Increment();
     Release();
     block_ = block;
 }
 
 void YByteArray::Release()
 {
-    if (block_ && InterlockedDecrement(&block_->refCount) <= 0)
+    if (block_ && block_->refCount.Decrement())
         delete block_;
     block_ = nullptr;
 }

@@ -3,7 +3,7 @@
 // keeps its bytes in one; the first change to a shared block goes to a private copy.
 #include <cstdint>
 
-#include "platform/win32/interlocked.h"
+#include "core/YRefCount.h"
 #include "platform/win32/wintypes.h"
 
 class YByteArray
@@ -13,7 +13,7 @@ public:
     // then the record.
     struct Block
     {
-        LONG refCount = 1;
+        YRefCount refCount;
         uint8_t* data = nullptr;
         int32_t size = 0;
         uint8_t flags = 0; // bit 0: borrowed, never reallocated or freed
@@ -46,7 +46,7 @@ public:
     int32_t GetSize() const { return block_->size; }
     bool IsBorrowed() const { return block_->IsBorrowed(); }
     // Read interlocked: another holder may drop its reference at the same moment.
-    LONG GetRefCount() const { return InterlockedCompareExchange(&block_->refCount, 0, 0); }
+    LONG GetRefCount() const { return block_->refCount.Get(); }
     Block* GetBlock() const { return block_; }
     // True when both handles refer to the same block.
     bool SharesWith(const YByteArray& other) const { return block_ == other.block_; }

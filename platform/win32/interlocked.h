@@ -1,25 +1,34 @@
 #pragma once
-// Interlocked increment and decrement: the only atomic operations the library uses
-// (reference counts). Full barriers, as on Windows.
+// Interlocked operations on 32-bit words, with full barriers as on Windows.
 #include "platform/win32/wintypes.h"
+
+#include <atomic>
+
+namespace Win32Interlocked {
+inline std::atomic_ref<LONG> Word(LONG volatile* value)
+{
+    // The Win32 signature takes a volatile word; the atomic view is what makes it safe.
+    return std::atomic_ref<LONG>(*const_cast<LONG*>(value));
+}
+} // namespace Win32Interlocked
 
 inline LONG InterlockedIncrement(LONG volatile* value)
 {
-    return __atomic_add_fetch(value, 1, __ATOMIC_SEQ_CST);
+    return Win32Interlocked::Word(value).fetch_add(1) + 1;
 }
 
 inline LONG InterlockedDecrement(LONG volatile* value)
 {
-    return __atomic_sub_fetch(value, 1, __ATOMIC_SEQ_CST);
+    return Win32Interlocked::Word(value).fetch_sub(1) - 1;
 }
 
 inline LONG InterlockedExchange(LONG volatile* target, LONG value)
 {
-    return __atomic_exchange_n(target, value, __ATOMIC_SEQ_CST);
+    return Win32Interlocked::Word(target).exchange(value);
 }
 
 inline LONG InterlockedCompareExchange(LONG volatile* target, LONG exchange, LONG comparand)
 {
-    __atomic_compare_exchange_n(target, &comparand, exchange, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
+    Win32Interlocked::Word(target).compare_exchange_strong(comparand, exchange);
     return comparand;
 }
