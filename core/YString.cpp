@@ -4,7 +4,7 @@
 #include "core/YCharClass.h"
 #include "core/YObject.h"
 #include "core/YTranslate.h"
-#include "platform/win32/interlocked.h"
+#include "platform/win32/crtio.h"
 #include "platform/win32/wtext.h"
 
 #include <charconv>
@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <locale.h>
 #include <ostream>
 
 namespace {
@@ -55,9 +54,9 @@ int32_t CapacityFor(int units)
 }
 
 // A locale object for the C locale, so that number text ignores the host's LC_NUMERIC.
-locale_t CLocale()
+_locale_t CLocale()
 {
-    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    static const _locale_t locale = _create_locale(LC_ALL, "C");
     return locale;
 }
 
@@ -885,8 +884,8 @@ int64_t YString::ToInt64(int base, int* used) const noexcept
 
 double YString::ToDouble() const noexcept
 {
-    const locale_t c = CLocale();
-    auto read = [c](const char* text) { return c ? strtod_l(text, nullptr, c) : std::strtod(text, nullptr); };
+    const _locale_t c = CLocale();
+    auto read = [c](const char* text) { return _strtod_l(text, nullptr, c); };
     if (IsLiteral())
         return read(static_cast<const char*>(mData));
     // The 8-bit form; units that are not ASCII cannot belong to a number.
@@ -967,18 +966,12 @@ YString YString::FromDouble(double value, uint8_t digits)
 YString YString::FormatPrintf(const char* format, ...)
 {
     char buffer[8192];
-    const locale_t c = CLocale();
-    const locale_t previous = c ? uselocale(c) : static_cast<locale_t>(nullptr);
     va_list args;
     va_start(args, format);
-    int written = std::vsnprintf(buffer, sizeof(buffer), format, args);
+    int written = _vsnprintf_s_l(buffer, sizeof(buffer), _TRUNCATE, format, CLocale(), args);
     va_end(args);
-    if (c)
-        uselocale(previous);
     if (written < 0)
-        written = 0;
-    if (written > static_cast<int>(sizeof(buffer)) - 1)
-        written = static_cast<int>(sizeof(buffer)) - 1;
+        written = static_cast<int>(std::strlen(buffer)); // cut short at 8191 bytes
     return CopyFromAnsi(buffer, written);
 }
 

@@ -51,7 +51,7 @@ void YRegisterPluginInstance();
 void YUnregisterPluginInstance();
 int32_t YGetPluginInstanceCount();
 
-extern "C" __attribute__((visibility("default"))) YModule* YLibraryDLLInitialize(YLibraryServices* services);
+extern "C" Y_DLL_EXPORT YModule* YLibraryDLLInitialize(YLibraryServices* services);
 
 namespace YTesting {
 // Called inside the attach step; a hook that throws makes the attach fail. Null removes it.

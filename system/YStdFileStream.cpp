@@ -7,11 +7,9 @@
 #include "platform/win32/windows.h"
 
 #include <atomic>
-#include <cerrno>
 #include <cstring>
 #include <exception>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -38,7 +36,7 @@ FILE* CreateTemporary(const YString& target, YString& tempPath)
         if (attempt < 8)
             name += YPath::GetFileName(target);
         name.Append(".~");
-        name += YString::FromInteger(static_cast<int64_t>(getpid()));
+        name += YString::FromInteger(static_cast<int64_t>(GetCurrentProcessId()));
         name.Append("-");
         name += YString::FromInteger(static_cast<int64_t>(g_tempCounter.fetch_add(1)));
         name.Append(".tmp");
@@ -48,9 +46,10 @@ FILE* CreateTemporary(const YString& target, YString& tempPath)
             tempPath = path;
             return file;
         }
-        if (errno == ENAMETOOLONG && attempt < 8)
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILENAME_EXCED_RANGE && attempt < 8)
             attempt = 7; // the next names leave the target's name out
-        else if (errno != EEXIST)
+        else if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS)
             return nullptr;
     }
     return nullptr;
@@ -174,7 +173,7 @@ void YStdFileStream::Close()
         return;
     }
     // Commit: everything on disk first, then the temporary file replaces the old one in one step.
-    bool written = Output && std::fflush(Output) == 0 && !std::ferror(Output) && fsync(_fileno(Output)) == 0;
+    bool written = Output && std::fflush(Output) == 0 && !std::ferror(Output) && _commit(_fileno(Output)) == 0;
     if (!CloseHandles())
         written = false;
     const YString temp = PendingPath;

@@ -243,6 +243,11 @@ BOOL WINAPI GetExitCodeProcess(HANDLE process, DWORD* exitCode)
     return TRUE;
 }
 
+DWORD WINAPI GetCurrentProcessId()
+{
+    return static_cast<DWORD>(::getpid());
+}
+
 namespace Win32Process {
 
 HANDLE Open(int pid, bool ended, int exitCode)

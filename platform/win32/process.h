@@ -23,6 +23,7 @@ intptr_t _spawnvpe(int mode, const char* cmdname, const char* const* argv, const
 // is waited for with WaitForSingleObject and released with CloseHandle (handle.h); a process
 // still running then is reaped in the background.
 BOOL WINAPI GetExitCodeProcess(HANDLE process, DWORD* exitCode);
+DWORD WINAPI GetCurrentProcessId();
 
 namespace Win32Process {
 // A handle for a started process (or, under the test hook, one that has already ended).

@@ -61,3 +61,7 @@ typedef HWND__* HWND;
 #define WINAPI
 #define CALLBACK
 #define APIENTRY
+
+// A function exported from the shared library, as __declspec(dllexport) on Windows (the
+// library is built with hidden visibility otherwise).
+#define Y_DLL_EXPORT __attribute__((visibility("default")))

@@ -4,6 +4,10 @@
 #include "support/YMessageBoxRecorder.h"
 
 #include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdarg>
+#include <cstdio>
 #include <thread>
 #include <vector>
 
@@ -63,4 +67,54 @@ TEST(Win32Text, Utf8RoundTripIncludingSurrogatePairs)
     EXPECT_EQ(utf8, "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
     EXPECT_EQ(Win32Text::FromUtf8(utf8), text);
     EXPECT_EQ(Win32Text::FromUtf8("\xFF"), u"\uFFFD");
+}
+
+TEST(Win32Crt, CommitWritesAFileThroughAndRefusesABadDescriptor)
+{
+    FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    std::fputs("x", file);
+    std::fflush(file);
+    EXPECT_EQ(_commit(_fileno(file)), 0);
+    std::fclose(file);
+    SetLastError(0);
+    EXPECT_EQ(_commit(-1), -1);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+}
+
+TEST(Win32Process, CurrentProcessIdIsStableAndNonZero)
+{
+    const DWORD id = GetCurrentProcessId();
+    EXPECT_NE(id, 0u);
+    DWORD fromOther = 0;
+    std::thread([&] { fromOther = GetCurrentProcessId(); }).join();
+    EXPECT_EQ(fromOther, id);
+}
+
+namespace {
+int FormatC(char* buffer, size_t size, _locale_t c, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const int n = _vsnprintf_s_l(buffer, size, _TRUNCATE, format, c, args);
+    va_end(args);
+    return n;
+}
+} // namespace
+
+TEST(Win32Crt, CLocaleNumbersAndTruncatedFormatting)
+{
+    _locale_t c = _create_locale(LC_ALL, "C");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(_create_locale(LC_ALL, "xx_NOWHERE"), nullptr);
+    char* end = nullptr;
+    const char text[] = "2.5e1 rest";
+    EXPECT_EQ(_strtod_l(text, &end, c), 25.0);
+    EXPECT_EQ(end, text + 5);
+    char buffer[4];
+    EXPECT_EQ(FormatC(buffer, sizeof(buffer), c, "%d", 12), 2);
+    EXPECT_STREQ(buffer, "12");
+    EXPECT_EQ(FormatC(buffer, sizeof(buffer), c, "%s", "abcdef"), -1);
+    EXPECT_STREQ(buffer, "abc"); // cut short, still terminated
+    _free_locale(c);
 }
