@@ -1,7 +1,6 @@
 #include "system/YSocket.h"
 
 #include <cstring>
-#include <mutex>
 
 #include "core/YFormatter.h"
 #include "core/YObject.h"
@@ -19,10 +18,6 @@ namespace {
 {
     throw YException(YString(), YFormatter(YTranslate("Could not resolve network name \"{0}\".")).Arg(name).ToString(), 512);
 }
-
-// The host-by-name look-up answers one record for the whole process here (WinSock keeps one
-// per thread): a look-up and the copy out of its record go under this lock.
-constinit std::mutex gHostLookupLock;
 
 } // namespace
 
@@ -56,7 +51,6 @@ void YNetEntity::SetFromHostEntry(const hostent* entry)
 void YNetEntity::Resolve(const YString& hostName)
 {
     const YByteArray name = hostName.ToUTF8(true);
-    std::lock_guard<std::mutex> guard(gHostLookupLock);
     const hostent* entry = gethostbyname(reinterpret_cast<const char*>(name.GetData()));
     if (entry == nullptr || entry->h_addrtype != AF_INET || entry->h_addr_list == nullptr ||
         entry->h_addr_list[0] == nullptr)

@@ -1,6 +1,8 @@
 #include "platform/win32/winsock.h"
 
 #include <atomic>
+#include <string>
+#include <vector>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -212,3 +214,58 @@ int WINAPI getsockopt(SOCKET s, int level, int optname, char* optval, int* optle
     *optlen = static_cast<int>(size);
     return 0;
 }
+
+namespace Win32Socket {
+
+hostent* GetHostByName(const char* name)
+{
+    struct Record
+    {
+        hostent entry{};
+        std::string name;
+        std::vector<in_addr> addresses;
+        std::vector<char*> list;
+        char* noAliases[1] = {nullptr};
+    };
+    thread_local Record record;
+    if (name == nullptr) {
+        errno = EFAULT;
+        return nullptr;
+    }
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_CANONNAME;
+    addrinfo* found = nullptr;
+    const int rc = ::getaddrinfo(name, nullptr, &hints, &found);
+    if (rc != 0 || found == nullptr) {
+        if (found != nullptr)
+            ::freeaddrinfo(found);
+        return nullptr;
+    }
+    record.name = found->ai_canonname != nullptr ? found->ai_canonname : name;
+    record.addresses.clear();
+    for (const addrinfo* a = found; a != nullptr; a = a->ai_next) {
+        if (a->ai_family != AF_INET || a->ai_addr == nullptr)
+            continue;
+        const in_addr address = reinterpret_cast<const sockaddr_in*>(a->ai_addr)->sin_addr;
+        bool seen = false;
+        for (const in_addr& known : record.addresses)
+            seen = seen || known.s_addr == address.s_addr;
+        if (!seen)
+            record.addresses.push_back(address);
+    }
+    ::freeaddrinfo(found);
+    record.list.clear();
+    for (in_addr& address : record.addresses)
+        record.list.push_back(reinterpret_cast<char*>(&address));
+    record.list.push_back(nullptr);
+    record.entry.h_name = record.name.data();
+    record.entry.h_aliases = record.noAliases;
+    record.entry.h_addrtype = AF_INET;
+    record.entry.h_length = sizeof(in_addr);
+    record.entry.h_addr_list = record.list.data();
+    return &record.entry;
+}
+
+} // namespace Win32Socket

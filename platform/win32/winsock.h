@@ -88,3 +88,12 @@ int WINAPI send(SOCKET s, const char* buf, int len, int flags);
 int WINAPI recv(SOCKET s, char* buf, int len, int flags);
 int WINAPI setsockopt(SOCKET s, int level, int optname, const char* optval, int optlen);
 int WINAPI getsockopt(SOCKET s, int level, int optname, char* optval, int* optlen);
+
+namespace Win32Socket {
+// gethostbyname as WinSock has it: IPv4 addresses only, the record kept per thread and valid
+// until the same thread's next call, so that threads may resolve at the same time (the C
+// library's own call shares one record among all threads). Null when the name is unknown.
+hostent* GetHostByName(const char* name);
+} // namespace Win32Socket
+// The C library declares the same signature, so the layer's form is reached by its name.
+#define gethostbyname(name) Win32Socket::GetHostByName(name)

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include <thread>
+
+#include <atomic>
+
 #include <cstring>
 #include <netinet/in.h>
 #include <unistd.h>
@@ -87,6 +93,36 @@ TEST(Win32SocketTest, RefusedNonBlockingConnectReportsTheError)
     ASSERT_EQ(getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &length), 0);
     EXPECT_EQ(error, WSAECONNREFUSED);
     closesocket(s);
+}
+
+TEST(Win32SocketTest, HostLookupsKeepOneRecordPerThread)
+{
+    // The C library's own gethostbyname shares one record among all threads; the layer's
+    // keeps one per thread, so concurrent look-ups neither race nor overwrite each other.
+    hostent* mine = gethostbyname("localhost");
+    ASSERT_NE(mine, nullptr);
+    ASSERT_EQ(mine->h_addrtype, AF_INET);
+    ASSERT_NE(mine->h_addr_list[0], nullptr);
+    const uint32_t loopback = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(std::memcmp(mine->h_addr_list[0], &loopback, 4), 0);
+    std::vector<std::thread> threads;
+    std::atomic<int> resolved{0};
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 20; ++i) {
+                hostent* entry = gethostbyname(i % 2 ? "127.0.0.1" : "localhost");
+                if (entry != nullptr && entry->h_addr_list[0] != nullptr &&
+                    std::memcmp(entry->h_addr_list[0], &loopback, 4) == 0)
+                    resolved++;
+            }
+        });
+    }
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(resolved.load(), 80);
+    EXPECT_EQ(std::memcmp(mine->h_addr_list[0], &loopback, 4), 0); // this thread's record kept
+    EXPECT_EQ(gethostbyname("no-such-host.invalid"), nullptr);
+    EXPECT_EQ(gethostbyname(nullptr), nullptr);
 }
 
 TEST(Win32DynamicLibraryTest, MissingLibraryAndNullHandles)
