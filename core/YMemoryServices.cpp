@@ -3,6 +3,7 @@
 #include "core/YObject.h"
 #include "core/YTranslate.h"
 
+#include <atomic>
 #include <cstdlib>
 
 namespace {
@@ -15,6 +16,30 @@ void NoHook() {}
 } // namespace
 
 YMemoryServiceTable YMemoryServices = {YMemoryAllocate, YMemoryRelease, YMemoryReallocate, NoHook, NoHook};
+
+namespace {
+// One field of the table, read while another thread may replace it.
+template <class F>
+F Service(F& field)
+{
+    return std::atomic_ref<F>(field).load(std::memory_order_acquire);
+}
+
+template <class F>
+void SetService(F& field, F value)
+{
+    std::atomic_ref<F>(field).store(value, std::memory_order_release);
+}
+} // namespace
+
+void YSetMemoryServices(const YMemoryServiceTable& table)
+{
+    SetService(YMemoryServices.allocate, table.allocate);
+    SetService(YMemoryServices.release, table.release);
+    SetService(YMemoryServices.reallocate, table.reallocate);
+    SetService(YMemoryServices.hook1, table.hook1);
+    SetService(YMemoryServices.hook2, table.hook2);
+}
 
 void* YMemoryAllocate(size_t size)
 {
@@ -36,11 +61,11 @@ void* YMemoryReallocate(void* pointer, size_t size)
 {
     if (size == 0) {
         if (pointer)
-            YMemoryServices.release(pointer);
+            Service(YMemoryServices.release)(pointer);
         return nullptr;
     }
     if (!pointer)
-        return YMemoryServices.allocate(size);
+        return Service(YMemoryServices.allocate)(size);
     void* grown = std::realloc(pointer, size);
     if (!grown)
         ThrowOutOfMemory(); // the old block is untouched

@@ -13,8 +13,10 @@ struct YMemoryServiceTable
     void (*hook2)();
 };
 
-// This library's table; starts with the functions below.
+// This library's table; starts with the functions below. Another library may replace it
+// while threads allocate: it is changed only through YSetMemoryServices, field by field.
 extern YMemoryServiceTable YMemoryServices;
+void YSetMemoryServices(const YMemoryServiceTable& table);
 
 // C run-time heap; failure throws "Out of memory.".
 void* YMemoryAllocate(size_t size);

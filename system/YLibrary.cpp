@@ -20,7 +20,7 @@ void CreateAndInitializeModule()
     YCreateModuleInstance();
     YLoadGlobalResources();
     if (YTheModule != nullptr)
-        YTheModule->Initialize();
+        YTheModule.load()->Initialize();
 }
 
 } // namespace
@@ -128,7 +128,7 @@ extern "C" YModule* YLibraryDLLInitialize(YLibraryServices* services)
     if (services == nullptr || YLibraryAttachFailed.load())
         return nullptr;
     if (services->MemoryServices != nullptr)
-        YMemoryServices = *services->MemoryServices;
+        YSetMemoryServices(*services->MemoryServices);
     if (services->GlobalLock != nullptr)
         YGlobalLock.store(services->GlobalLock, std::memory_order_release);
     return YBoundary<YModule*>("YLibraryDLLInitialize", nullptr, [services] {
@@ -136,10 +136,10 @@ extern "C" YModule* YLibraryDLLInitialize(YLibraryServices* services)
         if (YTheModule == nullptr) {
             YCreateModuleInstance();
             if (YTheModule != nullptr) {
-                YTheModule->FilePath = services->Name;
-                YTheModule->Initialize();
+                YTheModule.load()->FilePath = services->Name;
+                YTheModule.load()->Initialize();
             }
         }
-        return YTheModule;
+        return YTheModule.load();
     });
 }

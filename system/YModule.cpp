@@ -15,9 +15,9 @@
 #include "system/YLibrary.h"
 #include "system/YSync.h"
 
-YModule* YTheModule = nullptr;
-YObject* YWindowsInstance = nullptr;
-bool YControlDefaultFlag = false;
+std::atomic<YModule*> YTheModule{nullptr};
+std::atomic<YObject*> YWindowsInstance{nullptr};
+std::atomic<bool> YControlDefaultFlag{false};
 FT_Library YFreeTypeLibrary = nullptr;
 bool YFreeTypeInitialized = false;
 void (*YReleaseFreeTypeUsers)() = nullptr;
@@ -39,7 +39,7 @@ void YLoadGlobalResources()
             return;
         YMemoryStream stream;
         stream.Attach(const_cast<void*>(YGlobalResourceBlock), YGlobalResourceBlockSize);
-        YTheModule->ResourceArchive.Attach(stream);
+        YTheModule.load()->ResourceArchive.Attach(stream);
     });
 }
 
@@ -202,8 +202,7 @@ YWindowsModule::~YWindowsModule()
 {
     if (OwnsGUI != 0 && YWindowsInstance != nullptr) {
         OwnsGUI = 0;
-        YObject* instance = YWindowsInstance;
-        YWindowsInstance = nullptr;
+        YObject* instance = YWindowsInstance.exchange(nullptr);
         YBoundary("YWindowsModule::~YWindowsModule", [instance] { delete instance; });
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The one module object of a library built on YLibrary: its file path, name, instance
 // handle, resource archive, data folders, documentation texts and named services.
+#include <atomic>
 #include <cstdint>
 
 #include "core/YObject.h"
@@ -88,11 +89,11 @@ private:
 YModule* YCreateModule();
 
 // Library-wide state of the module.
-extern YModule* YTheModule;
+extern std::atomic<YModule*> YTheModule;
 // The GUI instance (the window system's YWindows); the module deletes it when it created it.
-extern YObject* YWindowsInstance;
+extern std::atomic<YObject*> YWindowsInstance;
 // Copied by every control into its flags; set by Module::Initialize.
-extern bool YControlDefaultFlag;
+extern std::atomic<bool> YControlDefaultFlag;
 // FreeType, initialised by the module's constructor.
 typedef struct FT_LibraryRec_* FT_Library;
 extern FT_Library YFreeTypeLibrary;

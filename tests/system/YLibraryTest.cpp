@@ -51,9 +51,9 @@ TEST_F(YLibraryTest, EnsureDestroyEnsureCreatesTheModuleTwice)
 {
     YEnsureModule();
     ASSERT_NE(YTheModule, nullptr);
-    EXPECT_EQ(YTheModule->ResourceArchive.GetEntryCount(), 28); // the global block attached
-    EXPECT_FALSE(YTheModule->Name.IsEmpty());
-    YTheModule->Name = YString("first");
+    EXPECT_EQ(YTheModule.load()->ResourceArchive.GetEntryCount(), 28); // the global block attached
+    EXPECT_FALSE(YTheModule.load()->Name.IsEmpty());
+    YTheModule.load()->Name = YString("first");
     YModule* const first = YTheModule;
     YEnsureModule();
     EXPECT_EQ(YTheModule, first);
@@ -62,7 +62,7 @@ TEST_F(YLibraryTest, EnsureDestroyEnsureCreatesTheModuleTwice)
     EXPECT_EQ(YTheModule, nullptr);
     YEnsureModule();
     ASSERT_NE(YTheModule, nullptr);
-    EXPECT_NE(YTheModule->Name.ToStdString(), "first");
+    EXPECT_NE(YTheModule.load()->Name.ToStdString(), "first");
 }
 
 TEST_F(YLibraryTest, TwoThreadsEnsuringAtOnceCreateOneModule)
@@ -143,7 +143,7 @@ TEST_F(YLibraryTest, AttachRecordsTheInstanceAndDetachDestroysTheModule)
     EXPECT_EQ(YLibraryInstanceHandle, own);
     YEnsureModule();
     ASSERT_NE(YTheModule, nullptr);
-    EXPECT_EQ(YTheModule->InstanceHandle, own);
+    EXPECT_EQ(YTheModule.load()->InstanceHandle, own);
     EXPECT_TRUE(DllMain(own, DLL_THREAD_ATTACH, nullptr));
     EXPECT_NE(YTheModule, nullptr);
 
@@ -174,4 +174,34 @@ TEST_F(YLibraryTest, FailedAttachWarnsAndLeavesEveryEntryNeutral)
     EXPECT_EQ(YLibraryDLLInitialize(&services), nullptr);
     YRegisterPluginInstance();
     EXPECT_EQ(YTheModule, nullptr);
+}
+
+TEST_F(YLibraryTest, MemoryFunctionsAndLockReplacedWhileAnotherThreadUsesThem)
+{
+    // A sibling library may hand over its table and lock at any moment; threads that
+    // allocate and take the library-wide lock meanwhile must see whole values (a plain copy
+    // of the table is a data race that ThreadSanitizer reports).
+    std::atomic<bool> stop{false};
+    std::atomic<int> rounds{0};
+    std::thread user([&] {
+        while (!stop.load()) {
+            void* p = YMemoryReallocate(nullptr, 16);
+            YMemoryReallocate(p, 0);
+            YGlobalLockEnter();
+            YGlobalLockLeave();
+            rounds++;
+        }
+    });
+    YLock otherLock;
+    YMemoryServiceTable table = savedTable_;
+    table.allocate = &OtherAllocate;
+    while (rounds.load() < 200) {
+        YSetMemoryServices(rounds.load() % 2 ? table : savedTable_);
+        YGlobalLock.store(rounds.load() % 2 ? static_cast<YSynchronizer*>(&otherLock) : savedLock_);
+    }
+    stop.store(true);
+    user.join();
+    YSetMemoryServices(savedTable_);
+    YGlobalLock.store(savedLock_);
+    EXPECT_EQ(YMemoryServices.allocate, savedTable_.allocate);
 }
