@@ -93,11 +93,11 @@ TEST(YValueCreatorsTest, CreatorsAddedOnOneThreadWhileAnotherLooksUpStayConsiste
         done.store(true);
     });
     int made = 0;
-    while (!done.load()) {
+    for (int i = 0; i < 200 || !done.load(); ++i) {
         made += Create("double") != nullptr;
         made += Create("nosuchtype") != nullptr;
     }
     adder.join();
-    EXPECT_GT(made, 0);
+    EXPECT_GE(made, 200); // every "double" found, no unknown type made
     EXPECT_NE(Create("volume"), nullptr);
 }
