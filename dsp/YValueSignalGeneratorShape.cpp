@@ -12,9 +12,9 @@ YString YFormatMixPercents(double s)
     const double f = YSignalGenerator::SplitShape(s, i);
     const int64_t b = YRoundHalfUpToInteger(f * 100.0);
     if (b == 0)
-        return YString(YSignalGenerator::ShapeNames[i]);
+        return YString::BorrowStatic(YSignalGenerator::ShapeNames[i]);
     if (b == 100)
-        return YString(YSignalGenerator::ShapeNames[i + 1]);
+        return YString::BorrowStatic(YSignalGenerator::ShapeNames[i + 1]);
     return YFormatter("{0}% {1}, {2}% {3}")
         .Arg(static_cast<int64_t>(100 - b))
         .Arg(YSignalGenerator::ShapeNames[i])

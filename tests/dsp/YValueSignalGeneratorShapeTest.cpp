@@ -17,7 +17,7 @@ TEST(YValueSignalGeneratorShapeTest, ShowsTheMixOfTheNeighbouringShapes)
         {-2, "Exponencial"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(YFormatMixPercents(c.shape), YString(c.text)) << c.shape;
+        EXPECT_EQ(YFormatMixPercents(c.shape), YString::BorrowStatic(c.text)) << c.shape;
 
     YValueSignalGeneratorShape shape(YValueBinding<double>(5.3), 0, 15);
     EXPECT_EQ(shape.GetDisplayText(), YString("70% Sine, 30% Harmonics"));

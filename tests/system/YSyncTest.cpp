@@ -249,7 +249,7 @@ TEST(YGlobalLockTest, EnterAnswersItsArgumentAndLocksTheGlobalLock)
 }
 
 // Counts what is done to it; a lock in its own right.
-class CountingLock : public YSynchronizer
+class CountingLock final : public YSynchronizer
 {
 public:
     int32_t Lock(int32_t timeout) override
