@@ -31,6 +31,7 @@ public:
         bodyRuns++;
         while (!IsStopRequested()) {
             cycles++;
+            cycles.notify_all();
             GetWakeSemaphore().Wait(periodMs_);
         }
         return 7;
@@ -79,8 +80,7 @@ TEST(YThread, StartRunsBodyAndWaitReturnsToIdle)
     CyclingThread thread;
     EXPECT_EQ(thread.GetResult(), -2);
     thread.Start();
-    while (thread.cycles.load() == 0)
-        Sleep(1);
+    thread.cycles.wait(0);
     thread.RequestStop();
     EXPECT_TRUE(thread.Wait(-1));
     EXPECT_EQ(thread.GetHandle(), nullptr);
@@ -92,8 +92,7 @@ TEST(YThread, StartRunsBodyAndWaitReturnsToIdle)
     // It may be started again once Idle.
     const int before = thread.cycles.load();
     thread.Start();
-    while (thread.cycles.load() == before)
-        Sleep(1);
+    thread.cycles.wait(before);
     thread.RequestStop();
     EXPECT_TRUE(thread.Wait(-1));
     EXPECT_EQ(thread.bodyRuns.load(), 2);
@@ -120,8 +119,7 @@ TEST(YThread, RequestStopWakesASleepingBodyAtOnce)
 {
     CyclingThread thread(60000);
     thread.Start();
-    while (thread.cycles.load() == 0)
-        Sleep(1);
+    thread.cycles.wait(0);
     const auto start = std::chrono::steady_clock::now();
     thread.RequestStop();
     EXPECT_TRUE(thread.Wait(5000));
@@ -416,13 +414,16 @@ TEST(YThread, DeleteWhenDoneDeletesOnItsOwnThread)
     class SelfDeleting : public YThread
     {
     public:
-        ~SelfDeleting() override { destroyed++; }
+        ~SelfDeleting() override
+        {
+            destroyed++;
+            destroyed.notify_all();
+        }
     };
     destroyed = 0;
     auto* thread = new SelfDeleting();
     thread->SetDeleteWhenDone(true);
     thread->Start();
-    for (int i = 0; i < 5000 && destroyed.load() == 0; ++i)
-        Sleep(1);
+    destroyed.wait(0);
     EXPECT_EQ(destroyed.load(), 1);
 }
