@@ -202,75 +202,77 @@ TEST(YThread, PriorityTableMatchesWin32)
         EXPECT_EQ(YThread::GetWin32Priority(static_cast<YThread::Priority>(i)), expected[i]);
 }
 
+namespace {
+
+std::atomic<int> gAfterRuns{0};
+std::vector<std::string> gReports;
+
+// Sleeps on its wake semaphore until asked to stop; uses only the base's members, so it
+// may run on while the base destructor stops it. Has no destructor of its own.
+class Sleeper : public YThread
+{
+public:
+    int32_t Thread() override
+    {
+        started.store(true);
+        started.notify_all();
+        while (!IsStopRequested())
+            GetWakeSemaphore().Wait(60000);
+        return 0;
+    }
+    void AfterRun() override { gAfterRuns++; }
+    std::atomic<bool> started{false};
+};
+
+// Keeps the contract: stops its thread in its own destructor.
+class StoppingSleeper : public Sleeper
+{
+public:
+    ~StoppingSleeper() override
+    {
+        RequestStop();
+        Wait(-1);
+    }
+};
+
+// Records what the library reports while it lives.
+struct ReportRecorder
+{
+    ReportRecorder()
+    {
+        gAfterRuns = 0;
+        gReports.clear();
+        YTesting::SetDebugReportHook([](const YString& text) { gReports.push_back(text.ToStdString()); });
+    }
+    ~ReportRecorder() { YTesting::SetDebugReportHook(nullptr); }
+};
+
+} // namespace
+
 TEST(YThread, ABaseDestructorThatFindsItsThreadRunningReportsItAndNeverRunsAfterRun)
 {
-    // Breaks the contract: no destructor of its own stops the thread. The body uses only
-    // the base's members, so it may run on while the base destructor stops it.
-    static std::atomic<int> afterRuns{0};
-    static std::vector<std::string> reports;
-    class BaseOnly : public YThread
-    {
-    public:
-        int32_t Thread() override
-        {
-            started.store(true);
-            started.notify_all();
-            while (!IsStopRequested())
-                GetWakeSemaphore().Wait(60000);
-            return 0;
-        }
-        void AfterRun() override { afterRuns++; }
-        std::atomic<bool> started{false};
-    };
-    afterRuns = 0;
-    reports.clear();
-    YTesting::SetDebugReportHook([](const YString& text) { reports.push_back(text.ToStdString()); });
-    auto* thread = new BaseOnly();
+    ReportRecorder recorder;
+    auto* thread = new Sleeper();
     thread->Start();
     thread->started.wait(false);
     const auto start = std::chrono::steady_clock::now();
     delete thread; // would wait a minute if the semaphore were not released
-    YTesting::SetDebugReportHook(nullptr);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-    EXPECT_EQ(afterRuns.load(), 0); // AfterRun would run on a half-destroyed object
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_NE(reports[0].find("still runs"), std::string::npos) << reports[0];
+    EXPECT_EQ(gAfterRuns.load(), 0); // AfterRun would run on a half-destroyed object
+    ASSERT_EQ(gReports.size(), 1u);
+    EXPECT_NE(gReports[0].find("still runs"), std::string::npos) << gReports[0];
 }
 
 TEST(YThread, ADerivedDestructorThatStopsItsThreadRunsTheWholeProcedure)
 {
-    static std::atomic<int> afterRuns{0};
-    static std::vector<std::string> reports;
-    class Stopping : public YThread
+    ReportRecorder recorder;
     {
-    public:
-        ~Stopping() override
-        {
-            RequestStop();
-            Wait(-1);
-        }
-        int32_t Thread() override
-        {
-            started.store(true);
-            started.notify_all();
-            while (!IsStopRequested())
-                GetWakeSemaphore().Wait(60000);
-            return 0;
-        }
-        void AfterRun() override { afterRuns++; }
-        std::atomic<bool> started{false};
-    };
-    afterRuns = 0;
-    reports.clear();
-    YTesting::SetDebugReportHook([](const YString& text) { reports.push_back(text.ToStdString()); });
-    {
-        Stopping thread;
+        StoppingSleeper thread;
         thread.Start();
         thread.started.wait(false);
     }
-    YTesting::SetDebugReportHook(nullptr);
-    EXPECT_EQ(afterRuns.load(), 1);
-    EXPECT_TRUE(reports.empty());
+    EXPECT_EQ(gAfterRuns.load(), 1);
+    EXPECT_TRUE(gReports.empty());
 }
 
 TEST(YThread, DestroyingANeverStartedThreadEndsItWithoutItsBody)
