@@ -2,6 +2,7 @@
 
 #include "platform/win32/errors.h"
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -17,18 +18,30 @@ constexpr unsigned IndexBits = 22;
 constexpr uintptr_t IndexMask = (uintptr_t(1) << IndexBits) - 1;
 constexpr uint32_t GenerationMask = 0xFFFFFFu;
 
+// Slots live in chunks that are made on demand and never move or go away, so a look-up
+// locks only its own slot: threads using different handles do not contend.
+constexpr uint32_t ChunkSize = 1024;
+constexpr uint32_t MaxChunks = (uint32_t(IndexMask) + ChunkSize - 1) / ChunkSize;
+
 struct Slot
 {
+    std::mutex mutex;
     std::shared_ptr<Object> object;
     uint32_t generation = 0;
 };
 
+struct Chunk
+{
+    Slot slots[ChunkSize];
+};
+
 struct Table
 {
-    std::mutex mutex;
-    std::vector<Slot> slots;
+    std::mutex mutex; // the free list, the slot count and chunk creation
     std::vector<uint32_t> free;
+    uint32_t used = 0;
     size_t open = 0;
+    std::atomic<Chunk*> chunks[MaxChunks] = {};
 };
 
 // Never destroyed: handles may still be closed by static destructors of other units.
@@ -36,6 +49,14 @@ Table& TheTable()
 {
     static Table* table = new Table();
     return *table;
+}
+
+Slot* SlotAt(Table& table, uint32_t index)
+{
+    if (index >= IndexMask)
+        return nullptr;
+    Chunk* chunk = table.chunks[index / ChunkSize].load(std::memory_order_acquire);
+    return chunk != nullptr ? &chunk->slots[index % ChunkSize] : nullptr;
 }
 
 bool Decode(HANDLE handle, uint32_t& index, uint32_t& generation)
@@ -66,21 +87,28 @@ HANDLE Insert(std::shared_ptr<Object> object)
     if (object == nullptr)
         return nullptr;
     Table& table = TheTable();
-    std::lock_guard<std::mutex> lock(table.mutex);
     uint32_t index;
-    if (!table.free.empty()) {
-        index = table.free.back();
-        table.free.pop_back();
-    } else {
-        if (table.slots.size() >= IndexMask)
-            return nullptr;
-        index = static_cast<uint32_t>(table.slots.size());
-        table.slots.emplace_back();
+    {
+        std::lock_guard<std::mutex> lock(table.mutex);
+        if (!table.free.empty()) {
+            index = table.free.back();
+            table.free.pop_back();
+        } else {
+            if (table.used >= IndexMask)
+                return nullptr;
+            index = table.used++;
+            std::atomic<Chunk*>& chunk = table.chunks[index / ChunkSize];
+            if (chunk.load(std::memory_order_relaxed) == nullptr)
+                chunk.store(new Chunk(), std::memory_order_release);
+        }
+        ++table.open;
     }
-    Slot& slot = table.slots[index];
+    Slot& slot = *SlotAt(table, index);
+    std::lock_guard<std::mutex> lock(slot.mutex);
     slot.generation = (slot.generation + 1) & GenerationMask;
+    if (slot.generation == 0)
+        slot.generation = 1;
     slot.object = std::move(object);
-    ++table.open;
     const uintptr_t body = (uintptr_t(slot.generation) << IndexBits) | (uintptr_t(index) + 1);
     return reinterpret_cast<HANDLE>(body << 2);
 }
@@ -90,11 +118,13 @@ std::shared_ptr<Object> Lookup(HANDLE handle)
     uint32_t index, generation;
     if (!Decode(handle, index, generation))
         return nullptr;
-    Table& table = TheTable();
-    std::lock_guard<std::mutex> lock(table.mutex);
-    if (index >= table.slots.size() || table.slots[index].generation != generation)
+    Slot* slot = SlotAt(TheTable(), index);
+    if (slot == nullptr)
         return nullptr;
-    return table.slots[index].object;
+    std::lock_guard<std::mutex> lock(slot->mutex);
+    if (slot->generation != generation)
+        return nullptr;
+    return slot->object;
 }
 
 bool Remove(HANDLE handle)
@@ -102,15 +132,18 @@ bool Remove(HANDLE handle)
     uint32_t index, generation;
     if (!Decode(handle, index, generation))
         return false;
-    std::shared_ptr<Object> last; // released outside the lock: its destructor may close handles
     Table& table = TheTable();
+    Slot* slot = SlotAt(table, index);
+    if (slot == nullptr)
+        return false;
+    std::shared_ptr<Object> last; // released outside the locks: its destructor may close handles
+    {
+        std::lock_guard<std::mutex> lock(slot->mutex);
+        if (slot->generation != generation || slot->object == nullptr)
+            return false;
+        last = std::move(slot->object);
+    }
     std::lock_guard<std::mutex> lock(table.mutex);
-    if (index >= table.slots.size())
-        return false;
-    Slot& slot = table.slots[index];
-    if (slot.generation != generation || slot.object == nullptr)
-        return false;
-    last = std::move(slot.object);
     table.free.push_back(index);
     --table.open;
     return true;
