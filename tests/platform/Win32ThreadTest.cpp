@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <filesystem>
 
 namespace {
 
@@ -173,4 +175,50 @@ TEST(Win32Com, StartAndEndAreHarmless)
 {
     EXPECT_EQ(CoInitialize(nullptr), S_OK);
     CoUninitialize();
+}
+
+namespace {
+
+int TaskCount()
+{
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        ++count;
+    return count;
+}
+
+DWORD WINAPI ReturnAtOnce(LPVOID)
+{
+    return 3;
+}
+
+} // namespace
+
+TEST(Win32Thread, AWaitThatSawTheEndMeansTheThreadHasLeft)
+{
+    // Threads are joined, not detached: once a wait answered, the thread no longer exists,
+    // so a library may be unloaded right after without a thread still inside its code.
+    const int before = TaskCount();
+    for (int i = 0; i < 20; ++i) {
+        HANDLE thread = CreateThread(nullptr, 0, &ReturnAtOnce, nullptr, 0, nullptr);
+        ASSERT_NE(thread, nullptr);
+        ASSERT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
+        EXPECT_EQ(TaskCount(), before) << i;
+        EXPECT_TRUE(CloseHandle(thread));
+    }
+}
+
+TEST(Win32Process, AChildStartedWithoutWaitingIsReapedByTheNextLaunch)
+{
+    // No thread of the library waits for it; the next launch collects it.
+    const char* const argv[] = {"true", nullptr};
+    const intptr_t pid = _spawnvpe(_P_NOWAIT, "true", argv, nullptr, nullptr);
+    ASSERT_GT(pid, 0);
+    siginfo_t info{};
+    // Blocks until the child has ended, without collecting it.
+    ASSERT_EQ(waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT), 0);
+    EXPECT_EQ(_spawnvpe(_P_WAIT, "true", argv, nullptr, nullptr), 0);
+    errno = 0;
+    EXPECT_EQ(waitpid(static_cast<pid_t>(pid), nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD); // already collected: no zombie left
 }
