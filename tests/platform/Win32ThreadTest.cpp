@@ -198,6 +198,10 @@ TEST(Win32Thread, AWaitThatSawTheEndMeansTheThreadHasLeft)
 {
     // Threads are joined, not detached: once a wait answered, the thread no longer exists,
     // so a library may be unloaded right after without a thread still inside its code.
+    // A first thread lets the run time start its own helpers (ThreadSanitizer has one).
+    HANDLE first = CreateThread(nullptr, 0, &ReturnAtOnce, nullptr, 0, nullptr);
+    ASSERT_EQ(WaitForSingleObject(first, INFINITE), WAIT_OBJECT_0);
+    CloseHandle(first);
     const int before = TaskCount();
     for (int i = 0; i < 20; ++i) {
         HANDLE thread = CreateThread(nullptr, 0, &ReturnAtOnce, nullptr, 0, nullptr);
