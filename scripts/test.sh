@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds and runs every test twice: optimised, and as a Debug build with the standard
-# library's and our own assertions under AddressSanitizer with UndefinedBehaviorSanitizer
-# (any report stops the test); then the threaded tests (threads, locks, handles, module,
-# library, sockets) a third time under ThreadSanitizer.
+# Builds and runs every test optimised and as a Debug build with the standard library's and
+# our own assertions under AddressSanitizer with UndefinedBehaviorSanitizer, then the threaded
+# tests (threads, locks, handles, module, library, sockets) under ThreadSanitizer; any
+# sanitizer report stops the test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
