@@ -1,5 +1,6 @@
 #include "core/YEncoding.h"
 
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #if defined(__SSE2__)
@@ -471,7 +472,7 @@ int32_t PlainRunEnd(const uint8_t* bytes, int32_t at, int32_t filled)
                                            _mm_or_si128(_mm_cmpeq_epi8(v, carriageReturn), v));
         const int mask = _mm_movemask_epi8(stops);
         if (mask != 0)
-            return at + __builtin_ctz(static_cast<unsigned>(mask));
+            return at + std::countr_zero(static_cast<unsigned>(mask));
         at += 16;
     }
 #endif
@@ -550,7 +551,7 @@ size_t YEncoding::Detail::FindUnit(const char16_t* units, size_t from, size_t co
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
         const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(v, wanted));
         if (mask != 0)
-            return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask))) / 2;
+            return i + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(mask))) / 2;
     }
 #endif
     for (; i < count; ++i)

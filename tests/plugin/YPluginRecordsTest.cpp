@@ -12,27 +12,27 @@ using Entries = std::vector<std::string>;
 
 const char* const ModeNames[] = {"Low", "Mid", "High"};
 
-void MakeInteger(YPluginParameterRecord& r, const char* id, int32_t minimum, int32_t maximum, int32_t def)
+void MakeInteger(YPluginParameterRecord& r, const YString& id, int32_t minimum, int32_t maximum, int32_t def)
 {
     r.kind = YPluginParameterRecord::KindInteger;
-    r.identifier = YString(id);
+    r.identifier = id;
     r.integerValue = {minimum, maximum, def, def, def};
 }
 
-void MakeEnum(YPluginParameterRecord& r, const char* id, int32_t def)
+void MakeEnum(YPluginParameterRecord& r, const YString& id, int32_t def)
 {
     r.kind = YPluginParameterRecord::KindEnum;
-    r.identifier = YString(id);
+    r.identifier = id;
     r.enumValue.names = ModeNames;
     r.enumValue.count = 3;
     r.enumValue.defaultIndex = def;
     r.enumValue.index = def;
 }
 
-void MakeSwitch(YPluginParameterRecord& r, const char* id, uint8_t def)
+void MakeSwitch(YPluginParameterRecord& r, const YString& id, uint8_t def)
 {
     r.kind = YPluginParameterRecord::KindSwitch;
-    r.identifier = YString(id);
+    r.identifier = id;
     r.switchValue = {def, def};
 }
 
@@ -135,7 +135,7 @@ TEST_F(YPluginRecordsTest, OutOfRangeValuesAreClampedAndUnknownNamesGiveTheDefau
     };
     for (const Case& c : cases) {
         YXmlItem one{YString("settings")};
-        one.SetAttribute(YString(c.name), YString(c.value));
+        one.SetAttribute(YString::BorrowStatic(c.name), YString::BorrowStatic(c.value));
         SetAwayFromDefaults();
         effect.LoadSettings(one);
         EXPECT_EQ(Steps().integerValue.value, c.steps) << c.name << "=" << c.value;

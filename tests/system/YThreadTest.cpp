@@ -1,3 +1,4 @@
+#include "core/YBoundary.h"
 #include "system/YLibrary.h"
 #include "system/YThread.h"
 
