@@ -66,7 +66,7 @@ void SetAudioSampleMaximumLength(int32_t frames)
 }
 } // namespace YTesting
 
-void YThrowInvalidAudioContents(const char* reason)
+void YThrowInvalidAudioContents(const YString& reason)
 {
     YString message = YTranslate("Invalid file contents. ");
     message += YTranslate(reason);

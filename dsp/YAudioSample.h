@@ -63,7 +63,7 @@ private:
 };
 
 // "Invalid file contents. " followed by the reason, both translated; code 256.
-[[noreturn]] void YThrowInvalidAudioContents(const char* reason);
+[[noreturn]] void YThrowInvalidAudioContents(const YString& reason);
 // Throws "Invalid source bitrate." (code 0) unless bits is 8, 16, 24 or 32, then the
 // contents error "Invalid channel count." unless channels is 1 to 8.
 void YCheckAudioFormat(int32_t bits, int32_t channels);

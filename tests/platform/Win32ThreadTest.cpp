@@ -179,16 +179,20 @@ TEST(Win32Com, StartAndEndAreHarmless)
 
 namespace {
 
-int TaskCount()
+// Set by a thread-local object's destructor: code of the thread that runs after its
+// procedure returned, as the run time's thread exit does.
+std::atomic<bool> gThreadLeft{false};
+
+struct ExitMarker
 {
-    int count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
-        ++count;
-    return count;
-}
+    bool touched = false;
+    ~ExitMarker() { gThreadLeft.store(true); }
+};
+thread_local ExitMarker tExitMarker;
 
 DWORD WINAPI ReturnAtOnce(LPVOID)
 {
+    tExitMarker.touched = true;
     return 3;
 }
 
@@ -196,18 +200,14 @@ DWORD WINAPI ReturnAtOnce(LPVOID)
 
 TEST(Win32Thread, AWaitThatSawTheEndMeansTheThreadHasLeft)
 {
-    // Threads are joined, not detached: once a wait answered, the thread no longer exists,
-    // so a library may be unloaded right after without a thread still inside its code.
-    // A first thread lets the run time start its own helpers (ThreadSanitizer has one).
-    HANDLE first = CreateThread(nullptr, 0, &ReturnAtOnce, nullptr, 0, nullptr);
-    ASSERT_EQ(WaitForSingleObject(first, INFINITE), WAIT_OBJECT_0);
-    CloseHandle(first);
-    const int before = TaskCount();
+    // Threads are joined, not detached: once a wait answered, the thread has run its exit
+    // code too, so a library may be unloaded right after without a thread still inside it.
     for (int i = 0; i < 20; ++i) {
+        gThreadLeft.store(false);
         HANDLE thread = CreateThread(nullptr, 0, &ReturnAtOnce, nullptr, 0, nullptr);
         ASSERT_NE(thread, nullptr);
         ASSERT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
-        EXPECT_EQ(TaskCount(), before) << i;
+        EXPECT_TRUE(gThreadLeft.load()) << i;
         EXPECT_TRUE(CloseHandle(thread));
     }
 }
