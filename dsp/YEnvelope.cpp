@@ -72,45 +72,45 @@ void RepairRange(double& lo, double& hi)
     }
 }
 
-void StoreDouble(YXmlItem& item, const char* name, double value, double defaultValue)
+void StoreDouble(YXmlItem& item, const YString& name, double value, double defaultValue)
 {
     if (IsDefault(value, defaultValue))
-        item.RemoveAttribute(YString(name));
+        item.RemoveAttribute(name);
     else
-        item.SetAttribute(YString(name), value);
+        item.SetAttribute(name, value);
 }
 
-double LoadDouble(YXmlItem& item, const char* name, double defaultValue)
+double LoadDouble(YXmlItem& item, const YString& name, double defaultValue)
 {
-    return item.HasAttribute(YString(name)) ? item.GetCachedAttribute().ToDouble() : defaultValue;
+    return item.HasAttribute(name) ? item.GetCachedAttribute().ToDouble() : defaultValue;
 }
 
-void StoreInt(YXmlItem& item, const char* name, int32_t value)
+void StoreInt(YXmlItem& item, const YString& name, int32_t value)
 {
     if (value == 0)
-        item.RemoveAttribute(YString(name));
+        item.RemoveAttribute(name);
     else
-        item.SetAttribute(YString(name), value);
+        item.SetAttribute(name, value);
 }
 
-int64_t LoadInt(YXmlItem& item, const char* name)
+int64_t LoadInt(YXmlItem& item, const YString& name)
 {
-    return item.HasAttribute(YString(name)) ? item.GetCachedAttribute().ToInt64() : 0;
+    return item.HasAttribute(name) ? item.GetCachedAttribute().ToInt64() : 0;
 }
 
-bool LoadByteBool(YXmlItem& item, const char* name)
+bool LoadByteBool(YXmlItem& item, const YString& name)
 {
     return (static_cast<uint64_t>(LoadInt(item, name)) & 0xFFu) != 0;
 }
 
 // Curvatures loaded from text: -1..1, a NaN reads as 0.
-double LoadCurvature(YXmlItem& item, const char* name)
+double LoadCurvature(YXmlItem& item, const YString& name)
 {
     const double value = LoadDouble(item, name, 0.0);
     return std::isnan(value) ? 0.0 : Clamp(value, -1.0, 1.0);
 }
 
-double LoadFinite(YXmlItem& item, const char* name)
+double LoadFinite(YXmlItem& item, const YString& name)
 {
     const double value = LoadDouble(item, name, 0.0);
     return std::isfinite(value) ? value : 0.0;

@@ -122,7 +122,7 @@ TEST(YEnvelopeStore, PointLoadingRules)
         YXmlItem item("E");
         YXmlItem* point = item.AddSubItem("Point");
         for (const auto& [name, value] : k.attributes)
-            point->SetAttribute(YString(name), YString(value));
+            point->SetAttribute(YString::BorrowStatic(name), YString::BorrowStatic(value));
         YEnvelope e;
         Load(e, item);
         ASSERT_EQ(e.GetCount(), 1);
