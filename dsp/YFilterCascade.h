@@ -19,6 +19,11 @@ struct YFilterCascade
     // Sections in use, 0 to 10.
     int32_t sectionCount = 0;
 
+    // Sections 0 .. count-1 of one type (gain 0) with the quality factors of a Butterworth
+    // filter of order 2 count, highest Q first; count becomes the section count. Throws
+    // "Invalid section count." (code 2) for a count outside 1..10, changing nothing; a bad
+    // type throws as a section design does.
+    void Design(int32_t type, double frequency, double sampleRate, int32_t count);
     // Input and output may be the same array.
     void Process(YBiquadFilter* stages, const float* input, float* output, int32_t n);
 };
