@@ -1,12 +1,16 @@
 #include "dsp/YFilterCascade.h"
 
+#include "core/YObject.h"
+
 #include "support/YAllocationCounter.h"
 
 #include "support/YSignalTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <random>
 #include <vector>
 
@@ -156,6 +160,68 @@ TEST(YAllocationCounter, SeesAnAllocation)
     const int64_t seen = scope.Count();
     delete v;
     EXPECT_GE(seen, 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST(YFilterCascadeDesign, ButterworthQualityFactorsHighestFirst)
+{
+    YFilterCascade cascade;
+    cascade.Design(YBiquadDesign::LowPass, 20000.0, 88200.0, 10);
+    EXPECT_EQ(cascade.sectionCount, 10);
+    EXPECT_NEAR(cascade.sections[0].q, 6.372747, 1e-6);
+    EXPECT_NEAR(cascade.sections[9].q, 0.501546, 1e-6);
+    for (int k = 0; k < 10; ++k) {
+        EXPECT_NEAR(cascade.sections[k].q, 1.0 / (2.0 * std::cos((2.0 * (9 - k) + 1.0) * std::numbers::pi / 40.0)), 1e-12);
+        EXPECT_EQ(cascade.sections[k].type, YBiquadDesign::LowPass);
+        EXPECT_EQ(cascade.sections[k].frequency, 20000.0);
+        EXPECT_EQ(cascade.sections[k].sampleRate, 88200.0);
+    }
+    cascade.Design(YBiquadDesign::HighPass, 100.0, 48000.0, 1);
+    EXPECT_EQ(cascade.sectionCount, 1);
+    EXPECT_NEAR(cascade.sections[0].q, 0.707107, 1e-6);
+    cascade.Design(YBiquadDesign::LowPass, 1000.0, 48000.0, 3);
+    EXPECT_NEAR(cascade.sections[0].q, 1.9318517, 1e-6);
+    EXPECT_NEAR(cascade.sections[2].q, 0.5176381, 1e-6);
+}
+
+TEST(YFilterCascadeDesign, TwentiethOrderLowPassResponse)
+{
+    YFilterCascade cascade;
+    cascade.Design(YBiquadDesign::LowPass, 20000.0, 88200.0, 10);
+    // The gain of a sine after settling: flat in the pass band, -3 dB at the corner, steep after.
+    auto gain = [&](double f) {
+        YIIRFilterSet set;
+        std::vector<float> x(20000);
+        for (size_t i = 0; i < x.size(); ++i)
+            x[i] = static_cast<float>(std::sin(2.0 * std::numbers::pi * f * i / 88200.0));
+        cascade.Process(set.stages, x.data(), x.data(), static_cast<int32_t>(x.size()));
+        float peak = 0.0f;
+        for (size_t i = 10000; i < x.size(); ++i)
+            peak = std::max(peak, std::fabs(x[i]));
+        return 20.0 * std::log10(peak);
+    };
+    EXPECT_NEAR(gain(1000.0), 0.0, 0.01);
+    EXPECT_NEAR(gain(20000.0), -3.0, 0.1);
+    EXPECT_LT(gain(30000.0), -60.0);
+}
+
+TEST(YFilterCascadeDesign, RefusesSectionCountsOutsideOneToTen)
+{
+    YFilterCascade cascade;
+    cascade.Design(YBiquadDesign::LowPass, 1000.0, 48000.0, 4);
+    for (int32_t count : {0, 11}) {
+        try {
+            cascade.Design(YBiquadDesign::LowPass, 1000.0, 48000.0, count);
+            FAIL() << count;
+        } catch (const YException& e) {
+            EXPECT_EQ(e.GetMessage(), YString("Invalid section count."));
+            EXPECT_EQ(e.GetCode(), 2);
+        }
+    }
+    EXPECT_EQ(cascade.sectionCount, 4);
 }
 
 } // namespace
