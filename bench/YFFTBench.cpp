@@ -86,43 +86,53 @@ private:
     std::vector<float> mRe, mIm, mCos, mSin;
 };
 
+// One length of our transform with its work buffer.
+struct PermTransform
+{
+    explicit PermTransform(int64_t n)
+    {
+        ippsFFTInitAlloc_R_32f(&spec, OrderOf(n), IPP_FFT_DIV_INV_BY_N, ippAlgHintFast);
+        int bytes = 0;
+        ippsFFTGetBufSize_R_32f(spec, &bytes);
+        buffer = ippsMalloc_8u(bytes);
+    }
+    ~PermTransform()
+    {
+        ippsFree(buffer);
+        ippsFFTFree_R_32f(spec);
+    }
+    PermTransform(const PermTransform&) = delete;
+    PermTransform& operator=(const PermTransform&) = delete;
+
+    IppsFFTSpec_R_32f* spec = nullptr;
+    Ipp8u* buffer = nullptr;
+};
+
 void BM_PermFFTForward(benchmark::State& state)
 {
     const int64_t n = state.range(0);
-    IppsFFTSpec_R_32f* spec = nullptr;
-    ippsFFTInitAlloc_R_32f(&spec, OrderOf(n), IPP_FFT_DIV_INV_BY_N, ippAlgHintFast);
-    int bytes = 0;
-    ippsFFTGetBufSize_R_32f(spec, &bytes);
-    Ipp8u* buffer = ippsMalloc_8u(bytes);
+    const PermTransform t(n);
     const std::vector<float> source = Noise(static_cast<size_t>(n));
     std::vector<float> x(source.size());
     for (auto _ : state) {
         std::copy(source.begin(), source.end(), x.begin());
-        ippsFFTFwd_RToPerm_32f_I(x.data(), spec, buffer);
+        ippsFFTFwd_RToPerm_32f_I(x.data(), t.spec, t.buffer);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * n);
-    ippsFree(buffer);
-    ippsFFTFree_R_32f(spec);
 }
 
 void BM_PermFFTRoundTrip(benchmark::State& state)
 {
     const int64_t n = state.range(0);
-    IppsFFTSpec_R_32f* spec = nullptr;
-    ippsFFTInitAlloc_R_32f(&spec, OrderOf(n), IPP_FFT_DIV_INV_BY_N, ippAlgHintFast);
-    int bytes = 0;
-    ippsFFTGetBufSize_R_32f(spec, &bytes);
-    Ipp8u* buffer = ippsMalloc_8u(bytes);
+    const PermTransform t(n);
     std::vector<float> x = Noise(static_cast<size_t>(n));
     for (auto _ : state) {
-        ippsFFTFwd_RToPerm_32f_I(x.data(), spec, buffer);
-        ippsFFTInv_PermToR_32f_I(x.data(), spec, buffer);
+        ippsFFTFwd_RToPerm_32f_I(x.data(), t.spec, t.buffer);
+        ippsFFTInv_PermToR_32f_I(x.data(), t.spec, t.buffer);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * n);
-    ippsFree(buffer);
-    ippsFFTFree_R_32f(spec);
 }
 
 void BM_FFTWForwardUnpacked(benchmark::State& state)

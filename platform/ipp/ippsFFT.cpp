@@ -51,11 +51,19 @@ WorkAreas Areas(const IppsFFTSpec_R_32f* spec, Ipp8u* buffer)
     return {real, real + RealPlaces(spec->n)};
 }
 
-void Scale(float* x, int n, float s)
+// The checks, the transform proper (for n > 1) and the scaling shared by both directions.
+template <class Body>
+IppStatus Run(Ipp32f* data, const IppsFFTSpec_R_32f* spec, Ipp8u* buffer, Body body, float IppsFFTSpec_R_32f::*scale)
 {
-    if (s != 1.0f)
+    if (data == nullptr || spec == nullptr || buffer == nullptr)
+        return ippStsNullPtrErr;
+    const int n = spec->n;
+    if (n > 1)
+        body(Areas(spec, buffer), n);
+    if (const float s = spec->*scale; s != 1.0f)
         for (int i = 0; i < n; ++i)
-            x[i] *= s;
+            data[i] *= s;
+    return ippStsNoErr;
 }
 
 } // namespace
@@ -136,11 +144,7 @@ IppStatus ippsFFTGetBufSize_R_32f(const IppsFFTSpec_R_32f* pFFTSpec, int* pBuffe
 
 IppStatus ippsFFTFwd_RToPerm_32f_I(Ipp32f* pSrcDst, const IppsFFTSpec_R_32f* pFFTSpec, Ipp8u* pBuffer)
 {
-    if (pSrcDst == nullptr || pFFTSpec == nullptr || pBuffer == nullptr)
-        return ippStsNullPtrErr;
-    const int n = pFFTSpec->n;
-    if (n > 1) {
-        const WorkAreas work = Areas(pFFTSpec, pBuffer);
+    auto forward = [&](const WorkAreas& work, int n) {
         // An input of the plan's alignment is read where it is; any other is copied first.
         float* source = pSrcDst;
         if (fftwf_alignment_of(pSrcDst) != fftwf_alignment_of(work.real)) {
@@ -152,18 +156,13 @@ IppStatus ippsFFTFwd_RToPerm_32f_I(Ipp32f* pSrcDst, const IppsFFTSpec_R_32f* pFF
         pSrcDst[0] = work.bins[0];
         pSrcDst[1] = work.bins[n];
         std::memcpy(pSrcDst + 2, work.bins + 2, sizeof(float) * static_cast<size_t>(n - 2));
-    }
-    Scale(pSrcDst, n, pFFTSpec->forwardScale);
-    return ippStsNoErr;
+    };
+    return Run(pSrcDst, pFFTSpec, pBuffer, forward, &IppsFFTSpec_R_32f::forwardScale);
 }
 
 IppStatus ippsFFTInv_PermToR_32f_I(Ipp32f* pSrcDst, const IppsFFTSpec_R_32f* pFFTSpec, Ipp8u* pBuffer)
 {
-    if (pSrcDst == nullptr || pFFTSpec == nullptr || pBuffer == nullptr)
-        return ippStsNullPtrErr;
-    const int n = pFFTSpec->n;
-    if (n > 1) {
-        const WorkAreas work = Areas(pFFTSpec, pBuffer);
+    auto inverse = [&](const WorkAreas& work, int n) {
         work.bins[0] = pSrcDst[0];
         work.bins[1] = 0.0f;
         std::memcpy(work.bins + 2, pSrcDst + 2, sizeof(float) * static_cast<size_t>(n - 2));
@@ -174,9 +173,8 @@ IppStatus ippsFFTInv_PermToR_32f_I(Ipp32f* pSrcDst, const IppsFFTSpec_R_32f* pFF
         fftwf_execute_dft_c2r(pFFTSpec->inverse, reinterpret_cast<fftwf_complex*>(work.bins), target);
         if (!direct)
             std::memcpy(pSrcDst, work.real, sizeof(float) * static_cast<size_t>(n));
-    }
-    Scale(pSrcDst, n, pFFTSpec->inverseScale);
-    return ippStsNoErr;
+    };
+    return Run(pSrcDst, pFFTSpec, pBuffer, inverse, &IppsFFTSpec_R_32f::inverseScale);
 }
 
 IppStatus ippsMulPerm_32f_I(const Ipp32f* pSrc, Ipp32f* pSrcDst, int len)

@@ -11,8 +11,9 @@
 struct IppsFFTSpec_R_32f;
 
 // Orders 0 .. 27. flag is one of IPP_FFT_DIV_FWD_BY_N, IPP_FFT_DIV_INV_BY_N,
-// IPP_FFT_DIV_BY_SQRTN, IPP_FFT_NODIV_BY_ANY (ippStsFftFlagErr otherwise). Safe to call from
-// several threads at once.
+// IPP_FFT_DIV_BY_SQRTN, IPP_FFT_NODIV_BY_ANY (ippStsFftFlagErr otherwise). The hint is not
+// used: every plan is the planner's estimate, so results repeat from run to run. Safe to call
+// from several threads at once.
 IppStatus ippsFFTInitAlloc_R_32f(IppsFFTSpec_R_32f** ppFFTSpec, int order, int flag, IppHintAlgorithm hint);
 // Releases a specification; null is refused.
 IppStatus ippsFFTFree_R_32f(IppsFFTSpec_R_32f* pFFTSpec);

@@ -45,18 +45,24 @@ TEST(YFIRFilter, TapCountIsLimited)
     EXPECT_EQ(filter.taps[301], 0.0f);
 }
 
+// The filter's kernel spectrum is its taps zero-padded to n points, transformed, plus 1e-15.
+void ExpectKernelSpectrum(const YFIRFilter& filter, int32_t n)
+{
+    ASSERT_EQ(filter.fft.size, n);
+    std::vector<float> expected(static_cast<size_t>(n), 0.0f);
+    std::copy(filter.taps.items, filter.taps.items + filter.tapCount, expected.begin());
+    YFFT reference;
+    reference.SetSize(n);
+    reference.Forward(expected.data());
+    for (int32_t i = 0; i < n; ++i)
+        ASSERT_EQ(filter.spectrum[i], expected[static_cast<size_t>(i)] + 1e-15f) << i;
+}
+
 TEST(YFIRFilter, PreparedSpectrumIsTheTransformOfThePaddedKernel)
 {
     YFIRFilter filter(513);
     filter.Design(10000.0, 88200.0, 513, 0.0, true);
-    ASSERT_EQ(filter.fft.size, 1024);
-    std::vector<float> expected(1024, 0.0f);
-    std::copy(filter.taps.items, filter.taps.items + 513, expected.begin());
-    YFFT reference;
-    reference.SetSize(1024);
-    reference.Forward(expected.data());
-    for (int i = 0; i < 1024; ++i)
-        ASSERT_EQ(filter.spectrum[i], expected[i] + 1e-15f) << i;
+    ExpectKernelSpectrum(filter, 1024);
 }
 
 TEST(YFIRFilter, BlockPreparationSizesTheWork)
@@ -70,14 +76,7 @@ TEST(YFIRFilter, BlockPreparationSizesTheWork)
     filter.Design(5000.0, 48000.0, 63, 0.0, false); // h = 31: fast, a power of two
     EXPECT_EQ(filter.PrepareBlock(100), 256);
     EXPECT_GE(filter.work.count, 256);
-    ASSERT_EQ(filter.fft.size, 256);
-    std::vector<float> expected(256, 0.0f);
-    std::copy(filter.taps.items, filter.taps.items + 63, expected.begin());
-    YFFT reference;
-    reference.SetSize(256);
-    reference.Forward(expected.data());
-    for (int i = 0; i < 256; ++i)
-        ASSERT_EQ(filter.spectrum[i], expected[i] + 1e-15f) << i;
+    ExpectKernelSpectrum(filter, 256);
     IppsFFTSpec_R_32f* const spec = filter.fft.spec;
     EXPECT_EQ(filter.PrepareBlock(150), 256); // same transform: kept
     EXPECT_EQ(filter.fft.spec, spec);
