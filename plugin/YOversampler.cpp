@@ -31,8 +31,8 @@ void YOversampler::Reset()
         YFIRFilter& filter = longFIR ? longFilter : shortFilter;
         filter.Design(0.49 * baseSampleRate, rate, longFIR ? LongTaps : ShortTaps, 0.0, true);
     } else if (iirDecimation) {
-        iirInterpolation.Free();
-        iirDecimationSet.Free();
+        iirInterpolationStates.Free();
+        iirDecimationStates.Free();
         iirDesign.Design(YBiquadDesign::LowPass, 0.45351473922902497 * baseSampleRate, factor * baseSampleRate,
                          YFilterCascade::MaxSections);
     }
@@ -61,8 +61,8 @@ void YOversampler::SetMaximumBlockSize(int32_t n)
         // Builds the stages' library states now (each from a zero delay line), so that the
         // first block does not.
         for (int32_t i = 0; i < iirDesign.sectionCount && i < YFilterCascade::MaxSections; ++i) {
-            iirInterpolation.stages[i].Update(iirDesign.sections[i]);
-            iirDecimationSet.stages[i].Update(iirDesign.sections[i]);
+            iirInterpolationStates.stages[i].Update(iirDesign.sections[i]);
+            iirDecimationStates.stages[i].Update(iirDesign.sections[i]);
         }
     }
 }
@@ -90,7 +90,7 @@ void YOversampler::Upsample(const float* input, int32_t n)
         if (firMode)
             FilterFIR(true, upsampledInput.items, m);
         else
-            iirDesign.Process(iirInterpolation.stages, upsampledInput.items, upsampledInput.items, m);
+            iirDesign.Process(iirInterpolationStates.stages, upsampledInput.items, upsampledInput.items, m);
     }
     ippsZero_32f(upsampledOutput.items, m);
 }
@@ -108,7 +108,7 @@ void YOversampler::Downsample(float* output, int32_t n, bool accumulate)
         if (firMode)
             FilterFIR(false, y, m);
         else if (iirDecimation)
-            iirDesign.Process(iirDecimationSet.stages, y, y, m);
+            iirDesign.Process(iirDecimationStates.stages, y, y, m);
     }
     if (accumulate)
         for (int32_t i = 0; i < n; ++i)

@@ -47,8 +47,8 @@ public:
     YConvolutionQueue<2048> longDecimation;
     bool longFIR = false;
     YFilterCascade iirDesign;
-    YIIRFilterSet iirInterpolation;
-    YIIRFilterSet iirDecimationSet;
+    YIIRFilterSet iirInterpolationStates;
+    YIIRFilterSet iirDecimationStates;
     bool iirDecimation = true;
     bool firMode = true;
 
