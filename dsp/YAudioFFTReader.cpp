@@ -18,15 +18,15 @@ YAudioFFTReader::~YAudioFFTReader() = default;
 
 void YAudioFFTReader::Reconfigure()
 {
-    ConfigureFrames(MaxFFTSize, "The FFT size must be a power of two up to 32768.");
+    ConfigureFrames(MaxFFTSize, YString("The FFT size must be a power of two up to 32768."));
 }
 
-void YAudioFFTReader::ConfigureFrames(int32_t limit, const char* message)
+void YAudioFFTReader::ConfigureFrames(int32_t limit, const YString& message)
 {
     // The frame arrays hold at most limit samples: a larger size would overrun them.
     if (size < 1 || size > limit || (size & (size - 1)) != 0) {
         size = mFrameSize;
-        throw YException(YString(), YString(message), 2);
+        throw YException(YString(), message, 2);
     }
     fft.SetSize(size);
     buffered = std::min(buffered, size);

@@ -41,7 +41,7 @@ public:
 
 protected:
     // Reconfigure with a size limit of the caller's; message is the refusal's text.
-    void ConfigureFrames(int32_t limit, const char* message);
+    void ConfigureFrames(int32_t limit, const YString& message);
 
 private:
     // The size of the last Reconfigure, which feeding works with.

@@ -145,7 +145,7 @@ YPitchDetectorFFT::YPitchDetectorFFT()
 
 void YPitchDetectorFFT::Reconfigure()
 {
-    ConfigureFrames(MaxDetectorSize, "The pitch detector's FFT size must be a power of two up to 4096.");
+    ConfigureFrames(MaxDetectorSize, YString("The pitch detector's FFT size must be a power of two up to 4096."));
     if (sampleRate > 0.0)
         SetSampleRate(sampleRate);
     else
