@@ -79,7 +79,8 @@ AudioEffect::~AudioEffect()
 
 VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
 {
-    // Opcodes that write through ptr or read from it answer 0 for a null pointer.
+    if (ptr == nullptr && opcodeNeedsBuffer(opcode))
+        return 0;
     char* text = static_cast<char*>(ptr);
     switch (opcode) {
     case effOpen:
@@ -96,24 +97,19 @@ VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr val
     case effGetProgram:
         return getProgram();
     case effSetProgramName:
-        if (text != nullptr)
-            setProgramName(text);
+        setProgramName(text);
         return 0;
     case effGetProgramName:
-        if (text != nullptr)
-            getProgramName(text);
+        getProgramName(text);
         return 0;
     case effGetParamLabel:
-        if (text != nullptr)
-            getParameterLabel(index, text);
+        getParameterLabel(index, text);
         return 0;
     case effGetParamDisplay:
-        if (text != nullptr)
-            getParameterDisplay(index, text);
+        getParameterDisplay(index, text);
         return 0;
     case effGetParamName:
-        if (text != nullptr)
-            getParameterName(index, text);
+        getParameterName(index, text);
         return 0;
     case effSetSampleRate:
         setSampleRate(opt);
@@ -128,7 +124,7 @@ VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr val
             resume();
         return 0;
     case effEditGetRect:
-        return editor != nullptr && ptr != nullptr && editor->getRect(static_cast<ERect**>(ptr)) ? 1 : 0;
+        return editor != nullptr && editor->getRect(static_cast<ERect**>(ptr)) ? 1 : 0;
     case effEditOpen:
         return editor != nullptr && editor->open(ptr) ? 1 : 0;
     case effEditClose:
@@ -142,14 +138,29 @@ VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr val
     case effIdentify:
         return CCONST('N', 'v', 'E', 'f');
     case effGetChunk:
-        return ptr != nullptr ? getChunk(static_cast<void**>(ptr), index != 0) : 0;
+        return getChunk(static_cast<void**>(ptr), index != 0);
     case effSetChunk:
-        if (ptr == nullptr || value < 0 || value > INT32_MAX)
+        if (value < 0 || value > INT32_MAX)
             return 0;
         return setChunk(ptr, static_cast<VstInt32>(value), index != 0);
     default:
         return 0;
     }
+}
+
+bool AudioEffect::opcodeNeedsBuffer(VstInt32 opcode)
+{
+    // The opcodes whose ptr is written or read; a host that gives none gets 0.
+    static constexpr VstInt32 kBufferOpcodes[] = {
+        effSetProgramName,        effGetProgramName,     effGetParamLabel,       effGetParamDisplay,
+        effGetParamName,          effEditGetRect,        effGetChunk,            effSetChunk,
+        effProcessEvents,         effGetProgramNameIndexed, effGetInputProperties, effGetOutputProperties,
+        effGetSpeakerArrangement, effGetEffectName,      effGetVendorString,     effGetProductString,
+        effCanDo};
+    for (VstInt32 candidate : kBufferOpcodes)
+        if (candidate == opcode)
+            return true;
+    return false;
 }
 
 void AudioEffect::setParameterAutomated(VstInt32 index, float value)

@@ -18,8 +18,8 @@ public:
     AudioEffect(const AudioEffect&) = delete;
     AudioEffect& operator=(const AudioEffect&) = delete;
 
-    // The host's opcodes of the first interface version; an unknown opcode answers 0.
-    // effClose closes and deletes the effect.
+    // The host's opcodes of the first interface version; an unknown opcode answers 0, and so
+    // does an opcode that needs a buffer when ptr is null. effClose closes and deletes the effect.
     virtual VstIntPtr dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt);
 
     // State transitions (effOpen, effClose, effMainsChanged 0 and 1).
@@ -33,8 +33,6 @@ public:
     virtual void setBlockSize(VstInt32 frames) { blockSize = frames; }
     virtual void processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) = 0;
     virtual void processDoubleReplacing(double**, double**, VstInt32) {}
-    // Accumulating processing: adds to the outputs.
-    virtual void process(float**, float**, VstInt32) {}
 
     // Parameters, normalised to 0..1.
     virtual void setParameter(VstInt32, float) {}
@@ -76,7 +74,12 @@ public:
     // as it is for a host that answers 0.
     virtual VstInt32 getMasterVersion();
 
+    // Accumulating processing, which older hosts still call: adds to the outputs.
+    virtual void process(float**, float**, VstInt32) {}
+
 protected:
+    // True for the opcodes, of both interface versions, that write or read through ptr.
+    static bool opcodeNeedsBuffer(VstInt32 opcode);
     VstIntPtr callHost(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
                        float opt = 0.0f);
     void setFlag(VstInt32 flag, bool state);

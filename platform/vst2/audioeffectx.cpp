@@ -7,21 +7,22 @@ AudioEffectX::AudioEffectX(audioMasterCallback master, VstInt32 programCount, Vs
 
 VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
 {
-    // As in the base: opcodes that write through ptr or read from it answer 0 for a null pointer.
+    if (ptr == nullptr && opcodeNeedsBuffer(opcode))
+        return 0;
     char* text = static_cast<char*>(ptr);
     switch (opcode) {
     case effProcessEvents:
-        return ptr != nullptr ? processEvents(static_cast<VstEvents*>(ptr)) : 0;
+        return processEvents(static_cast<VstEvents*>(ptr));
     case effCanBeAutomated:
         return canParameterBeAutomated(index) ? 1 : 0;
     case effString2Parameter:
         return string2parameter(index, text) ? 1 : 0;
     case effGetProgramNameIndexed:
-        return text != nullptr && getProgramNameIndexed(static_cast<VstInt32>(value), index, text) ? 1 : 0;
+        return getProgramNameIndexed(static_cast<VstInt32>(value), index, text) ? 1 : 0;
     case effGetInputProperties:
-        return ptr != nullptr && getInputProperties(index, static_cast<VstPinProperties*>(ptr)) ? 1 : 0;
+        return getInputProperties(index, static_cast<VstPinProperties*>(ptr)) ? 1 : 0;
     case effGetOutputProperties:
-        return ptr != nullptr && getOutputProperties(index, static_cast<VstPinProperties*>(ptr)) ? 1 : 0;
+        return getOutputProperties(index, static_cast<VstPinProperties*>(ptr)) ? 1 : 0;
     case effGetPlugCategory:
         return getPlugCategory();
     case effSetSpeakerArrangement:
@@ -30,7 +31,7 @@ VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr va
                    ? 1
                    : 0;
     case effGetSpeakerArrangement:
-        if (value == 0 || ptr == nullptr)
+        if (value == 0)
             return 0;
         return getSpeakerArrangement(reinterpret_cast<VstSpeakerArrangement**>(value),
                                      static_cast<VstSpeakerArrangement**>(ptr))
@@ -39,15 +40,15 @@ VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr va
     case effSetBypass:
         return setBypass(value != 0) ? 1 : 0;
     case effGetEffectName:
-        return text != nullptr && getEffectName(text) ? 1 : 0;
+        return getEffectName(text) ? 1 : 0;
     case effGetVendorString:
-        return text != nullptr && getVendorString(text) ? 1 : 0;
+        return getVendorString(text) ? 1 : 0;
     case effGetProductString:
-        return text != nullptr && getProductString(text) ? 1 : 0;
+        return getProductString(text) ? 1 : 0;
     case effGetVendorVersion:
         return getVendorVersion();
     case effCanDo:
-        return text != nullptr ? canDo(text) : 0;
+        return canDo(text);
     case effGetTailSize:
         return getGetTailSize();
     case effGetVstVersion:

@@ -438,14 +438,6 @@ TEST(Vst2Values, OpcodesFlagsAndLimitsCarryTheInterfaceNumbers)
         {"VKEY_F1", VKEY_F1, 40},
         {"VKEY_EQUALS", VKEY_EQUALS, 57},
         {"MODIFIER_CONTROL", MODIFIER_CONTROL, 8},
-    };
-    for (const Constant& constant : table)
-        EXPECT_EQ(constant.value, constant.expected) << constant.name;
-}
-
-TEST(Vst2Values, TimeInfoFlagsAreTheInterfaceBitsAndComposeTheHostFilters)
-{
-    const Constant table[] = {
         {"kVstTransportChanged", kVstTransportChanged, 1},
         {"kVstTransportPlaying", kVstTransportPlaying, 2},
         {"kVstTransportCycleActive", kVstTransportCycleActive, 4},
@@ -463,6 +455,10 @@ TEST(Vst2Values, TimeInfoFlagsAreTheInterfaceBitsAndComposeTheHostFilters)
     };
     for (const Constant& constant : table)
         EXPECT_EQ(constant.value, constant.expected) << constant.name;
+}
+
+TEST(Vst2Values, TimeInfoFlagsComposeTheHostFilters)
+{
     // The per-block request and the request with events, as hosts receive them.
     EXPECT_EQ(kVstTransportChanged | kVstTransportPlaying | kVstTransportCycleActive | kVstAutomationWriting |
                   kVstAutomationReading | kVstPpqPosValid | kVstTempoValid | kVstBarsValid | kVstCyclePosValid |
