@@ -15,8 +15,11 @@ const char* const kChannelModeNames[] = {
     "Surround"
 };
 
+const char* const kEditorModeNames[] = {"Sliders", "Knobs", "Buttons"};
+
 } // namespace
 
 constinit YKeywordTableData YRangeModeKeywords(kRangeModeNames, 5);
 constinit YKeywordTableData YNoteControllerModeKeywords(kNoteControllerModeNames, 6);
 constinit YKeywordTableData YChannelModeKeywords(kChannelModeNames, 8);
+constinit YKeywordTableData YEditorModeKeywords(kEditorModeNames, 3);

@@ -1,0 +1,297 @@
+#include "plugin/YAudioPlugin.h"
+
+#include <algorithm>
+
+#include "core/YBoundary.h"
+#include "plugin/YPluginWindowServices.h"
+#include "system/YModule.h"
+
+YPluginWindowServices* YThePluginWindowServices = nullptr;
+
+const YAudioPlugin::ChannelMode YAudioPlugin::ChannelModes[ChannelModeCount] = {
+    {2, 2, false}, {1, 2, false}, {1, 2, false}, {1, 2, true},
+    {1, 2, true},  {2, 2, true},  {2, 2, true},  {8, 8, false},
+};
+
+namespace {
+
+// Empties the queue and fills it with n zeros (no allocation when it held as many before).
+void RefillWithZeros(YArrayQueue<float>& queue, int32_t n)
+{
+    queue.DiscardFront(queue.GetSize());
+    queue.PushFill(0.0f, n);
+}
+
+} // namespace
+
+YAudioPlugin::YAudioPlugin() : makerName("Corvalen")
+{
+    if (YTheModule == nullptr)
+        return;
+    try {
+        YResourceEntry* entry = YTheModule->ResourceArchive.GetResource(YString("ypresets"));
+        presetsDocument.Load(entry->GetReadStream());
+        CollectFactoryPresets();
+    } catch (const YException&) {
+        factoryPresets.Clear();
+    }
+}
+
+YAudioPlugin::~YAudioPlugin()
+{
+    delete editor;
+    editor = nullptr;
+    for (int32_t slot = 0; slot < SlotCount; ++slot) {
+        if (ownsResampler[slot] != 0)
+            delete resamplers[slot];
+        resamplers[slot] = nullptr;
+    }
+}
+
+void YAudioPlugin::CollectFactoryPresets()
+{
+    factoryPresets.Clear();
+    for (int32_t i = 0; i < presetsDocument.GetSubItemCount(); ++i) {
+        YXmlItem* item = presetsDocument.GetSubItemAt(i);
+        if (item->Name == YString("preset"))
+            factoryPresets.Add(item);
+    }
+}
+
+void YAudioPlugin::SendMIDIEvent(int32_t sampleOffset, const uint8_t bytes[4])
+{
+    if (adapter != nullptr)
+        adapter->GenerateMIDIEvent(sampleOffset, bytes);
+}
+
+void YAudioPlugin::SendAutomationToHost(int32_t index, double value)
+{
+    if (adapter != nullptr)
+        adapter->SendAutomation(index, value);
+}
+
+bool YAudioPlugin::ChangeEditorSize(YEditorSize size)
+{
+    if (adapter == nullptr || !adapter->ChangeEditorSize(size))
+        return false;
+    if (editor != nullptr)
+        editor->SetSize(size);
+    return true;
+}
+
+bool YAudioPlugin::InitializeYWindows()
+{
+    return YBoundary("InitializeYWindows", false, [] {
+        if (YThePluginWindowServices == nullptr)
+            return false;
+        return YThePluginWindowServices->HasGUIInstance() || YThePluginWindowServices->CreateGUIInstance();
+    });
+}
+
+// --- Processing set-up ---
+
+void YAudioPlugin::InitProcessing()
+{
+    YBoundary("YAudioPlugin::InitProcessing", [&] {
+        YLockGuard editorGuard(editorLock, -1);
+        YLockGuard dataGuard(processingDataLock, -1);
+
+        sampleRate = baseSampleRate * upsamplingFactor;
+
+        channelModeActive = channelModeRequested;
+        if (channelModeActive < 0 || channelModeActive >= ChannelModeCount)
+            channelModeActive = 0; // the table has no other rows
+        processedChannelCount = ChannelModes[channelModeActive].processed;
+        hostChannelCount = ChannelModes[channelModeActive].host;
+        if (channelModeActive == 7) {
+            activeEnableCount = 0;
+            for (int32_t c = 0; c < SurroundChannels; ++c) {
+                surroundEnablesActive[c] = surroundEnablesRequested[c];
+                if (surroundEnablesActive[c] != 0)
+                    ++activeEnableCount;
+            }
+            processedChannelCount = std::min(processedChannelCount, activeEnableCount);
+        }
+
+        inputChannels = GetInputChannels();
+        outputChannels = GetOutputChannels();
+        processedInputChannels = GetProcessedInputChannels();
+        processedOutputChannels = GetProcessedOutputChannels();
+        const int32_t n = std::clamp(std::max(inputChannels, outputChannels), 0, SlotsPerGroup);
+        const int32_t groups = std::clamp(std::max(GetInputGroups(), GetOutputGroups()), 0, SlotCount / SlotsPerGroup);
+        const int32_t bypassGroups =
+            std::clamp(std::min(GetInputGroups(), GetOutputGroups()), 0, SlotCount / SlotsPerGroup);
+
+        for (int32_t g = 0; g < groups; ++g)
+            for (int32_t c = 0; c < n; ++c) {
+                const int32_t slot = g * SlotsPerGroup + c;
+                ConfigureResampler(slot, true);
+                resamplers[slot]->Reset();
+            }
+
+        const int32_t latency = GetLatency();
+        if (processedChannelCount < 2) {
+            RefillWithZeros(monoDelayQueue, latency);
+            monoDelayLatency = latency;
+        } else if (channelModeActive == 7 && activeEnableCount != n) {
+            for (int32_t g = 0; g < groups; ++g)
+                for (int32_t c = 0; c < n; ++c)
+                    RefillWithZeros(surroundQueues[g * SlotsPerGroup + c], latency);
+        }
+
+        totalLatency = GetTotalLatency();
+        if (totalLatency > 0) {
+            for (int32_t g = 0; g < bypassGroups; ++g)
+                for (int32_t c = 0; c < n; ++c) {
+                    YArrayQueue<float>& queue = bypassQueues[g * SlotsPerGroup + c];
+                    if (queue.GetSize() < totalLatency)
+                        queue.PushFill(0.0f, totalLatency - queue.GetSize());
+                    else if (queue.GetSize() > totalLatency)
+                        queue.DiscardFront(queue.GetSize() - totalLatency);
+                }
+        }
+    });
+}
+
+void YAudioPlugin::SetUpsamplingFactor(int32_t factor)
+{
+    if (factor == upsamplingFactor)
+        return;
+    YLockGuard processingGuard(processingLock, -1);
+    YLockGuard editorGuard(editorLock, -1);
+    YLockGuard dataGuard(processingDataLock, -1);
+    upsamplingFactor = factor;
+    InitProcessing();
+}
+
+int32_t YAudioPlugin::GetTotalLatency()
+{
+    const int32_t factor = std::max(upsamplingFactor, 1);
+    int32_t latency = GetLatency() / factor;
+    if (upsamplingFactor > 1) {
+        ConfigureResampler(0, false);
+        latency += resamplers[0]->GetLatency();
+    }
+    return latency;
+}
+
+void YAudioPlugin::UpdateLatency()
+{
+    const int32_t latency = GetTotalLatency();
+    if (latency == lastReportedLatency)
+        return;
+    lastReportedLatency = latency;
+    if (adapter != nullptr)
+        adapter->ReportLatency();
+}
+
+void YAudioPlugin::ConfigureResampler(int32_t slot, bool configure)
+{
+    if (slot < 0 || slot >= SlotCount)
+        return;
+    if (resamplers[slot] == nullptr) {
+        resamplers[slot] = new YOversampler();
+        ownsResampler[slot] = 1;
+    }
+    if (!configure)
+        return;
+    YLockGuard dataGuard(processingDataLock, -1);
+    YOversampler& resampler = *resamplers[slot];
+    if (resampler.factor != upsamplingFactor) {
+        resampler.factor = upsamplingFactor;
+        resampler.Reset();
+    }
+    if (resampler.firMode != highQualityOversampling) {
+        resampler.firMode = highQualityOversampling;
+        resampler.Reset();
+    }
+    if (resampler.baseSampleRate != baseSampleRate) {
+        resampler.baseSampleRate = baseSampleRate;
+        resampler.Reset();
+    }
+}
+
+// --- Host-facing queries ---
+
+int32_t YAudioPlugin::GetChannelCountForQueries() const
+{
+    return channelCountInUse < 0 ? channelsPerGroup : channelCountInUse;
+}
+
+int32_t YAudioPlugin::GetProcessedInputChannels()
+{
+    if (inputChannelNames.GetCount() == 0)
+        return 0;
+    return std::min(GetChannelCountForQueries(), processedChannelCount);
+}
+
+int32_t YAudioPlugin::GetProcessedOutputChannels()
+{
+    const int32_t c = GetChannelCountForQueries();
+    if (channelModeActive >= 0 && channelModeActive < ChannelModeCount && ChannelModes[channelModeActive].twoInputs)
+        return inputChannels == 2 ? processedChannelCount : c;
+    return std::min(c, processedChannelCount);
+}
+
+int32_t YAudioPlugin::GetInputChannels()
+{
+    if (inputChannelNames.GetCount() == 0)
+        return 0;
+    return std::min(GetChannelCountForQueries(), hostChannelCount);
+}
+
+int32_t YAudioPlugin::GetOutputChannels()
+{
+    return std::min(GetChannelCountForQueries(), hostChannelCount);
+}
+
+int32_t YAudioPlugin::GetInputGroups()
+{
+    return channelsPerGroup > 0 ? inputChannelNames.GetCount() / channelsPerGroup : 0;
+}
+
+int32_t YAudioPlugin::GetOutputGroups()
+{
+    return channelsPerGroup > 0 ? outputChannelNames.GetCount() / channelsPerGroup : 0;
+}
+
+void YAudioPlugin::SetChannelCounts(int32_t inputs, int32_t outputs)
+{
+    connectedInputChannels = inputs;
+    connectedOutputChannels = outputs;
+    const int32_t count = std::max(inputs, outputs);
+    if (count == channelCountInUse)
+        return;
+    channelCountInUse = count;
+    InitProcessing();
+}
+
+void YAudioPlugin::SetSampleRate(double rate)
+{
+    baseSampleRate = rate;
+    sampleRate = rate * upsamplingFactor;
+}
+
+int32_t YAudioPlugin::GetTailSamples()
+{
+    int32_t tail = GetTail();
+    if (tail > 0 && upsamplingFactor > 0)
+        tail /= upsamplingFactor;
+    return upsamplingFactor > 1 ? tail + 16384 : tail;
+}
+
+void YAudioPlugin::GetTransportInfo(YPluginProcessContext& record) const
+{
+    record.tempo = tempo;
+    if (playing != 0) {
+        record.position = songPosition;
+        record.barStart = barStart;
+        record.numerator = numerator;
+        record.denominator = denominator;
+    } else {
+        record.position = -1.0;
+        record.barStart = -1.0;
+        record.numerator = -1;
+        record.denominator = -1;
+    }
+}

@@ -1,0 +1,299 @@
+#pragma once
+// The host-neutral audio plug-in: what the VST 2 and VST 3 adapters talk to and what the
+// effect-to-plug-in adapter and the editor shell derive from. Its locks, its construction,
+// processing set-up and the upsampling change, the host-facing channel, rate, tail and
+// transport queries, and the configuration files it keeps outside any host project.
+#include <atomic>
+#include <cstdint>
+
+#include "core/YList.h"
+#include "core/YString.h"
+#include "core/YStringList.h"
+#include "core/YXmlItem.h"
+#include "plugin/YAudioPluginAutomation.h"
+#include "plugin/YMIDIProcessor.h"
+#include "plugin/YOrderedLock.h"
+#include "plugin/YOversampler.h"
+#include "plugin/YPluginInfo.h"
+#include "system/YArrayQueue.h"
+
+class YControl;
+class YStoreContext;
+
+// An editor size in pixels.
+struct YEditorSize
+{
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+// What a host adapter offers the plug-in, in slot order.
+class YAudioPluginAdapter
+{
+public:
+    virtual ~YAudioPluginAdapter() = default;
+
+    virtual void SendAutomation(int32_t index, double value) = 0;
+    virtual void SendBypassAutomation(bool /*bypass*/) {}
+    virtual void GenerateMIDIEvent(int32_t sampleOffset, const uint8_t bytes[4]) = 0;
+    virtual void ReportLatency() {}
+    virtual bool ChangeEditorSize(YEditorSize /*size*/) { return false; }
+};
+
+class YAudioPlugin : public YAudioPluginAutomation<YMIDIProcessor>
+{
+public:
+    static constexpr int32_t SlotsPerGroup = 8;
+    static constexpr int32_t SlotCount = 128;
+    static constexpr int32_t SurroundChannels = 8;
+
+    // The places of the three locks in the order they are always taken in.
+    enum LockPlace : int32_t
+    {
+        ProcessingLockPlace = 0,
+        EditorLockPlace = 1,
+        ProcessingDataLockPlace = 2,
+    };
+
+    // A channel mode: its processed and host channel counts and whether it needs two inputs.
+    struct ChannelMode
+    {
+        int32_t processed;
+        int32_t host;
+        bool twoInputs;
+    };
+    static constexpr int32_t ChannelModeCount = 8;
+    static const ChannelMode ChannelModes[ChannelModeCount];
+
+    // The editor's top-level control. The window system implements it; the plug-in only
+    // asks its size and gives it a new one.
+    class YEditor
+    {
+    public:
+        virtual ~YEditor() = default;
+        virtual YEditorSize GetSize() const = 0;
+        virtual bool IsMaximized() const = 0;
+        // The size remembered while maximised ((0, 0) when none).
+        virtual YEditorSize GetNormalSize() const = 0;
+        virtual void SetSize(YEditorSize size) = 0;
+    };
+
+    YAudioPlugin();
+    ~YAudioPlugin() override;
+    YAudioPlugin(const YAudioPlugin&) = delete;
+    YAudioPlugin& operator=(const YAudioPlugin&) = delete;
+
+    // --- Virtual operations, in slot order after those of the MIDI processor ---
+    // Passes the event to the host adapter (nothing without one).
+    void SendMIDIEvent(int32_t sampleOffset, const uint8_t bytes[4]) override;
+
+    // The parameter operations; the parameter registry answers them.
+    virtual int32_t GetParameterCount() { return visibleParameterCount; }
+    virtual void UpdateParameters() {}
+    virtual void SetParameter(int32_t /*index*/, double /*value*/, bool /*flag*/) {}
+    virtual void SetParameterIfChanged(int32_t /*index*/, double /*value*/, bool /*flag*/) {}
+    virtual double GetParameter(int32_t /*index*/) { return 0.0; }
+    virtual YString GetParameterName(int32_t /*index*/) { return YString(); }
+    virtual YString GetParameterID(int32_t /*index*/) { return YString(); }
+    virtual YString GetParameterExtraText(int32_t /*index*/) { return YString(); }
+    virtual YString GetParameterValueName(int32_t /*index*/) { return YString(); }
+    virtual YString GetParameterValueNameFrom01(int32_t /*index*/, double /*value*/) { return YString(); }
+    virtual double ParseParameterValueName(int32_t /*index*/, const YString& /*text*/) { return 0.0; }
+    virtual YString GetParameterUnitsName(int32_t /*index*/) { return YString(); }
+    virtual bool QueryParameterFlag(int32_t /*index*/) { return false; }
+    virtual void HandleNotification(intptr_t /*first*/, intptr_t /*second*/) {}
+    virtual int32_t GetParameterType(int32_t /*index*/) { return 0; }
+    virtual double GetParameterDefaultValue(int32_t /*index*/) { return 0.0; }
+
+    virtual void Store(YStoreContext& /*context*/) {}
+    virtual int32_t GetProcessedInputChannels();
+    virtual int32_t GetProcessedOutputChannels();
+    virtual int32_t GetInputChannels();
+    virtual int32_t GetOutputChannels();
+    virtual int32_t GetInputGroups();
+    virtual int32_t GetOutputGroups();
+    virtual void InvalidateEditor() {}
+    // Called with the processing lock held; takes the editor and processing-data locks.
+    virtual void InitProcessing();
+    virtual int32_t GetLatency() { return 0; }
+    // -1: no tail given.
+    virtual int32_t GetTail() { return -1; }
+    virtual void UpdateLatency();
+    // Below 0: no clipping.
+    virtual double GetClipLevel() { return -1.0; }
+    virtual void OnUnprocessedChannel(float* /*output*/, int32_t /*count*/, bool /*flag*/) {}
+    virtual void Process(float** /*inputs*/, float** /*outputs*/, int32_t /*count*/) {}
+    virtual void ProcessUpdate() {}
+    virtual void PreProcess(float** /*inputs*/, float** /*outputs*/, int32_t /*count*/, bool /*replacing*/) {}
+    virtual void PostProcess(float** /*inputs*/, float** /*outputs*/, int32_t /*count*/, bool /*replacing*/) {}
+    virtual void PrepareForProcessingOnce(float** /*inputs*/, float** /*outputs*/, int32_t /*count*/) {}
+    virtual bool AdjustMainParameter(double* /*linearFactor*/, double /*value*/) { return false; }
+    // Creates the GUI instance when there is none; answers whether that succeeded.
+    virtual bool InitializeYWindows();
+    // The window system's editor control; none in this layer.
+    virtual YEditor* CreateEditorControl(YControl* /*parent*/, const YString& /*name*/) { return nullptr; }
+    virtual void CreateEditorContents() {}
+    virtual void DestroyEditorContents() {}
+    virtual bool CreateEditor() { return false; }
+    // Asks the host adapter; when it accepts, the editor control takes the size.
+    virtual bool ChangeEditorSize(YEditorSize size);
+    virtual void SetEditorOpen(bool open) { editorOpen.store(open ? 1 : 0, std::memory_order_relaxed); }
+    // Forwards to the host adapter (nothing without one).
+    virtual void SendAutomationToHost(int32_t index, double value);
+    virtual bool QueryOption(intptr_t /*value*/) { return true; }
+
+    // --- Processing set-up ---
+    // Nothing for the current factor; otherwise under the three locks stores it and runs
+    // InitProcessing.
+    void SetUpsamplingFactor(int32_t factor);
+    // The effect's latency at the host's rate plus the first slot's resampler latency.
+    int32_t GetTotalLatency();
+    // Creates the slot's resampler when it has none; with configure, brings its factor,
+    // filter family and base rate to the plug-in's (resetting it on a change).
+    void ConfigureResampler(int32_t slot, bool configure);
+
+    // --- Host-facing queries ---
+    // Stores the connected counts; a new larger count re-initialises processing.
+    void SetChannelCounts(int32_t inputs, int32_t outputs);
+    // Does not re-initialise: the callers run InitProcessing after it.
+    void SetSampleRate(double rate);
+    // The tail at the host's rate, plus the resampler's settling with upsampling.
+    int32_t GetTailSamples();
+    // All five fields while playing; the tempo alone (the rest -1) while stopped.
+    void GetTransportInfo(YPluginProcessContext& record) const;
+
+    // --- Configuration files ---
+    // Both load into the item; an unreadable file leaves the item named "Configuration".
+    // Answer whether the item may be written back: false when an existing file could not be
+    // read, so that a save never replaces what it did not understand.
+    bool LoadGlobalConfiguration(YXmlItem& item);
+    bool LoadPluginConfiguration(YXmlItem& item);
+    void SaveGlobalConfiguration(YXmlItem& item);
+    void SavePluginConfiguration(YXmlItem& item);
+    void SetDefaultSettingsToCurrent();
+    YEditorSize GetDefaultSize();
+    // Two integers separated by a comma or a semicolon; an unread value is 0.
+    static YEditorSize ParseIntegerPair(const YString& text);
+    void SetDefaultSize(YEditorSize size);
+    void SaveEditorSizeAsDefault();
+    void ResetDefaultSize();
+    int32_t GetEditorMode();
+    void SetEditorMode(int32_t mode);
+    void ReadTabletMode();
+    void SetTabletMode(int32_t value);
+    void WriteSurroundSetting(bool on);
+    void WriteConfirmationSetting(bool on);
+    bool ReadSurroundSetting();
+    bool ReadConfirmationSetting();
+    // Replaces the built-in presets by the file's, when the file exists.
+    void LoadFactoryPresets(const YString& path);
+    // The key of this plug-in's default editor size.
+    YString GetDefaultSizeKey() const;
+    YString GetGlobalConfigurationPath() const;
+    YString GetPluginConfigurationPath() const;
+
+    YString GetPluginName() const { return pluginName; }
+    int32_t GetUpsamplingFactor() const { return upsamplingFactor; }
+    YOrderedLock& GetProcessingLock() { return processingLock; }
+    YOrderedLock& GetEditorLock() { return editorLock; }
+    YOrderedLock& GetProcessingDataLock() { return processingDataLock; }
+    YEditor* GetEditor() const { return editor; }
+    int32_t GetFactoryPresetCount() const { return factoryPresets.GetCount(); }
+    YXmlItem* GetFactoryPreset(int32_t index) const { return factoryPresets[index]; }
+    YArrayQueue<float>& GetBypassQueue(int32_t slot) { return bypassQueues[slot]; }
+    YArrayQueue<float>& GetSurroundQueue(int32_t slot) { return surroundQueues[slot]; }
+    YArrayQueue<float>& GetMonoDelayQueue() { return monoDelayQueue; }
+    YOversampler* GetResampler(int32_t slot) const { return resamplers[slot]; }
+
+    // --- Fields, by meaning ---
+    YString pluginName;
+    YString makerName;
+    int32_t totalParameterCount = 0;
+    int32_t visibleParameterCount = 0;
+    // The "preset" items of the built-in presets document.
+    YArray<YXmlItem*> factoryPresets;
+    // One name per channel; their counts are the input and output channel counts.
+    YStringList inputChannelNames;
+    YStringList outputChannelNames;
+    // -1 until the host reports its channel counts.
+    int32_t channelCountInUse = -1;
+    int32_t connectedInputChannels = -1;
+    int32_t connectedOutputChannels = -1;
+    int32_t channelsPerGroup = 2;
+    int32_t channelSlotsPerGroup = SlotsPerGroup;
+    uint8_t midiInputWanted = 0;
+    uint8_t midiOutputWanted = 0;
+    uint8_t transportWanted = 1;
+    int32_t upsamplingFactor = 1;
+    uint8_t highQualityOversampling = 1;
+    uint8_t auditionDifference = 0;
+    YAudioPluginAdapter* adapter = nullptr; // not owned
+    // Transport flags that the host adapters maintain.
+    uint8_t playing = 0;
+    uint8_t relocated = 0;
+    uint8_t transportChanged = 0;
+    uint8_t hasTimeInfo = 0;
+    uint8_t hasTimeInfoPosition = 0;
+    uint8_t bypass = 0;
+    double baseSampleRate = 44100.0; // the host's rate; the processing rate is the MIDI state's
+    int32_t totalLatency = 0;
+    // The editor control (owned), its flags and the minimal size the shell sets. Several
+    // threads read the open byte.
+    YEditor* editor = nullptr;
+    uint8_t editorCreated = 0;
+    std::atomic<uint8_t> editorOpen{0};
+    YEditorSize minimalEditorSize;
+    // Scratch channel buffers and the pointer tables of the block pipeline.
+    YArray<float> scratchBuffers[SlotCount];
+    float* inputPointers[SlotCount] = {};
+    float* outputPointers[SlotCount] = {};
+    // Stand-ins for missing input and output channels.
+    YArray<float> silenceBuffer;
+    YArray<float> discardBuffer;
+    int32_t maxBlockLength = 2147483647;
+    int32_t interpolationBlockLength = 256;
+    // Channel modes: requested by the adapter, made active by InitProcessing.
+    int32_t channelModeRequested = 0;
+    int32_t channelModeActive = 0;
+    int32_t monoDelayLatency = 0;
+    uint8_t surroundEnablesRequested[SurroundChannels] = {1, 1, 1, 1, 1, 1, 1, 1};
+    uint8_t surroundEnablesActive[SurroundChannels] = {1, 1, 1, 1, 1, 1, 1, 1};
+    int32_t activeEnableCount = SurroundChannels;
+    float* surroundInputs[SlotCount] = {};
+    float* surroundOutputs[SlotCount] = {};
+    // Of the active mode (in surround, the processed count is the number of enables).
+    int32_t processedChannelCount = 2;
+    int32_t hostChannelCount = 2;
+    // The channel counts kept by InitProcessing.
+    int32_t processedInputChannels = 0;
+    int32_t processedOutputChannels = 0;
+    int32_t inputChannels = 0;
+    int32_t outputChannels = 0;
+    int32_t lastReportedLatency = 0;
+    // Answered when the configuration holds no editor mode.
+    int32_t defaultEditorMode = 0;
+    uint8_t interpolationRestart = 1;
+    uint8_t sortAdapters = 1;
+
+protected:
+    YOrderedLock processingLock{ProcessingLockPlace, "processing"};
+    YArrayQueue<float> bypassQueues[SlotCount];
+    YOversampler* resamplers[SlotCount] = {};
+    uint8_t ownsResampler[SlotCount] = {};
+    YOrderedLock processingDataLock{ProcessingDataLockPlace, "processing data"};
+    YOrderedLock editorLock{EditorLockPlace, "editor"};
+    YArrayQueue<float> monoDelayQueue;
+    YArrayQueue<float> surroundQueues[SlotCount];
+    // The built-in presets document.
+    YXmlItem presetsDocument;
+
+private:
+    // Fills the factory preset list from the presets document.
+    void CollectFactoryPresets();
+    // The channel count the queries work with.
+    int32_t GetChannelCountForQueries() const;
+    // One load, change and save cycle of a configuration document, serialised within the
+    // process; nothing is written when the existing file could not be read.
+    template <class Change>
+    void ChangeConfiguration(bool global, Change change);
+};

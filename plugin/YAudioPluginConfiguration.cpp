@@ -1,0 +1,268 @@
+// The configuration documents of YAudioPlugin: the product's global configuration and the
+// per-user plug-in configuration, each read and written whole for every key.
+#include <algorithm>
+
+#include "core/YBoundary.h"
+#include "core/YFormatter.h"
+#include "core/YPath.h"
+#include "core/YStoreContext.h"
+#include "plugin/YAudioPlugin.h"
+#include "plugin/YPluginKeywordTables.h"
+#include "plugin/YPluginWindowServices.h"
+#include "system/YFile.h"
+#include "system/YModule.h"
+
+namespace {
+
+// Serialises the load, change and save cycles of this process, so that two threads changing
+// different keys both keep their change.
+constinit YLock gConfigurationLock{YLock::StaticInitTag{}};
+
+const char* const kConfiguration = "Configuration";
+
+bool LoadConfiguration(const YString& path, YXmlItem& item)
+{
+    try {
+        item.LoadFromFile(path);
+        return true;
+    } catch (const YException&) {
+        item.Name = YString(kConfiguration);
+        // A missing file starts empty; an existing one that could not be read stays untouched.
+        return !YFile::Exists(path);
+    }
+}
+
+void SaveConfiguration(const YString& path, YXmlItem& item)
+{
+    item.Name = YString(kConfiguration);
+    item.SaveToFile(path, false, YString("utf-8")); // replaces the file in one step
+}
+
+// The attribute as a base-10 integer, or the default when absent.
+int64_t ReadInteger(YXmlItem& item, const char* key, int64_t defaultValue)
+{
+    if (!item.HasAttribute(YString(key)))
+        return defaultValue;
+    return item.GetAttribute(YString(key)).ToInt64(10);
+}
+
+} // namespace
+
+YString YAudioPlugin::GetGlobalConfigurationPath() const
+{
+    const YString folder = YTheModule != nullptr ? YTheModule->GetModuleDataPath() : YString();
+    return YPath::CombineRelative(folder, YString("GlobalConfiguration.xml"));
+}
+
+YString YAudioPlugin::GetPluginConfigurationPath() const
+{
+    const YString folder = YTheModule != nullptr ? YTheModule->GetDataPath(makerName) : YString();
+    return YPath::CombineRelative(folder, YString("YPluginConfiguration.xml"));
+}
+
+YString YAudioPlugin::GetDefaultSizeKey() const
+{
+    YString name = pluginName;
+    name.RemoveBlanks();
+    return "DefaultSize" + name;
+}
+
+bool YAudioPlugin::LoadGlobalConfiguration(YXmlItem& item)
+{
+    return LoadConfiguration(GetGlobalConfigurationPath(), item);
+}
+
+bool YAudioPlugin::LoadPluginConfiguration(YXmlItem& item)
+{
+    return LoadConfiguration(GetPluginConfigurationPath(), item);
+}
+
+void YAudioPlugin::SaveGlobalConfiguration(YXmlItem& item)
+{
+    YLockGuard guard(gConfigurationLock, -1);
+    SaveConfiguration(GetGlobalConfigurationPath(), item);
+}
+
+void YAudioPlugin::SavePluginConfiguration(YXmlItem& item)
+{
+    YLockGuard guard(gConfigurationLock, -1);
+    SaveConfiguration(GetPluginConfigurationPath(), item);
+}
+
+template <class Change>
+void YAudioPlugin::ChangeConfiguration(bool global, Change change)
+{
+    YLockGuard guard(gConfigurationLock, -1);
+    YXmlItem item;
+    if (!(global ? LoadGlobalConfiguration(item) : LoadPluginConfiguration(item)))
+        return;
+    change(item);
+    if (global)
+        SaveGlobalConfiguration(item);
+    else
+        SavePluginConfiguration(item);
+}
+
+void YAudioPlugin::SetDefaultSettingsToCurrent()
+{
+    try {
+        ChangeConfiguration(true, [this](YXmlItem& item) {
+            YStoreContext context(YString("Settings"));
+            Store(context);
+            YXmlItem* defaults = item.GetSubItem(YString("DefaultSettings"));
+            defaults->Assign(*context.GetRoot());
+            defaults->Name = YString("DefaultSettings");
+        });
+    } catch (const YException&) {
+        throw;
+    } catch (...) {
+        YReportSystemException("YAudioPlugin::SetDefaultSettingsToCurrent");
+    }
+}
+
+YEditorSize YAudioPlugin::ParseIntegerPair(const YString& text)
+{
+    int first = 0;
+    int second = 0;
+    YFormatParser comma = YFormatParser::Create(YString("{0},{1}"), text);
+    comma.Get(first).Get(second);
+    if (comma.GetMatchedCount() != 2) {
+        first = 0;
+        second = 0;
+        YFormatParser::Create(YString("{0};{1}"), text).Get(first).Get(second);
+    }
+    return YEditorSize{first, second};
+}
+
+YEditorSize YAudioPlugin::GetDefaultSize()
+{
+    YXmlItem item;
+    {
+        YLockGuard guard(gConfigurationLock, -1);
+        LoadGlobalConfiguration(item);
+    }
+    const YString key = GetDefaultSizeKey();
+    if (!item.HasAttribute(key))
+        return YEditorSize{};
+    YEditorSize size = ParseIntegerPair(item.GetAttribute(key));
+    if (YThePluginWindowServices != nullptr && YThePluginWindowServices->HasGUIInstance()) {
+        const YRect screen = YThePluginWindowServices->GetWorkArea();
+        size.width = std::min(size.width, screen.right - screen.left - 31);
+    }
+    return size;
+}
+
+void YAudioPlugin::SetDefaultSize(YEditorSize size)
+{
+    const YString text = YFormatter("{0.6},{1.6}").Arg(size.width).Arg(size.height).ToString();
+    ChangeConfiguration(true, [&](YXmlItem& item) { item.SetAttribute(GetDefaultSizeKey(), text); });
+}
+
+void YAudioPlugin::SaveEditorSizeAsDefault()
+{
+    if (editor == nullptr)
+        return;
+    YEditorSize size = editor->GetSize();
+    if (editor->IsMaximized()) {
+        const YEditorSize normal = editor->GetNormalSize();
+        if (normal.width != 0 && normal.height != 0)
+            size = normal;
+    }
+    SetDefaultSize(size);
+}
+
+void YAudioPlugin::ResetDefaultSize()
+{
+    ChangeConfiguration(true, [&](YXmlItem& item) {
+        const YString key = GetDefaultSizeKey();
+        if (item.HasAttribute(key))
+            item.RemoveAttribute(key);
+    });
+}
+
+int32_t YAudioPlugin::GetEditorMode()
+{
+    try {
+        YXmlItem item;
+        {
+            YLockGuard guard(gConfigurationLock, -1);
+            LoadGlobalConfiguration(item);
+        }
+        if (!item.HasAttribute(YString("EditorMode")))
+            return defaultEditorMode;
+        return YEditorModeKeywords.Find(item.GetAttribute(YString("EditorMode")));
+    } catch (const YException&) {
+        throw;
+    } catch (...) {
+        YReportSystemException("YAudioPlugin::GetEditorMode");
+    }
+    return defaultEditorMode;
+}
+
+void YAudioPlugin::SetEditorMode(int32_t mode)
+{
+    const YString name = mode >= 0 && mode < YEditorModeKeywords.GetCount() ? YEditorModeKeywords.NameAt(mode)
+                                                                           : YString();
+    ChangeConfiguration(true, [&](YXmlItem& item) { item.SetAttribute(YString("EditorMode"), name); });
+}
+
+void YAudioPlugin::ReadTabletMode()
+{
+    try {
+        YXmlItem item;
+        {
+            YLockGuard guard(gConfigurationLock, -1);
+            LoadPluginConfiguration(item);
+        }
+        if (item.HasAttribute(YString("TabletMode")) && YThePluginWindowServices != nullptr)
+            YThePluginWindowServices->SetTabletMode(
+                static_cast<int32_t>(item.GetAttribute(YString("TabletMode")).ToInt64(10)));
+    } catch (const YException&) {
+        throw;
+    } catch (...) {
+        YReportSystemException("YAudioPlugin::GetEditorMode");
+    }
+}
+
+void YAudioPlugin::SetTabletMode(int32_t value)
+{
+    ChangeConfiguration(false, [&](YXmlItem& item) { item.SetAttribute(YString("TabletMode"), value); });
+}
+
+void YAudioPlugin::WriteSurroundSetting(bool on)
+{
+    ChangeConfiguration(false, [&](YXmlItem& item) { item.SetAttribute(YString("Surround"), on ? 1 : 0); });
+}
+
+void YAudioPlugin::WriteConfirmationSetting(bool on)
+{
+    ChangeConfiguration(false,
+                        [&](YXmlItem& item) { item.SetAttribute(YString("ConfirmationEnabled"), on ? 1 : 0); });
+}
+
+bool YAudioPlugin::ReadSurroundSetting()
+{
+    YXmlItem item;
+    YLockGuard guard(gConfigurationLock, -1);
+    LoadPluginConfiguration(item);
+    return static_cast<uint8_t>(ReadInteger(item, "Surround", 0)) != 0;
+}
+
+bool YAudioPlugin::ReadConfirmationSetting()
+{
+    YXmlItem item;
+    YLockGuard guard(gConfigurationLock, -1);
+    LoadPluginConfiguration(item);
+    return static_cast<uint8_t>(ReadInteger(item, "ConfirmationEnabled", 1)) != 0;
+}
+
+void YAudioPlugin::LoadFactoryPresets(const YString& path)
+{
+    if (path.IsEmpty() || !YFile::Exists(path))
+        return;
+    // Read aside first: a file that fails half-way leaves the list and its document intact.
+    YXmlItem document;
+    document.LoadFromFile(path);
+    presetsDocument.Assign(document);
+    CollectFactoryPresets();
+}

@@ -1,0 +1,25 @@
+#pragma once
+// What the plug-in asks of the window system, which lives in a higher layer: it installs its
+// implementation here when it starts; without one the plug-in has no GUI instance.
+#include <cstdint>
+
+#include "core/YRect.h"
+
+class YPluginWindowServices
+{
+public:
+    virtual ~YPluginWindowServices() = default;
+
+    // Whether the GUI instance exists.
+    virtual bool HasGUIInstance() = 0;
+    // Has the module create the GUI instance with the default style when there is none;
+    // answers whether it exists afterwards.
+    virtual bool CreateGUIInstance() = 0;
+    // The primary screen's work area (right and bottom inclusive).
+    virtual YRect GetWorkArea() = 0;
+    // The window system's tablet mode.
+    virtual void SetTabletMode(int32_t mode) = 0;
+};
+
+// Null until the window system installs itself (not owned).
+extern YPluginWindowServices* YThePluginWindowServices;
