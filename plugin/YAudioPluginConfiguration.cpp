@@ -20,8 +20,20 @@ constinit YLock gConfigurationLock{YLock::StaticInitTag{}};
 
 const char* const kConfiguration = "Configuration";
 
+// Without a module there is no data folder: nothing is read, and nothing written anywhere else.
+YString InFolder(const YString& folder, const char* file)
+{
+    return folder.IsEmpty() ? YString() : YPath::CombineRelative(folder, YString(file));
+}
+
 bool LoadConfiguration(const YString& path, YXmlItem& item)
 {
+    if (path.IsEmpty()) {
+        item.ClearSubItems();
+        item.ClearAttributes();
+        item.Name = YString(kConfiguration);
+        return false;
+    }
     try {
         item.LoadFromFile(path);
         return true;
@@ -34,6 +46,8 @@ bool LoadConfiguration(const YString& path, YXmlItem& item)
 
 void SaveConfiguration(const YString& path, YXmlItem& item)
 {
+    if (path.IsEmpty())
+        throw YException(YString(), YString("Could not retrieve system path."));
     item.Name = YString(kConfiguration);
     item.SaveToFile(path, false, YString("utf-8")); // replaces the file in one step
 }
@@ -50,14 +64,12 @@ int64_t ReadInteger(YXmlItem& item, const char* key, int64_t defaultValue)
 
 YString YAudioPlugin::GetGlobalConfigurationPath() const
 {
-    const YString folder = YTheModule != nullptr ? YTheModule->GetModuleDataPath() : YString();
-    return YPath::CombineRelative(folder, YString("GlobalConfiguration.xml"));
+    return InFolder(YTheModule != nullptr ? YTheModule->GetModuleDataPath() : YString(), "GlobalConfiguration.xml");
 }
 
 YString YAudioPlugin::GetPluginConfigurationPath() const
 {
-    const YString folder = YTheModule != nullptr ? YTheModule->GetDataPath(makerName) : YString();
-    return YPath::CombineRelative(folder, YString("YPluginConfiguration.xml"));
+    return InFolder(YTheModule != nullptr ? YTheModule->GetDataPath(makerName) : YString(), "YPluginConfiguration.xml");
 }
 
 YString YAudioPlugin::GetDefaultSizeKey() const
