@@ -255,6 +255,32 @@ int32_t YAudioPlugin::GetOutputGroups()
     return channelsPerGroup > 0 ? outputChannelNames.GetCount() / channelsPerGroup : 0;
 }
 
+void YAudioPlugin::BuildHostParameterList(YArray<YHostParameterInfo>& list)
+{
+    const int32_t count = GetParameterCount();
+    for (int32_t i = 0; i < count; ++i) {
+        YHostParameterInfo info;
+        info.title = GetParameterID(i);
+        info.stepCount = GetParameterType(i) == 4 ? 1 : 0; // a switch
+        info.defaultValue = static_cast<float>(GetParameterDefaultValue(i));
+        info.flags = YHostParameterInfo::CanAutomate;
+        info.id = i;
+        list.Add(info);
+    }
+    YHostParameterInfo bypassInfo;
+    bypassInfo.title = YString("Bypass");
+    bypassInfo.stepCount = 1;
+    bypassInfo.flags = YHostParameterInfo::CanAutomate | YHostParameterInfo::IsBypass;
+    bypassInfo.id = BypassParameterID;
+    list.Add(bypassInfo);
+    for (int32_t n = 0; n < ControllerParameterCount; ++n) {
+        YHostParameterInfo info;
+        info.title = "Controller " + YString::FromInt(n + 1);
+        info.id = FirstControllerParameterID + n;
+        list.Add(info);
+    }
+}
+
 void YAudioPlugin::SetChannelCounts(int32_t inputs, int32_t outputs)
 {
     connectedInputChannels = inputs;

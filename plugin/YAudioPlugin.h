@@ -27,6 +27,21 @@ struct YEditorSize
     int32_t height = 0;
 };
 
+// One entry of the parameter list that a host's controller shows.
+struct YHostParameterInfo
+{
+    static constexpr int32_t CanAutomate = 1;
+    static constexpr int32_t IsBypass = 1 << 16;
+
+    YString title;
+    YString units;
+    int32_t stepCount = 0;
+    double defaultValue = 0.0;
+    int32_t flags = 0;
+    int32_t id = 0;
+    int32_t unit = 0;
+};
+
 // What a host adapter offers the plug-in, in slot order.
 class YAudioPluginAdapter
 {
@@ -153,6 +168,12 @@ public:
     void ConfigureResampler(int32_t slot, bool configure);
 
     // --- Host-facing queries ---
+    static constexpr int32_t BypassParameterID = 0x7FFF;
+    static constexpr int32_t FirstControllerParameterID = 10000;
+    static constexpr int32_t ControllerParameterCount = 130;
+    // The plug-in's parameters, "Bypass", then the 130 MIDI controller targets (controllers
+    // 0 to 127, channel pressure, pitch bend) that the host maps its controllers to.
+    void BuildHostParameterList(YArray<YHostParameterInfo>& list);
     // Stores the connected counts; a new larger count re-initialises processing.
     void SetChannelCounts(int32_t inputs, int32_t outputs);
     // Does not re-initialise: the callers run InitProcessing after it.

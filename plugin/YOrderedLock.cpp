@@ -98,7 +98,9 @@ int32_t YOrderedLock::Lock(int32_t timeout)
 
 void YOrderedLock::Unlock()
 {
-    // Released also when checking was switched off in between, so no stale hold remains.
-    NoteReleased(this);
+    // Unchecked builds never touch the thread's records (a library's first thread-local
+    // access may allocate). Checking is switched once, before any lock is taken.
+    if (YLockOrder::IsChecking())
+        NoteReleased(this);
     mLock.Unlock();
 }

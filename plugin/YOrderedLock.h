@@ -14,7 +14,8 @@ namespace YLockOrder {
 // Called with the lock waited for and the later-placed lock the thread already holds.
 using BreachHandler = void (*)(const YOrderedLock& waited, const YOrderedLock& held);
 
-// Off by default in optimised builds, on in checked ones; tests switch it on.
+// Off by default in optimised builds, on in checked ones; tests switch it on. Switch it
+// only while no ordered lock is held.
 void SetChecking(bool on);
 bool IsChecking();
 // Null restores the default: checked builds stop with a message, others ignore the breach.

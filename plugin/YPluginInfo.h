@@ -1,6 +1,7 @@
 #pragma once
 // What an effect tells its host: the information record (with its parameter records and
 // modulation entries) and the processing state that the adapter and the effect share.
+#include <atomic>
 #include <cstdint>
 
 #include "core/YList.h"
@@ -39,7 +40,8 @@ struct YPluginProcessState
     double factors[8];
     int32_t settingsVersion = 0;
     uint8_t midSide = 0;     // set by the adapter while a mid/side channel mode is active
-    uint8_t editorOpen = 1;  // written by the adapter's SetEditorOpen
+    // Written by the adapter's SetEditorOpen on the GUI thread, read while processing.
+    std::atomic<uint8_t> editorOpen{1};
     int32_t* editorMode = nullptr;
     uint8_t lastFlag = 1;
 

@@ -352,3 +352,36 @@ TEST(YAudioPlugin, HostAdapterCalls)
 }
 
 } // namespace
+
+namespace {
+
+TEST(YAudioPluginQueries, HostParameterListCarriesTheControllers)
+{
+    struct TwoParameters : TestPlugin
+    {
+        int32_t GetParameterCount() override { return 2; }
+        YString GetParameterID(int32_t index) override { return index == 0 ? YString("On") : YString("Gain"); }
+        int32_t GetParameterType(int32_t index) override { return index == 0 ? 4 : 1; }
+        double GetParameterDefaultValue(int32_t index) override { return index == 0 ? 1.0 : 0.3; }
+    } plugin;
+    YArray<YHostParameterInfo> list;
+    plugin.BuildHostParameterList(list);
+    ASSERT_EQ(list.GetCount(), 2 + 1 + 130);
+    EXPECT_EQ(list[0].title, YString("On"));
+    EXPECT_EQ(list[0].stepCount, 1);
+    EXPECT_EQ(list[1].stepCount, 0);
+    EXPECT_EQ(list[1].defaultValue, static_cast<double>(0.3f)); // single precision
+    EXPECT_EQ(list[1].flags, YHostParameterInfo::CanAutomate);
+    EXPECT_EQ(list[1].id, 1);
+    EXPECT_EQ(list[2].title, YString("Bypass"));
+    EXPECT_EQ(list[2].id, 0x7FFF);
+    EXPECT_EQ(list[2].stepCount, 1);
+    EXPECT_EQ(list[2].flags, YHostParameterInfo::CanAutomate | YHostParameterInfo::IsBypass);
+    EXPECT_EQ(list[3].title, YString("Controller 1"));
+    EXPECT_EQ(list[3].id, 10000);
+    EXPECT_EQ(list[132].title, YString("Controller 130"));
+    EXPECT_EQ(list[132].id, 10129);
+    EXPECT_EQ(list[132].flags, 0);
+}
+
+} // namespace

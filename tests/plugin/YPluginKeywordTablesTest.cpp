@@ -10,5 +10,6 @@ TEST(YPluginKeywordTablesTest, KeywordTables)
         {"RangeMode", YRangeModeKeywords, 5, 2},
         {"NoteControllerMode", YNoteControllerModeKeywords, 6, 1},
         {"ChannelMode", YChannelModeKeywords, 8, 2},
+        {"EditorMode", YEditorModeKeywords, 3, 1},
     });
 }

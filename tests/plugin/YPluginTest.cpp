@@ -193,7 +193,7 @@ TEST(YPluginInfoTest, ConstructionDefaults)
     EXPECT_EQ(info.inputGroups, 1);
     EXPECT_EQ(info.maxBlockSize, 2147483647);
     EXPECT_EQ(info.state, &info.processState);
-    EXPECT_EQ(info.processState.editorOpen, 1);
+    EXPECT_EQ(info.processState.editorOpen.load(), 1);
     EXPECT_EQ(info.processState.lastFlag, 1);
     EXPECT_EQ(info.processState.factors[7], 1.0);
     EXPECT_EQ(info.factors[0], 1.0);
