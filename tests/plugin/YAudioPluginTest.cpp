@@ -10,6 +10,8 @@
 
 #include "YAudioPluginTestSupport.h"
 #include "support/YScratchFolder.h"
+#include "system/YLibrary.h"
+#include "system/YModule.h"
 
 namespace YLockOrderTesting {
 YLockOrder::BreachHandler FailingHandler();
@@ -138,7 +140,10 @@ TEST(YAudioPluginLocks, SetUpsamplingFactorWithTheCurrentFactorTakesNoLock)
 
 TEST(YAudioPlugin, ConstructsWithoutBuiltInPresets)
 {
-    // The test program carries no "ypresets" resource.
+    // The test program's module carries no "ypresets" resource.
+    YEnsureModule();
+    ASSERT_NE(YTheModule, nullptr);
+    ASSERT_FALSE(YTheModule->ResourceArchive.HasResource(YString("ypresets")));
     TestPlugin plugin;
     EXPECT_EQ(plugin.GetFactoryPresetCount(), 0);
     EXPECT_EQ(plugin.makerName, YString("Corvalen"));
@@ -231,6 +236,13 @@ TEST(YAudioPlugin, ChannelModesSizeTheUnprocessedDelays)
     EXPECT_EQ(surround.processedInputChannels, 6);
     for (int32_t slot = 0; slot < 8; ++slot)
         EXPECT_EQ(surround.GetSurroundQueue(slot).GetSize(), 32) << slot;
+
+    // A mode outside the table runs as mode 0 instead of reading past it.
+    TestPlugin unknown;
+    unknown.channelModeRequested = 8;
+    unknown.InitProcessing();
+    EXPECT_EQ(unknown.channelModeActive, 0);
+    EXPECT_EQ(unknown.processedChannelCount, 2);
 }
 
 TEST(YAudioPluginQueries, SetChannelCountsInitialisesOnANewCount)
