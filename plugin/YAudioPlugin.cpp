@@ -9,8 +9,7 @@
 YPluginWindowServices* YThePluginWindowServices = nullptr;
 
 const YAudioPlugin::ChannelMode YAudioPlugin::ChannelModes[ChannelModeCount] = {
-    {2, 2, false}, {1, 2, false}, {1, 2, false}, {1, 2, true},
-    {1, 2, true},  {2, 2, true},  {2, 2, true},  {8, 8, false},
+    {2, 2, false}, {1, 2, false}, {1, 2, false}, {1, 2, true}, {1, 2, true}, {2, 2, true}, {2, 2, true}, {8, 8, false},
 };
 
 namespace {

@@ -213,8 +213,8 @@ int32_t YAudioPlugin::GetEditorMode()
 
 void YAudioPlugin::SetEditorMode(int32_t mode)
 {
-    const YString name = mode >= 0 && mode < YEditorModeKeywords.GetCount() ? YEditorModeKeywords.NameAt(mode)
-                                                                           : YString();
+    const YString name =
+        mode >= 0 && mode < YEditorModeKeywords.GetCount() ? YEditorModeKeywords.NameAt(mode) : YString();
     ChangeConfiguration(true, [&](YXmlItem& item) { item.SetAttribute(YString("EditorMode"), name); });
 }
 
@@ -248,8 +248,7 @@ void YAudioPlugin::WriteSurroundSetting(bool on)
 
 void YAudioPlugin::WriteConfirmationSetting(bool on)
 {
-    ChangeConfiguration(false,
-                        [&](YXmlItem& item) { item.SetAttribute(YString("ConfirmationEnabled"), on ? 1 : 0); });
+    ChangeConfiguration(false, [&](YXmlItem& item) { item.SetAttribute(YString("ConfirmationEnabled"), on ? 1 : 0); });
 }
 
 bool YAudioPlugin::ReadSurroundSetting()

@@ -80,8 +80,8 @@ void YMIDIProcessor::ProcessPitchBend(int32_t sampleOffset, double position, int
     Forward(channel, [&](YMIDIProcessor& p) { p.ProcessPitchBend(sampleOffset, position, channel, value); });
 }
 
-bool YMIDIProcessor::ProcessMIDIController(int32_t sampleOffset, double position, int32_t channel,
-                                           int32_t controller, double value)
+bool YMIDIProcessor::ProcessMIDIController(int32_t sampleOffset, double position, int32_t channel, int32_t controller,
+                                           double value)
 {
     return YBoundary("YMIDIProcessor::ProcessMIDIController", false, [&] {
         Forward(channel, [&](YMIDIProcessor& p) {

@@ -34,9 +34,9 @@ struct YMIDIState
     double pitchBend = 0.0; // -1..1
 
     // Transport: the host adapters refresh it every block; the sample rate is the processing rate.
-    double tempo = 120.0;   // beats per minute
+    double tempo = 120.0;      // beats per minute
     double songPosition = 0.0; // in quarter notes
-    double barStart = 0.0;  // position of the last bar start in quarter notes
+    double barStart = 0.0;     // position of the last bar start in quarter notes
     int32_t numerator = 4;
     int32_t denominator = 4;
     double sampleRate = 44100.0;

@@ -13,9 +13,9 @@
 #include "YAudioPluginTestSupport.h"
 #include "core/YStoreContext.h"
 #include "plugin/YPluginWindowServices.h"
+#include "support/YScratchFolder.h"
 #include "system/YLibrary.h"
 #include "system/YModule.h"
-#include "support/YScratchFolder.h"
 
 namespace {
 

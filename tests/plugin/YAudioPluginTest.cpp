@@ -90,8 +90,7 @@ TEST(YAudioPluginLocks, ReentrantWithTryLockAndCheckedOrder)
         YLockGuard editor(plugin.GetEditorLock(), -1);
         YLockGuard processing(plugin.GetProcessingLock(), -1);
     }
-    EXPECT_EQ(recorder.breaches,
-              (std::vector<std::string>{"editor after processing data", "processing after editor"}));
+    EXPECT_EQ(recorder.breaches, (std::vector<std::string>{"editor after processing data", "processing after editor"}));
 }
 
 TEST(YAudioPluginLocks, InitProcessingHoldsTheEditorAndDataLocks)
@@ -355,8 +354,8 @@ TEST(YAudioPlugin, HostAdapterCalls)
     adapter.acceptSize = false;
     EXPECT_FALSE(plugin.ChangeEditorSize(YEditorSize{100, 100}));
     EXPECT_EQ(editor->size.width, 800);
-    EXPECT_EQ(adapter.entries, (std::vector<std::string>{"midi 3 144", "automation 1 " + std::to_string(0.5),
-                                                         "latency", "size 800x600", "size 100x100"}));
+    EXPECT_EQ(adapter.entries, (std::vector<std::string>{"midi 3 144", "automation 1 " + std::to_string(0.5), "latency",
+                                                         "size 800x600", "size 100x100"}));
     EXPECT_EQ(plugin.lastReportedLatency, 12);
 
     plugin.SetEditorOpen(true);

@@ -7,8 +7,8 @@ namespace {
 
 void FailOnBreach(const YOrderedLock& waited, const YOrderedLock& held)
 {
-    ADD_FAILURE() << "lock order: waiting for the " << waited.GetName() << " lock while holding the "
-                  << held.GetName() << " lock";
+    ADD_FAILURE() << "lock order: waiting for the " << waited.GetName() << " lock while holding the " << held.GetName()
+                  << " lock";
 }
 
 class LockOrderEnvironment : public testing::Environment
