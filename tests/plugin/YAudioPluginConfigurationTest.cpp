@@ -7,7 +7,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "YAudioPluginTestSupport.h"
@@ -304,6 +306,46 @@ TEST_F(YAudioPluginConfiguration, ConcurrentSavesKeepEveryKey)
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(Global()).parent_path()))
         files += entry.is_regular_file() ? 1 : 0;
     EXPECT_EQ(files, 1);
+}
+
+TEST_F(YAudioPluginConfiguration, TwoProcessesSavingAtOnceNeverBreakTheFile)
+{
+    plugin.pluginName = YString("Parent");
+    plugin.SetDefaultSize(YEditorSize{1, 1});
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        TestPlugin other;
+        other.pluginName = YString("Child");
+        for (int i = 1; i <= 60; ++i)
+            other.SetDefaultSize(YEditorSize{i, i});
+        _exit(0);
+    }
+    int unreadable = 0;
+    for (int i = 1; i <= 60; ++i) {
+        plugin.SetDefaultSize(YEditorSize{i, i});
+        YXmlItem item;
+        try {
+            item.LoadFromFile(plugin.GetGlobalConfigurationPath());
+        } catch (const YException&) {
+            ++unreadable;
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(unreadable, 0);
+    YXmlItem item;
+    ASSERT_TRUE(item.LoadFromFile(plugin.GetGlobalConfigurationPath()));
+    // Each process's last change may be lost to the other's, but the file always parses;
+    // a save from either side after the race keeps both keys.
+    plugin.SetDefaultSize(YEditorSize{61, 61});
+    TestPlugin other;
+    other.pluginName = YString("Child");
+    other.SetDefaultSize(YEditorSize{61, 61});
+    ASSERT_TRUE(item.LoadFromFile(plugin.GetGlobalConfigurationPath()));
+    EXPECT_EQ(item.GetAttribute(YString("DefaultSizeParent")), YString("61,61"));
+    EXPECT_EQ(item.GetAttribute(YString("DefaultSizeChild")), YString("61,61"));
 }
 
 TEST_F(YAudioPluginConfiguration, AnUnwritableFolderThrows)
