@@ -23,12 +23,14 @@ void RefillWithZeros(YArrayQueue<float>& queue, int32_t n)
 
 } // namespace
 
-YAudioPlugin::YAudioPlugin() : makerName("Corvalen")
+YAudioPlugin::YAudioPlugin()
 {
-    if (YTheModule == nullptr)
+    makerName = YString("Corvalen");
+    YModule* module = YTheModule.load();
+    if (module == nullptr)
         return;
     try {
-        YResourceEntry* entry = YTheModule->ResourceArchive.GetResource(YString("ypresets"));
+        YResourceEntry* entry = module->ResourceArchive.GetResource(YString("ypresets"));
         presetsDocument.Load(entry->GetReadStream());
         CollectFactoryPresets();
     } catch (const YException&) {

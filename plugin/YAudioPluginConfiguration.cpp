@@ -18,12 +18,12 @@ namespace {
 // different keys both keep their change.
 constinit YLock gConfigurationLock{YLock::StaticInitTag{}};
 
-const char* const kConfiguration = "Configuration";
+const YString kConfiguration("Configuration");
 
 // Without a module there is no data folder: nothing is read, and nothing written anywhere else.
-YString InFolder(const YString& folder, const char* file)
+YString InFolder(const YString& folder, const YString& file)
 {
-    return folder.IsEmpty() ? YString() : YPath::CombineRelative(folder, YString(file));
+    return folder.IsEmpty() ? YString() : YPath::CombineRelative(folder, file);
 }
 
 bool LoadConfiguration(const YString& path, YXmlItem& item)
@@ -31,14 +31,14 @@ bool LoadConfiguration(const YString& path, YXmlItem& item)
     if (path.IsEmpty()) {
         item.ClearSubItems();
         item.ClearAttributes();
-        item.Name = YString(kConfiguration);
+        item.Name = kConfiguration;
         return false;
     }
     try {
         item.LoadFromFile(path);
         return true;
     } catch (const YException&) {
-        item.Name = YString(kConfiguration);
+        item.Name = kConfiguration;
         // A missing file starts empty; an existing one that could not be read stays untouched.
         return !YFile::Exists(path);
     }
@@ -48,28 +48,31 @@ void SaveConfiguration(const YString& path, YXmlItem& item)
 {
     if (path.IsEmpty())
         throw YException(YString(), YString("Could not retrieve system path."));
-    item.Name = YString(kConfiguration);
+    item.Name = kConfiguration;
     item.SaveToFile(path, false, YString("utf-8")); // replaces the file in one step
 }
 
 // The attribute as a base-10 integer, or the default when absent.
-int64_t ReadInteger(YXmlItem& item, const char* key, int64_t defaultValue)
+int64_t ReadInteger(YXmlItem& item, const YString& key, int64_t defaultValue)
 {
-    if (!item.HasAttribute(YString(key)))
+    if (!item.HasAttribute(key))
         return defaultValue;
-    return item.GetAttribute(YString(key)).ToInt64(10);
+    return item.GetAttribute(key).ToInt64(10);
 }
 
 } // namespace
 
 YString YAudioPlugin::GetGlobalConfigurationPath() const
 {
-    return InFolder(YTheModule != nullptr ? YTheModule->GetModuleDataPath() : YString(), "GlobalConfiguration.xml");
+    YModule* module = YTheModule.load();
+    return InFolder(module != nullptr ? module->GetModuleDataPath() : YString(), YString("GlobalConfiguration.xml"));
 }
 
 YString YAudioPlugin::GetPluginConfigurationPath() const
 {
-    return InFolder(YTheModule != nullptr ? YTheModule->GetDataPath(makerName) : YString(), "YPluginConfiguration.xml");
+    YModule* module = YTheModule.load();
+    return InFolder(module != nullptr ? module->GetDataPath(makerName) : YString(),
+                    YString("YPluginConfiguration.xml"));
 }
 
 YString YAudioPlugin::GetDefaultSizeKey() const
@@ -256,7 +259,7 @@ bool YAudioPlugin::ReadSurroundSetting()
     YXmlItem item;
     YLockGuard guard(gConfigurationLock, -1);
     LoadPluginConfiguration(item);
-    return static_cast<uint8_t>(ReadInteger(item, "Surround", 0)) != 0;
+    return static_cast<uint8_t>(ReadInteger(item, YString("Surround"), 0)) != 0;
 }
 
 bool YAudioPlugin::ReadConfirmationSetting()
@@ -264,7 +267,7 @@ bool YAudioPlugin::ReadConfirmationSetting()
     YXmlItem item;
     YLockGuard guard(gConfigurationLock, -1);
     LoadPluginConfiguration(item);
-    return static_cast<uint8_t>(ReadInteger(item, "ConfirmationEnabled", 1)) != 0;
+    return static_cast<uint8_t>(ReadInteger(item, YString("ConfirmationEnabled"), 1)) != 0;
 }
 
 void YAudioPlugin::LoadFactoryPresets(const YString& path)

@@ -33,7 +33,7 @@ protected:
             oldRoot = old;
         setenv("YOMBREL_ROOT", folder.Posix().c_str(), 1);
         YEnsureModule(); // as a registered plug-in instance has it
-        ASSERT_NE(YTheModule, nullptr);
+        ASSERT_NE(YTheModule.load(), nullptr);
     }
     void TearDown() override
     {
@@ -104,8 +104,8 @@ TEST_F(YAudioPluginConfiguration, FilesLieInTheDataFolders)
 
 TEST_F(YAudioPluginConfiguration, WithoutAModuleNothingIsWritten)
 {
-    YModule* module = YTheModule;
-    YTheModule = nullptr;
+    YModule* module = YTheModule.load();
+    YTheModule.store(nullptr);
     EXPECT_TRUE(plugin.GetGlobalConfigurationPath().IsEmpty());
     EXPECT_EQ(plugin.GetEditorMode(), 0);
     EXPECT_TRUE(plugin.ReadConfirmationSetting());
@@ -113,7 +113,7 @@ TEST_F(YAudioPluginConfiguration, WithoutAModuleNothingIsWritten)
     EXPECT_NO_THROW(plugin.SetEditorMode(1));
     YXmlItem item;
     EXPECT_THROW(plugin.SaveGlobalConfiguration(item), YException);
-    YTheModule = module;
+    YTheModule.store(module);
     EXPECT_FALSE(std::filesystem::exists("GlobalConfiguration.xml"));
     EXPECT_FALSE(std::filesystem::exists(Global()));
 }

@@ -141,8 +141,8 @@ TEST(YAudioPlugin, ConstructsWithoutBuiltInPresets)
 {
     // The test program's module carries no "ypresets" resource.
     YEnsureModule();
-    ASSERT_NE(YTheModule, nullptr);
-    ASSERT_FALSE(YTheModule->ResourceArchive.HasResource(YString("ypresets")));
+    ASSERT_NE(YTheModule.load(), nullptr);
+    ASSERT_FALSE(YTheModule.load()->ResourceArchive.HasResource(YString("ypresets")));
     TestPlugin plugin;
     EXPECT_EQ(plugin.GetFactoryPresetCount(), 0);
     EXPECT_EQ(plugin.makerName, YString("Corvalen"));
