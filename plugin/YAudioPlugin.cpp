@@ -202,8 +202,8 @@ void YAudioPlugin::ConfigureResampler(int32_t slot, bool configure)
         resampler.factor = upsamplingFactor;
         resampler.Reset();
     }
-    if (resampler.firMode != highQualityOversampling) {
-        resampler.firMode = highQualityOversampling;
+    if (resampler.firMode != (highQualityOversampling != 0)) {
+        resampler.firMode = highQualityOversampling != 0;
         resampler.Reset();
     }
     if (resampler.baseSampleRate != baseSampleRate) {
