@@ -39,7 +39,7 @@ struct YPluginProcessState
     YObject* owned = nullptr; // deleted with the information record
     double factors[8];
     int32_t settingsVersion = 0;
-    uint8_t midSide = 0;     // set by the adapter while a mid/side channel mode is active
+    uint8_t midSide = 0; // set by the adapter while a mid/side channel mode is active
     // Written by the adapter's SetEditorOpen on the GUI thread, read while processing.
     std::atomic<uint8_t> editorOpen{1};
     int32_t* editorMode = nullptr;
