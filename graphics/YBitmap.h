@@ -108,6 +108,24 @@ public:
     template <YColorOp Op>
     void BitBlt(YRectangle rectangle, YBitmap* source, int32_t sx, int32_t sy);
 
+    // One-to-one blit through the source step of Op with the global alpha colour.alpha; one
+    // instance per pixel operation 1 to 16. 32-bit bitmaps only.
+    template <YColorOp Op>
+    void BitBltOp(int32_t left, int32_t top, int32_t right, int32_t bottom, YBitmap* source, int32_t sx,
+                  int32_t sy, YColor colour);
+    // Scaled blits sampling the source bilinearly (source right and bottom inclusive):
+    // along both axes, along x with the source rows repeated, along y with the columns
+    // repeated. One instance per pixel operation 1 to 16. 32-bit bitmaps only.
+    template <YColorOp Op>
+    void StretchBlt(int32_t dl, int32_t dt, int32_t dr, int32_t db, YBitmap* source, float sl, float st, float sr,
+                    float sb, YColor colour);
+    template <YColorOp Op>
+    void StretchBltH(int32_t dl, int32_t dt, int32_t dr, int32_t db, YBitmap* source, float sl, int32_t st,
+                     float sr, int32_t sb, YColor colour);
+    template <YColorOp Op>
+    void StretchBltV(int32_t dl, int32_t dt, int32_t dr, int32_t db, YBitmap* source, int32_t sl, float st,
+                     int32_t sr, float sb, YColor colour);
+
     // Clips a blit against this bitmap's clip rectangle and the source's size; true when
     // nothing is left to draw.
     bool ClipBlit(YRectangle& rectangle, const YBitmap* source, int32_t& sx, int32_t& sy) const;
@@ -167,6 +185,9 @@ public:
     YColor* GetPalette() const { return reinterpret_cast<YColor*>(mPixels); }
     uint8_t* GetIndices() const;
     YSysBitmap* GetSysBitmap() const { return mSysBitmap; }
+    // Whether the pixels (palette mode: the indices) are the DIB section's memory, not our own:
+    // only then does drawing through GDI reach the pixels.
+    bool PixelsInSysBitmap() const;
     YSysBitmap* GetPremultipliedSysBitmap() const { return mPremultiplied; }
     YVector2DT<int32_t>& Pen() { return mPen; }
     YVector2DT<double>& PenAntialiased() { return mPenAntialiased; }
@@ -185,9 +206,13 @@ private:
     template <YColorOp Op>
     static void Step(YColor& d, const YColor& x, int32_t w);
 
-    // Whether the pixels (palette mode: the indices) are the DIB section's memory, not our own.
-    bool PixelsInSysBitmap() const;
     void SetIndexPointer(uint8_t* indices);
+    // The blit and stretch kernels read and write 4-byte pixels: both must be 32-bit bitmaps
+    // with pixels (palette rows would be read past the palette).
+    bool CanBlitFrom(const YBitmap* source) const
+    {
+        return source && mPixels && source->mPixels && !mPaletteMode && !source->mPaletteMode;
+    }
     // Every colour of the bitmap: the pixels, or the palette entries.
     YColor* Colours(int32_t& count) const;
 

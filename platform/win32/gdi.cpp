@@ -3,6 +3,7 @@
 #include "platform/win32/errors.h"
 #include "platform/win32/testing.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -33,6 +34,9 @@ struct GdiDC
     DCKind kind = DCKind::Memory;
     HWND window = nullptr;
     HGDIOBJ selected = nullptr;
+    // The clip area, right and bottom exclusive; none means the whole surface.
+    bool clipped = false;
+    LONG clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
 };
 
 struct GdiEntry
@@ -48,6 +52,7 @@ struct GdiTable
     std::unordered_map<uintptr_t, GdiEntry> entries;
     HGDIOBJ stockBitmap = nullptr;
     std::unordered_map<uintptr_t, Win32Testing::GdiReleaseLog> releases;
+    Win32Testing::GdiBlitHook blitHook;
 };
 
 GdiTable& Table()
@@ -287,7 +292,195 @@ BOOL WINAPI DeleteObject(HGDIOBJ object)
     return TRUE;
 }
 
+namespace {
+
+// The bitmap a memory DC draws on, with the DC; null for anything else or the stock bitmap.
+struct Surface
+{
+    GdiDC* dc = nullptr;
+    GdiBitmap* bitmap = nullptr;
+};
+
+Surface SurfaceOf(GdiTable& table, HDC handle)
+{
+    GdiDC* dc = FindDC(table, handle);
+    if (!dc || dc->kind != DCKind::Memory)
+        return {};
+    GdiBitmap* bitmap = FindBitmap(table, dc->selected);
+    if (!bitmap || bitmap->stock || !bitmap->bits)
+        return {};
+    return {dc, bitmap};
+}
+
+HBITMAP SelectedBitmap(GdiTable& table, HDC handle)
+{
+    Surface surface = SurfaceOf(table, handle);
+    return surface.bitmap ? static_cast<HBITMAP>(FindDC(table, handle)->selected) : nullptr;
+}
+
+// Shows the call to the test hook, outside the table lock (the hook may ask the layer).
+void ReportBlit(GdiTable& table, Win32Testing::GdiBlitCall call)
+{
+    Win32Testing::GdiBlitHook hook;
+    {
+        std::lock_guard<std::mutex> guard(table.lock);
+        if (!table.blitHook)
+            return;
+        hook = table.blitHook;
+        call.destinationBitmap = SelectedBitmap(table, call.destination);
+        call.sourceBitmap = SelectedBitmap(table, call.source);
+    }
+    hook(call);
+}
+
+BYTE* PixelOf(const GdiBitmap& bitmap, int64_t x, int64_t y)
+{
+    return const_cast<BYTE*>(RowOf(bitmap, static_cast<LONG>(y))) + x * (bitmap.bitsPerPixel / 8);
+}
+
+// Runs pixel(destination, source) for every destination pixel of (x, y, width, height) that
+// lies inside the destination bitmap and its DC's clip area and whose nearest source pixel
+// lies inside the source bitmap.
+template <class Pixel>
+void ForEachPixel(const Surface& to, int64_t x, int64_t y, int64_t width, int64_t height, const GdiBitmap& from,
+                  int64_t sourceX, int64_t sourceY, int64_t sourceWidth, int64_t sourceHeight, Pixel&& pixel)
+{
+    int64_t left = std::max<int64_t>(x, 0), top = std::max<int64_t>(y, 0);
+    int64_t right = std::min<int64_t>(x + width, to.bitmap->width);
+    int64_t bottom = std::min<int64_t>(y + height, to.bitmap->height);
+    if (to.dc->clipped) {
+        left = std::max<int64_t>(left, to.dc->clipLeft);
+        top = std::max<int64_t>(top, to.dc->clipTop);
+        right = std::min<int64_t>(right, to.dc->clipRight);
+        bottom = std::min<int64_t>(bottom, to.dc->clipBottom);
+    }
+    if (left >= right)
+        return;
+    // The column of each pixel steps by sourceWidth / width: quotient and remainder.
+    const int64_t denominator = width * 2;
+    const int64_t first = ((left - x) * 2 + 1) * sourceWidth;
+    const int64_t stepQuotient = sourceWidth * 2 / denominator;
+    const int64_t stepRemainder = sourceWidth * 2 % denominator;
+    for (int64_t dy = top; dy < bottom; ++dy) {
+        const int64_t sy = sourceY + ((dy - y) * 2 + 1) * sourceHeight / (height * 2);
+        if (sy < 0 || sy >= from.height)
+            continue;
+        BYTE* d = PixelOf(*to.bitmap, left, dy);
+        int64_t column = first / denominator;
+        int64_t remainder = first % denominator;
+        for (int64_t dx = left; dx < right; ++dx, d += 4) {
+            const int64_t sx = sourceX + column;
+            if (sx >= 0 && sx < from.width)
+                pixel(d, PixelOf(from, sx, sy));
+            column += stepQuotient;
+            remainder += stepRemainder;
+            if (remainder >= denominator) {
+                ++column;
+                remainder -= denominator;
+            }
+        }
+    }
+}
+
+BOOL Refuse()
+{
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+}
+
+} // namespace
+
+int WINAPI IntersectClipRect(HDC dc, int left, int top, int right, int bottom)
+{
+    GdiTable& table = Table();
+    std::lock_guard<std::mutex> guard(table.lock);
+    GdiDC* context = FindDC(table, dc);
+    if (!context)
+        return 0;
+    if (!context->clipped) {
+        context->clipped = true;
+        context->clipLeft = left;
+        context->clipTop = top;
+        context->clipRight = right;
+        context->clipBottom = bottom;
+    } else {
+        context->clipLeft = std::max<LONG>(context->clipLeft, left);
+        context->clipTop = std::max<LONG>(context->clipTop, top);
+        context->clipRight = std::min<LONG>(context->clipRight, right);
+        context->clipBottom = std::min<LONG>(context->clipBottom, bottom);
+    }
+    const bool empty = context->clipRight <= context->clipLeft || context->clipBottom <= context->clipTop;
+    return empty ? NULLREGION : SIMPLEREGION;
+}
+
+BOOL WINAPI StretchBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX,
+                       int sourceY, int sourceWidth, int sourceHeight, DWORD rop)
+{
+    GdiTable& table = Table();
+    ReportBlit(table, Win32Testing::GdiBlitCall{"StretchBlt", destination, nullptr, x, y, width, height, source,
+                                                nullptr, sourceX, sourceY, sourceWidth, sourceHeight, rop, {}});
+    std::lock_guard<std::mutex> guard(table.lock);
+    const Surface to = SurfaceOf(table, destination);
+    const Surface from = SurfaceOf(table, source);
+    if (!to.bitmap || !from.bitmap || to.bitmap->bitsPerPixel != 32 || rop != SRCCOPY || width < 0 || height < 0 ||
+        sourceWidth < 0 || sourceHeight < 0)
+        return Refuse();
+    if (width == 0 || height == 0 || sourceWidth == 0 || sourceHeight == 0)
+        return TRUE;
+    const GdiBitmap& colours = *from.bitmap;
+    if (colours.bitsPerPixel == 32)
+        ForEachPixel(to, x, y, width, height, colours, sourceX, sourceY, sourceWidth, sourceHeight,
+                     [](BYTE* d, const BYTE* s) { std::memcpy(d, s, 4); });
+    else
+        ForEachPixel(to, x, y, width, height, colours, sourceX, sourceY, sourceWidth, sourceHeight,
+                     [&colours](BYTE* d, const BYTE* s) { std::memcpy(d, &colours.colours[*s], 4); });
+    return TRUE;
+}
+
+BOOL WINAPI AlphaBlend(HDC destination, int x, int y, int width, int height, HDC source, int sourceX,
+                       int sourceY, int sourceWidth, int sourceHeight, BLENDFUNCTION blend)
+{
+    GdiTable& table = Table();
+    ReportBlit(table, Win32Testing::GdiBlitCall{"AlphaBlend", destination, nullptr, x, y, width, height, source,
+                                                nullptr, sourceX, sourceY, sourceWidth, sourceHeight, 0, blend});
+    std::lock_guard<std::mutex> guard(table.lock);
+    const Surface to = SurfaceOf(table, destination);
+    const Surface from = SurfaceOf(table, source);
+    if (!to.bitmap || !from.bitmap || to.bitmap->bitsPerPixel != 32 || from.bitmap->bitsPerPixel != 32 ||
+        blend.BlendOp != AC_SRC_OVER || blend.BlendFlags != 0 || (blend.AlphaFormat & ~AC_SRC_ALPHA) != 0 ||
+        width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0 || sourceX < 0 || sourceY < 0 ||
+        int64_t{sourceX} + sourceWidth > from.bitmap->width || int64_t{sourceY} + sourceHeight > from.bitmap->height)
+        return Refuse();
+    if (to.bitmap == from.bitmap && int64_t{x} < int64_t{sourceX} + sourceWidth && sourceX < int64_t{x} + width &&
+        int64_t{y} < int64_t{sourceY} + sourceHeight && sourceY < int64_t{y} + height)
+        return Refuse();
+    const int c = blend.SourceConstantAlpha;
+    if (blend.AlphaFormat == AC_SRC_ALPHA) {
+        ForEachPixel(to, x, y, width, height, *from.bitmap, sourceX, sourceY, sourceWidth, sourceHeight,
+                     [c](BYTE* d, const BYTE* s) {
+                         const int a = (s[3] * c + 127) / 255;
+                         for (int i = 0; i < 3; ++i)
+                             d[i] = static_cast<BYTE>(std::min(255, (s[i] * c + 127) / 255 + (d[i] * (255 - a) + 127) / 255));
+                         d[3] = static_cast<BYTE>(std::min(255, a + (d[3] * (255 - a) + 127) / 255));
+                     });
+    } else {
+        ForEachPixel(to, x, y, width, height, *from.bitmap, sourceX, sourceY, sourceWidth, sourceHeight,
+                     [c](BYTE* d, const BYTE* s) {
+                         for (int i = 0; i < 4; ++i)
+                             d[i] = static_cast<BYTE>((s[i] * c + d[i] * (255 - c) + 127) / 255);
+                     });
+    }
+    return TRUE;
+}
+
 namespace Win32Testing {
+
+void SetGdiBlitHook(GdiBlitHook hook)
+{
+    GdiTable& table = Table();
+    std::lock_guard<std::mutex> guard(table.lock);
+    table.blitHook = std::move(hook);
+}
 
 GdiReleaseLog GdiReleasesOf(const void* handle)
 {
