@@ -4,6 +4,7 @@
 #include "platform/win32/testing.h"
 
 #include <algorithm>
+#include <emmintrin.h>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -338,12 +339,12 @@ BYTE* PixelOf(const GdiBitmap& bitmap, int64_t x, int64_t y)
     return const_cast<BYTE*>(RowOf(bitmap, static_cast<LONG>(y))) + x * (bitmap.bitsPerPixel / 8);
 }
 
-// Runs pixel(destination, source) for every destination pixel of (x, y, width, height) that
-// lies inside the destination bitmap and its DC's clip area and whose nearest source pixel
-// lies inside the source bitmap.
-template <class Pixel>
-void ForEachPixel(const Surface& to, int64_t x, int64_t y, int64_t width, int64_t height, const GdiBitmap& from,
-                  int64_t sourceX, int64_t sourceY, int64_t sourceWidth, int64_t sourceHeight, Pixel&& pixel)
+// Runs run(destination, source, count) over the runs of destination pixels of (x, y, width,
+// height) that lie inside the destination bitmap and its DC's clip area and whose nearest
+// source pixel lies inside the source bitmap; source holds count 32-bit pixels.
+template <class Run>
+void ForEachRun(const Surface& to, int64_t x, int64_t y, int64_t width, int64_t height, const GdiBitmap& from,
+                int64_t sourceX, int64_t sourceY, int64_t sourceWidth, int64_t sourceHeight, Run&& run)
 {
     int64_t left = std::max<int64_t>(x, 0), top = std::max<int64_t>(y, 0);
     int64_t right = std::min<int64_t>(x + width, to.bitmap->width);
@@ -354,24 +355,55 @@ void ForEachPixel(const Surface& to, int64_t x, int64_t y, int64_t width, int64_
         right = std::min<int64_t>(right, to.dc->clipRight);
         bottom = std::min<int64_t>(bottom, to.dc->clipBottom);
     }
+    const bool oneToOne = sourceWidth == width;
+    if (oneToOne) {
+        // The source columns inside the source bound the run.
+        left = std::max(left, x - sourceX);
+        right = std::min(right, x - sourceX + from.width);
+    }
     if (left >= right)
         return;
+    const bool direct = oneToOne && from.bitsPerPixel == 32;
     // The column of each pixel steps by sourceWidth / width: quotient and remainder.
     const int64_t denominator = width * 2;
     const int64_t first = ((left - x) * 2 + 1) * sourceWidth;
     const int64_t stepQuotient = sourceWidth * 2 / denominator;
     const int64_t stepRemainder = sourceWidth * 2 % denominator;
+    constexpr int64_t ChunkSize = 64;
+    uint32_t chunk[ChunkSize];
     for (int64_t dy = top; dy < bottom; ++dy) {
         const int64_t sy = sourceY + ((dy - y) * 2 + 1) * sourceHeight / (height * 2);
         if (sy < 0 || sy >= from.height)
             continue;
         BYTE* d = PixelOf(*to.bitmap, left, dy);
+        const BYTE* row = RowOf(from, static_cast<LONG>(sy));
+        if (direct) {
+            run(d, row + (sourceX + left - x) * 4, right - left);
+            continue;
+        }
+        // Gather the source pixels of a run into whole 32-bit pixels.
+        int64_t count = 0;
+        BYTE* start = d;
+        auto flush = [&](BYTE* next) {
+            if (count > 0)
+                run(start, reinterpret_cast<const BYTE*>(chunk), count);
+            count = 0;
+            start = next;
+        };
         int64_t column = first / denominator;
         int64_t remainder = first % denominator;
         for (int64_t dx = left; dx < right; ++dx, d += 4) {
             const int64_t sx = sourceX + column;
-            if (sx >= 0 && sx < from.width)
-                pixel(d, PixelOf(from, sx, sy));
+            if (sx >= 0 && sx < from.width) {
+                if (from.bitsPerPixel == 32)
+                    std::memcpy(&chunk[count], row + sx * 4, 4);
+                else
+                    std::memcpy(&chunk[count], &from.colours[row[sx]], 4);
+                if (++count == ChunkSize)
+                    flush(d + 4);
+            } else {
+                flush(d + 4);
+            }
             column += stepQuotient;
             remainder += stepRemainder;
             if (remainder >= denominator) {
@@ -379,6 +411,59 @@ void ForEachPixel(const Surface& to, int64_t x, int64_t y, int64_t width, int64_
                 remainder -= denominator;
             }
         }
+        flush(d);
+    }
+}
+
+// x / 255 rounded down, exact for x below 65535 (every sum of the blends).
+unsigned Div255(unsigned x)
+{
+    return ((x + 1) * 257) >> 16;
+}
+
+// value * weight / 255 rounded to nearest, for bytes.
+unsigned Scale(unsigned value, unsigned weight)
+{
+    return Div255(value * weight + 127);
+}
+
+BYTE Cap(unsigned value)
+{
+    return static_cast<BYTE>(std::min(255u, value));
+}
+
+// Source-over of count premultiplied pixels at constant alpha c; SSE2 four pixels at a time,
+// with the same rounding as the single pixels of the tail.
+void BlendPremultiplied(BYTE* d, const BYTE* s, int64_t count, unsigned c)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i constant = _mm_set1_epi16(static_cast<short>(c));
+    const __m128i k128 = _mm_set1_epi16(128);
+    const __m128i k255 = _mm_set1_epi16(255);
+    const __m128i k257 = _mm_set1_epi16(257);
+    // (v * w + 128) * 257 >> 16 is Scale(v, w); every product fits 16 unsigned bits.
+    auto scale = [&](__m128i v, __m128i w) {
+        return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(v, w), k128), k257);
+    };
+    auto two = [&](__m128i source, __m128i target) {
+        const __m128i scaled = scale(source, constant);
+        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(scaled, 0xFF), 0xFF);
+        return _mm_add_epi16(scaled, scale(target, _mm_sub_epi16(k255, alpha)));
+    };
+    int64_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i * 4));
+        const __m128i target = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i * 4));
+        const __m128i low = two(_mm_unpacklo_epi8(source, zero), _mm_unpacklo_epi8(target, zero));
+        const __m128i high = two(_mm_unpackhi_epi8(source, zero), _mm_unpackhi_epi8(target, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i * 4), _mm_packus_epi16(low, high));
+    }
+    for (; i < count; ++i) {
+        BYTE* p = d + i * 4;
+        const BYTE* q = s + i * 4;
+        const unsigned a = Scale(q[3], c);
+        for (int k = 0; k < 4; ++k)
+            p[k] = Cap(Scale(q[k], c) + Scale(p[k], 255 - a));
     }
 }
 
@@ -427,13 +512,8 @@ BOOL WINAPI StretchBlt(HDC destination, int x, int y, int width, int height, HDC
         return Refuse();
     if (width == 0 || height == 0 || sourceWidth == 0 || sourceHeight == 0)
         return TRUE;
-    const GdiBitmap& colours = *from.bitmap;
-    if (colours.bitsPerPixel == 32)
-        ForEachPixel(to, x, y, width, height, colours, sourceX, sourceY, sourceWidth, sourceHeight,
-                     [](BYTE* d, const BYTE* s) { std::memcpy(d, s, 4); });
-    else
-        ForEachPixel(to, x, y, width, height, colours, sourceX, sourceY, sourceWidth, sourceHeight,
-                     [&colours](BYTE* d, const BYTE* s) { std::memcpy(d, &colours.colours[*s], 4); });
+    ForEachRun(to, x, y, width, height, *from.bitmap, sourceX, sourceY, sourceWidth, sourceHeight,
+               [](BYTE* d, const BYTE* s, int64_t count) { std::memcpy(d, s, static_cast<size_t>(count) * 4); });
     return TRUE;
 }
 
@@ -454,21 +534,16 @@ BOOL WINAPI AlphaBlend(HDC destination, int x, int y, int width, int height, HDC
     if (to.bitmap == from.bitmap && int64_t{x} < int64_t{sourceX} + sourceWidth && sourceX < int64_t{x} + width &&
         int64_t{y} < int64_t{sourceY} + sourceHeight && sourceY < int64_t{y} + height)
         return Refuse();
-    const int c = blend.SourceConstantAlpha;
+    const unsigned c = blend.SourceConstantAlpha;
     if (blend.AlphaFormat == AC_SRC_ALPHA) {
-        ForEachPixel(to, x, y, width, height, *from.bitmap, sourceX, sourceY, sourceWidth, sourceHeight,
-                     [c](BYTE* d, const BYTE* s) {
-                         const int a = (s[3] * c + 127) / 255;
-                         for (int i = 0; i < 3; ++i)
-                             d[i] = static_cast<BYTE>(std::min(255, (s[i] * c + 127) / 255 + (d[i] * (255 - a) + 127) / 255));
-                         d[3] = static_cast<BYTE>(std::min(255, a + (d[3] * (255 - a) + 127) / 255));
-                     });
+        ForEachRun(to, x, y, width, height, *from.bitmap, sourceX, sourceY, sourceWidth, sourceHeight,
+                   [c](BYTE* d, const BYTE* s, int64_t count) { BlendPremultiplied(d, s, count, c); });
     } else {
-        ForEachPixel(to, x, y, width, height, *from.bitmap, sourceX, sourceY, sourceWidth, sourceHeight,
-                     [c](BYTE* d, const BYTE* s) {
-                         for (int i = 0; i < 4; ++i)
-                             d[i] = static_cast<BYTE>((s[i] * c + d[i] * (255 - c) + 127) / 255);
-                     });
+        ForEachRun(to, x, y, width, height, *from.bitmap, sourceX, sourceY, sourceWidth, sourceHeight,
+                   [c](BYTE* d, const BYTE* s, int64_t count) {
+                       for (int64_t i = 0; i < count * 4; ++i)
+                           d[i] = static_cast<BYTE>(Div255(s[i] * c + d[i] * (255 - c) + 127));
+                   });
     }
     return TRUE;
 }
