@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <emmintrin.h>
 
 class YStream;
 
@@ -317,4 +318,54 @@ void YBitmap::VerticalLine(int32_t x, int32_t y1, int32_t y2, YColor colour)
     const int32_t end = std::min(std::max(y1, y2), mClip.bottom);
     for (int32_t y = start; y <= end; ++y)
         SolidPixel<Op>(PixelAt(x, y), colour, 255);
+}
+
+// Inline: the stretch kernels take one sample per pixel.
+inline YColor YBitmap::SampleBilinear(float x, float y) const
+{
+    if (!mPixels || mPaletteMode)
+        return YColor();
+    // Truncation toward zero, then the clamps that keep ix + 1 and iy + 1 inside.
+    auto index = [](float position, int32_t size) {
+        int32_t i = static_cast<int32_t>(position);
+        if (i < 0)
+            i = 0;
+        else if (size > 1 && i >= size - 1)
+            i = size - 2;
+        else if (size == 1)
+            i = 0;
+        return i;
+    };
+    const int32_t ix = index(x, mWidth);
+    const int32_t iy = index(y, mHeight);
+    const int32_t fx = static_cast<int32_t>((x - static_cast<float>(ix)) * 255.0f) & 255;
+    const int32_t fy = static_cast<int32_t>((y - static_cast<float>(iy)) * 255.0f) & 255;
+    auto mix = [](const YColor& a, const YColor& b, int32_t f) {
+        auto channel = [f](int32_t ca, int32_t cb) { return static_cast<uint8_t>((cb * f + ca * (255 - f)) >> 8); };
+        return YColor(channel(a.blue, b.blue), channel(a.green, b.green), channel(a.red, b.red),
+                      channel(a.alpha, b.alpha));
+    };
+    if (mWidth >= 2 && mHeight >= 2) {
+        // Both rows' two neighbours at once in 16-bit lanes: the same sums, shifted by 8.
+        const __m128i zero = _mm_setzero_si128();
+        const YColor* p = &PixelAt(ix, iy);
+        const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
+        const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + mWidth)), zero);
+        auto weights = [](int32_t f) {
+            return _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(255 - f)), _mm_set1_epi16(static_cast<short>(f)));
+        };
+        auto pairMix = [](__m128i pair, __m128i w) {
+            const __m128i product = _mm_mullo_epi16(pair, w);
+            return _mm_srli_epi16(_mm_add_epi16(product, _mm_srli_si128(product, 8)), 8);
+        };
+        const __m128i wx = weights(fx);
+        const __m128i rows = _mm_unpacklo_epi64(pairMix(top, wx), pairMix(bottom, wx));
+        const __m128i mixed = pairMix(rows, weights(fy));
+        return YColor::FromValue(static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(mixed, zero))));
+    }
+    // A one-column bitmap has no right neighbour: its rows are taken as they are.
+    auto row = [&](int32_t ry) { return mWidth < 2 ? PixelAt(ix, ry) : mix(PixelAt(ix, ry), PixelAt(ix + 1, ry), fx); };
+    const YColor top = row(iy);
+    const YColor bottom = mHeight < 2 ? PixelAt(ix, iy) : row(iy + 1);
+    return mix(top, bottom, fy);
 }

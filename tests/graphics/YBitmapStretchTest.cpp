@@ -61,6 +61,33 @@ TEST(YBitmapStretchTest, StepsMapTheSourceEdgesOntoTheFirstAndLastPixels)
     EXPECT_EQ(target.PixelAt(1, 3), Background);
 }
 
+TEST(YBitmapStretchTest, TheSamplerMixesNeighboursByTruncatedWeights)
+{
+    YBitmap source(5, 4, false);
+    uint32_t seed = 7;
+    for (int32_t i = 0; i < 20; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        source.GetPixels()[i] = YColor::FromValue(seed);
+    }
+    auto channel = [](int32_t a, int32_t b, int32_t f) { return (b * f + a * (255 - f)) >> 8; };
+    for (int32_t k = 0; k < 400; ++k) {
+        const float u = static_cast<float>(k % 23) * 0.19f;
+        const float v = static_cast<float>(k % 17) * 0.21f;
+        const int32_t ix = std::min(static_cast<int32_t>(u), 3);
+        const int32_t iy = std::min(static_cast<int32_t>(v), 2);
+        const int32_t fx = static_cast<int32_t>((u - static_cast<float>(ix)) * 255.0f) & 255;
+        const int32_t fy = static_cast<int32_t>((v - static_cast<float>(iy)) * 255.0f) & 255;
+        const YColor a = source.PixelAt(ix, iy), b = source.PixelAt(ix + 1, iy);
+        const YColor c = source.PixelAt(ix, iy + 1), d = source.PixelAt(ix + 1, iy + 1);
+        auto mixed = [&](uint8_t YColor::*field) {
+            return static_cast<uint8_t>(
+                channel(channel(a.*field, b.*field, fx), channel(c.*field, d.*field, fx), fy));
+        };
+        const YColor expected(mixed(&YColor::blue), mixed(&YColor::green), mixed(&YColor::red), mixed(&YColor::alpha));
+        EXPECT_EQ(source.SampleBilinear(u, v), expected) << u << ", " << v;
+    }
+}
+
 TEST(YBitmapStretchTest, CopyOfAWholePixelStillPassesTheSamplersMix)
 {
     YBitmap source(1, 1, false);
