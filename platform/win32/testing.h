@@ -1,6 +1,6 @@
 #pragma once
 // Hooks through which tests replace the layer's outside effects (message boxes, the launcher,
-// the clipboard owner). Never used by the system's own code paths.
+// the clipboard owner) or watch its calls (GDI blits). Never used by the system's own code paths.
 #include "platform/win32/gdi.h"
 #include "platform/win32/wintypes.h"
 
