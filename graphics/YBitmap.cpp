@@ -470,34 +470,3 @@ bool YBitmap::ClipLine(YVector2DT<double>& p1, YVector2DT<double>& p2) const
 {
     return ClipLineToRectangle(mClip.left, mClip.top, mClip.right, mClip.bottom, p1, p2);
 }
-
-YColor YBitmap::SampleBilinear(float x, float y) const
-{
-    if (!mPixels || mPaletteMode)
-        return YColor();
-    // Truncation toward zero, then the clamps that keep ix + 1 and iy + 1 inside.
-    auto index = [](float position, int32_t size) {
-        int32_t i = static_cast<int32_t>(position);
-        if (i < 0)
-            i = 0;
-        else if (size > 1 && i >= size - 1)
-            i = size - 2;
-        else if (size == 1)
-            i = 0;
-        return i;
-    };
-    const int32_t ix = index(x, mWidth);
-    const int32_t iy = index(y, mHeight);
-    const int32_t fx = static_cast<int32_t>((x - static_cast<float>(ix)) * 255.0f) & 255;
-    const int32_t fy = static_cast<int32_t>((y - static_cast<float>(iy)) * 255.0f) & 255;
-    auto mix = [](const YColor& a, const YColor& b, int32_t f) {
-        auto channel = [f](int32_t ca, int32_t cb) { return static_cast<uint8_t>((cb * f + ca * (255 - f)) >> 8); };
-        return YColor(channel(a.blue, b.blue), channel(a.green, b.green), channel(a.red, b.red),
-                      channel(a.alpha, b.alpha));
-    };
-    // A one-column bitmap has no right neighbour: its rows are taken as they are.
-    auto row = [&](int32_t ry) { return mWidth < 2 ? PixelAt(ix, ry) : mix(PixelAt(ix, ry), PixelAt(ix + 1, ry), fx); };
-    const YColor top = row(iy);
-    const YColor bottom = mHeight < 2 ? PixelAt(ix, iy) : row(iy + 1);
-    return mix(top, bottom, fy);
-}

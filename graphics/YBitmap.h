@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <emmintrin.h>
 
 class YStream;
 
@@ -108,6 +109,24 @@ public:
     template <YColorOp Op>
     void BitBlt(YRectangle rectangle, YBitmap* source, int32_t sx, int32_t sy);
 
+    // One-to-one blit through the source step of Op with the global alpha colour.alpha; one
+    // instance per pixel operation 1 to 16. 32-bit bitmaps only.
+    template <YColorOp Op>
+    void BitBltOp(int32_t left, int32_t top, int32_t right, int32_t bottom, YBitmap* source, int32_t sx,
+                  int32_t sy, YColor colour);
+    // Scaled blits sampling the source bilinearly (source right and bottom inclusive):
+    // along both axes, along x with the source rows repeated, along y with the columns
+    // repeated. One instance per pixel operation 1 to 16. 32-bit bitmaps only.
+    template <YColorOp Op>
+    void StretchBlt(int32_t dl, int32_t dt, int32_t dr, int32_t db, YBitmap* source, float sl, float st, float sr,
+                    float sb, YColor colour);
+    template <YColorOp Op>
+    void StretchBltH(int32_t dl, int32_t dt, int32_t dr, int32_t db, YBitmap* source, float sl, int32_t st,
+                     float sr, int32_t sb, YColor colour);
+    template <YColorOp Op>
+    void StretchBltV(int32_t dl, int32_t dt, int32_t dr, int32_t db, YBitmap* source, int32_t sl, float st,
+                     int32_t sr, float sb, YColor colour);
+
     // Clips a blit against this bitmap's clip rectangle and the source's size; true when
     // nothing is left to draw.
     bool ClipBlit(YRectangle& rectangle, const YBitmap* source, int32_t& sx, int32_t& sy) const;
@@ -167,6 +186,9 @@ public:
     YColor* GetPalette() const { return reinterpret_cast<YColor*>(mPixels); }
     uint8_t* GetIndices() const;
     YSysBitmap* GetSysBitmap() const { return mSysBitmap; }
+    // Whether the pixels (palette mode: the indices) are the DIB section's memory, not our own:
+    // only then does drawing through GDI reach the pixels.
+    bool PixelsInSysBitmap() const;
     YSysBitmap* GetPremultipliedSysBitmap() const { return mPremultiplied; }
     YVector2DT<int32_t>& Pen() { return mPen; }
     YVector2DT<double>& PenAntialiased() { return mPenAntialiased; }
@@ -185,9 +207,13 @@ private:
     template <YColorOp Op>
     static void Step(YColor& d, const YColor& x, int32_t w);
 
-    // Whether the pixels (palette mode: the indices) are the DIB section's memory, not our own.
-    bool PixelsInSysBitmap() const;
     void SetIndexPointer(uint8_t* indices);
+    // The blit and stretch kernels read and write 4-byte pixels: both must be 32-bit bitmaps
+    // with pixels (palette rows would be read past the palette).
+    bool CanBlitFrom(const YBitmap* source) const
+    {
+        return source && mPixels && source->mPixels && !mPaletteMode && !source->mPaletteMode;
+    }
     // Every colour of the bitmap: the pixels, or the palette entries.
     YColor* Colours(int32_t& count) const;
 
@@ -292,4 +318,54 @@ void YBitmap::VerticalLine(int32_t x, int32_t y1, int32_t y2, YColor colour)
     const int32_t end = std::min(std::max(y1, y2), mClip.bottom);
     for (int32_t y = start; y <= end; ++y)
         SolidPixel<Op>(PixelAt(x, y), colour, 255);
+}
+
+// Inline: the stretch kernels take one sample per pixel.
+inline YColor YBitmap::SampleBilinear(float x, float y) const
+{
+    if (!mPixels || mPaletteMode)
+        return YColor();
+    // Truncation toward zero, then the clamps that keep ix + 1 and iy + 1 inside.
+    auto index = [](float position, int32_t size) {
+        int32_t i = static_cast<int32_t>(position);
+        if (i < 0)
+            i = 0;
+        else if (size > 1 && i >= size - 1)
+            i = size - 2;
+        else if (size == 1)
+            i = 0;
+        return i;
+    };
+    const int32_t ix = index(x, mWidth);
+    const int32_t iy = index(y, mHeight);
+    const int32_t fx = static_cast<int32_t>((x - static_cast<float>(ix)) * 255.0f) & 255;
+    const int32_t fy = static_cast<int32_t>((y - static_cast<float>(iy)) * 255.0f) & 255;
+    auto mix = [](const YColor& a, const YColor& b, int32_t f) {
+        auto channel = [f](int32_t ca, int32_t cb) { return static_cast<uint8_t>((cb * f + ca * (255 - f)) >> 8); };
+        return YColor(channel(a.blue, b.blue), channel(a.green, b.green), channel(a.red, b.red),
+                      channel(a.alpha, b.alpha));
+    };
+    if (mWidth >= 2 && mHeight >= 2) {
+        // Both rows' two neighbours at once in 16-bit lanes: the same sums, shifted by 8.
+        const __m128i zero = _mm_setzero_si128();
+        const YColor* p = &PixelAt(ix, iy);
+        const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
+        const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + mWidth)), zero);
+        auto weights = [](int32_t f) {
+            return _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(255 - f)), _mm_set1_epi16(static_cast<short>(f)));
+        };
+        auto pairMix = [](__m128i pair, __m128i w) {
+            const __m128i product = _mm_mullo_epi16(pair, w);
+            return _mm_srli_epi16(_mm_add_epi16(product, _mm_srli_si128(product, 8)), 8);
+        };
+        const __m128i wx = weights(fx);
+        const __m128i rows = _mm_unpacklo_epi64(pairMix(top, wx), pairMix(bottom, wx));
+        const __m128i mixed = pairMix(rows, weights(fy));
+        return YColor::FromValue(static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(mixed, zero))));
+    }
+    // A one-column bitmap has no right neighbour: its rows are taken as they are.
+    auto row = [&](int32_t ry) { return mWidth < 2 ? PixelAt(ix, ry) : mix(PixelAt(ix, ry), PixelAt(ix + 1, ry), fx); };
+    const YColor top = row(iy);
+    const YColor bottom = mHeight < 2 ? PixelAt(ix, iy) : row(iy + 1);
+    return mix(top, bottom, fy);
 }

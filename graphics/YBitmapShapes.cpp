@@ -212,20 +212,5 @@ void YBitmap::FillCircle(const YVector2DT<int32_t>& centre, int32_t radius, YCol
     template void YBitmap::DrawCircle<YColorOp::op>(const YVector2DT<int32_t>&, int32_t, YColor);                 \
     template void YBitmap::FillCircle<YColorOp::op>(const YVector2DT<int32_t>&, int32_t, YColor);
 
-Y_SHAPE_KERNELS(Alphablend)
-Y_SHAPE_KERNELS(Modulate)
-Y_SHAPE_KERNELS(Copy)
-Y_SHAPE_KERNELS(Overlay)
-Y_SHAPE_KERNELS(Color)
-Y_SHAPE_KERNELS(Invert)
-Y_SHAPE_KERNELS(Add)
-Y_SHAPE_KERNELS(Subtract)
-Y_SHAPE_KERNELS(Lighten)
-Y_SHAPE_KERNELS(Darken)
-Y_SHAPE_KERNELS(Difference)
-Y_SHAPE_KERNELS(IncContrast)
-Y_SHAPE_KERNELS(DecContrast)
-Y_SHAPE_KERNELS(LightenByContrast)
-Y_SHAPE_KERNELS(DarkenByContrast)
-Y_SHAPE_KERNELS(AddAndOverflow)
+Y_FOR_EACH_COLOR_OP(Y_SHAPE_KERNELS)
 #undef Y_SHAPE_KERNELS

@@ -23,6 +23,11 @@ enum class YColorOp : int32_t
     AddAndOverflow = 16,
 };
 
+// Expands X(op) for every operation 1 to 16: the explicit instantiations of the kernels.
+#define Y_FOR_EACH_COLOR_OP(X)                                                                                  \
+    X(Alphablend) X(Modulate) X(Copy) X(Overlay) X(Color) X(Invert) X(Add) X(Subtract) X(Lighten) X(Darken)     \
+        X(Difference) X(IncContrast) X(DecContrast) X(LightenByContrast) X(DarkenByContrast) X(AddAndOverflow)
+
 // Runs run.template operator()<Op>() for the kernel instance of op, once per call (never per
 // pixel); operations outside 1 to 16 run nothing and answer false.
 template <class Run>

@@ -1,5 +1,7 @@
 #include "graphics/YGDIObject.h"
 
+#include <algorithm>
+
 YGDIPreObject::YGDIPreObject(void* handle, bool owns) : mRecord(new YGDIHandleRecord)
 {
     mRecord->handle = handle;
@@ -68,11 +70,72 @@ YWin32DC::~YWin32DC()
 
 void YWin32DC::ReleaseHandle()
 {
-    const YGDIHandleRecord* record = GetRecord();
-    if (record->kind == 1)
+    YGDIHandleRecord* record = GetRecord();
+    if (record->kind == 1) {
         ReleaseDC(record->window, static_cast<HDC>(record->handle));
-    else
+    } else {
+        if (record->previousSelection)
+            SelectObject(static_cast<HDC>(record->handle), record->previousSelection);
+        record->previousSelection = nullptr;
         DeleteDC(static_cast<HDC>(record->handle));
+    }
+}
+
+namespace {
+
+[[noreturn]] void ThrowGDIError()
+{
+    throw YException(YString(), "GDI operation error.");
+}
+
+// The pixel count of an inclusive range, held in 64 bits so that no extreme pair overflows.
+int Extent(int32_t first, int32_t last)
+{
+    return static_cast<int>(std::clamp<int64_t>(int64_t{last} - first + 1, INT32_MIN, INT32_MAX));
+}
+
+} // namespace
+
+void YWin32DC::Select(const YGDIObject& object)
+{
+    HGDIOBJ previous = SelectObject(GetHandle(), object.GetHandle());
+    if (!previous)
+        ThrowGDIError();
+    YGDIHandleRecord* record = GetRecord();
+    if (!record->previousSelection)
+        record->previousSelection = previous;
+}
+
+void YWin32DC::Deselect()
+{
+    YGDIHandleRecord* record = GetRecord();
+    if (!record || !record->previousSelection)
+        return;
+    HGDIOBJ previous = record->previousSelection;
+    record->previousSelection = nullptr;
+    if (!SelectObject(GetHandle(), previous))
+        ThrowGDIError();
+}
+
+void YWin32DC::StretchBlt(int32_t left, int32_t top, int32_t right, int32_t bottom, const YWin32DC& source,
+                          int32_t sourceLeft, int32_t sourceTop, int32_t sourceRight, int32_t sourceBottom, DWORD rop)
+{
+    if (!::StretchBlt(GetHandle(), left, top, Extent(left, right), Extent(top, bottom), source.GetHandle(),
+                      sourceLeft, sourceTop, Extent(sourceLeft, sourceRight), Extent(sourceTop, sourceBottom), rop))
+        ThrowGDIError();
+}
+
+void YWin32DC::AlphaBlend(int32_t left, int32_t top, int32_t right, int32_t bottom, const YWin32DC& source,
+                          int32_t sourceLeft, int32_t sourceTop, int32_t sourceRight, int32_t sourceBottom,
+                          int32_t alpha, bool perPixel)
+{
+    if (right < left || bottom < top)
+        return;
+    const BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(alpha & 255),
+                              static_cast<BYTE>(perPixel ? AC_SRC_ALPHA : 0)};
+    if (!::AlphaBlend(GetHandle(), left, top, Extent(left, right), Extent(top, bottom), source.GetHandle(),
+                      sourceLeft, sourceTop, Extent(sourceLeft, sourceRight), Extent(sourceTop, sourceBottom), blend))
+        ThrowGDIError();
 }
 
 void YWin32DC::Retarget(HDC handle, int32_t kind, HWND window)
@@ -118,4 +181,14 @@ YSysBitmap::YSysBitmap(HBITMAP handle, bool owns) : YGDIObject(handle, owns)
         mHeight = info.bmHeight;
     }
     mClip = YRectangle{0, 0, mWidth - 1, mHeight - 1};
+}
+
+YWin32DC YSysBitmap::CreateDC() const
+{
+    YWin32DC dc;
+    dc.CreateCompatibleWithDesktop();
+    dc.Select(*this);
+    if (mClip.left != 0 || mClip.top != 0 || mClip.right != mWidth - 1 || mClip.bottom != mHeight - 1)
+        IntersectClipRect(dc.GetHandle(), mClip.left, mClip.top, mClip.right + 1, mClip.bottom + 1);
+    return dc;
 }

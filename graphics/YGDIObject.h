@@ -73,6 +73,21 @@ public:
 
     HDC GetHandle() const { return static_cast<HDC>(GetHandleValue()); }
 
+    // Selects the object, remembering the one it replaces in the record; Deselect selects
+    // that one back. Release does so too before the DC is deleted.
+    void Select(const YGDIObject& object);
+    void Deselect();
+
+    // Blits between inclusive rectangles (extents + 1 at GDI); a failing call throws
+    // "GDI operation error.".
+    void StretchBlt(int32_t left, int32_t top, int32_t right, int32_t bottom, const YWin32DC& source,
+                    int32_t sourceLeft, int32_t sourceTop, int32_t sourceRight, int32_t sourceBottom, DWORD rop);
+    // Source-over with the low byte of alpha as constant alpha, per-pixel alpha when perPixel
+    // (premultiplied source); nothing for an empty destination rectangle.
+    void AlphaBlend(int32_t left, int32_t top, int32_t right, int32_t bottom, const YWin32DC& source,
+                    int32_t sourceLeft, int32_t sourceTop, int32_t sourceRight, int32_t sourceBottom, int32_t alpha,
+                    bool perPixel);
+
 private:
     void Retarget(HDC handle, int32_t kind, HWND window);
 };
@@ -89,6 +104,9 @@ public:
     int32_t GetHeight() const { return mHeight; }
     const YRectangle& GetClipRectangle() const { return mClip; }
     void SetClipRectangle(const YRectangle& clip) { mClip = clip; }
+    // A memory DC with this bitmap selected, clipped to the clip rectangle when that is not
+    // the whole bitmap.
+    YWin32DC CreateDC() const;
 
 private:
     int32_t mWidth = 0;

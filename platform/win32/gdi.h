@@ -1,7 +1,7 @@
 #pragma once
 // The GDI subset the drawing layer calls: device contexts (the screen's, windows' and memory
 // ones), DIB sections over our own memory, reading a bitmap's size and rows, selection and
-// release. Handles come from one table and are never reused, so a stale handle is refused
+// release, a clip rectangle, and the two blits StretchBlt and AlphaBlend in software. Handles come from one table and are never reused, so a stale handle is refused
 // rather than followed. GUI thread only, as on Windows; the table is still locked so that a
 // stray caller cannot corrupt it.
 #include "platform/win32/wintypes.h"
@@ -15,6 +15,19 @@ typedef HDC__* HDC;
 #define BI_RGB 0u
 #define DIB_RGB_COLORS 0u
 #define OBJ_BITMAP 7
+#define SRCCOPY 0x00CC0020u
+#define AC_SRC_OVER 0x00
+#define AC_SRC_ALPHA 0x01
+#define NULLREGION 1
+#define SIMPLEREGION 2
+
+struct BLENDFUNCTION
+{
+    BYTE BlendOp;
+    BYTE BlendFlags;
+    BYTE SourceConstantAlpha;
+    BYTE AlphaFormat;
+};
 
 struct BITMAP
 {
@@ -88,3 +101,30 @@ int WINAPI ReleaseDC(HWND window, HDC dc);
 HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object);
 // Frees a bitmap that no DC holds selected; stock objects stay and answer TRUE.
 BOOL WINAPI DeleteObject(HGDIOBJ object);
+
+// Cuts the DC's clip area to the rectangle (right and bottom exclusive), in device
+// coordinates; it stays across selections. Answers NULLREGION when nothing is left,
+// SIMPLEREGION otherwise, 0 for an unknown DC.
+int WINAPI IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
+
+// The blits work on the bitmaps selected into two memory DCs; the destination must be a
+// 32-bit DIB section. Each destination pixel takes the source pixel under its centre
+// (nearest pixel: column x + (2i + 1) * sourceWidth / (2 * width), rounded down), so a
+// one-to-one call copies pixel for pixel; no other stretch mode is modelled. Destination
+// pixels outside the bitmap or the DC's clip area are left as they are.
+
+// SRCCOPY only: whole 4-byte pixels from a 32-bit source, or colour table entries from an
+// 8-bit one; destination pixels whose source pixel lies outside the source are left as they
+// are. A zero extent draws nothing and succeeds; a negative one (mirroring) is refused.
+BOOL WINAPI StretchBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX,
+                       int sourceY, int sourceWidth, int sourceHeight, DWORD rop);
+
+// Source-over blending from a 32-bit source that lies wholly inside its bitmap; extents must
+// be positive, and a source rectangle that overlaps the destination on the same bitmap is
+// refused. With the constant alpha C and per-pixel alpha (AC_SRC_ALPHA, premultiplied
+// source), each channel of the scaled source is s = (S * C + 127) / 255 and the source alpha
+// a = (Sa * C + 127) / 255, and the destination becomes min(255, s + (D * (255 - a) + 127) / 255),
+// its alpha min(255, a + (Da * (255 - a) + 127) / 255). Without per-pixel alpha every byte,
+// alpha included, becomes (S * C + D * (255 - C) + 127) / 255. Divisions round down.
+BOOL WINAPI AlphaBlend(HDC destination, int x, int y, int width, int height, HDC source, int sourceX,
+                       int sourceY, int sourceWidth, int sourceHeight, BLENDFUNCTION blend);

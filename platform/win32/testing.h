@@ -1,6 +1,7 @@
 #pragma once
 // Hooks through which tests replace the layer's outside effects (message boxes, the launcher,
-// the clipboard owner). Never used by the system's own code paths.
+// the clipboard owner) or watch its calls (GDI blits). Never used by the system's own code paths.
+#include "platform/win32/gdi.h"
 #include "platform/win32/wintypes.h"
 
 #include <functional>
@@ -60,5 +61,26 @@ struct GdiReleaseLog {
 GdiReleaseLog GdiReleasesOf(const void* handle);
 // Whether a GDI handle (bitmap or DC) is still in the layer's table.
 bool GdiHandleAlive(const void* handle);
+
+} // namespace Win32Testing
+
+namespace Win32Testing {
+
+// One call of a GDI blit as it was made (also a refused one), with the bitmaps selected into
+// the two DCs at that moment (null when none or the stock bitmap).
+struct GdiBlitCall {
+    std::string function; // "StretchBlt" or "AlphaBlend"
+    HDC destination = nullptr;
+    HBITMAP destinationBitmap = nullptr;
+    int x = 0, y = 0, width = 0, height = 0;
+    HDC source = nullptr;
+    HBITMAP sourceBitmap = nullptr;
+    int sourceX = 0, sourceY = 0, sourceWidth = 0, sourceHeight = 0;
+    DWORD rop = 0;                // StretchBlt
+    BLENDFUNCTION blend{};        // AlphaBlend
+};
+// Sees every blit call before GDI carries it out; an empty hook removes it.
+using GdiBlitHook = std::function<void(const GdiBlitCall&)>;
+void SetGdiBlitHook(GdiBlitHook hook);
 
 } // namespace Win32Testing

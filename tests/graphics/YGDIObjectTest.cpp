@@ -2,6 +2,7 @@
 #include "graphics/YDIBSection.h"
 #include "graphics/YGDIObject.h"
 #include "platform/win32/testing.h"
+#include "support/YFailureMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +142,49 @@ TEST(YGDIObjectTest, DIBSectionFromCopiesPixels)
     YMemoryRelease(rows);
     void* bits = nullptr;
     EXPECT_EQ(CreateDIBSection32(0, 5, bits), nullptr);
+}
+
+TEST(YGDIObjectTest, BitmapDCsSelectTheirBitmapUntilReleased)
+{
+    void* bits = nullptr;
+    YSysBitmap bitmap(CreateDIBSection32(4, 4, bits), true);
+    HDC handle = nullptr;
+    {
+        YWin32DC dc = bitmap.CreateDC();
+        handle = dc.GetHandle();
+        ASSERT_NE(dc.GetRecord()->previousSelection, nullptr);
+        // The bitmap is held by this DC: no other DC can take it meanwhile.
+        YWin32DC other;
+        other.CreateCompatibleWithDesktop();
+        EXPECT_THROW(other.Select(bitmap), YException);
+    }
+    EXPECT_EQ(Win32Testing::GdiReleasesOf(handle).deleteDC, 1);
+    // Released, the bitmap can be selected again.
+    YWin32DC again = bitmap.CreateDC();
+    again.Deselect();
+    EXPECT_EQ(again.GetRecord()->previousSelection, nullptr);
+}
+
+TEST(YGDIObjectTest, BlitsTakeInclusiveRectanglesAndReportGDIFailures)
+{
+    void* targetBits = nullptr;
+    void* sourceBits = nullptr;
+    YSysBitmap target(CreateDIBSection32(4, 4, targetBits), true);
+    YSysBitmap source(CreateDIBSection32(2, 2, sourceBits), true);
+    static_cast<uint32_t*>(sourceBits)[0] = 0xFF0000FFu;
+    // A clip rectangle that is not the whole bitmap clips the DC.
+    target.SetClipRectangle(YRectangle{0, 0, 1, 3});
+    YWin32DC to = target.CreateDC();
+    YWin32DC from = source.CreateDC();
+    to.StretchBlt(0, 0, 3, 3, from, 0, 0, 0, 0, SRCCOPY);
+    const uint32_t* pixels = static_cast<uint32_t*>(targetBits);
+    EXPECT_EQ(pixels[1 * 4 + 1], 0xFF0000FFu);
+    EXPECT_EQ(pixels[1 * 4 + 2], 0u);
+    EXPECT_EQ(YFailureMessage([&] { to.StretchBlt(0, 0, 3, 3, from, 0, 0, 0, 0, 0); }), "GDI operation error.");
+    EXPECT_EQ(YFailureMessage([&] { to.AlphaBlend(0, 0, 3, 3, from, 0, 0, 5, 5, 255, true); }),
+              "GDI operation error.");
+    // An empty destination does not reach GDI.
+    to.AlphaBlend(3, 0, 2, 3, from, 0, 0, 5, 5, 255, true);
 }
 
 } // namespace

@@ -1,0 +1,361 @@
+#include "graphics/YDrawer.h"
+
+#include "graphics/YBitmap.h"
+
+#include <algorithm>
+
+namespace {
+
+// Coordinate sums are held in 64 bits and saturated, so that no origin can overflow them.
+int32_t Add(int32_t value, int32_t offset)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{value} + offset, INT32_MIN, INT32_MAX));
+}
+
+int32_t Narrow(int64_t value)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+bool EmptySource(const YBitmap* source)
+{
+    return !source || source->GetWidth() <= 0 || source->GetHeight() <= 0;
+}
+
+} // namespace
+
+YDrawer::YDrawer() = default;
+
+YDrawer::YDrawer(YDrawer* target, int32_t originX, int32_t originY, int32_t fixedWidth, int32_t fixedHeight)
+    : mTarget(target), mOriginX(originX), mOriginY(originY), mFixedWidth(fixedWidth), mFixedHeight(fixedHeight)
+{
+}
+
+YDrawer::~YDrawer() = default;
+
+YRectangle YDrawer::Shift(YRectangle r) const
+{
+    return YRectangle{Add(r.left, mOriginX), Add(r.top, mOriginY), Add(r.right, mOriginX), Add(r.bottom, mOriginY)};
+}
+
+YVector2DT<int32_t> YDrawer::Shift(const YVector2DT<int32_t>& point) const
+{
+    return YVector2DT<int32_t>{Add(point.x, mOriginX), Add(point.y, mOriginY)};
+}
+
+int32_t YDrawer::GetWidth() const
+{
+    if (mFixedWidth != 0)
+        return mFixedWidth;
+    return mTarget ? Add(mTarget->GetWidth(), Narrow(-int64_t{mOriginX})) : 0;
+}
+
+int32_t YDrawer::GetHeight() const
+{
+    if (mFixedHeight != 0)
+        return mFixedHeight;
+    return mTarget ? Add(mTarget->GetHeight(), Narrow(-int64_t{mOriginY})) : 0;
+}
+
+YBitmap* YDrawer::GetStdBitmap(int32_t index)
+{
+    return mTarget ? mTarget->GetStdBitmap(index) : nullptr;
+}
+
+YBitmap* YDrawer::GetStdIcon(int32_t index)
+{
+    return mTarget ? mTarget->GetStdIcon(index) : nullptr;
+}
+
+YFont* YDrawer::GetStdFont(int32_t index)
+{
+    return mTarget ? mTarget->GetStdFont(index) : nullptr;
+}
+
+YColor YDrawer::GetStateColor(int32_t index)
+{
+    return mTarget ? mTarget->GetStateColor(index) : YColor();
+}
+
+uint32_t YDrawer::GetStdColor(int32_t index)
+{
+    return mTarget ? mTarget->GetStdColor(index) : 0;
+}
+
+uint32_t YDrawer::GetTextColor()
+{
+    return mTarget ? mTarget->GetTextColor() : 0;
+}
+
+int32_t YDrawer::ScaleX(int32_t size)
+{
+    return mTarget ? mTarget->ScaleX(size) : size;
+}
+
+int32_t YDrawer::ScaleY(int32_t size)
+{
+    return mTarget ? mTarget->ScaleY(size) : size;
+}
+
+uint8_t YDrawer::GetState() const
+{
+    return mTarget ? mTarget->GetState() : 0;
+}
+
+void YDrawer::SetState(uint8_t state)
+{
+    if (mTarget)
+        mTarget->SetState(state);
+}
+
+YRectangle YDrawer::GetClipRectangle() const
+{
+    if (!mTarget)
+        return YRectangle{};
+    const YRectangle clip = mTarget->GetClipRectangle();
+    const int32_t x = Narrow(-int64_t{mOriginX});
+    const int32_t y = Narrow(-int64_t{mOriginY});
+    return YRectangle{Add(clip.left, x), Add(clip.top, y), Add(clip.right, x), Add(clip.bottom, y)};
+}
+
+void YDrawer::SetClipRectangle(const YRectangle& rectangle)
+{
+    if (mTarget)
+        mTarget->SetClipRectangle(Shift(rectangle));
+}
+
+void YDrawer::PatBlt(YRectangle destination, YBitmap* source, YRectangle sourceRectangle, int32_t alpha, YColorOp op)
+{
+    if (EmptySource(source))
+        return;
+    const int64_t tileWidth = int64_t{sourceRectangle.right} - sourceRectangle.left + 1;
+    const int64_t tileHeight = int64_t{sourceRectangle.bottom} - sourceRectangle.top + 1;
+    // An inverted source rectangle has no tile to lay (and would never advance).
+    if (tileWidth <= 0 || tileHeight <= 0)
+        return;
+    for (int64_t y = destination.top; y <= destination.bottom; y += tileHeight) {
+        for (int64_t x = destination.left; x <= destination.right; x += tileWidth) {
+            const YRectangle tile{static_cast<int32_t>(x), static_cast<int32_t>(y),
+                                  Narrow(std::min<int64_t>(x + tileWidth - 1, destination.right)),
+                                  Narrow(std::min<int64_t>(y + tileHeight - 1, destination.bottom))};
+            BitBlt(tile, source, sourceRectangle.left, sourceRectangle.top, alpha, op);
+        }
+    }
+}
+
+void YDrawer::BitBlt(YRectangle destination, YBitmap* source, int32_t sourceX, int32_t sourceY, int32_t alpha,
+                     YColorOp op)
+{
+    if (mTarget)
+        mTarget->BitBlt(Shift(destination), source, sourceX, sourceY, alpha, op);
+}
+
+void YDrawer::DrawAlphaMask(YRectangle destination, YAlphaMask* mask, int32_t maskX, int32_t maskY, YColor colour,
+                            YColorOp op)
+{
+    if (mTarget)
+        mTarget->DrawAlphaMask(Shift(destination), mask, maskX, maskY, colour, op);
+}
+
+void YDrawer::StretchBlt(YRectangle destination, YBitmap* source, YRectangle sourceRectangle, int32_t alpha,
+                         YColorOp op)
+{
+    if (mTarget)
+        mTarget->StretchBlt(Shift(destination), source, sourceRectangle, alpha, op);
+}
+
+void YDrawer::StretchBltH(YRectangle destination, YBitmap* source, YRectangle sourceRectangle, int32_t alpha,
+                          YColorOp op)
+{
+    if (EmptySource(source))
+        return;
+    const int64_t bandHeight = int64_t{sourceRectangle.bottom} - sourceRectangle.top + 1;
+    if (bandHeight <= 0)
+        return;
+    for (int64_t y = destination.top; y <= destination.bottom; y += bandHeight) {
+        const int64_t bandBottom = std::min<int64_t>(y + bandHeight - 1, destination.bottom);
+        StretchBlt(YRectangle{destination.left, static_cast<int32_t>(y), destination.right, Narrow(bandBottom)},
+                   source,
+                   YRectangle{sourceRectangle.left, sourceRectangle.top, sourceRectangle.right,
+                              Narrow(sourceRectangle.top + bandBottom - y)},
+                   alpha, op);
+    }
+}
+
+void YDrawer::StretchBltV(YRectangle destination, YBitmap* source, YRectangle sourceRectangle, int32_t alpha,
+                          YColorOp op)
+{
+    if (EmptySource(source))
+        return;
+    const int64_t bandWidth = int64_t{sourceRectangle.right} - sourceRectangle.left + 1;
+    if (bandWidth <= 0)
+        return;
+    for (int64_t x = destination.left; x <= destination.right; x += bandWidth) {
+        const int64_t bandRight = std::min<int64_t>(x + bandWidth - 1, destination.right);
+        StretchBlt(YRectangle{static_cast<int32_t>(x), destination.top, Narrow(bandRight), destination.bottom},
+                   source,
+                   YRectangle{sourceRectangle.left, sourceRectangle.top, Narrow(sourceRectangle.left + bandRight - x),
+                              sourceRectangle.bottom},
+                   alpha, op);
+    }
+}
+
+void YDrawer::DrawBitmapAligned(const YRectangle& destination, YBitmap* source, const YRectangle& sourceRectangle,
+                                int32_t flags, int32_t alpha, YColorOp op)
+{
+    // Extents are differences, not pixel counts.
+    const int64_t sw = int64_t{sourceRectangle.right} - sourceRectangle.left;
+    const int64_t sh = int64_t{sourceRectangle.bottom} - sourceRectangle.top;
+    const int64_t dw = int64_t{destination.right} - destination.left;
+    const int64_t dh = int64_t{destination.bottom} - destination.top;
+    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0)
+        return;
+    int64_t w = sw, h = sh;
+    if (sw > dw || sh > dh) {
+        if (dh * sw < dw * sh) {
+            w = dh * sw / sh;
+            h = dh;
+        } else {
+            w = dw;
+            h = dw * sh / sw;
+        }
+    }
+    int64_t x, y;
+    if (flags & StretchHorizontally) {
+        x = destination.left;
+        w = dw;
+    } else if (flags & AlignLeft) {
+        x = destination.left;
+    } else if (flags & AlignRight) {
+        x = destination.right - w;
+    } else {
+        x = destination.left + (dw - w) / 2;
+    }
+    if (flags & StretchVertically) {
+        y = destination.top;
+        h = dh;
+    } else if (flags & AlignTop) {
+        y = destination.top;
+    } else if (flags & AlignBottom) {
+        y = destination.bottom - h;
+    } else {
+        y = destination.top + (dh - h) / 2;
+    }
+    const YRectangle placed{Narrow(x), Narrow(y), Narrow(x + w), Narrow(y + h)};
+    if (w == sw && h == sh)
+        BitBlt(placed, source, sourceRectangle.left, sourceRectangle.top, alpha, op);
+    else
+        StretchBlt(placed, source, sourceRectangle, alpha, op);
+}
+
+void YDrawer::AlignedTextOut(YFont* font, YRectangle rectangle, const YString& text, int32_t alignment,
+                             YColor colour, YColorOp)
+{
+    // Text through a view is always blended into what lies below it.
+    if (mTarget)
+        mTarget->AlignedTextOut(font, Shift(rectangle), text, alignment, colour, YColorOp::Alphablend);
+}
+
+void YDrawer::MoveTo(const YVector2DT<int32_t>& point)
+{
+    if (mTarget)
+        mTarget->MoveTo(Shift(point));
+}
+
+void YDrawer::LineTo(const YVector2DT<int32_t>& point, YColor colour, YColorOp op)
+{
+    if (mTarget)
+        mTarget->LineTo(Shift(point), colour, op);
+}
+
+void YDrawer::MoveToAntialiased(const YVector2DT<double>& point)
+{
+    if (mTarget)
+        mTarget->MoveToAntialiased(YVector2DT<double>{point.x + mOriginX, point.y + mOriginY});
+}
+
+void YDrawer::LineToAntialiased(const YVector2DT<double>& point, YColor colour, YColorOp op)
+{
+    if (mTarget)
+        mTarget->LineToAntialiased(YVector2DT<double>{point.x + mOriginX, point.y + mOriginY}, colour, op);
+}
+
+void YDrawer::Rectangle(YRectangle rectangle, YColor colour, YColorOp op)
+{
+    if (mTarget)
+        mTarget->Rectangle(Shift(rectangle), colour, op);
+}
+
+void YDrawer::FillRectangle(YRectangle rectangle, YColor colour, YColorOp op)
+{
+    if (mTarget)
+        mTarget->FillRectangle(Shift(rectangle), colour, op);
+}
+
+void YDrawer::FillRectangleGradient(YRectangle rectangle, YColor first, YColor second, int32_t direction,
+                                    YColorOp op)
+{
+    if (mTarget)
+        mTarget->FillRectangleGradient(Shift(rectangle), first, second, direction, op);
+}
+
+void YDrawer::RoundRectangle(YRectangle rectangle, int32_t radius, YColor colour, YColorOp op)
+{
+    if (mTarget)
+        mTarget->RoundRectangle(Shift(rectangle), radius, colour, op);
+}
+
+void YDrawer::FillRoundRectangle(YRectangle rectangle, int32_t radius, YColor colour, YColorOp op)
+{
+    if (mTarget)
+        mTarget->FillRoundRectangle(Shift(rectangle), radius, colour, op);
+}
+
+void YDrawer::Circle(int32_t centreX, int32_t centreY, int32_t radius, YColor colour, YColorOp op)
+{
+    if (mTarget)
+        mTarget->Circle(Add(centreX, mOriginX), Add(centreY, mOriginY), radius, colour, op);
+}
+
+void YDrawer::FillCircle(int32_t centreX, int32_t centreY, int32_t radius, YColor colour, YColorOp op)
+{
+    if (mTarget)
+        mTarget->FillCircle(Add(centreX, mOriginX), Add(centreY, mOriginY), radius, colour, op);
+}
+
+void YDrawer::ForwardPoints(PointsOperation operation, const YArray<YVector2DT<int32_t>>& points, YColor colour,
+                            YColorOp op)
+{
+    if (!mTarget)
+        return;
+    if (mOriginX == 0 && mOriginY == 0) {
+        (mTarget->*operation)(points, colour, op);
+        return;
+    }
+    // The shifted copy is freed on every way out, a throwing target included.
+    YArray<YVector2DT<int32_t>> shifted(points);
+    for (YVector2DT<int32_t>& point : shifted)
+        point = Shift(point);
+    (mTarget->*operation)(shifted, colour, op);
+}
+
+void YDrawer::PolyLine(const YArray<YVector2DT<int32_t>>& points, YColor colour, YColorOp op)
+{
+    ForwardPoints(&YDrawer::PolyLine, points, colour, op);
+}
+
+void YDrawer::FillPolygon(const YArray<YVector2DT<int32_t>>& points, YColor colour, YColorOp op)
+{
+    ForwardPoints(&YDrawer::FillPolygon, points, colour, op);
+}
+
+YColor YDrawer::GetPixel(const YVector2DT<int32_t>& point)
+{
+    return mTarget ? mTarget->GetPixel(Shift(point)) : YColor(0, 0, 0, 255);
+}
+
+void YDrawer::SetPixel(const YVector2DT<int32_t>& point, YColor colour)
+{
+    if (mTarget)
+        mTarget->SetPixel(Shift(point), colour);
+}

@@ -1,0 +1,115 @@
+#pragma once
+// The one drawing interface of controls, styles and graphs. As a concrete class it is a view
+// on another drawer: every operation goes on to the target with the destination coordinates
+// shifted by the origin, and the view may report a fixed size. It also holds the generic
+// tiling, banded stretching and aligned placement, written only in terms of BitBlt and
+// StretchBlt. GUI thread only; a view never owns its target.
+#include "core/YList.h"
+#include "core/YObject.h"
+#include "graphics/YColor.h"
+#include "graphics/YColorOp.h"
+#include "graphics/YRectangle.h"
+#include "graphics/YVector2DT.h"
+
+#include <cstdint>
+
+class YAlphaMask;
+class YBitmap;
+class YFont;
+
+class YDrawer : public YObject
+{
+public:
+    // Placement flags of DrawBitmapAligned.
+    static constexpr int32_t AlignLeft = 1;
+    static constexpr int32_t AlignRight = 2;
+    static constexpr int32_t StretchHorizontally = 4;
+    static constexpr int32_t AlignTop = 8;
+    static constexpr int32_t AlignBottom = 16;
+    static constexpr int32_t StretchVertically = 32;
+
+    // A view on target; a fixed width or height of 0 takes the target's size minus the origin.
+    YDrawer(YDrawer* target, int32_t originX, int32_t originY, int32_t fixedWidth = 0, int32_t fixedHeight = 0);
+    YDrawer(const YDrawer&) = delete;
+    YDrawer& operator=(const YDrawer&) = delete;
+    ~YDrawer() override;
+
+    virtual int32_t GetWidth() const;
+    virtual int32_t GetHeight() const;
+    virtual YBitmap* GetStdBitmap(int32_t index);
+    virtual YBitmap* GetStdIcon(int32_t index);
+    // -1 asks for the control's own font.
+    virtual YFont* GetStdFont(int32_t index);
+    virtual YColor GetStateColor(int32_t index);
+    // A colour table entry as 0xAARRGGBB.
+    virtual uint32_t GetStdColor(int32_t index);
+    virtual uint32_t GetTextColor();
+    virtual int32_t ScaleX(int32_t size);
+    virtual int32_t ScaleY(int32_t size);
+    virtual uint8_t GetState() const;
+    virtual void SetState(uint8_t state);
+    virtual YRectangle GetClipRectangle() const;
+    virtual void SetClipRectangle(const YRectangle& rectangle);
+
+    // Blits take the alpha 0 to 255 (its low byte counts) as the source's global opacity.
+    virtual void PatBlt(YRectangle destination, YBitmap* source, YRectangle sourceRectangle, int32_t alpha,
+                        YColorOp op);
+    virtual void BitBlt(YRectangle destination, YBitmap* source, int32_t sourceX, int32_t sourceY, int32_t alpha,
+                        YColorOp op);
+    virtual void DrawAlphaMask(YRectangle destination, YAlphaMask* mask, int32_t maskX, int32_t maskY, YColor colour,
+                               YColorOp op);
+    virtual void StretchBlt(YRectangle destination, YBitmap* source, YRectangle sourceRectangle, int32_t alpha,
+                            YColorOp op);
+    virtual void StretchBltH(YRectangle destination, YBitmap* source, YRectangle sourceRectangle, int32_t alpha,
+                             YColorOp op);
+    virtual void StretchBltV(YRectangle destination, YBitmap* source, YRectangle sourceRectangle, int32_t alpha,
+                             YColorOp op);
+    virtual void DrawBitmapAligned(const YRectangle& destination, YBitmap* source, const YRectangle& sourceRectangle,
+                                   int32_t flags, int32_t alpha, YColorOp op);
+    virtual void AlignedTextOut(YFont* font, YRectangle rectangle, const YString& text, int32_t alignment,
+                                YColor colour, YColorOp op);
+    virtual void MoveTo(const YVector2DT<int32_t>& point);
+    virtual void LineTo(const YVector2DT<int32_t>& point, YColor colour, YColorOp op);
+    virtual void MoveToAntialiased(const YVector2DT<double>& point);
+    virtual void LineToAntialiased(const YVector2DT<double>& point, YColor colour, YColorOp op);
+    virtual void Rectangle(YRectangle rectangle, YColor colour, YColorOp op);
+    virtual void FillRectangle(YRectangle rectangle, YColor colour, YColorOp op);
+    // direction 1: the colour changes along x; otherwise along y.
+    virtual void FillRectangleGradient(YRectangle rectangle, YColor first, YColor second, int32_t direction,
+                                       YColorOp op);
+    virtual void RoundRectangle(YRectangle rectangle, int32_t radius, YColor colour, YColorOp op);
+    virtual void FillRoundRectangle(YRectangle rectangle, int32_t radius, YColor colour, YColorOp op);
+    virtual void Circle(int32_t centreX, int32_t centreY, int32_t radius, YColor colour, YColorOp op);
+    virtual void FillCircle(int32_t centreX, int32_t centreY, int32_t radius, YColor colour, YColorOp op);
+    virtual void PolyLine(const YArray<YVector2DT<int32_t>>& points, YColor colour, YColorOp op);
+    virtual void FillPolygon(const YArray<YVector2DT<int32_t>>& points, YColor colour, YColorOp op);
+    virtual YColor GetPixel(const YVector2DT<int32_t>& point);
+    virtual void SetPixel(const YVector2DT<int32_t>& point, YColor colour);
+
+    YDrawer* GetTarget() const { return mTarget; }
+    int32_t GetOriginX() const { return mOriginX; }
+    int32_t GetOriginY() const { return mOriginY; }
+    uint8_t GetTextShadowLevel() const { return mTextShadowLevel; }
+
+protected:
+    // The drawers that draw themselves: no target, origin 0, no fixed size.
+    YDrawer();
+
+    YRectangle Shift(YRectangle rectangle) const;
+    void SetTextShadowLevel(uint8_t level) { mTextShadowLevel = level; }
+
+private:
+    using PointsOperation = void (YDrawer::*)(const YArray<YVector2DT<int32_t>>&, YColor, YColorOp);
+
+    YVector2DT<int32_t> Shift(const YVector2DT<int32_t>& point) const;
+    // Forwards a point list, shifted through a copy when the origin is not 0.
+    void ForwardPoints(PointsOperation operation, const YArray<YVector2DT<int32_t>>& points, YColor colour,
+                       YColorOp op);
+
+    YDrawer* mTarget = nullptr;
+    int32_t mOriginX = 0;
+    int32_t mOriginY = 0;
+    int32_t mFixedWidth = 0;
+    int32_t mFixedHeight = 0;
+    uint8_t mTextShadowLevel = 0;
+};
