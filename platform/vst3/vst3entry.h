@@ -1,6 +1,8 @@
 #pragma once
 // The exports a VST 3 host looks for in the module: the factory, and the module entry and exit
-// that Linux hosts call right after loading and right before unloading it.
+// that Linux hosts call right after loading and right before unloading it. A host may call the
+// entry more than once; each call is matched by one exit, and only the first entry and the last
+// exit do work.
 #include "platform/vst3/ipluginbase.h"
 
 extern "C" {
