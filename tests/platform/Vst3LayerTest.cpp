@@ -449,6 +449,7 @@ public:
     uint32 PLUGIN_API release() override { return AudioEffect::release(); }
     tresult PLUGIN_API initialize(FUnknown* context) override
     {
+        ++initializeCalls;
         const tresult result = AudioEffect::initialize(context);
         if (result == kResultOk)
             ++initializations;
@@ -464,6 +465,7 @@ public:
         return kResultOk;
     }
 
+    int initializeCalls = 0;
     int initializations = 0;
 
 private:
@@ -719,6 +721,7 @@ TEST(Vst3Combined, OneObjectAnswersBothSidesWithOneCount)
     // Component and controller are initialised separately; the object counts one initialisation.
     EXPECT_EQ(callSlot<tresult>(component, 3, static_cast<FUnknown*>(nullptr)), kResultOk);
     EXPECT_EQ(callSlot<tresult>(controller, 3, static_cast<FUnknown*>(nullptr)), kResultOk);
+    EXPECT_EQ(plugin->initializeCalls, 2);
     EXPECT_EQ(plugin->initializations, 1);
     ParamID id = 0;
     EXPECT_EQ(callSlot<tresult>(mapping, 3, int32{0}, int16{0}, CtrlNumber{7}, &id), kResultOk);
