@@ -5,6 +5,8 @@
 #include "core/YSharedRandom.h"
 #include "core/YStoreContext.h"
 #include "core/YXmlItem.h"
+#include "dsp/YVectorOperations.h"
+#include "plugin/YPluginValueTexts.h"
 
 namespace {
 
@@ -395,5 +397,81 @@ intptr_t YAudioEffectPlugin::Dispatch(int32_t code, YPluginNotifyParams* params)
     case CodeProcessUpdate: ProcessUpdate(); return 0;
     case CodeInitProcessingGUI: InitProcessingGUI(); return 0;
     default: return YPlugin::Dispatch(code, params);
+    }
+}
+
+bool YAudioEffectPlugin::GetGainRamp(YPluginParameterRecord& record, int32_t n, float& start, float& increment,
+                                     float scale)
+{
+    if (record.textFunction == VolumedBValueText) {
+        const bool changed = record.GetRamp(n, start, increment);
+        start *= scale;
+        increment *= scale;
+        return changed;
+    }
+    float first = 0.0f, delta = 0.0f;
+    const bool changed = record.GetRamp(1, first, delta);
+    const float last = first + delta;
+    float a, b;
+    if (record.textFunction == PowerdBValueText) {
+        a = first * first;
+        b = last * last;
+    } else {
+        a = static_cast<float>(std::pow(10.0, 0.05 * first));
+        b = static_cast<float>(std::pow(10.0, 0.05 * last));
+    }
+    a *= scale;
+    b *= scale;
+    if (changed) {
+        start = a;
+        increment = (b - a) / static_cast<float>(n);
+        return true;
+    }
+    start = a;
+    increment = 0.0f;
+    return false;
+}
+
+void YAudioEffectPlugin::ApplyGainParameter(YPluginParameterRecord& record, float* const* channels,
+                                            int32_t channelCount, int32_t n, float scale)
+{
+    float gain = 0.0f, increment = 0.0f;
+    if (GetGainRamp(record, n, gain, increment, scale)) {
+        for (int32_t c = 0; c < channelCount; ++c)
+            YVectorMulRamp(channels[c], channels[c], n, gain, increment);
+    } else if (std::fabs(static_cast<double>(gain) - 1.0) >= 1e-50) {
+        for (int32_t c = 0; c < channelCount; ++c)
+            YVectorMulC(channels[c], n, gain);
+    }
+}
+
+void YAudioEffectPlugin::ApplyGainParameterTo(YPluginParameterRecord& record, float* const* inputs,
+                                              float* const* outputs, int32_t channelCount, int32_t n, float scale,
+                                              bool add)
+{
+    float gain = 0.0f, increment = 0.0f;
+    if (GetGainRamp(record, n, gain, increment, scale)) {
+        for (int32_t c = 0; c < channelCount; ++c) {
+            if (add)
+                YVectorAddProductRamp(outputs[c], inputs[c], n, gain, increment);
+            else
+                YVectorMulRamp(outputs[c], inputs[c], n, gain, increment);
+        }
+        return;
+    }
+    if (add) {
+        if (std::fabs(static_cast<double>(gain)) < 1e-50)
+            return;
+        for (int32_t c = 0; c < channelCount; ++c)
+            YVectorAddProductC(outputs[c], inputs[c], n, gain);
+    } else if (std::fabs(static_cast<double>(gain) - 1.0) < 1e-50) {
+        YChannelPointers channels;
+        channels.ChannelCount = channelCount;
+        channels.Source = inputs;
+        channels.Destination = outputs;
+        CopyChannels(channels, n);
+    } else {
+        for (int32_t c = 0; c < channelCount; ++c)
+            YVectorMulCTo(outputs[c], inputs[c], n, gain);
     }
 }

@@ -132,6 +132,17 @@ public:
     virtual int32_t GetLatency() { return 0; }
     virtual int32_t Query105() { return 0; }
     virtual void Notify(intptr_t /*value*/) {}
+
+    // The linear gain of a gain record at the block start and its increment per sample, both
+    // times scale; true when the gain changes within the block (then the record's ramp start
+    // moves to its value).
+    static bool GetGainRamp(YPluginParameterRecord& record, int32_t n, float& start, float& increment, float scale);
+    // channels[i] *= gain for the first channelCount channels, in place.
+    static void ApplyGainParameter(YPluginParameterRecord& record, float* const* channels, int32_t channelCount,
+                                   int32_t n, float scale);
+    // outputs = inputs x gain (or outputs += inputs x gain when adding) for the first channels.
+    static void ApplyGainParameterTo(YPluginParameterRecord& record, float* const* inputs, float* const* outputs,
+                                     int32_t channelCount, int32_t n, float scale, bool add);
 };
 
 // The body of an effect's interface function: a null object first creates the effect; code 7

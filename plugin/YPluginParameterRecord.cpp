@@ -1,5 +1,7 @@
 #include "plugin/YPluginParameterRecord.h"
 
+#include <cmath>
+
 YPluginParameterRecord::~YPluginParameterRecord()
 {
     Attach(nullptr, false);
@@ -81,4 +83,18 @@ void YPluginParameterRecord::ClampValue()
     case KindEnum: enumValue.index = YPluginClamp(enumValue.index, 0, enumValue.count - 1); break;
     default: break;
     }
+}
+
+bool YPluginParameterRecord::GetRamp(int32_t n, float& start, float& increment)
+{
+    FloatValue& f = floatValue;
+    if (std::fabs(f.value - f.rampStart) < 1e-50) {
+        start = static_cast<float>(f.value);
+        increment = 0.0f;
+        return false;
+    }
+    start = static_cast<float>(f.rampStart);
+    increment = static_cast<float>((f.value - f.rampStart) / n);
+    f.rampStart = f.value;
+    return true;
 }

@@ -152,6 +152,11 @@ struct YPluginParameterRecord
     YString GetEnumName() const;
     // Clamps the value into its range: float and integer limits, enumeration 0..count-1.
     void ClampValue();
+    // The float value that processing reads: the second value while it is in use.
+    double GetCurrent() const { return (flags[0] & Flag0SecondValue) != 0 ? floatValue.second : floatValue.value; }
+    // The ramp of a float value across n samples from its ramp start; the ramp start then
+    // takes the value. Answers false (start = value, increment 0) when nothing changed.
+    bool GetRamp(int32_t n, float& start, float& increment);
 };
 
 // One modulation source of an effect (signal generator, ADSR, envelope).

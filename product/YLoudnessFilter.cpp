@@ -2,6 +2,8 @@
 
 #include "dsp/YFilterCascade.h"
 
+#include <emmintrin.h>
+
 #include <cmath>
 
 YLoudnessFilter::YLoudnessFilter()
@@ -24,4 +26,87 @@ void YLoudnessFilter::Design(double sampleRate)
 void YLoudnessFilter::Process(YIIRFilterPair& pair, const float* input, float* output, int32_t n)
 {
     YProcessBiquadStages(pair.stages, designs, 2, stageCount, input, output, n);
+}
+
+namespace {
+
+// One section of two channels in the lanes of packed doubles: the operation order of the
+// library's section, so that both give identical samples.
+struct TwoChannelSection
+{
+    __m128d b0, b1, b2, a1, a2;
+    __m128d x1, x2, y1, y2;
+
+    void Load(const YBiquadDesign& d, const double* first, const double* second)
+    {
+        b0 = _mm_set1_pd(d.b0);
+        b1 = _mm_set1_pd(d.b1);
+        b2 = _mm_set1_pd(d.b2);
+        a1 = _mm_set1_pd(-d.negA1);
+        a2 = _mm_set1_pd(-d.negA2);
+        x1 = _mm_set_pd(second[0], first[0]);
+        x2 = _mm_set_pd(second[1], first[1]);
+        y1 = _mm_set_pd(second[2], first[2]);
+        y2 = _mm_set_pd(second[3], first[3]);
+    }
+    void Store(double* first, double* second) const
+    {
+        _mm_storel_pd(first + 0, x1);
+        _mm_storeh_pd(second + 0, x1);
+        _mm_storel_pd(first + 1, x2);
+        _mm_storeh_pd(second + 1, x2);
+        _mm_storel_pd(first + 2, y1);
+        _mm_storeh_pd(second + 2, y1);
+        _mm_storel_pd(first + 3, y2);
+        _mm_storeh_pd(second + 3, y2);
+    }
+    __m128d Step(__m128d x)
+    {
+        const __m128d ff = _mm_add_pd(_mm_add_pd(_mm_mul_pd(b0, x), _mm_mul_pd(b1, x1)), _mm_mul_pd(b2, x2));
+        const __m128d y = _mm_sub_pd(_mm_sub_pd(ff, _mm_mul_pd(a2, y2)), _mm_mul_pd(a1, y1));
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+};
+
+} // namespace
+
+void YLoudnessFilter::ProcessTwo(YIIRFilterPair& first, YIIRFilterPair& second, const float* firstInput,
+                                 const float* secondInput, float* firstOutput, float* secondOutput, int32_t n)
+{
+    if (n <= 0)
+        return;
+    if (stageCount != 2) {
+        Process(first, firstInput, firstOutput, n);
+        Process(second, secondInput, secondOutput, n);
+        return;
+    }
+    double history[2][2][4];
+    TwoChannelSection sections[2];
+    for (int32_t s = 0; s < 2; ++s) {
+        first.stages[s].Update(designs[s]);
+        second.stages[s].Update(designs[s]);
+        ippsIIRGetDlyLine64f_32f(first.stages[s].state, history[0][s]);
+        ippsIIRGetDlyLine64f_32f(second.stages[s].state, history[1][s]);
+        sections[s].Load(designs[s], history[0][s], history[1][s]);
+    }
+    const __m128 tiny = _mm_set1_ps(1e-15f);
+    TwoChannelSection s0 = sections[0], s1 = sections[1];
+    for (int32_t i = 0; i < n; ++i) {
+        const __m128d x = _mm_cvtps_pd(_mm_setr_ps(firstInput[i], secondInput[i], 0.0f, 0.0f));
+        // Each stage hands on float samples with the denormal guard, as the library path does.
+        const __m128 mid = _mm_add_ps(_mm_cvtpd_ps(s0.Step(x)), tiny);
+        const __m128 out = _mm_add_ps(_mm_cvtpd_ps(s1.Step(_mm_cvtps_pd(mid))), tiny);
+        _mm_store_ss(firstOutput + i, out);
+        _mm_store_ss(secondOutput + i, _mm_shuffle_ps(out, out, 1));
+    }
+    s0.Store(history[0][0], history[1][0]);
+    s1.Store(history[0][1], history[1][1]);
+    for (int32_t s = 0; s < 2; ++s) {
+        ippsIIRSetDlyLine64f_32f(first.stages[s].state, history[0][s]);
+        ippsIIRSetDlyLine64f_32f(second.stages[s].state, history[1][s]);
+    }
 }

@@ -17,4 +17,9 @@ struct YLoudnessFilter
     // Filters n samples of one channel through its pair (input may equal output); each stage
     // adds 1e-15 to its output.
     void Process(YIIRFilterPair& pair, const float* input, float* output, int32_t n);
+    // The same for two channels at once, side by side in one pass, so that the four serial
+    // recursions overlap; every sample equals that of Process on each channel alone. The
+    // outputs must not be each other's input.
+    void ProcessTwo(YIIRFilterPair& first, YIIRFilterPair& second, const float* firstInput,
+                    const float* secondInput, float* firstOutput, float* secondOutput, int32_t n);
 };

@@ -180,3 +180,21 @@ IppStatus ippsIIR64f_32f_I(Ipp32f* pSrcDst, int len, IppsIIRState64f_32f* pState
 {
     return ippsIIR64f_32f(pSrcDst, pSrcDst, len, pState);
 }
+
+IppStatus ippsIIRGetDlyLine64f_32f(const IppsIIRState64f_32f* pState, Ipp64f* pDlyLine)
+{
+    if (pState == nullptr || pDlyLine == nullptr)
+        return ippStsNullPtrErr;
+    for (int i = 0; i < HistoryPerSection * pState->numBq; ++i)
+        pDlyLine[i] = pState->history[i];
+    return ippStsNoErr;
+}
+
+IppStatus ippsIIRSetDlyLine64f_32f(IppsIIRState64f_32f* pState, const Ipp64f* pDlyLine)
+{
+    if (pState == nullptr)
+        return ippStsNullPtrErr;
+    for (int i = 0; i < HistoryPerSection * pState->numBq; ++i)
+        pState->history[i] = pDlyLine != nullptr ? pDlyLine[i] : 0.0;
+    return ippStsNoErr;
+}

@@ -23,6 +23,11 @@ IppStatus ippsIIRInit64f_BiQuad_32f(IppsIIRState64f_32f** ppState, const Ipp64f*
                                     const Ipp64f* pDlyLine, Ipp8u* pBuf);
 // New taps for every section of the state (same layout as above); the delay line stays.
 IppStatus ippsIIRSetTaps64f_32f(const Ipp64f* pTaps, IppsIIRState64f_32f* pState);
+// The delay line of every section, four values per section: x[k-1], x[k-2], y[k-1], y[k-2].
+// (This layer's direct-form history; the library's own layout differs, so a delay line
+// read here goes back only into a state of this layer.)
+IppStatus ippsIIRGetDlyLine64f_32f(const IppsIIRState64f_32f* pState, Ipp64f* pDlyLine);
+IppStatus ippsIIRSetDlyLine64f_32f(IppsIIRState64f_32f* pState, const Ipp64f* pDlyLine);
 // Filters len samples; each section computes
 //   y[k] = b0·x[k] + b1·x[k-1] + b2·x[k-2] - a1·y[k-1] - a2·y[k-2]
 // in double precision, carrying its history from call to call. pSrc may equal pDst.

@@ -1,0 +1,47 @@
+#include "plugin/YPluginValueTexts.h"
+
+#include "core/FormatPercent.h"
+#include "core/YFormatter.h"
+
+#include <cmath>
+
+YString FormatVolumedB(double value)
+{
+    if (std::fabs(value) < 1e-50)
+        return YString("silence");
+    const double d = 20.0 * std::log10(value);
+    return YFormatter(YString(std::fabs(d) < 10.0 ? "{0;.2} dB" : "{0;.1} dB")).Arg(d).ToString();
+}
+
+YString& PercentValueText(YString& out, YPluginParameterRecord& record, const YString& text)
+{
+    if (!text.IsEmpty()) {
+        record.floatValue.value = text.ToDouble() * 0.01;
+        out = YString();
+    } else {
+        out = FormatPercent(record.floatValue.value);
+    }
+    return out;
+}
+
+YString& PowerdBValueText(YString& out, YPluginParameterRecord& record, const YString& text)
+{
+    if (!text.IsEmpty()) {
+        record.floatValue.value = std::sqrt(std::pow(10.0, 0.05 * text.ToDouble()));
+        out = YString();
+    } else {
+        out = FormatVolumedB(record.floatValue.value * record.floatValue.value);
+    }
+    return out;
+}
+
+YString& VolumedBValueText(YString& out, YPluginParameterRecord& record, const YString& text)
+{
+    if (!text.IsEmpty()) {
+        record.floatValue.value = std::pow(10.0, 0.05 * text.ToDouble());
+        out = YString();
+    } else {
+        out = FormatVolumedB(record.floatValue.value);
+    }
+    return out;
+}

@@ -1,0 +1,425 @@
+#include "product/YOmbrelAudioEffectPlugin.h"
+
+#include "core/YStoreContext.h"
+#include "core/YVectorClip.h"
+#include "core/YXmlItem.h"
+#include "dsp/YVectorOperations.h"
+#include "platform/ipp/ipps.h"
+#include "plugin/YPluginValueTexts.h"
+#include "system/YSync.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr float DecibelsPerNeper = 4.3429446f; // 10 / ln(10)
+constexpr float NepersPerDecibel = 0.115129255f; // ln(10) / 20
+constexpr float FixedTarget = -20.0f;
+constexpr float BackgroundFloor = -40.0f;
+
+const char* const DecibelFormat = "{+0.2} dB";
+
+void ClearFlags(YPluginParameterRecord& record, uint8_t bits)
+{
+    record.flags[0] = static_cast<uint8_t>(record.flags[0] & ~bits);
+}
+
+void SetColumns(YPluginParameterRecord& record, int32_t columns)
+{
+    record.columns[0] = record.columns[1] = record.columns[2] = columns;
+}
+
+// Grows a scratch array's storage to n floats (never shrinks).
+float* Scratch(YArray<float>& array, int32_t n)
+{
+    array.Reserve(n);
+    return array.items;
+}
+
+int32_t Truncate(double x)
+{
+    if (!(x > -2147483648.0))
+        return 0;
+    return x >= 2147483647.0 ? 2147483647 : static_cast<int32_t>(x);
+}
+
+} // namespace
+
+YOmbrelAudioEffectPlugin::YOmbrelAudioEffectPlugin()
+{
+    mSmoother.Reset(1.0);
+    mSideAverage.Reset(1.0);
+    BuildRecords();
+    mSideChain = 0;
+    mAutomationRead = 0;
+    mAutomationWrite = 0;
+    info.records = mRecords;
+    info.recordCount = RecordCount;
+    info.flags = static_cast<uint16_t>(info.flags | (1u << 2) | (1u << 3) | (1u << 4));
+    info.inputGroups = 2;
+    info.outputGroups = 2;
+}
+
+YOmbrelAudioEffectPlugin::~YOmbrelAudioEffectPlugin()
+{
+    mDetectorBuffer.Free();
+    mLevel.Free();
+    mBackground.Free();
+}
+
+void YOmbrelAudioEffectPlugin::BuildRecords()
+{
+    const uint8_t updateAndRandom = YPluginParameterRecord::Flag0UpdateOnChange | YPluginParameterRecord::Flag0Randomizable;
+    YPluginParameterRecord* r = mRecords;
+    r[0].InitGroup(YString("General"), YString("<name>General panel</name> contains the main parameters."), 0,
+                   YString(""), nullptr);
+    SetColumns(r[0], 2);
+    r[1].InitFloat(YString("Input gain"), YString("inputgain"),
+                   YString("<name>Input gain</name> defines power modification applied on the input signal. Use this "
+                           "if the input signal is not loud enough or too loud, so that the plugin has to apply to "
+                           "much gain dynamically."),
+                   -24.0, 24.0, 0.0, YString(DecibelFormat));
+    ClearFlags(r[1], updateAndRandom);
+    r[2].InitFloat(YString("Output gain"), YString("outputgain"),
+                   YString("<name>Output gain</name> defines power modification applied on the output signal. Since "
+                           "the plugin tries to stabilize the loudness of the input signal, this controls the output "
+                           "volume."),
+                   -24.0, 24.0, 0.0, YString(DecibelFormat));
+    ClearFlags(r[2], updateAndRandom);
+    r[2].flags[2] |= YPluginParameterRecord::Flag2MainGain;
+    r[3].InitFloat(YString("Sensitivity"), YString("Sensitivity"),
+                   YString("<name>Sensitivity</name> controls how much of the effect is applied and can be thought "
+                           "of as dry/wet."),
+                   0.0, 1.0, 0.5, YString(), PercentValueText);
+    ClearFlags(r[3], YPluginParameterRecord::Flag0UpdateOnChange);
+    r[3].flags[1] |= 0x20;
+    r[4].InitFloat(YString("Look-ahead"), YString("LookAhead"),
+                   YString("<name>Look-ahead</name> makes the plugin delay the output signal, which in effect makes "
+                           "it detect the input level ahead of the processing. This can help processing sharp "
+                           "transients but it induces latency and that cannot be compensated without restarting the "
+                           "project. In practice 50% seems to provide most natural results. Higher values are "
+                           "intended for special effects."),
+                   0.0, 1.0, 0.0, YString(), PercentValueText);
+    r[5].InitGroup(YString("Advanced"),
+                   YString("<name>Advanced panel</name> contains some additional settings, which you do not need in "
+                           "most cases, but they can optimize your workflow and provide potentially better results."),
+                   0, YString(""), nullptr);
+    SetColumns(r[5], 3);
+    r[6].InitFloat(YString("Range"), YString("Range"),
+                   YString("<name>Range</name> controls how much gain the plugin apply. If you set this to 0dB, the "
+                           "plugin won't be able to do anything. If you set this to 3dB for example, the plugin will "
+                           "be able to apply gain of -3dB to +3dB. Then if the plugin needs to apply say +10dB in "
+                           "order to stabilize the volume, it won't be able to do that and only +3dB will be used. "
+                           "This is an alternative way to control how much of the effect can be applied, but "
+                           "<reference>Sensitivity</reference> is recommended to be used by default."),
+                   0.0, 48.0, 24.0, YString(DecibelFormat));
+    ClearFlags(r[6], YPluginParameterRecord::Flag0UpdateOnChange);
+    r[7].InitFloat(YString("Speed"), YString("Speed"),
+                   YString("<name>Speed</name> controls how quickly can the gain change. If the speed is too low, the "
+                           "plugin may not be able to respond to all fluctuations. If the speed is too high, some "
+                           "distortion may occur."),
+                   0.0, 1.0, 0.5, YString(), PercentValueText);
+    r[8].InitFloat(YString("Noise floor"), YString("NoiseFloor"),
+                   YString("<name>Noise floor</name> controls the input level considered to be only background noise. "
+                           "This is used to prevent the plugin from amplifying the noise when actual signal is silent. "
+                           "If the noise level is too low, the plugin will consider the gaps between actual "
+                           "performance a useful signal and try to amplify it. If it is too high, the plugin will "
+                           "consider an actual performance a noise and lower the gain for it. In most cases you don't "
+                           "need to set this too carefully as the difference between noise and useful signal is "
+                           "pretty high."),
+                   -80.0, 0.0, -40.0, YString(DecibelFormat));
+    ClearFlags(r[8], YPluginParameterRecord::Flag0UpdateOnChange);
+    r[8].flags[1] |= 0x20;
+    r[9].InitGroup(YString("Side-chain"),
+                   YString("<name>Side-chain panel</name> controls the side-chain input. Normally the plugin "
+                           "stabilizes the input volume to a predefined level. When you enable side-chain input, the "
+                           "plugin will also detect its volume and adjust the level accordingly. For example, when "
+                           "you process lead vocals, you can route all other tracks into the side-chain and the "
+                           "plugin will ensure the vocal volume will always be approximately as loud as the "
+                           "background, so that the vocal will always stay on top."),
+                   0, YString("SideChainEnable"), &mSideChain);
+    SetColumns(r[9], 2);
+    r[10].InitFloat(YString("Background sensitivity"), YString("SensitivityBackground"),
+                    YString("<name>Background sensitivity</name> is used to control how much the plugin listens to "
+                            "the side-chain signal. The higher the background sensitivity is, the more the plugin is "
+                            "affected by the side-chain level instead of some predefined constant level."),
+                    0.0, 1.0, 0.5, YString(), PercentValueText);
+    ClearFlags(r[10], YPluginParameterRecord::Flag0UpdateOnChange);
+    r[11].InitFloat(YString("Background gain"), YString("SideChainGain"),
+                    YString("<name>Background gain</name> virtually amplifies or attenuates the side-chain signal. "
+                            "This may be useful, when you want to compare the processor with and without side-chain. "
+                            "When side-chain is disabled, the output is leveled to a predefined volume. But your "
+                            "background may have very different volume, so that when you start switching the "
+                            "side-chain on and off, the requested gain would quickly change everytime you do that. "
+                            "With background gain you can tweak your background to avoid these changes, hence being "
+                            "able to optimally consider whether it is good to use the side-chain or not."),
+                    -24.0, 24.0, 0.0, YString(DecibelFormat));
+    ClearFlags(r[11], YPluginParameterRecord::Flag0UpdateOnChange);
+    r[12].InitFloat(YString("Automated gain"), YString("AutomatedGain"), YString(), -48.0, 48.0, 0.0,
+                    YString(DecibelFormat));
+    r[12].flags[0] |= YPluginParameterRecord::Flag0Hidden;
+}
+
+int32_t YOmbrelAudioEffectPlugin::SmootherLength(double speed) const
+{
+    return Truncate((0.04 - 0.03 * speed) * mSampleRate);
+}
+
+void YOmbrelAudioEffectPlugin::UpdateParameters()
+{
+    if (!(mSampleRate > 0.0))
+        return;
+    YLockGuard guard(lockPointer, -1);
+    const double speed = mRecords[RecordSpeed].GetCurrent();
+    const int32_t length = SmootherLength(speed);
+    mSmoother.SetLength(length);
+    const int32_t delay = Truncate(mRecords[RecordLookAhead].GetCurrent() * length);
+    mLookAhead = delay > 0 ? 1 : 0;
+    // Every channel's delay changes in the same hold of the lock, so that the channels stay
+    // aligned with each other.
+    for (int32_t c = 0; c < mChannelCount; ++c)
+        mDelays[c].SetLength(delay >= 1 ? delay : 0);
+    mReleaseSlope = static_cast<float>((speed * 100.0 + 20.0) / mSampleRate);
+}
+
+int32_t YOmbrelAudioEffectPlugin::InitProcessing(int32_t channels, double sampleRate)
+{
+    YLockGuard guard(lockPointer, -1);
+    // The effect holds the states of eight channels per group; more would run past them.
+    const int32_t n = channels < 0 ? 0 : (channels > MaxChannels ? MaxChannels : channels);
+    mSampleRate = sampleRate > 0.0 ? sampleRate : 0.0;
+    mChannelCount = n;
+    if (mSampleRate > 0.0)
+        mDetector.Design(mSampleRate);
+    for (int32_t c = 0; c < n; ++c)
+        mMainStates[c].Free();
+    for (int32_t c = 0; c < n; ++c)
+        mSideStates[c].Free();
+    mSideAverage.Reset(Truncate(mSampleRate) > 1 ? Truncate(mSampleRate) : 1);
+    const int32_t length = SmootherLength(mRecords[RecordSpeed].GetCurrent());
+    mSmoother.Reset(length > 1 ? length : 1);
+    // The largest window (Speed 0) and the largest delay (the whole window) are made room
+    // for now, so that parameter changes never allocate on the audio thread. A delay may
+    // need twice its length while it is put in time order.
+    const int32_t largest = SmootherLength(0.0) + 1;
+    mSmoother.Reserve(largest);
+    for (int32_t c = 0; c < n; ++c)
+        mDelays[c].Reserve(2 * largest);
+    mLookAhead = 0;
+    mMeters.SetChannelCount(n);
+    mMeters.SetSampleRate(mSampleRate);
+    return 0;
+}
+
+int32_t YOmbrelAudioEffectPlugin::GetLatency()
+{
+    const int32_t length = SmootherLength(mRecords[RecordSpeed].GetCurrent());
+    return Truncate(length * mRecords[RecordLookAhead].GetCurrent());
+}
+
+void YOmbrelAudioEffectPlugin::Store(YStoreContext& context)
+{
+    YXmlItem* item = context.GetItem();
+    if (item == nullptr)
+        return;
+    static const char* const names[2] = {"AutomationRead", "AutomationWrite"};
+    uint8_t* flags[2] = {&mAutomationRead, &mAutomationWrite};
+    for (int32_t i = 0; i < 2; ++i) {
+        const YString name(names[i]);
+        if (context.IsStoring())
+            item->SetAttribute(name, static_cast<int32_t>(*flags[i]));
+        else if (item->HasAttribute(name))
+            *flags[i] = static_cast<uint8_t>(item->GetCachedAttribute().ToInt64(10) & 0xFF);
+    }
+}
+
+void YOmbrelAudioEffectPlugin::OnEditorClosed(intptr_t /*value*/)
+{
+    YLockGuard guard(lockPointer, -1);
+    for (Meters::Item*& item : mMeters.items)
+        item = nullptr;
+    mMeters.control = nullptr;
+}
+
+void YOmbrelAudioEffectPlugin::InitProcessingGUI()
+{
+    mMeters.InitGUI();
+}
+
+void YOmbrelAudioEffectPlugin::ProcessUpdate()
+{
+    mMeters.Update();
+}
+
+void YOmbrelAudioEffectPlugin::Notify(intptr_t /*value*/)
+{
+    YLockGuard guard(lockPointer, -1);
+}
+
+void YOmbrelAudioEffectPlugin::SumWeightedPower(YIIRFilterPair* states, float* const* channels, float* power,
+                                                int32_t n)
+{
+    ippsZero_32f(power, n);
+    float* first = mDetectorBuffer.items;
+    float* second = first + n;
+    int32_t c = 0;
+    for (; c + 2 <= mChannelCount; c += 2) {
+        mDetector.ProcessTwo(states[c], states[c + 1], channels[c], channels[c + 1], first, second, n);
+        ippsAddProduct_32f(first, first, power, n);
+        ippsAddProduct_32f(second, second, power, n);
+    }
+    if (c < mChannelCount) {
+        mDetector.Process(states[c], channels[c], first, n);
+        ippsAddProduct_32f(first, first, power, n);
+    }
+    // The mean power over the channels, in dB.
+    ippsMulC_32f_I(1.0f / static_cast<float>(mChannelCount), power, n);
+    ippsLn_32f_I(power, n);
+    ippsMulC_32f_I(DecibelsPerNeper, power, n);
+}
+
+void YOmbrelAudioEffectPlugin::MeasureLevel(float* const* channels, float* level, int32_t n)
+{
+    SumWeightedPower(mMainStates, channels, level, n);
+}
+
+void YOmbrelAudioEffectPlugin::MeasureBackground(float* const* sideChain, float* background, int32_t n,
+                                                 float start, float increment, bool ramping)
+{
+    SumWeightedPower(mSideStates, sideChain, background, n);
+    if (ramping) {
+        float g = start;
+        for (int32_t i = 0; i < n; ++i) {
+            background[i] += g;
+            g += increment;
+        }
+    } else {
+        ippsAddC_32f_I(start, background, n);
+    }
+    ippsThreshold_LT_32f_I(background, n, BackgroundFloor);
+    for (int32_t i = 0; i < n; ++i)
+        background[i] = static_cast<float>(mSideAverage.Push(background[i]));
+    const float w = static_cast<float>(mRecords[RecordBackgroundSensitivity].GetCurrent());
+    if (std::fabs(w - 1.0f) >= 1e-20f) {
+        const float offset = (1.0f - w) * FixedTarget;
+        for (int32_t i = 0; i < n; ++i)
+            background[i] = background[i] * w + offset;
+    }
+}
+
+void YOmbrelAudioEffectPlugin::FeedMeter(int32_t item, float* const* channels, int32_t n, float scale)
+{
+    float peak = 0.0f;
+    for (int32_t c = 0; c < mChannelCount; ++c) {
+        const float v = YVectorMaxAbs(channels[c], n);
+        peak = v > peak ? v : peak;
+    }
+    mMeters.Feed(item, 0, static_cast<double>(scale) * peak, n);
+}
+
+void YOmbrelAudioEffectPlugin::Process(YPluginProcessContext* /*context*/, float** inputs, float** outputs,
+                                       int32_t n)
+{
+    YLockGuard guard(lockPointer, -1);
+    const int32_t c = mChannelCount;
+    // Nothing to do before processing was set up, or for an empty block.
+    if (n <= 0 || c <= 0 || inputs == nullptr || outputs == nullptr)
+        return;
+    Scratch(mDetectorBuffer, 2 * n);
+    float* gain = Scratch(mLevel, n);
+    const float floor = static_cast<float>(mRecords[RecordNoiseFloor].GetCurrent());
+    const float range = static_cast<float>(mRecords[RecordRange].GetCurrent());
+    const bool sideChain = mSideChain != 0;
+    float backgroundStart = 0.0f, backgroundIncrement = 0.0f;
+    bool backgroundRamps = false;
+    if (sideChain)
+        backgroundRamps = mRecords[RecordBackgroundGain].GetRamp(n, backgroundStart, backgroundIncrement);
+
+    ApplyGainParameterTo(mRecords[RecordInputGain], inputs, outputs, c, n, 1.0f, false);
+
+    const bool metering = mMeters.IsAttached();
+    if (metering) {
+        FeedMeter(MeterInput, outputs, n, 1.0f);
+        if (sideChain)
+            FeedMeter(MeterSideChain, inputs + MaxChannels, n, static_cast<float>(std::pow(10.0, 0.05 * backgroundStart)));
+        else
+            mMeters.Feed(MeterSideChain, 0, 0.0, n);
+    }
+
+    const bool read = mAutomationRead != 0;
+    const bool write = mAutomationWrite != 0;
+    float lowest = 0.0f, highest = 0.0f;
+    if (!read || write) {
+        MeasureLevel(outputs, gain, n);
+        float h = mHeldGain;
+        const float k = mReleaseSlope;
+        if (sideChain) {
+            float* background = Scratch(mBackground, n);
+            MeasureBackground(inputs + MaxChannels, background, n, backgroundStart, backgroundIncrement,
+                              backgroundRamps);
+            for (int32_t i = 0; i < n; ++i) {
+                if (gain[i] < floor) {
+                    gain[i] = h;
+                    h -= k;
+                } else {
+                    gain[i] = background[i] - gain[i];
+                    h = gain[i];
+                }
+            }
+        } else {
+            for (int32_t i = 0; i < n; ++i) {
+                if (gain[i] < floor) {
+                    gain[i] = h;
+                    h -= k;
+                } else {
+                    gain[i] = FixedTarget - gain[i];
+                    h = gain[i];
+                }
+            }
+        }
+        mHeldGain = gain[n - 1];
+        ippsMulC_32f_I(static_cast<float>(mRecords[RecordSensitivity].GetCurrent()), gain, n);
+        YVectorClip(gain, n, -range, range);
+        ippsMinMax_32f(gain, n, &lowest, &highest);
+        InspectTargetGain(gain, n);
+        for (int32_t i = 0; i < n; ++i)
+            gain[i] = static_cast<float>(mSmoother.Push(gain[i]));
+        if (write) {
+            mRecords[RecordAutomatedGain].floatValue.value = gain[n - 1];
+            NotifyParameterChanged(RecordAutomatedGain);
+        }
+    }
+    if (read) {
+        float a = 0.0f, da = 0.0f;
+        mRecords[RecordAutomatedGain].GetRamp(n, a, da);
+        float g = a;
+        for (int32_t i = 0; i < n; ++i) {
+            gain[i] = g;
+            g += da;
+        }
+        lowest = a < g ? a : g;
+        highest = a < g ? g : a;
+    }
+
+    ippsMulC_32f_I(NepersPerDecibel, gain, n);
+    ippsExp_32f_I(gain, n);
+    for (int32_t ch = 0; ch < c; ++ch) {
+        if (mLookAhead != 0)
+            mDelays[ch].Process(outputs[ch], n);
+        YVectorMul(outputs[ch], outputs[ch], gain, n);
+    }
+
+    ApplyGainParameter(mRecords[RecordOutputGain], outputs, c, n, 1.0f);
+
+    if (metering) {
+        FeedMeter(MeterOutput, outputs, n, 1.0f);
+        mMeters.Feed(MeterGainRange, 0, lowest, n);
+        mMeters.FeedSecond(MeterGainRange, 0, highest, n);
+    }
+}
+
+intptr_t YOmbrelAudioEffectPluginInterface(void* object, int32_t code, YPluginNotifyParams* params)
+{
+    return YPluginInterface<YOmbrelAudioEffectPlugin>(object, code, params);
+}

@@ -1,0 +1,119 @@
+#pragma once
+// The product: the automatic level rider. It measures the loudness of the signal (or of the
+// signal against a side-chain background), turns its distance from a target into a gain,
+// holds the gain through noise, limits and smooths it, and applies it between an input and
+// an output gain. The host reaches it only through its interface function.
+#include "core/YList.h"
+#include "dsp/YAudioFilters.h"
+#include "dsp/YBiquadFilter.h"
+#include "dsp/YPeakMeter.h"
+#include "plugin/YPlugin.h"
+#include "product/YLoudnessFilter.h"
+#include "product/YMovingAverage.h"
+
+#include <cstdint>
+
+class YOmbrelAudioEffectPlugin : public YAudioEffectPlugin
+{
+public:
+    static constexpr int32_t MaxChannels = 8;
+    static constexpr int32_t RecordCount = 13;
+    enum Record : int32_t
+    {
+        RecordGeneral = 0,
+        RecordInputGain = 1,
+        RecordOutputGain = 2,
+        RecordSensitivity = 3,
+        RecordLookAhead = 4,
+        RecordAdvanced = 5,
+        RecordRange = 6,
+        RecordSpeed = 7,
+        RecordNoiseFloor = 8,
+        RecordSideChain = 9,
+        RecordBackgroundSensitivity = 10,
+        RecordBackgroundGain = 11,
+        RecordAutomatedGain = 12,
+    };
+    // The meter items: input peak, output peak, side-chain peak, gain range.
+    using Meters = YPeakMeter<4, 1, 1, 1, 1, 32, 32>;
+    enum MeterItem : int32_t
+    {
+        MeterInput = 0,
+        MeterOutput = 1,
+        MeterSideChain = 2,
+        MeterGainRange = 3,
+    };
+
+    YOmbrelAudioEffectPlugin();
+    ~YOmbrelAudioEffectPlugin() override;
+
+    void UpdateParameters() override;
+    void OnEditorClosed(intptr_t value) override;
+    void Store(YStoreContext& context) override;
+    int32_t InitProcessing(int32_t channels, double sampleRate) override;
+    void InitProcessingGUI() override;
+    void Process(YPluginProcessContext* context, float** inputs, float** outputs, int32_t count) override;
+    void ProcessUpdate() override;
+    int32_t Query102() override { return 1; }
+    int32_t GetLatency() override;
+    int32_t Query105() override { return 0; }
+    void Notify(intptr_t value) override;
+
+    YPluginParameterRecord& GetRecord(int32_t index) { return mRecords[index]; }
+    Meters& GetMeters() { return mMeters; }
+    // The switches that the editor's buttons and the side-chain group are bound to.
+    uint8_t& AutomationRead() { return mAutomationRead; }
+    uint8_t& AutomationWrite() { return mAutomationWrite; }
+    uint8_t& SideChain() { return mSideChain; }
+    int32_t GetChannelCount() const { return mChannelCount; }
+    int32_t GetSmootherLength() const { return mSmoother.GetLength(); }
+    int32_t GetDelayLength(int32_t channel) const { return mDelays[channel].GetLength(); }
+    bool IsLookAheadOn() const { return mLookAhead != 0; }
+    float GetReleaseSlope() const { return mReleaseSlope; }
+    float GetHeldGain() const { return mHeldGain; }
+
+protected:
+    // The loudness in dB of each sample of the first channels (steps of the detector);
+    // tests replace it with a level curve of their own.
+    virtual void MeasureLevel(float* const* channels, float* level, int32_t n);
+    // Sees each block's target gain in dB after scaling and limiting, before smoothing.
+    virtual void InspectTargetGain(const float* /*gain*/, int32_t /*n*/) {}
+
+private:
+    void BuildRecords();
+    // The side-chain loudness in dB, ramped by the background gain, floored, averaged over
+    // one second and weighted by the background sensitivity.
+    void MeasureBackground(float* const* sideChain, float* background, int32_t n, float start, float increment,
+                           bool ramping);
+    // The channel's detector loudness (the filters of pairs run side by side).
+    void SumWeightedPower(YIIRFilterPair* states, float* const* channels, float* power, int32_t n);
+    void FeedMeter(int32_t item, float* const* channels, int32_t n, float scale);
+    // The window length of the gain smoother for the Speed value.
+    int32_t SmootherLength(double speed) const;
+
+    int32_t mChannelCount = 0;
+    double mSampleRate = 0.0;
+    YPluginParameterRecord mRecords[RecordCount];
+    YPluginModulationEntry mModulation;
+    YLoudnessFilter mDetector;
+    YIIRFilterPair mMainStates[MaxChannels];
+    YIIRFilterPair mSideStates[MaxChannels];
+    YAudioFilters::Delay<float> mDelays[MaxChannels];
+    uint8_t mLookAhead = 0;
+    YMovingAverage mSmoother;
+    YMovingAverage mSideAverage;
+    uint8_t mSideChain = 0;
+    uint8_t mAutomationRead = 0;
+    uint8_t mAutomationWrite = 0;
+    YArray<float> mDetectorBuffer;
+    YArray<float> mLevel;
+    YArray<float> mBackground;
+    float mHeldGain = 0.0f;
+    float mReleaseSlope = 0.0f;
+    Meters mMeters;
+};
+
+// The effect's interface function (object, code, call record): a null object creates the
+// effect; code 7 answers the object, every other code its Dispatch.
+extern "C" __attribute__((visibility("default"))) intptr_t
+YOmbrelAudioEffectPluginInterface(void* object, int32_t code, YPluginNotifyParams* params);
