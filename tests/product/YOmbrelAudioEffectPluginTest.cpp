@@ -1,0 +1,609 @@
+#include "YOmbrelEffectTestSupport.h"
+
+#include "core/YXmlItem.h"
+#include "support/YAllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace {
+
+using R = YOmbrelAudioEffectPlugin;
+
+// The level rider with its detector replaced by a constant level curve; it also keeps each
+// block's target gain before smoothing.
+class InjectedLevelEffect : public YOmbrelAudioEffectPlugin
+{
+public:
+    static inline float level = -20.0f;
+    static inline int32_t measured = 0;
+    static inline std::vector<float> target;
+
+protected:
+    void MeasureLevel(float* const*, float* out, int32_t n) override
+    {
+        ++measured;
+        std::fill(out, out + n, level);
+    }
+    void InspectTargetGain(const float* gain, int32_t n) override { target.assign(gain, gain + n); }
+};
+
+intptr_t InjectedInterface(void* object, int32_t code, YPluginNotifyParams* params)
+{
+    return YPluginInterface<InjectedLevelEffect>(object, code, params);
+}
+
+TEST(YOmbrelAudioEffectPlugin, DescribesItsThirteenParameters)
+{
+    YEffectDriver effect;
+    YPluginInfo& info = effect.Info();
+    ASSERT_EQ(R::RecordCount, info.recordCount);
+    EXPECT_EQ(0, info.modulationCount);
+    EXPECT_EQ(2, info.inputGroups);
+    EXPECT_EQ(2, info.outputGroups);
+    EXPECT_EQ((1u << 1) | (1u << 2) | (1u << 3) | (1u << 4) | (1u << 5), info.flags);
+    const char* ids[] = {"",      "inputgain",  "outputgain",      "Sensitivity",           "LookAhead",
+                         "",      "Range",      "Speed",           "NoiseFloor",            "SideChainEnable",
+                         "SensitivityBackground", "SideChainGain", "AutomatedGain"};
+    for (int32_t i = 0; i < R::RecordCount; ++i)
+        EXPECT_EQ(YString(ids[i]), effect.Record(i).identifier) << i;
+    EXPECT_EQ(YPluginParameterRecord::KindGroup, effect.Record(R::RecordAdvanced).kind);
+    EXPECT_EQ(3, effect.Record(R::RecordAdvanced).columns[1]);
+    EXPECT_EQ(&effect.Get().SideChain(), effect.Record(R::RecordSideChain).groupValue.switchPlace);
+    EXPECT_EQ(24.0, effect.Record(R::RecordRange).floatValue.defaultValue);
+    EXPECT_EQ(-40.0, effect.Record(R::RecordNoiseFloor).floatValue.defaultValue);
+    EXPECT_NE(0, effect.Record(R::RecordAutomatedGain).flags[0] & YPluginParameterRecord::Flag0Hidden);
+    EXPECT_NE(0, effect.Record(R::RecordOutputGain).flags[2] & YPluginParameterRecord::Flag2MainGain);
+    // Only Look-ahead, Speed and Automated gain run UpdateParameters on a host change.
+    for (int32_t i : {1, 2, 3, 6, 8, 10, 11})
+        EXPECT_FALSE(effect.Record(i).UpdatesOnChange()) << i;
+    for (int32_t i : {4, 7, 12})
+        EXPECT_TRUE(effect.Record(i).UpdatesOnChange()) << i;
+    YString text;
+    effect.Record(R::RecordSensitivity).textFunction(text, effect.Record(R::RecordSensitivity), YString());
+    EXPECT_EQ(YString("50.0%"), text);
+    EXPECT_EQ(1, effect.Call(YAudioEffectPlugin::CodeQuery102));
+    EXPECT_EQ(0, effect.Call(YAudioEffectPlugin::CodeQuery105));
+}
+
+TEST(YOmbrelAudioEffectPlugin, SpeedAndLookAheadSetWindowLatencyAndRelease)
+{
+    YEffectDriver effect;
+    // Before processing is set up nothing changes.
+    effect.Set(R::RecordSpeed, 0.5);
+    EXPECT_EQ(1, effect.Get().GetSmootherLength());
+    EXPECT_EQ(0.0f, effect.Get().GetReleaseSlope());
+
+    EXPECT_EQ(0, effect.Init(2, 48000.0));
+    EXPECT_EQ(1200, effect.Get().GetSmootherLength());
+    EXPECT_EQ(0, effect.Latency());
+    EXPECT_FALSE(effect.Get().IsLookAheadOn());
+    EXPECT_EQ(static_cast<float>(70.0 / 48000.0), effect.Get().GetReleaseSlope());
+
+    effect.Set(R::RecordLookAhead, 0.5);
+    EXPECT_EQ(600, effect.Latency());
+    EXPECT_TRUE(effect.Get().IsLookAheadOn());
+    EXPECT_EQ(600, effect.Get().GetDelayLength(0));
+    EXPECT_EQ(600, effect.Get().GetDelayLength(1));
+
+    effect.Set(R::RecordSpeed, 1.0);
+    EXPECT_EQ(480, effect.Get().GetSmootherLength());
+    EXPECT_EQ(240, effect.Latency());
+    EXPECT_EQ(240, effect.Get().GetDelayLength(1));
+
+    effect.Set(R::RecordLookAhead, 0.0);
+    EXPECT_EQ(0, effect.Latency());
+    EXPECT_FALSE(effect.Get().IsLookAheadOn());
+
+    // A rate so low that the window would be empty keeps a window of one.
+    effect.Init(2, 10.0);
+    EXPECT_EQ(1, effect.Get().GetSmootherLength());
+}
+
+TEST(YOmbrelAudioEffectPlugin, MoreThanEightChannelsAreHeldToEight)
+{
+    YEffectDriver effect;
+    EXPECT_EQ(0, effect.Init(12, 48000.0));
+    EXPECT_EQ(R::MaxChannels, effect.Get().GetChannelCount());
+}
+
+struct TargetCase
+{
+    double sensitivity;
+    double range;
+    float level;
+    float expected;
+};
+
+class TargetGain : public ::testing::TestWithParam<TargetCase>
+{
+};
+
+TEST_P(TargetGain, IsTheDistanceToTheTargetScaledAndLimited)
+{
+    const TargetCase t = GetParam();
+    YEffectDriver effect(&InjectedInterface);
+    effect.Init(2, 48000.0);
+    effect.Record(R::RecordSensitivity).floatValue.value = t.sensitivity;
+    effect.Record(R::RecordRange).floatValue.value = t.range;
+    InjectedLevelEffect::level = t.level;
+    YEffectBuffers b(2, 64);
+    effect.Process(b.inputs, b.outputs, 64);
+    ASSERT_EQ(64u, InjectedLevelEffect::target.size());
+    for (float g : InjectedLevelEffect::target)
+        EXPECT_FLOAT_EQ(t.expected, g);
+}
+
+INSTANTIATE_TEST_SUITE_P(YOmbrelAudioEffectPlugin, TargetGain,
+                         ::testing::Values(TargetCase{1.0, 24.0, -20.0f, 0.0f}, TargetCase{1.0, 24.0, -30.0f, 10.0f},
+                                           TargetCase{1.0, 6.0, -30.0f, 6.0f}, TargetCase{0.5, 24.0, -30.0f, 5.0f},
+                                           TargetCase{1.0, 0.0, -30.0f, 0.0f}, TargetCase{0.0, 24.0, -5.0f, 0.0f}));
+
+TEST(YOmbrelAudioEffectPlugin, BelowTheNoiseFloorTheGainIsHeldAndReleased)
+{
+    YEffectDriver effect(&InjectedInterface);
+    effect.Init(2, 48000.0);
+    effect.Record(R::RecordSensitivity).floatValue.value = 1.0;
+    const int32_t n = 256;
+    YEffectBuffers b(2, n);
+    InjectedLevelEffect::level = -30.0f;
+    effect.Process(b.inputs, b.outputs, n);
+    EXPECT_FLOAT_EQ(10.0f, effect.Get().GetHeldGain());
+    InjectedLevelEffect::level = -90.0f;
+    const float k = effect.Get().GetReleaseSlope();
+    for (int32_t block = 0; block < 2; ++block) {
+        float h = effect.Get().GetHeldGain();
+        effect.Process(b.inputs, b.outputs, n);
+        for (int32_t i = 0; i < n; ++i) {
+            ASSERT_FLOAT_EQ(h, InjectedLevelEffect::target[i]) << block << " " << i;
+            h -= k;
+        }
+        // The last sample's own gain is carried over, not the one decremented after it.
+        EXPECT_FLOAT_EQ(InjectedLevelEffect::target[n - 1], effect.Get().GetHeldGain());
+    }
+    // From a held gain of 0 the gain falls below 0 and stops at the range.
+    YEffectDriver fresh(&InjectedInterface);
+    fresh.Init(2, 48000.0);
+    fresh.Record(R::RecordRange).floatValue.value = 0.001;
+    effect.Process(b.inputs, b.outputs, n);
+    fresh.Process(b.inputs, b.outputs, n);
+    EXPECT_FLOAT_EQ(-0.001f, InjectedLevelEffect::target[n - 1]);
+}
+
+// The gain in dB that a block applied at sample i (input 1.0 everywhere).
+double AppliedDB(const YEffectBuffers& b, int32_t i)
+{
+    return 20.0 * std::log10(static_cast<double>(b.out[0][i]));
+}
+
+TEST(YOmbrelAudioEffectPlugin, AutomationWriteStoresTheSmoothedGainAndTellsTheHost)
+{
+    YEffectDriver effect(&InjectedInterface);
+    effect.Init(2, 48000.0);
+    effect.Get().AutomationWrite() = 1;
+    effect.Record(R::RecordSensitivity).floatValue.value = 1.0;
+    InjectedLevelEffect::level = -26.0f;
+    const int32_t n = 500;
+    YEffectBuffers b(2, n);
+    for (int32_t block = 1; block <= 3; ++block) {
+        for (int32_t c = 0; c < 2; ++c)
+            std::fill(b.in[c].begin(), b.in[c].end(), 1.0f);
+        effect.Process(b.inputs, b.outputs, n);
+        EXPECT_EQ(block, effect.host.parameterNotes);
+        EXPECT_EQ(R::RecordAutomatedGain, effect.host.lastIndex);
+        EXPECT_NEAR(effect.Record(R::RecordAutomatedGain).floatValue.value, AppliedDB(b, n - 1), 1e-4);
+    }
+    // 1500 of the 1200-sample window's pushes of +6 dB: the smoothed gain has arrived.
+    EXPECT_NEAR(6.0, effect.Record(R::RecordAutomatedGain).floatValue.value, 1e-5);
+}
+
+TEST(YOmbrelAudioEffectPlugin, AutomationReadRampsTheAutomatedGainAndIgnoresTheInput)
+{
+    YEffectDriver effect(&InjectedInterface);
+    effect.Init(2, 48000.0);
+    effect.Get().AutomationRead() = 1;
+    InjectedLevelEffect::measured = 0;
+    const int32_t n = 400;
+    YEffectBuffers b(2, n);
+    auto run = [&](float input) {
+        for (int32_t c = 0; c < 2; ++c)
+            std::fill(b.in[c].begin(), b.in[c].end(), input);
+        effect.Process(b.inputs, b.outputs, n);
+    };
+    run(1.0f);
+    EXPECT_NEAR(0.0, AppliedDB(b, n - 1), 1e-5);
+    effect.Set(R::RecordAutomatedGain, 12.0);
+    run(1.0f);
+    for (int32_t i = 0; i < n; i += 57)
+        EXPECT_NEAR(12.0 * i / n, AppliedDB(b, i), 1e-4) << i;
+    run(1.0f);
+    EXPECT_NEAR(12.0, AppliedDB(b, 0), 1e-4);
+    EXPECT_NEAR(12.0, AppliedDB(b, n - 1), 1e-4);
+    EXPECT_EQ(0, InjectedLevelEffect::measured);
+    EXPECT_EQ(0, effect.host.parameterNotes);
+}
+
+TEST(YOmbrelAudioEffectPlugin, InputLevelHasNoInfluenceWhenReadingAutomation)
+{
+    // The real detector, two very different inputs: the same applied gain.
+    std::vector<double> applied[2];
+    for (int32_t run = 0; run < 2; ++run) {
+        YEffectDriver effect;
+        effect.Init(2, 48000.0);
+        effect.Get().AutomationRead() = 1;
+        effect.Set(R::RecordAutomatedGain, -6.0);
+        YEffectBuffers b(2, 256);
+        for (int32_t c = 0; c < 2; ++c)
+            for (int32_t i = 0; i < 256; ++i)
+                b.in[c][i] = (run == 0 ? 0.9f : 0.001f) * static_cast<float>(std::sin(0.05 * i + 0.5 + c));
+        effect.Process(b.inputs, b.outputs, 256);
+        for (int32_t i = 0; i < 256; ++i)
+            applied[run].push_back(b.out[0][i] / b.in[0][i]);
+    }
+    for (size_t i = 0; i < applied[0].size(); ++i)
+        ASSERT_NEAR(applied[0][i], applied[1][i], 1e-5) << i;
+}
+
+TEST(YOmbrelAudioEffectPlugin, StoresTheAutomationFlags)
+{
+    YEffectDriver effect;
+    effect.Get().AutomationRead() = 1;
+    YXmlItem saved(YString("settings"));
+    YPluginNotifyParams save(reinterpret_cast<intptr_t>(&saved));
+    effect.Call(YPlugin::CodeSaveSettings, save);
+    EXPECT_EQ(YString("1"), saved.GetAttribute(YString("AutomationRead"), YString()));
+    EXPECT_EQ(YString("0"), saved.GetAttribute(YString("AutomationWrite"), YString()));
+
+    YEffectDriver other;
+    other.Get().AutomationWrite() = 1;
+    YPluginNotifyParams load(reinterpret_cast<intptr_t>(&saved));
+    other.Call(YPlugin::CodeLoadSettings, load);
+    EXPECT_EQ(1, other.Get().AutomationRead());
+    EXPECT_EQ(0, other.Get().AutomationWrite());
+
+    // A missing attribute keeps the flag; a present one gives its low byte.
+    YXmlItem partial(YString("settings"));
+    partial.SetAttribute(YString("AutomationWrite"), YString("257"));
+    YPluginNotifyParams loadPartial(reinterpret_cast<intptr_t>(&partial));
+    other.Call(YPlugin::CodeLoadSettings, loadPartial);
+    EXPECT_EQ(1, other.Get().AutomationRead());
+    EXPECT_EQ(1, other.Get().AutomationWrite());
+}
+
+TEST(YOmbrelAudioEffectPlugin, RandomSettingsNeverMoveTheInputAndOutputGains)
+{
+    YEffectDriver effect;
+    effect.Init(2, 48000.0);
+    effect.Record(R::RecordInputGain).floatValue.value = 3.5;
+    effect.Record(R::RecordOutputGain).floatValue.value = -2.25;
+    const double speed = effect.Record(R::RecordSpeed).floatValue.value;
+    bool speedMoved = false;
+    for (int32_t i = 0; i < 20; ++i) {
+        double amount = 1.0;
+        YPluginNotifyParams p(reinterpret_cast<intptr_t>(&amount));
+        effect.Call(YPlugin::CodeRandomize, p);
+        EXPECT_EQ(3.5, effect.Record(R::RecordInputGain).floatValue.value);
+        EXPECT_EQ(-2.25, effect.Record(R::RecordOutputGain).floatValue.value);
+        speedMoved = speedMoved || effect.Record(R::RecordSpeed).floatValue.value != speed;
+    }
+    EXPECT_TRUE(speedMoved);
+}
+
+TEST(YOmbrelAudioEffectPlugin, LookAheadDelaysTheAudioAndNotTheGain)
+{
+    YEffectDriver effect;
+    effect.Init(2, 48000.0);
+    effect.Record(R::RecordRange).floatValue.value = 0.0;
+    effect.Set(R::RecordLookAhead, 0.5);
+    const int32_t n = 1000;
+    YEffectBuffers b(2, n);
+    for (int32_t c = 0; c < 2; ++c)
+        for (int32_t i = 0; i < n; ++i)
+            b.in[c][i] = static_cast<float>(i + 1 + c);
+    effect.Process(b.inputs, b.outputs, n);
+    for (int32_t c = 0; c < 2; ++c) {
+        for (int32_t i = 0; i < n; ++i)
+            ASSERT_EQ(i < 600 ? 0.0f : static_cast<float>(i - 600 + 1 + c), b.out[c][i]) << c << " " << i;
+    }
+}
+
+TEST(YOmbrelAudioEffectPlugin, InputAndOutputGainsRampAcrossTheBlock)
+{
+    YEffectDriver effect;
+    effect.Init(1, 48000.0);
+    effect.Record(R::RecordRange).floatValue.value = 0.0;
+    const int32_t n = 100;
+    YEffectBuffers b(1, n);
+    std::fill(b.in[0].begin(), b.in[0].end(), 1.0f);
+    effect.Record(R::RecordOutputGain).floatValue.value = 6.0;
+    effect.Process(b.inputs, b.outputs, n);
+    const float end = static_cast<float>(std::pow(10.0, 0.3));
+    EXPECT_FLOAT_EQ(1.0f, b.out[0][0]);
+    EXPECT_NEAR(1.0 + (end - 1.0) * 50 / n, b.out[0][50], 1e-5);
+    effect.Process(b.inputs, b.outputs, n);
+    EXPECT_FLOAT_EQ(end, b.out[0][0]);
+    EXPECT_FLOAT_EQ(end, b.out[0][n - 1]);
+}
+
+// Process allocates nothing once a block of the largest length has run, whatever the
+// settings do between blocks.
+TEST(YOmbrelAudioEffectPlugin, ProcessingAllocatesNothingAfterTheFirstBlock)
+{
+    YEffectDriver effect;
+    effect.Init(2, 48000.0);
+    effect.Get().SideChain() = 1;
+    effect.Get().AutomationWrite() = 1;
+    effect.Set(R::RecordLookAhead, 0.5);
+    const int32_t n = 512;
+    YEffectBuffers b(2, n);
+    for (int32_t c = 0; c < 10; ++c)
+        for (int32_t i = 0; i < n; ++i)
+            b.in[c][i] = 0.3f * static_cast<float>(std::sin(0.01 * i * (c + 1)));
+    effect.Process(b.inputs, b.outputs, n);
+    YAllocationCounter::Scope scope;
+    for (int32_t round = 0; round < 4; ++round) {
+        effect.Set(R::RecordSpeed, round * 0.33);
+        effect.Set(R::RecordLookAhead, 1.0 - round * 0.3);
+        effect.Record(R::RecordBackgroundGain).floatValue.value = round * 2.0;
+        effect.Get().AutomationRead() = static_cast<uint8_t>(round & 1);
+        effect.Process(b.inputs, b.outputs, n);
+        effect.Process(b.inputs, b.outputs, n / 3);
+    }
+    EXPECT_EQ(0, scope.Count());
+}
+
+// Meter items that count what they are fed.
+class CountingItem : public R::Meters::PeakMeter
+{
+public:
+    void TakeValue(int32_t slot, double value, int32_t blockLength) override
+    {
+        ++fed;
+        R::Meters::PeakMeter::TakeValue(slot, value, blockLength);
+    }
+    int32_t fed = 0;
+};
+
+class OpenPanel : public YPeakMeterPanel
+{
+public:
+    bool IsAttached() const override { return true; }
+    void InvalidateAll() override { ++repaints; }
+    void UpdateLayout() override {}
+    int32_t repaints = 0;
+};
+
+TEST(YOmbrelAudioEffectPlugin, FeedsTheMetersOnlyWhileTheEditorIsOpen)
+{
+    YEffectDriver effect;
+    effect.Init(2, 48000.0);
+    CountingItem items[4];
+    OpenPanel panel;
+    R::Meters& meters = effect.Get().GetMeters();
+    for (int32_t i = 0; i < 4; ++i)
+        meters.items[i] = &items[i];
+    meters.control = &panel;
+    const int32_t n = 128;
+    YEffectBuffers b(2, n);
+    b.in[0][5] = -0.5f;
+    b.in[1][9] = 0.25f;
+    effect.Process(b.inputs, b.outputs, n);
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(1, items[i].fed) << i;
+    EXPECT_DOUBLE_EQ(0.5, items[R::MeterInput].channels[0].first.maximum);
+    EXPECT_DOUBLE_EQ(0.0, items[R::MeterSideChain].channels[0].first.maximum);
+    effect.Call(YAudioEffectPlugin::CodeProcessUpdate);
+    EXPECT_DOUBLE_EQ(0.5, items[R::MeterInput].channels[0].first.shownMaximum);
+
+    effect.Call(YPlugin::CodeEditorClosed);
+    std::vector<float> before(b.out[0]);
+    effect.Process(b.inputs, b.outputs, n);
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(1, items[i].fed) << i;
+    EXPECT_EQ(nullptr, meters.control);
+}
+
+// ---- End to end, against a double-precision model of the processing steps ----
+
+constexpr double kRate = 48000.0;
+
+// The steps of the level rider in double precision: weighting filter, mean power in dB,
+// target with hold below the noise floor, sensitivity, range, running mean.
+class ReferenceRider
+{
+public:
+    ReferenceRider(double sensitivity, double range, double speed, int32_t channels)
+        : mSensitivity(sensitivity), mRange(range), mChannels(channels)
+    {
+        YLoudnessFilter filter;
+        filter.Design(kRate);
+        for (int32_t c = 0; c < channels; ++c)
+            for (int32_t s = 0; s < 2; ++s)
+                mStages[c][s].Set(filter.designs[s]);
+        mSlope = (speed * 100.0 + 20.0) / kRate;
+        mWindow.assign(static_cast<size_t>((0.04 - 0.03 * speed) * kRate), 0.0);
+    }
+
+    // The smoothed gain in dB for one frame.
+    double Step(const float* frame)
+    {
+        double power = 0.0;
+        for (int32_t c = 0; c < mChannels; ++c) {
+            const double y = mStages[c][1].Step(mStages[c][0].Step(frame[c]));
+            power += y * y;
+        }
+        const double level = 10.0 * std::log10(power / mChannels);
+        double gain;
+        if (level < -40.0) {
+            gain = mHeld;
+            mHeld -= mSlope;
+        } else {
+            gain = -20.0 - level;
+            mHeld = gain;
+        }
+        gain = std::clamp(gain * mSensitivity, -mRange, mRange);
+        mSum += gain - mWindow[mPosition];
+        mWindow[mPosition] = gain;
+        mPosition = (mPosition + 1) % mWindow.size();
+        return mSum / static_cast<double>(mWindow.size());
+    }
+
+private:
+    struct Stage
+    {
+        double b0 = 0, b1 = 0, b2 = 0, a1 = 0, a2 = 0, x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        void Set(const YBiquadDesign& d)
+        {
+            b0 = d.b0;
+            b1 = d.b1;
+            b2 = d.b2;
+            a1 = -d.negA1;
+            a2 = -d.negA2;
+        }
+        double Step(double x)
+        {
+            const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+            x2 = x1;
+            x1 = x;
+            y2 = y1;
+            y1 = y;
+            return y;
+        }
+    };
+    double mSensitivity, mRange;
+    int32_t mChannels;
+    Stage mStages[2][2];
+    double mSlope = 0.0;
+    double mHeld = 0.0;
+    std::vector<double> mWindow;
+    size_t mPosition = 0;
+    double mSum = 0.0;
+};
+
+// A stereo 1 kHz tone whose amplitude follows the steps, each `stepLength` samples long.
+std::vector<std::vector<float>> SteppedTone(const std::vector<float>& amplitudes, int32_t stepLength)
+{
+    const size_t total = amplitudes.size() * static_cast<size_t>(stepLength);
+    std::vector<std::vector<float>> x(2, std::vector<float>(total));
+    for (size_t i = 0; i < total; ++i) {
+        const float a = amplitudes[i / static_cast<size_t>(stepLength)];
+        for (int32_t c = 0; c < 2; ++c)
+            x[c][i] = a * static_cast<float>(std::sin(2.0 * M_PI * 1000.0 * static_cast<double>(i) / kRate + 0.3 * c));
+    }
+    return x;
+}
+
+// Runs the effect over the whole signal in blocks; answers the output.
+std::vector<std::vector<float>> Ride(YEffectDriver& effect, const std::vector<std::vector<float>>& x, int32_t block)
+{
+    const int32_t total = static_cast<int32_t>(x[0].size());
+    std::vector<std::vector<float>> y(2, std::vector<float>(x[0].size()));
+    YEffectBuffers b(2, block);
+    for (int32_t start = 0; start < total; start += block) {
+        const int32_t n = std::min(block, total - start);
+        for (int32_t c = 0; c < 2; ++c)
+            std::copy(x[c].begin() + start, x[c].begin() + start + n, b.in[c].begin());
+        effect.Process(b.inputs, b.outputs, n);
+        for (int32_t c = 0; c < 2; ++c)
+            std::copy(b.out[c].begin(), b.out[c].begin() + n, y[c].begin() + start);
+    }
+    return y;
+}
+
+double RmsDB(const std::vector<float>& x, size_t from, size_t to)
+{
+    double sum = 0.0;
+    for (size_t i = from; i < to; ++i)
+        sum += static_cast<double>(x[i]) * x[i];
+    return 10.0 * std::log10(sum / static_cast<double>(to - from));
+}
+
+TEST(YOmbrelAudioEffectPluginEndToEnd, GainFollowsTheModelAcrossLevelSteps)
+{
+    const std::vector<float> amplitudes = {0.1f, 0.4f, 0.1f, 0.025f, 0.1f};
+    const int32_t step = 24000;
+    const auto x = SteppedTone(amplitudes, step);
+    for (double sensitivity : {0.5, 1.0}) {
+        YEffectDriver effect;
+        effect.Init(2, kRate);
+        effect.Record(R::RecordSensitivity).floatValue.value = sensitivity;
+        const auto y = Ride(effect, x, 512);
+        ReferenceRider model(sensitivity, 24.0, 0.5, 2);
+        double worst = 0.0;
+        for (size_t i = 0; i < x[0].size(); ++i) {
+            const float frame[2] = {x[0][i], x[1][i]};
+            const double expected = model.Step(frame);
+            if (std::fabs(x[0][i]) < 0.01f)
+                continue; // the applied gain reads poorly from tiny samples
+            const double applied = 20.0 * std::log10(static_cast<double>(y[0][i]) / x[0][i]);
+            worst = std::max(worst, std::fabs(applied - expected));
+        }
+        EXPECT_LT(worst, 0.1) << sensitivity;
+    }
+}
+
+TEST(YOmbrelAudioEffectPluginEndToEnd, FullSensitivityHalvesTheLevelSpread)
+{
+    const std::vector<float> amplitudes = {0.1f, 0.4f, 0.1f, 0.025f, 0.1f};
+    const int32_t step = 24000;
+    const auto x = SteppedTone(amplitudes, step);
+    YEffectDriver effect;
+    effect.Init(2, kRate);
+    effect.Record(R::RecordSensitivity).floatValue.value = 1.0;
+    const auto y = Ride(effect, x, 512);
+    double inLow = 1e9, inHigh = -1e9, outLow = 1e9, outHigh = -1e9;
+    for (size_t s = 0; s < amplitudes.size(); ++s) {
+        // The settled second half of each step.
+        const size_t from = s * step + step / 2, to = (s + 1) * step;
+        const double in = RmsDB(x[0], from, to), out = RmsDB(y[0], from, to);
+        inLow = std::min(inLow, in);
+        inHigh = std::max(inHigh, in);
+        outLow = std::min(outLow, out);
+        outHigh = std::max(outHigh, out);
+    }
+    EXPECT_NEAR(24.08, inHigh - inLow, 0.05);
+    EXPECT_LE(outHigh - outLow, (inHigh - inLow) / 2.0);
+}
+
+TEST(YOmbrelAudioEffectPluginEndToEnd, SilenceBelowTheNoiseFloorIsNotPumpedUp)
+{
+    const int32_t tone = 24000, quiet = 48000;
+    auto x = SteppedTone({0.025f}, tone);
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> noise(-1e-4f, 1e-4f);
+    for (int32_t c = 0; c < 2; ++c)
+        for (int32_t i = 0; i < quiet; ++i)
+            x[c].push_back(noise(random));
+    YEffectDriver effect;
+    effect.Init(2, kRate);
+    const auto y = Ride(effect, x, 512);
+    auto gainAt = [&](size_t i) { return 20.0 * std::log10(std::fabs(y[0][i] / x[0][i])); };
+    // The gain the quiet quiet tone got at its end: a boost.
+    double toneGain = -1e9;
+    for (size_t i = tone - 4800; i < static_cast<size_t>(tone); ++i)
+        if (std::fabs(x[0][i]) > 0.01f)
+            toneGain = std::max(toneGain, gainAt(i));
+    EXPECT_GT(toneGain, 3.0);
+    // Once the window holds only quiet samples, the held gain only falls, by the release
+    // slope, and it never rises to the range.
+    double previous = 1e9, quietMax = -1e9;
+    for (size_t i = tone; i < x[0].size(); i += 50) {
+        if (std::fabs(x[0][i]) < 1e-5f)
+            continue;
+        const double g = gainAt(i);
+        quietMax = std::max(quietMax, g);
+        if (i >= static_cast<size_t>(tone + 1200)) {
+            ASSERT_LE(g, previous + 1e-3) << i;
+            previous = g;
+        }
+    }
+    EXPECT_LT(quietMax, 20.0);
+    // Half a second into the noise the gain has been released below unity.
+    EXPECT_LT(RmsDB(y[0], tone + 24000, x[0].size()), RmsDB(x[0], tone + 24000, x[0].size()));
+}
+
+} // namespace
