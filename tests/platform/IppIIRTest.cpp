@@ -125,6 +125,29 @@ TEST(IppIIR, SetTapsKeepsTheDelayLine)
     EXPECT_FLOAT_EQ(0.0f, y[2]);
 }
 
+// A delay line read from one state and set into another continues the same signal.
+TEST(IppIIR, DelayLineMovesBetweenStates)
+{
+    const std::vector<float> x = YTestNoise(300, 4);
+    Filter whole(kTwoSections, 2), first(kTwoSections, 2), second(kTwoSections, 2);
+    std::vector<float> expected(x.size()), y(x.size());
+    ippsIIR64f_32f(x.data(), expected.data(), 300, whole.state);
+    ippsIIR64f_32f(x.data(), y.data(), 120, first.state);
+    Ipp64f line[8];
+    EXPECT_EQ(ippStsNoErr, ippsIIRGetDlyLine64f_32f(first.state, line));
+    EXPECT_EQ(ippStsNoErr, ippsIIRSetDlyLine64f_32f(second.state, line));
+    ippsIIR64f_32f(x.data() + 120, y.data() + 120, 180, second.state);
+    EXPECT_EQ(expected, y);
+    // A null delay line clears the history.
+    EXPECT_EQ(ippStsNoErr, ippsIIRSetDlyLine64f_32f(second.state, nullptr));
+    ippsIIRGetDlyLine64f_32f(second.state, line);
+    for (Ipp64f v : line)
+        EXPECT_EQ(0.0, v);
+    EXPECT_EQ(ippStsNullPtrErr, ippsIIRGetDlyLine64f_32f(nullptr, line));
+    EXPECT_EQ(ippStsNullPtrErr, ippsIIRGetDlyLine64f_32f(first.state, nullptr));
+    EXPECT_EQ(ippStsNullPtrErr, ippsIIRSetDlyLine64f_32f(nullptr, line));
+}
+
 TEST(IppIIR, RefusesBadArguments)
 {
     int size = 0;

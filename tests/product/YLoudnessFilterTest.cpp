@@ -1,6 +1,7 @@
 #include "product/YLoudnessFilter.h"
 
 #include "support/YAllocationCounter.h"
+#include "support/YSignalTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,34 @@ TEST(YLoudnessFilter, ProcessIsBothStagesInTurn)
             v += 1e-15f;
     }
     EXPECT_EQ(expected, y);
+}
+
+// Two channels side by side give each channel's samples exactly, across blocks, design
+// changes and a mix with the one-channel path on the same states.
+TEST(YLoudnessFilter, TwoChannelsSideBySideMatchOneByOne)
+{
+    YLoudnessFilter filter;
+    filter.Design(48000.0);
+    YIIRFilterPair together[2], alone[2];
+    const std::vector<float> x[2] = {YTestNoise(1000, 11, 0.7f), YTestNoise(1000, 12, 0.2f)};
+    std::vector<float> a(1000), b(1000), ea(1000), eb(1000);
+    int32_t at = 0;
+    for (int32_t n : {1, 3, 16, 200, 500, 280}) {
+        if (at == 219)
+            filter.Design(44100.0);
+        if (n == 16) {
+            filter.Process(together[0], x[0].data() + at, a.data() + at, n);
+            filter.Process(together[1], x[1].data() + at, b.data() + at, n);
+        } else {
+            filter.ProcessTwo(together[0], together[1], x[0].data() + at, x[1].data() + at, a.data() + at,
+                              b.data() + at, n);
+        }
+        filter.Process(alone[0], x[0].data() + at, ea.data() + at, n);
+        filter.Process(alone[1], x[1].data() + at, eb.data() + at, n);
+        at += n;
+    }
+    EXPECT_EQ(ea, a);
+    EXPECT_EQ(eb, b);
 }
 
 TEST(YLoudnessFilter, NoAllocationAfterFree)
