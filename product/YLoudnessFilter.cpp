@@ -74,16 +74,10 @@ struct TwoChannelSection
 
 } // namespace
 
-void YLoudnessFilter::ProcessTwo(YIIRFilterPair& first, YIIRFilterPair& second, const float* firstInput,
-                                 const float* secondInput, float* firstOutput, float* secondOutput, int32_t n)
+template <class Sink>
+void YLoudnessFilter::RunTwo(YIIRFilterPair& first, YIIRFilterPair& second, const float* firstInput,
+                             const float* secondInput, int32_t n, Sink sink)
 {
-    if (n <= 0)
-        return;
-    if (stageCount != 2) {
-        Process(first, firstInput, firstOutput, n);
-        Process(second, secondInput, secondOutput, n);
-        return;
-    }
     double history[2][2][4];
     TwoChannelSection sections[2];
     for (int32_t s = 0; s < 2; ++s) {
@@ -99,14 +93,59 @@ void YLoudnessFilter::ProcessTwo(YIIRFilterPair& first, YIIRFilterPair& second, 
         const __m128d x = _mm_cvtps_pd(_mm_setr_ps(firstInput[i], secondInput[i], 0.0f, 0.0f));
         // Each stage hands on float samples with the denormal guard, as the library path does.
         const __m128 mid = _mm_add_ps(_mm_cvtpd_ps(s0.Step(x)), tiny);
-        const __m128 out = _mm_add_ps(_mm_cvtpd_ps(s1.Step(_mm_cvtps_pd(mid))), tiny);
-        _mm_store_ss(firstOutput + i, out);
-        _mm_store_ss(secondOutput + i, _mm_shuffle_ps(out, out, 1));
+        sink(i, _mm_add_ps(_mm_cvtpd_ps(s1.Step(_mm_cvtps_pd(mid))), tiny));
     }
     s0.Store(history[0][0], history[1][0]);
     s1.Store(history[0][1], history[1][1]);
     for (int32_t s = 0; s < 2; ++s) {
         ippsIIRSetDlyLine64f_32f(first.stages[s].state, history[0][s]);
         ippsIIRSetDlyLine64f_32f(second.stages[s].state, history[1][s]);
+    }
+}
+
+void YLoudnessFilter::ProcessTwo(YIIRFilterPair& first, YIIRFilterPair& second, const float* firstInput,
+                                 const float* secondInput, float* firstOutput, float* secondOutput, int32_t n)
+{
+    if (n <= 0)
+        return;
+    if (stageCount != 2) {
+        Process(first, firstInput, firstOutput, n);
+        Process(second, secondInput, secondOutput, n);
+        return;
+    }
+    RunTwo(first, second, firstInput, secondInput, n, [&](int32_t i, __m128 out) {
+        _mm_store_ss(firstOutput + i, out);
+        _mm_store_ss(secondOutput + i, _mm_shuffle_ps(out, out, 1));
+    });
+}
+
+void YLoudnessFilter::ProcessTwoPower(YIIRFilterPair& first, YIIRFilterPair& second, const float* firstInput,
+                                      const float* secondInput, float* power, bool add, int32_t n)
+{
+    if (n <= 0)
+        return;
+    const auto accumulate = [&](int32_t i, __m128 out) {
+        const __m128 squares = _mm_mul_ps(out, out);
+        __m128 p = add ? _mm_load_ss(power + i) : _mm_setzero_ps();
+        p = _mm_add_ss(p, squares);
+        p = _mm_add_ss(p, _mm_shuffle_ps(squares, squares, 1));
+        _mm_store_ss(power + i, p);
+    };
+    if (stageCount == 2) {
+        RunTwo(first, second, firstInput, secondInput, n, accumulate);
+        return;
+    }
+    // Other stage counts go channel by channel, in chunks of a stack buffer.
+    float a[128], b[128];
+    for (int32_t at = 0; at < n; at += 128) {
+        const int32_t m = n - at < 128 ? n - at : 128;
+        Process(first, firstInput + at, a, m);
+        Process(second, secondInput + at, b, m);
+        for (int32_t i = 0; i < m; ++i) {
+            float p = add ? power[at + i] : 0.0f;
+            p += a[i] * a[i];
+            p += b[i] * b[i];
+            power[at + i] = p;
+        }
     }
 }

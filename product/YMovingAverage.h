@@ -25,9 +25,11 @@ public:
     double Push(float v)
     {
         float& slot = mRing.items[mPosition];
-        mSum -= slot;
+        // The difference of two floats is exact in double (unless one is below 2^-29 of the
+        // other), so adding it in one step keeps the running sum to double precision with
+        // one dependent addition per push instead of two.
+        mSum += static_cast<double>(v) - static_cast<double>(slot);
         slot = v;
-        mSum += v;
         if (++mPosition >= mRing.count)
             mPosition = 0;
         return mSum * mReciprocal;

@@ -1,7 +1,6 @@
 #include "product/YOmbrelAudioEffectPlugin.h"
 
 #include "core/YStoreContext.h"
-#include "core/YVectorClip.h"
 #include "core/YXmlItem.h"
 #include "dsp/YVectorOperations.h"
 #include "platform/ipp/ipps.h"
@@ -260,18 +259,15 @@ void YOmbrelAudioEffectPlugin::Notify(intptr_t /*value*/)
 void YOmbrelAudioEffectPlugin::SumWeightedPower(YIIRFilterPair* states, float* const* channels, float* power,
                                                 int32_t n)
 {
-    ippsZero_32f(power, n);
-    float* first = mDetectorBuffer.items;
-    float* second = first + n;
     int32_t c = 0;
-    for (; c + 2 <= mChannelCount; c += 2) {
-        mDetector.ProcessTwo(states[c], states[c + 1], channels[c], channels[c + 1], first, second, n);
-        ippsAddProduct_32f(first, first, power, n);
-        ippsAddProduct_32f(second, second, power, n);
-    }
+    for (; c + 2 <= mChannelCount; c += 2)
+        mDetector.ProcessTwoPower(states[c], states[c + 1], channels[c], channels[c + 1], power, c > 0, n);
     if (c < mChannelCount) {
-        mDetector.Process(states[c], channels[c], first, n);
-        ippsAddProduct_32f(first, first, power, n);
+        float* single = mDetectorBuffer.items;
+        mDetector.Process(states[c], channels[c], single, n);
+        if (c == 0)
+            ippsZero_32f(power, n);
+        ippsAddProduct_32f(single, single, power, n);
     }
     // The mean power over the channels, in dB.
     ippsMulC_32f_I(1.0f / static_cast<float>(mChannelCount), power, n);
@@ -326,7 +322,7 @@ void YOmbrelAudioEffectPlugin::Process(YPluginProcessContext* /*context*/, float
     // Nothing to do before processing was set up, or for an empty block.
     if (n <= 0 || c <= 0 || inputs == nullptr || outputs == nullptr)
         return;
-    Scratch(mDetectorBuffer, 2 * n);
+    Scratch(mDetectorBuffer, n);
     float* gain = Scratch(mLevel, n);
     const float floor = static_cast<float>(mRecords[RecordNoiseFloor].GetCurrent());
     const float range = static_cast<float>(mRecords[RecordRange].GetCurrent());
@@ -352,39 +348,43 @@ void YOmbrelAudioEffectPlugin::Process(YPluginProcessContext* /*context*/, float
     float lowest = 0.0f, highest = 0.0f;
     if (!read || write) {
         MeasureLevel(outputs, gain, n);
-        float h = mHeldGain;
-        const float k = mReleaseSlope;
+        float* background = nullptr;
         if (sideChain) {
-            float* background = Scratch(mBackground, n);
+            background = Scratch(mBackground, n);
             MeasureBackground(inputs + MaxChannels, background, n, backgroundStart, backgroundIncrement,
                               backgroundRamps);
-            for (int32_t i = 0; i < n; ++i) {
-                if (gain[i] < floor) {
-                    gain[i] = h;
-                    h -= k;
-                } else {
-                    gain[i] = background[i] - gain[i];
-                    h = gain[i];
-                }
-            }
-        } else {
-            for (int32_t i = 0; i < n; ++i) {
-                if (gain[i] < floor) {
-                    gain[i] = h;
-                    h -= k;
-                } else {
-                    gain[i] = FixedTarget - gain[i];
-                    h = gain[i];
-                }
-            }
         }
-        mHeldGain = gain[n - 1];
-        ippsMulC_32f_I(static_cast<float>(mRecords[RecordSensitivity].GetCurrent()), gain, n);
-        YVectorClip(gain, n, -range, range);
-        ippsMinMax_32f(gain, n, &lowest, &highest);
-        InspectTargetGain(gain, n);
-        for (int32_t i = 0; i < n; ++i)
-            gain[i] = static_cast<float>(mSmoother.Push(gain[i]));
+        // One pass per sample: the target with its hold below the noise floor, sensitivity,
+        // range, the block's extremes and the smoothing. The running sum is a serial chain;
+        // the other steps ride along with it.
+        const float sensitivity = static_cast<float>(mRecords[RecordSensitivity].GetCurrent());
+        const float k = mReleaseSlope;
+        float* target = mDetectorBuffer.items;
+        float h = mHeldGain;
+        float last = h;
+        lowest = range;
+        highest = -range;
+        for (int32_t i = 0; i < n; ++i) {
+            const float level = gain[i];
+            float g;
+            if (level < floor) {
+                g = h;
+                h -= k;
+            } else {
+                g = (background != nullptr ? background[i] : FixedTarget) - level;
+                h = g;
+            }
+            last = g;
+            g *= sensitivity;
+            g = g < range ? g : range;
+            g = g > -range ? g : -range;
+            lowest = g < lowest ? g : lowest;
+            highest = g > highest ? g : highest;
+            target[i] = g;
+            gain[i] = static_cast<float>(mSmoother.Push(g));
+        }
+        mHeldGain = last;
+        InspectTargetGain(target, n);
         if (write) {
             mRecords[RecordAutomatedGain].floatValue.value = gain[n - 1];
             NotifyParameterChanged(RecordAutomatedGain);
