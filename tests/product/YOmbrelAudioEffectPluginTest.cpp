@@ -90,6 +90,14 @@ TEST(YOmbrelAudioEffectPlugin, SpeedAndLookAheadSetWindowLatencyAndRelease)
     EXPECT_EQ(600, effect.Get().GetDelayLength(0));
     EXPECT_EQ(600, effect.Get().GetDelayLength(1));
 
+    // A new rate: right after code 100 the latency and the delays follow it, so that the
+    // framework can size its queues from it.
+    effect.Init(2, 96000.0);
+    EXPECT_EQ(1200, effect.Latency());
+    EXPECT_EQ(1200, effect.Get().GetDelayLength(0));
+    EXPECT_EQ(1200, effect.Get().GetDelayLength(1));
+    effect.Init(2, 48000.0);
+
     effect.Set(R::RecordSpeed, 1.0);
     EXPECT_EQ(480, effect.Get().GetSmootherLength());
     EXPECT_EQ(240, effect.Latency());
