@@ -10,7 +10,9 @@ YString FormatVolumedB(double value)
     if (std::fabs(value) < 1e-50)
         return YString("silence");
     const double d = 20.0 * std::log10(value);
-    return YFormatter(YString(std::fabs(d) < 10.0 ? "{0;.2} dB" : "{0;.1} dB")).Arg(d).ToString();
+    if (std::fabs(d) < 10.0)
+        return YFormatter(YString("{0;.2} dB")).Arg(d).ToString();
+    return YFormatter(YString("{0;.1} dB")).Arg(d).ToString();
 }
 
 YString& PercentValueText(YString& out, YPluginParameterRecord& record, const YString& text)

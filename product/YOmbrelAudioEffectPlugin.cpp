@@ -17,7 +17,7 @@ constexpr float NepersPerDecibel = 0.115129255f; // ln(10) / 20
 constexpr float FixedTarget = -20.0f;
 constexpr float BackgroundFloor = -40.0f;
 
-const char* const DecibelFormat = "{+0.2} dB";
+constexpr const char* DecibelFormat = "{+0.2} dB";
 
 void ClearFlags(YPluginParameterRecord& record, uint8_t bits)
 {
@@ -222,13 +222,12 @@ void YOmbrelAudioEffectPlugin::Store(YStoreContext& context)
     YXmlItem* item = context.GetItem();
     if (item == nullptr)
         return;
-    static const char* const names[2] = {"AutomationRead", "AutomationWrite"};
+    const YString names[2] = {YString("AutomationRead"), YString("AutomationWrite")};
     uint8_t* flags[2] = {&mAutomationRead, &mAutomationWrite};
     for (int32_t i = 0; i < 2; ++i) {
-        const YString name(names[i]);
         if (context.IsStoring())
-            item->SetAttribute(name, static_cast<int32_t>(*flags[i]));
-        else if (item->HasAttribute(name))
+            item->SetAttribute(names[i], static_cast<int32_t>(*flags[i]));
+        else if (item->HasAttribute(names[i]))
             *flags[i] = static_cast<uint8_t>(item->GetCachedAttribute().ToInt64(10) & 0xFF);
     }
 }

@@ -50,7 +50,7 @@ TEST(YOmbrelAudioEffectPlugin, DescribesItsThirteenParameters)
                          "",      "Range",      "Speed",           "NoiseFloor",            "SideChainEnable",
                          "SensitivityBackground", "SideChainGain", "AutomatedGain"};
     for (int32_t i = 0; i < R::RecordCount; ++i)
-        EXPECT_EQ(YString(ids[i]), effect.Record(i).identifier) << i;
+        EXPECT_EQ(YString::BorrowStatic(ids[i]), effect.Record(i).identifier) << i;
     EXPECT_EQ(YPluginParameterRecord::KindGroup, effect.Record(R::RecordAdvanced).kind);
     EXPECT_EQ(3, effect.Record(R::RecordAdvanced).columns[1]);
     EXPECT_EQ(&effect.Get().SideChain(), effect.Record(R::RecordSideChain).groupValue.switchPlace);
