@@ -1,5 +1,6 @@
 #include "product/YOmbrelAudioEffectPlugin.h"
 
+#include "core/YBoundary.h"
 #include "core/YStoreContext.h"
 #include "core/YXmlItem.h"
 #include "dsp/YVectorOperations.h"
@@ -247,7 +248,7 @@ void YOmbrelAudioEffectPlugin::InitProcessingGUI()
 
 void YOmbrelAudioEffectPlugin::ProcessUpdate()
 {
-    mMeters.Update();
+    YBoundary("YOmbrelAudioEffectPlugin::ProcessUpdate", [this] { mMeters.Update(); });
 }
 
 void YOmbrelAudioEffectPlugin::Notify(intptr_t /*value*/)

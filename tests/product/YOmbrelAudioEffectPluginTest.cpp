@@ -1,5 +1,6 @@
 #include "YOmbrelEffectTestSupport.h"
 
+#include "core/YBoundary.h"
 #include "core/YXmlItem.h"
 #include "support/YAllocationCounter.h"
 
@@ -8,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -413,6 +416,35 @@ TEST(YOmbrelAudioEffectPlugin, FeedsTheMetersOnlyWhileTheEditorIsOpen)
     for (int32_t i = 0; i < 4; ++i)
         EXPECT_EQ(1, items[i].fed) << i;
     EXPECT_EQ(nullptr, meters.control);
+}
+
+class ThrowingItem : public R::Meters::PeakMeter
+{
+public:
+    void UpdateDisplay() override { throw std::runtime_error("display"); }
+};
+
+std::vector<std::string> gReports;
+void RecordReport(const YString& text)
+{
+    gReports.push_back(text.ToStdString());
+}
+
+TEST(YOmbrelAudioEffectPlugin, TheMeterRefreshIsABoundary)
+{
+    YEffectDriver effect;
+    effect.Init(2, 48000.0);
+    ThrowingItem item;
+    OpenPanel panel;
+    effect.Get().GetMeters().items[0] = &item;
+    effect.Get().GetMeters().control = &panel;
+    gReports.clear();
+    YTesting::SetDebugReportHook(&RecordReport);
+    EXPECT_EQ(0, effect.Call(YAudioEffectPlugin::CodeProcessUpdate));
+    YTesting::SetDebugReportHook(nullptr);
+    ASSERT_EQ(1u, gReports.size());
+    EXPECT_EQ("SYSTEM EXCEPTION! YOmbrelAudioEffectPlugin::ProcessUpdate", gReports[0]);
+    effect.Call(YPlugin::CodeEditorClosed);
 }
 
 // ---- End to end, against a double-precision model of the processing steps ----
