@@ -230,18 +230,23 @@ public:
         const int32_t slot = channel - firstChannel;
         return slot >= 0 && slot < shownChannels ? slot : -1;
     }
-    // Feeds one item when it exists and shows the channel.
+    // The item of that index when it exists and shows the meter channel, with its slot.
+    Item* Showing(int32_t index, int32_t channel, int32_t& slot) const
+    {
+        slot = SlotOf(channel);
+        return slot >= 0 ? items[index] : nullptr;
+    }
     void Feed(int32_t index, int32_t channel, double value, int32_t blockLength)
     {
-        const int32_t slot = SlotOf(channel);
-        if (items[index] != nullptr && slot >= 0)
-            items[index]->TakeValue(slot, value, blockLength);
+        int32_t slot = -1;
+        if (Item* item = Showing(index, channel, slot))
+            item->TakeValue(slot, value, blockLength);
     }
     void FeedSecond(int32_t index, int32_t channel, double value, int32_t blockLength)
     {
-        const int32_t slot = SlotOf(channel);
-        if (items[index] != nullptr && slot >= 0)
-            items[index]->TakeSecondValue(slot, value, blockLength);
+        int32_t slot = -1;
+        if (Item* item = Showing(index, channel, slot))
+            item->TakeSecondValue(slot, value, blockLength);
     }
 
     Item* items[ItemCount] = {};
