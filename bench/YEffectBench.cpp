@@ -42,8 +42,8 @@ void BM_LevelRiderProcess(benchmark::State& state)
         at = at + n < length ? at + n : 0;
     }
     state.SetItemsProcessed(state.iterations() * n);
-    state.counters["realtime"] = benchmark::Counter(static_cast<double>(state.iterations()) * n / rate,
-                                                    benchmark::Counter::kIsRate);
+    state.counters["realtime"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * n / rate, benchmark::Counter::kIsRate);
     YOmbrelAudioEffectPluginInterface(object, YPlugin::CodeDestroy, &empty);
 }
 BENCHMARK(BM_LevelRiderProcess)->ArgName("block")->Arg(32)->Arg(128)->Arg(512)->Arg(2048);

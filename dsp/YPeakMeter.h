@@ -132,14 +132,12 @@ public:
         void TakeValue(int32_t slot, double value, int32_t blockLength) override
         {
             if (this->IsSlot(slot))
-                this->channels[slot].first.Take(value < 0.0 ? -value : 0.0, blockLength, this->decay,
-                                                this->holdLength);
+                this->channels[slot].first.Take(value < 0.0 ? -value : 0.0, blockLength, this->decay, this->holdLength);
         }
         void TakeSecondValue(int32_t slot, double value, int32_t blockLength) override
         {
             if (this->IsSlot(slot))
-                this->channels[slot].second.Take(value > 0.0 ? value : 0.0, blockLength, this->decay,
-                                                 this->holdLength);
+                this->channels[slot].second.Take(value > 0.0 ? value : 0.0, blockLength, this->decay, this->holdLength);
         }
     };
 

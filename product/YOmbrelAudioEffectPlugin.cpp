@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr float DecibelsPerNeper = 4.3429446f; // 10 / ln(10)
+constexpr float DecibelsPerNeper = 4.3429446f;   // 10 / ln(10)
 constexpr float NepersPerDecibel = 0.115129255f; // ln(10) / 20
 constexpr float FixedTarget = -20.0f;
 constexpr float BackgroundFloor = -40.0f;
@@ -70,7 +70,8 @@ YOmbrelAudioEffectPlugin::~YOmbrelAudioEffectPlugin()
 
 void YOmbrelAudioEffectPlugin::BuildRecords()
 {
-    const uint8_t updateAndRandom = YPluginParameterRecord::Flag0UpdateOnChange | YPluginParameterRecord::Flag0Randomizable;
+    const uint8_t updateAndRandom =
+        YPluginParameterRecord::Flag0UpdateOnChange | YPluginParameterRecord::Flag0Randomizable;
     YPluginParameterRecord* r = mRecords;
     r[0].InitGroup(YString("General"), YString("<name>General panel</name> contains the main parameters."), 0,
                    YString(""), nullptr);
@@ -256,8 +257,7 @@ void YOmbrelAudioEffectPlugin::Notify(intptr_t /*value*/)
     YLockGuard guard(lockPointer, -1);
 }
 
-void YOmbrelAudioEffectPlugin::SumWeightedPower(YIIRFilterPair* states, float* const* channels, float* power,
-                                                int32_t n)
+void YOmbrelAudioEffectPlugin::SumWeightedPower(YIIRFilterPair* states, float* const* channels, float* power, int32_t n)
 {
     int32_t c = 0;
     for (; c + 2 <= mChannelCount; c += 2)
@@ -280,8 +280,8 @@ void YOmbrelAudioEffectPlugin::MeasureLevel(float* const* channels, float* level
     SumWeightedPower(mMainStates, channels, level, n);
 }
 
-void YOmbrelAudioEffectPlugin::MeasureBackground(float* const* sideChain, float* background, int32_t n,
-                                                 float start, float increment, bool ramping)
+void YOmbrelAudioEffectPlugin::MeasureBackground(float* const* sideChain, float* background, int32_t n, float start,
+                                                 float increment, bool ramping)
 {
     SumWeightedPower(mSideStates, sideChain, background, n);
     if (ramping) {
@@ -314,8 +314,7 @@ void YOmbrelAudioEffectPlugin::FeedMeter(int32_t item, float* const* channels, i
     mMeters.Feed(item, 0, static_cast<double>(scale) * peak, n);
 }
 
-void YOmbrelAudioEffectPlugin::Process(YPluginProcessContext* /*context*/, float** inputs, float** outputs,
-                                       int32_t n)
+void YOmbrelAudioEffectPlugin::Process(YPluginProcessContext* /*context*/, float** inputs, float** outputs, int32_t n)
 {
     YLockGuard guard(lockPointer, -1);
     const int32_t c = mChannelCount;
@@ -338,7 +337,8 @@ void YOmbrelAudioEffectPlugin::Process(YPluginProcessContext* /*context*/, float
     if (metering) {
         FeedMeter(MeterInput, outputs, n, 1.0f);
         if (sideChain)
-            FeedMeter(MeterSideChain, inputs + MaxChannels, n, static_cast<float>(std::pow(10.0, 0.05 * backgroundStart)));
+            FeedMeter(MeterSideChain, inputs + MaxChannels, n,
+                      static_cast<float>(std::pow(10.0, 0.05 * backgroundStart)));
         else
             mMeters.Feed(MeterSideChain, 0, 0.0, n);
     }

@@ -49,9 +49,19 @@ TEST(YOmbrelAudioEffectPlugin, DescribesItsThirteenParameters)
     EXPECT_EQ(2, info.inputGroups);
     EXPECT_EQ(2, info.outputGroups);
     EXPECT_EQ((1u << 1) | (1u << 2) | (1u << 3) | (1u << 4) | (1u << 5), info.flags);
-    const char* ids[] = {"",      "inputgain",  "outputgain",      "Sensitivity",           "LookAhead",
-                         "",      "Range",      "Speed",           "NoiseFloor",            "SideChainEnable",
-                         "SensitivityBackground", "SideChainGain", "AutomatedGain"};
+    const char* ids[] = {"",
+                         "inputgain",
+                         "outputgain",
+                         "Sensitivity",
+                         "LookAhead",
+                         "",
+                         "Range",
+                         "Speed",
+                         "NoiseFloor",
+                         "SideChainEnable",
+                         "SensitivityBackground",
+                         "SideChainGain",
+                         "AutomatedGain"};
     for (int32_t i = 0; i < R::RecordCount; ++i)
         EXPECT_EQ(YString::BorrowStatic(ids[i]), effect.Record(i).identifier) << i;
     EXPECT_EQ(YPluginParameterRecord::KindGroup, effect.Record(R::RecordAdvanced).kind);
@@ -131,8 +141,7 @@ struct TargetCase
 };
 
 class TargetGain : public ::testing::TestWithParam<TargetCase>
-{
-};
+{};
 
 TEST_P(TargetGain, IsTheDistanceToTheTargetScaledAndLimited)
 {

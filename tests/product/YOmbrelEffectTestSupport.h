@@ -26,8 +26,7 @@ struct YSpyHost
 class YEffectDriver
 {
 public:
-    explicit YEffectDriver(YPluginInterfaceFunction function = &YOmbrelAudioEffectPluginInterface)
-        : mFunction(function)
+    explicit YEffectDriver(YPluginInterfaceFunction function = &YOmbrelAudioEffectPluginInterface) : mFunction(function)
     {
         YPluginNotifyParams empty;
         mObject = reinterpret_cast<void*>(mFunction(nullptr, YPlugin::CodeObject, &empty));
@@ -87,7 +86,8 @@ struct YEffectBuffers
     float* inputs[16] = {};
     float* outputs[8] = {};
 
-    YEffectBuffers(int32_t channels, int32_t n) : in(16, std::vector<float>(n, 0.0f)), out(8, std::vector<float>(n, 0.0f))
+    YEffectBuffers(int32_t channels, int32_t n)
+        : in(16, std::vector<float>(n, 0.0f)), out(8, std::vector<float>(n, 0.0f))
     {
         (void)channels;
         for (int32_t c = 0; c < 16; ++c)
