@@ -118,34 +118,3 @@ void YLoudnessFilter::ProcessTwo(YIIRFilterPair& first, YIIRFilterPair& second, 
         _mm_store_ss(secondOutput + i, _mm_shuffle_ps(out, out, 1));
     });
 }
-
-void YLoudnessFilter::ProcessTwoPower(YIIRFilterPair& first, YIIRFilterPair& second, const float* firstInput,
-                                      const float* secondInput, float* power, bool add, int32_t n)
-{
-    if (n <= 0)
-        return;
-    const auto accumulate = [&](int32_t i, __m128 out) {
-        const __m128 squares = _mm_mul_ps(out, out);
-        __m128 p = add ? _mm_load_ss(power + i) : _mm_setzero_ps();
-        p = _mm_add_ss(p, squares);
-        p = _mm_add_ss(p, _mm_shuffle_ps(squares, squares, 1));
-        _mm_store_ss(power + i, p);
-    };
-    if (stageCount == 2) {
-        RunTwo(first, second, firstInput, secondInput, n, accumulate);
-        return;
-    }
-    // Other stage counts go channel by channel, in chunks of a stack buffer.
-    float a[128], b[128];
-    for (int32_t at = 0; at < n; at += 128) {
-        const int32_t m = n - at < 128 ? n - at : 128;
-        Process(first, firstInput + at, a, m);
-        Process(second, secondInput + at, b, m);
-        for (int32_t i = 0; i < m; ++i) {
-            float p = add ? power[at + i] : 0.0f;
-            p += a[i] * a[i];
-            p += b[i] * b[i];
-            power[at + i] = p;
-        }
-    }
-}

@@ -22,10 +22,6 @@ struct YLoudnessFilter
     // outputs must not be each other's input.
     void ProcessTwo(YIIRFilterPair& first, YIIRFilterPair& second, const float* firstInput,
                     const float* secondInput, float* firstOutput, float* secondOutput, int32_t n);
-    // The same, keeping only the weighted power: power[i] (0 unless adding) plus the first
-    // channel's output squared, plus the second's, in float as a detector sums them.
-    void ProcessTwoPower(YIIRFilterPair& first, YIIRFilterPair& second, const float* firstInput,
-                         const float* secondInput, float* power, bool add, int32_t n);
 
 private:
     template <class Sink>

@@ -259,15 +259,19 @@ void YOmbrelAudioEffectPlugin::Notify(intptr_t /*value*/)
 
 void YOmbrelAudioEffectPlugin::SumWeightedPower(YIIRFilterPair* states, float* const* channels, float* power, int32_t n)
 {
+    // Pairs of channels run side by side through the filters.
+    float* first = mDetectorBuffer.items;
+    float* second = first + n;
+    ippsZero_32f(power, n);
     int32_t c = 0;
-    for (; c + 2 <= mChannelCount; c += 2)
-        mDetector.ProcessTwoPower(states[c], states[c + 1], channels[c], channels[c + 1], power, c > 0, n);
+    for (; c + 2 <= mChannelCount; c += 2) {
+        mDetector.ProcessTwo(states[c], states[c + 1], channels[c], channels[c + 1], first, second, n);
+        ippsAddProduct_32f(first, first, power, n);
+        ippsAddProduct_32f(second, second, power, n);
+    }
     if (c < mChannelCount) {
-        float* single = mDetectorBuffer.items;
-        mDetector.Process(states[c], channels[c], single, n);
-        if (c == 0)
-            ippsZero_32f(power, n);
-        ippsAddProduct_32f(single, single, power, n);
+        mDetector.Process(states[c], channels[c], first, n);
+        ippsAddProduct_32f(first, first, power, n);
     }
     // The mean power over the channels, in dB.
     ippsMulC_32f_I(1.0f / static_cast<float>(mChannelCount), power, n);
@@ -321,7 +325,7 @@ void YOmbrelAudioEffectPlugin::Process(YPluginProcessContext* /*context*/, float
     // Nothing to do before processing was set up, or for an empty block.
     if (n <= 0 || c <= 0 || inputs == nullptr || outputs == nullptr)
         return;
-    Scratch(mDetectorBuffer, n);
+    Scratch(mDetectorBuffer, 2 * n);
     float* gain = Scratch(mLevel, n);
     const float floor = static_cast<float>(mRecords[RecordNoiseFloor].GetCurrent());
     const float range = static_cast<float>(mRecords[RecordRange].GetCurrent());

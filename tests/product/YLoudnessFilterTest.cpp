@@ -114,29 +114,6 @@ TEST(YLoudnessFilter, TwoChannelsSideBySideMatchOneByOne)
     EXPECT_EQ(eb, b);
 }
 
-// The power form sums the squares as a detector does, for any stage count.
-TEST(YLoudnessFilter, TwoChannelPowerIsTheSumOfSquares)
-{
-    const std::vector<float> x[2] = {YTestNoise(300, 21, 0.5f), YTestNoise(300, 22, 0.5f)};
-    for (int32_t stages : {2, 1}) {
-        YLoudnessFilter filter;
-        filter.Design(48000.0);
-        filter.stageCount = stages;
-        YIIRFilterPair together[2], alone[2];
-        std::vector<float> power(300, 0.0f), expected(300, 0.0f), y(300);
-        filter.ProcessTwoPower(together[0], together[1], x[0].data(), x[1].data(), power.data(), false, 300);
-        filter.ProcessTwoPower(together[0], together[1], x[1].data(), x[0].data(), power.data(), true, 300);
-        for (int32_t round = 0; round < 2; ++round) {
-            for (int32_t c = 0; c < 2; ++c) {
-                filter.Process(alone[c], x[(c + round) % 2].data(), y.data(), 300);
-                for (size_t i = 0; i < y.size(); ++i)
-                    expected[i] += y[i] * y[i];
-            }
-        }
-        EXPECT_EQ(expected, power) << stages;
-    }
-}
-
 TEST(YLoudnessFilter, NoAllocationAfterFree)
 {
     YLoudnessFilter filter;
