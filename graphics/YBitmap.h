@@ -214,6 +214,8 @@ private:
     {
         return source && mPixels && source->mPixels && !mPaletteMode && !source->mPaletteMode;
     }
+    // The pixel kernels write 4-byte pixels: a palette bitmap's block holds none.
+    bool HasPixels32() const { return mPixels && !mPaletteMode; }
     // Every colour of the bitmap: the pixels, or the palette entries.
     YColor* Colours(int32_t& count) const;
 
@@ -300,7 +302,7 @@ void YBitmap::Step(YColor& d, const YColor& x, int32_t w)
 template <YColorOp Op>
 void YBitmap::HorizontalLine(int32_t x1, int32_t y, int32_t x2, YColor colour)
 {
-    if (y < mClip.top || y > mClip.bottom)
+    if (!HasPixels32() || y < mClip.top || y > mClip.bottom)
         return;
     const int32_t start = std::max(std::min(x1, x2), mClip.left);
     const int32_t end = std::min(std::max(x1, x2), mClip.right);
@@ -312,7 +314,7 @@ void YBitmap::HorizontalLine(int32_t x1, int32_t y, int32_t x2, YColor colour)
 template <YColorOp Op>
 void YBitmap::VerticalLine(int32_t x, int32_t y1, int32_t y2, YColor colour)
 {
-    if (x < mClip.left || x > mClip.right)
+    if (!HasPixels32() || x < mClip.left || x > mClip.right)
         return;
     const int32_t start = std::max(std::min(y1, y2), mClip.top);
     const int32_t end = std::min(std::max(y1, y2), mClip.bottom);

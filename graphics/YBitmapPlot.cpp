@@ -15,7 +15,7 @@ void ModulateAndSetAlpha(YColor& d, const YColor& colour, uint8_t alpha)
 
 void YBitmap::HorizontalLineModulate(int32_t x1, int32_t y, int32_t x2, YColor colour, uint8_t alpha)
 {
-    if (y < mClip.top || y > mClip.bottom)
+    if (!HasPixels32() || y < mClip.top || y > mClip.bottom)
         return;
     const int32_t start = std::max(std::min(x1, x2), mClip.left);
     const int32_t end = std::min(std::max(x1, x2), mClip.right);
@@ -25,7 +25,7 @@ void YBitmap::HorizontalLineModulate(int32_t x1, int32_t y, int32_t x2, YColor c
 
 void YBitmap::VerticalLineModulate(int32_t x, int32_t y1, int32_t y2, YColor colour, uint8_t alpha)
 {
-    if (x < mClip.left || x > mClip.right)
+    if (!HasPixels32() || x < mClip.left || x > mClip.right)
         return;
     const int32_t start = std::max(std::min(y1, y2), mClip.top);
     const int32_t end = std::min(std::max(y1, y2), mClip.bottom);

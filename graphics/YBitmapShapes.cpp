@@ -119,6 +119,8 @@ template <YColorOp Op>
 void YBitmap::RoundRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t radius,
                              YColor colour)
 {
+    if (!HasPixels32())
+        return;
     const YRectangle clip = mClip;
     const int64_t L = left, T = top, R = right, B = bottom;
     // A negative radius (also one cut by a reversed rectangle) draws as radius 0.
@@ -151,6 +153,8 @@ void YBitmap::RoundRectangle(int32_t left, int32_t top, int32_t right, int32_t b
 template <YColorOp Op>
 void YBitmap::DrawCircle(const YVector2DT<int32_t>& centre, int32_t radius, YColor colour)
 {
+    if (!HasPixels32())
+        return;
     const YRectangle clip = mClip;
     const int64_t cx = centre.x, cy = centre.y, r = radius;
     // The signed radius: a negative one draws only when its circle lies wholly inside.
@@ -167,7 +171,7 @@ template <YColorOp Op>
 void YBitmap::FillCircle(const YVector2DT<int32_t>& centre, int32_t radius, YColor colour)
 {
     // No disc for radius 0 or below (its half-widths would be roots of negative numbers).
-    if (radius <= 0)
+    if (radius <= 0 || !HasPixels32())
         return;
     const YRectangle clip = mClip;
     const int64_t cx = centre.x, cy = centre.y, r = radius;

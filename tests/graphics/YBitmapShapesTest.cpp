@@ -385,4 +385,35 @@ TEST(YBitmapShapesTest, OperationNoneDrawsNothing)
     }
 }
 
+// A palette bitmap has no 4-byte pixels: the kernels must leave its palette, its index
+// pointer and its indices alone instead of writing pixels through the palette block.
+TEST(YBitmapShapesTest, PaletteBitmapIsLeftAlone)
+{
+    YColor palette[256];
+    for (int i = 0; i < 256; ++i)
+        palette[i] = YColor(static_cast<uint8_t>(i), 1, 2, 255);
+    const Draw draws[] = {
+        Circle(20, 20, 15),
+        Disc(20, 20, 15),
+        Round(YRectangle{0, 0, 40, 40}, 5),
+        Rect(YRectangle{0, 0, 40, 40}),
+        [](YBitmap& b, YColorOp, YColor colour) { b.HorizontalLine<YColorOp::Copy>(0, 30, 40, colour); },
+        [](YBitmap& b, YColorOp, YColor colour) { b.VerticalLine<YColorOp::Copy>(30, 0, 40, colour); },
+        [](YBitmap& b, YColorOp, YColor colour) { b.HorizontalLineModulate(0, 30, 40, colour, 200); },
+        [](YBitmap& b, YColorOp, YColor colour) { b.VerticalLineModulate(30, 0, 40, colour, 200); },
+    };
+    for (const Draw& draw : draws) {
+        YBitmap bitmap;
+        bitmap.CreatePalette(48, 48, palette);
+        uint8_t* indices = bitmap.GetIndices();
+        std::fill_n(indices, 48 * 48, uint8_t{7});
+        draw(bitmap, YColorOp::Copy, Opaque);
+        ASSERT_EQ(bitmap.GetIndices(), indices);
+        for (int i = 0; i < 256; ++i)
+            ASSERT_EQ(bitmap.GetPalette()[i], palette[i]) << i;
+        for (int i = 0; i < 48 * 48; ++i)
+            ASSERT_EQ(indices[i], 7) << i;
+    }
+}
+
 } // namespace
