@@ -21,6 +21,32 @@ size_t BlockBytes(int32_t width, int32_t height, int32_t unitBytes, size_t extra
 
 constexpr size_t PaletteBlockHeader = YBitmap::PaletteBytes + sizeof(uint8_t*);
 
+// An 8-bit top-down DIB section of the palette; its rows are padded to 4 bytes.
+HBITMAP CreatePaletteSection(int32_t width, int32_t height, const YColor* palette, void*& bits)
+{
+    struct
+    {
+        BITMAPINFOHEADER header;
+        RGBQUAD colours[256];
+    } request{};
+    request.header.biSize = sizeof(BITMAPINFOHEADER);
+    request.header.biWidth = width;
+    request.header.biHeight = -height;
+    request.header.biPlanes = 1;
+    request.header.biBitCount = 8;
+    request.header.biCompression = BI_RGB;
+    request.header.biClrUsed = 256;
+    std::memcpy(request.colours, palette, YBitmap::PaletteBytes);
+    bits = nullptr;
+    HBITMAP section = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&request), DIB_RGB_COLORS, &bits,
+                                       nullptr, 0);
+    if (section && bits)
+        return section;
+    if (section)
+        DeleteObject(section);
+    throw YException(YString(), "Could not create system bitmap with direct access.");
+}
+
 } // namespace
 
 YBaseBitmap::~YBaseBitmap()
@@ -137,34 +163,29 @@ void YBitmap::CreatePalette(int32_t width, int32_t height, const YColor* palette
         Free();
         if (width <= 0 || height <= 0)
             return;
-        BlockBytes(width, height, 1);
-        auto* block = static_cast<uint8_t*>(YMemoryAllocate(PaletteBlockHeader));
-        struct
-        {
-            BITMAPINFOHEADER header;
-            RGBQUAD colours[256];
-        } request{};
-        request.header.biSize = sizeof(BITMAPINFOHEADER);
-        request.header.biWidth = width;
-        request.header.biHeight = -height;
-        request.header.biPlanes = 1;
-        request.header.biBitCount = 8;
-        request.header.biCompression = BI_RGB;
-        request.header.biClrUsed = 256;
-        std::memcpy(request.colours, palette, PaletteBytes);
-        void* bits = nullptr;
-        HBITMAP section = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&request), DIB_RGB_COLORS,
-                                           &bits, nullptr, 0);
-        if (!section || !bits) {
-            if (section)
-                DeleteObject(section);
-            YMemoryRelease(block);
-            throw YException(YString(), "Could not create system bitmap with direct access.");
+        const size_t indexBytes = BlockBytes(width, height, 1);
+        // The indices' rows have no gap: only a width that the section does not pad lets them
+        // live in the section; any other keeps them in the block, and the system bitmap is a
+        // snapshot made on demand.
+        const bool inSection = width % 4 == 0;
+        auto* block =
+            static_cast<uint8_t*>(YMemoryAllocate(PaletteBlockHeader + (inSection ? 0 : indexBytes)));
+        uint8_t* indices = block + PaletteBlockHeader;
+        if (inSection) {
+            void* bits = nullptr;
+            try {
+                mSysBitmap = new YSysBitmap(CreatePaletteSection(width, height, palette, bits), true);
+            } catch (...) {
+                YMemoryRelease(block);
+                throw;
+            }
+            indices = static_cast<uint8_t*>(bits);
+        } else {
+            std::memset(indices, 0, indexBytes);
         }
         mPaletteMode = true;
         mPixels = block;
-        SetIndexPointer(static_cast<uint8_t*>(bits));
-        mSysBitmap = new YSysBitmap(section, true);
+        SetIndexPointer(indices);
         mWidth = width;
         mHeight = height;
         ResetClipRectangle();
@@ -219,16 +240,13 @@ YSysBitmap* YBitmap::CreateSysBitmap()
     HBITMAP section = nullptr;
     if (mPaletteMode) {
         // A snapshot of the index rows in an 8-bit section of the same palette.
-        YBitmap snapshot;
-        snapshot.CreatePalette(mWidth, mHeight, GetPalette());
+        void* bits = nullptr;
+        HBITMAP snapshot = CreatePaletteSection(mWidth, mHeight, GetPalette(), bits);
         const size_t stride = (static_cast<size_t>(mWidth) + 3) / 4 * 4;
         for (int32_t y = 0; y < mHeight; ++y)
-            std::memcpy(snapshot.GetIndices() + y * stride, GetIndices() + static_cast<size_t>(y) * mWidth,
+            std::memcpy(static_cast<uint8_t*>(bits) + y * stride, GetIndices() + static_cast<size_t>(y) * mWidth,
                         static_cast<size_t>(mWidth));
-        mSysBitmap = snapshot.mSysBitmap;
-        snapshot.mSysBitmap = nullptr;
-        YMemoryRelease(snapshot.mPixels);
-        snapshot.Reset();
+        mSysBitmap = new YSysBitmap(snapshot, true);
         return mSysBitmap;
     }
     section = CreateDIBSectionFrom(mWidth, mHeight, mPixels, 4);

@@ -83,7 +83,8 @@ public:
 
     // (Re)allocates 32-bit pixels; with system they live in a DIB section. Contents unset.
     void Create(int32_t width, int32_t height, bool system);
-    // Palette mode over an 8-bit DIB section, with 256 entries copied from palette.
+    // Palette mode with 256 entries copied from palette; the indices live in an 8-bit DIB
+    // section when its rows need no padding (width a multiple of 4), else in the block.
     void CreatePalette(int32_t width, int32_t height, const YColor* palette);
 
     // Marks the bitmap empty without freeing (its buffers were handed on).

@@ -232,6 +232,27 @@ TEST(YBitmapTest, SysBitmapCopyIsASnapshotOfOwnPixels)
     EXPECT_FALSE(Win32Testing::GdiHandleAlive(handle));
 }
 
+// The system bitmap of a palette bitmap shows the rows its indices hold, whatever the width
+// (a section pads its 8-bit rows to 4 bytes, the indices' rows are not padded).
+TEST(YBitmapTest, PaletteSysBitmapShowsTheIndexRows)
+{
+    YColor palette[256];
+    for (int i = 0; i < 256; ++i)
+        palette[i] = YColor(static_cast<uint8_t>(i), static_cast<uint8_t>(3 * i), 7, 255);
+    for (int32_t width : {4, 5, 6, 7}) {
+        YBitmap bitmap;
+        bitmap.CreatePalette(width, 3, palette);
+        for (int32_t i = 0; i < width * 3; ++i)
+            bitmap.GetIndices()[i] = static_cast<uint8_t>(i + 1);
+        YBitmap shown;
+        ASSERT_TRUE(shown.FromSysBitmap(bitmap.CreateSysBitmap()));
+        ASSERT_EQ(shown.GetWidth(), width);
+        for (int32_t y = 0; y < 3; ++y)
+            for (int32_t x = 0; x < width; ++x)
+                ASSERT_EQ(shown.PixelAt(x, y), palette[x + y * width + 1]) << width << ": " << x << ", " << y;
+    }
+}
+
 TEST(YBitmapTest, DestructorDeletesOnlyOwnedAttachments)
 {
     struct Counted : YObject
