@@ -513,7 +513,8 @@ BOOL WINAPI StretchBlt(HDC destination, int x, int y, int width, int height, HDC
     if (width == 0 || height == 0 || sourceWidth == 0 || sourceHeight == 0)
         return TRUE;
     ForEachRun(to, x, y, width, height, *from.bitmap, sourceX, sourceY, sourceWidth, sourceHeight,
-               [](BYTE* d, const BYTE* s, int64_t count) { std::memcpy(d, s, static_cast<size_t>(count) * 4); });
+               // memmove: a blit within one bitmap may overlap its own source row.
+               [](BYTE* d, const BYTE* s, int64_t count) { std::memmove(d, s, static_cast<size_t>(count) * 4); });
     return TRUE;
 }
 
