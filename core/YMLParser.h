@@ -114,4 +114,4 @@ protected:
 };
 
 // Throws "Invalid file contents. " followed by the reason (code 256), each part translated.
-[[noreturn]] void YThrowInvalidFileContents(const char* reason);
+[[noreturn]] void YThrowInvalidFileContents(const YString& reason);

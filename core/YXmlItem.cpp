@@ -7,14 +7,14 @@
 
 namespace {
 
-[[noreturn]] void ThrowMessage(const char* message)
+[[noreturn]] void ThrowMessage(const YString& message)
 {
-    throw YException(YString(), YTranslate(YString(message)), 0);
+    throw YException(YString(), YTranslate(message), 0);
 }
 
-[[noreturn]] void ThrowWithName(const char* pattern, const YString& name)
+[[noreturn]] void ThrowWithName(const YString& pattern, const YString& name)
 {
-    throw YException(YString(), YFormatter(YTranslate(YString(pattern))).Arg(name).ToString(), 0);
+    throw YException(YString(), YFormatter(YTranslate(pattern)).Arg(name).ToString(), 0);
 }
 
 bool SameName(const YString& a, const YString& b)

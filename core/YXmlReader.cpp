@@ -112,10 +112,10 @@ YString YXmlDecodeEntities(const YXmlEntityTable& table, const YString& text)
     return FromUnits(units);
 }
 
-void YThrowInvalidFileContents(const char* reason)
+void YThrowInvalidFileContents(const YString& reason)
 {
     YString message = YTranslate(YString("Invalid file contents. "));
-    message += YTranslate(YString(reason));
+    message += YTranslate(reason);
     throw YException(YString(), message, 256);
 }
 
@@ -126,9 +126,9 @@ namespace {
     YThrowInvalidFileContents("No ending delimiter found.");
 }
 
-[[noreturn]] void ThrowPlain(const char* message)
+[[noreturn]] void ThrowPlain(const YString& message)
 {
-    throw YException(YString(), YTranslate(YString(message)), 0);
+    throw YException(YString(), YTranslate(message), 0);
 }
 
 void AssignUnits(std::u16string& target, const YString& text)
