@@ -164,9 +164,9 @@ YString YXmlItem::GetRequiredAttribute(const YString& name) const
 
 // --- Sub-items ---
 
-YXmlItem* YXmlItem::AppendNew(const YString& name)
+YXmlItem* YXmlItem::AppendNew(const YString& name, YLibraryInternals::YXmlNodePool* pool)
 {
-    YXmlItem* item = new YXmlItem(name);
+    YXmlItem* item = pool != nullptr ? new (*pool) YXmlItem(name) : new YXmlItem(name);
     item->parent_ = this;
     item->level_ = level_ + 1;
     const int32_t count = subItems_.GetCount();

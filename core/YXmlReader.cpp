@@ -82,13 +82,13 @@ void DecodeEntities(const YXmlEntityTable& table, std::u16string& text)
     text.swap(out);
 }
 
-YString FromUnits(const std::u16string& units)
+YString FromUnits(std::u16string_view units)
 {
     if (units.empty())
         return YString();
     if (units.size() == 1 && units[0] == u' ')
         return YString(" ");
-    return YString(std::u16string_view(units));
+    return YString(units);
 }
 
 } // namespace
@@ -238,6 +238,37 @@ void YMLTokenizer::ReadWord(std::u16string& out)
     out.assign(line_, start, position_ - start);
     if (position_ < size && ClassOf(line_[position_]) == Whitespace)
         ++position_;
+}
+
+std::u16string_view YMLTokenizer::ReadWordView()
+{
+    if (!SkipWhitespace())
+        return {};
+    const char16_t* units = line_.data();
+    if (ClassOf(units[position_]) == Special)
+        return {units + position_, 1};
+    const size_t start = position_;
+    const size_t size = line_.size();
+    while (position_ < size && ClassOf(units[position_]) == Word)
+        ++position_;
+    const std::u16string_view word(units + start, position_ - start);
+    if (position_ < size && ClassOf(units[position_]) == Whitespace)
+        ++position_;
+    return word;
+}
+
+bool YMLTokenizer::ReadUntilCharInLine(char16_t stop, std::u16string_view& out)
+{
+    if (position_ >= line_.size())
+        return false;
+    const size_t found = YEncoding::Detail::FindUnit(line_.data(), position_, line_.size(), stop);
+    if (found == line_.size())
+        return false;
+    if (found - position_ > Limits.MaxValueUnits)
+        YThrowInvalidFileContents("Text is too long.");
+    out = std::u16string_view(line_.data() + position_, found - position_);
+    position_ = found + 1;
+    return true;
 }
 
 YString YMLTokenizer::ReadWord()
@@ -442,7 +473,7 @@ class NameCache
 public:
     explicit NameCache(size_t longest) : longest_(longest) {}
 
-    YString Get(const std::u16string& units)
+    YString Get(std::u16string_view units)
     {
         const size_t n = units.size();
         if (n == 0 || n > longest_)
@@ -451,7 +482,7 @@ public:
         const uint32_t hash = static_cast<uint32_t>(n) * 7u + units[0] * 31u + units[n / 2] * 17u + units[n - 1];
         Entry& entry = entries_[hash % Size];
         if (entry.units.size() != n || std::memcmp(entry.units.data(), units.data(), n * sizeof(char16_t)) != 0) {
-            entry.units = units;
+            entry.units.assign(units);
             entry.name = FromUnits(units);
         }
         return entry.name;
@@ -528,11 +559,11 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
             continue; // any other special character after "<" is ignored
 
         // Start tag.
-        tokenizer.ReadWord(word);
-        if (word.empty())
+        const std::u16string_view tagName = tokenizer.ReadWordView();
+        if (tagName.empty())
             YThrowInvalidFileContents("No element name found.");
         countNode();
-        const YString name = names.Get(word);
+        const YString name = names.Get(tagName);
         bool closed = false;
         for (;;) {
             const char16_t s = tokenizer.NextSpecial();
@@ -550,23 +581,39 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
                 break;
             if (s != 0)
                 YThrowInvalidFileContents("Special character found where attribute expected.");
-            tokenizer.ReadWord(word);
-            if (word.size() == 1 && word[0] == u'?') {
+            // The word lies in the current line: it is taken before the next read moves on.
+            const std::u16string_view attributeWord = tokenizer.ReadWordView();
+            if (attributeWord.size() == 1 && attributeWord[0] == u'?') {
                 if (tokenizer.NextSpecial() != u'>')
                     YThrowInvalidFileContents("Invalid special element sequence.");
                 closed = true;
                 break;
             }
+            YString attributeName = names.Get(attributeWord);
             if (tokenizer.NextSpecial() != u'=')
                 YThrowInvalidFileContents("Invalid character found where attribute expected.");
             countNode();
-            YString attributeName = names.Get(word);
-            if (tokenizer.NextSpecial() == u'"')
-                tokenizer.ReadUntilChar(u'"', false, text);
-            else
+            // A quoted value within one line without references is taken where it lies.
+            std::u16string_view direct;
+            YString value;
+            if (tokenizer.NextSpecial() == u'"') {
+                if (!tokenizer.ReadUntilCharInLine(u'"', direct))
+                    tokenizer.ReadUntilChar(u'"', false, text);
+            } else {
                 tokenizer.ReadWord(text);
-            DecodeEntities(Entities, text);
-            InsertSorted(attributes, new YAttribute(std::move(attributeName), values.Get(text)));
+            }
+            if (direct.data() != nullptr &&
+                YEncoding::Detail::FindUnit(direct.data(), 0, direct.size(), u'&') == direct.size()) {
+                value = values.Get(direct);
+            } else {
+                if (direct.data() != nullptr)
+                    text.assign(direct);
+                DecodeEntities(Entities, text);
+                value = values.Get(text);
+            }
+            YAttribute* attribute = NodePool != nullptr ? new (*NodePool) YAttribute(std::move(attributeName), std::move(value))
+                                                        : new YAttribute(std::move(attributeName), std::move(value));
+            InsertSorted(attributes, attribute);
         }
 
         if (name[0] != u'?') {
@@ -607,7 +654,7 @@ bool YXMLParser::OnElement(const YString& name, AttributeList& attributes, bool 
         // Refused before it can exhaust the stack of the recursive writers and destructors.
         if (Depth >= MaxDepth)
             YThrowInvalidFileContents("Elements are nested too deeply.");
-        Current = Current->AppendNew(name);
+        Current = Current->AppendNew(name, NodePool);
     } else {
         Current = Root;
         Root->Name = name;
