@@ -213,6 +213,8 @@ bool YMLTokenizer::SkipWhile(Skipped skipped)
 
 bool YMLTokenizer::SkipWhitespace()
 {
+    if (position_ < line_.size() && ClassOf(line_[position_]) != Whitespace)
+        return true;
     return SkipWhile([this](char16_t c) { return ClassOf(c) == Whitespace; });
 }
 
@@ -509,8 +511,9 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
     std::u16string word;
     AttributeList attributes;
     NameCache names(32);
-    // Short values (units, ranges, flags) repeat as much as names do; longer ones rarely.
-    NameCache values(12);
+    // Short values (units, ranges, flags, numbers as the writer gives them) repeat as much as
+    // names do; longer ones rarely.
+    NameCache values(24);
     int64_t nodes = 0;
     const int64_t maxNodes = tokenizer.Limits.MaxNodes;
     const auto countNode = [&nodes, maxNodes]() {
@@ -690,8 +693,12 @@ bool YXMLParser::OnText(const YString& text)
     const size_t joined = Current->Text.IsEmpty() ? 0 : static_cast<size_t>(Current->Text.GetLength()) + 1;
     if (joined + static_cast<size_t>(last - first) > MaxTextUnits)
         YThrowInvalidFileContents("Text is too long.");
-    if (!Current->Text.IsEmpty())
-        Current->Text += YString(" ");
+    // The first piece of owned text is shared rather than copied; later ones are appended.
+    if (Current->Text.IsEmpty() && !text.IsLiteral()) {
+        Current->Text = first == 0 && last == length ? text : text.Mid(first, last - first);
+        return false;
+    }
+    Current->Text += YString(" ");
     if (first == 0 && last == length)
         Current->Text += text;
     else
