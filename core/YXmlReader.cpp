@@ -480,9 +480,12 @@ public:
         const size_t n = units.size();
         if (n == 0 || n > longest_)
             return FromUnits(units);
-        // Length and three units pick the slot; a clash only costs a replacement.
-        const uint32_t hash = static_cast<uint32_t>(n) * 7u + units[0] * 31u + units[n / 2] * 17u + units[n - 1];
-        Entry& entry = entries_[hash % Size];
+        // Every unit goes into the slot's hash (numbers differ in a few inner digits); a
+        // clash only costs a replacement.
+        uint32_t hash = 2166136261u;
+        for (const char16_t c : units)
+            hash = (hash ^ c) * 16777619u;
+        Entry& entry = entries_[(hash ^ (hash >> 16)) % Size];
         if (entry.units.size() != n || std::memcmp(entry.units.data(), units.data(), n * sizeof(char16_t)) != 0) {
             entry.units.assign(units);
             entry.name = FromUnits(units);
@@ -491,7 +494,7 @@ public:
     }
 
 private:
-    static constexpr uint32_t Size = 64;
+    static constexpr uint32_t Size = 128;
     size_t longest_;
     struct Entry
     {
