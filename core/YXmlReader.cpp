@@ -480,27 +480,42 @@ public:
         const size_t n = units.size();
         if (n == 0 || n > longest_)
             return FromUnits(units);
-        // Every unit goes into the slot's hash (numbers differ in a few inner digits); a
-        // clash only costs a replacement.
+        // Every unit goes into the hash (numbers differ in a few inner digits). Each hash
+        // has two slots, so that two frequent names that clash do not keep replacing each
+        // other; a miss replaces an empty slot, else the one not replaced last.
         uint32_t hash = 2166136261u;
         for (const char16_t c : units)
             hash = (hash ^ c) * 16777619u;
-        Entry& entry = entries_[(hash ^ (hash >> 16)) % Size];
-        if (entry.units.size() != n || std::memcmp(entry.units.data(), units.data(), n * sizeof(char16_t)) != 0) {
-            entry.units.assign(units);
-            entry.name = FromUnits(units);
-        }
-        return entry.name;
+        hash ^= hash >> 16;
+        hash *= 0x85EBCA6Bu;
+        hash ^= hash >> 13;
+        const uint32_t slot = hash % Size;
+        Entry& first = entries_[slot];
+        if (Holds(first, units))
+            return first.name;
+        Entry& second = entries_[slot ^ 1];
+        if (Holds(second, units))
+            return second.name;
+        Entry& victim = first.units.empty() ? first : second.units.empty() ? second : (flip_ = !flip_) ? first : second;
+        victim.units.assign(units);
+        victim.name = FromUnits(units);
+        return victim.name;
     }
 
 private:
     static constexpr uint32_t Size = 128;
-    size_t longest_;
     struct Entry
     {
         std::u16string units;
         YString name;
     };
+    static bool Holds(const Entry& entry, std::u16string_view units)
+    {
+        return entry.units.size() == units.size() &&
+               std::memcmp(entry.units.data(), units.data(), units.size() * sizeof(char16_t)) == 0;
+    }
+    size_t longest_;
+    bool flip_ = false;
     Entry entries_[Size];
 };
 
