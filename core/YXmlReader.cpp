@@ -483,13 +483,7 @@ public:
         // Every unit goes into the hash (numbers differ in a few inner digits). Each hash
         // has two slots, so that two frequent names that clash do not keep replacing each
         // other; a miss replaces an empty slot, else the one not replaced last.
-        uint32_t hash = 2166136261u;
-        for (const char16_t c : units)
-            hash = (hash ^ c) * 16777619u;
-        hash ^= hash >> 16;
-        hash *= 0x85EBCA6Bu;
-        hash ^= hash >> 13;
-        const uint32_t slot = hash % Size;
+        const uint32_t slot = static_cast<uint32_t>(Hash(units) % Size);
         Entry& first = entries_[slot];
         if (Holds(first, units))
             return first.name;
@@ -509,6 +503,33 @@ private:
         std::u16string units;
         YString name;
     };
+    // Four units at a time; the last four (overlapping) close a longer text.
+    static uint64_t Hash(std::u16string_view units)
+    {
+        constexpr uint64_t Mix = 0xFF51AFD7ED558CCDull;
+        const size_t n = units.size();
+        uint64_t hash = n * 0x9E3779B97F4A7C15ull;
+        if (n < 4) {
+            uint64_t word = 0;
+            for (size_t i = 0; i < n; ++i)
+                word |= static_cast<uint64_t>(units[i]) << (16 * i);
+            hash = (hash ^ word) * Mix;
+            return hash ^ (hash >> 29);
+        }
+        const char16_t* at = units.data();
+        for (size_t i = 0; i + 4 <= n; i += 4) {
+            uint64_t word;
+            std::memcpy(&word, at + i, 8);
+            hash = (hash ^ word) * Mix;
+            hash ^= hash >> 32;
+        }
+        if (n % 4 != 0) {
+            uint64_t word;
+            std::memcpy(&word, at + n - 4, 8);
+            hash = (hash ^ word) * Mix;
+        }
+        return hash ^ (hash >> 29);
+    }
     static bool Holds(const Entry& entry, std::u16string_view units)
     {
         return entry.units.size() == units.size() &&
