@@ -46,10 +46,11 @@ void DecodeEntities(const YXmlEntityTable& table, std::u16string& text)
     out.append(text, 0, at);
     const size_t length = text.size();
     while (at < length) {
-        const char16_t c = text[at];
-        if (c != u'&') {
-            out.push_back(c);
-            ++at;
+        if (text[at] != u'&') {
+            // The run up to the next reference in one piece.
+            const size_t next = YEncoding::Detail::FindUnit(text.data(), at, length, u'&');
+            out.append(text, at, next - at);
+            at = next;
             continue;
         }
         int matched = -1;
