@@ -531,10 +531,27 @@ private:
         }
         return hash ^ (hash >> 29);
     }
+    // Compared four units at a time, without a call: the texts are short.
     static bool Holds(const Entry& entry, std::u16string_view units)
     {
-        return entry.units.size() == units.size() &&
-               std::memcmp(entry.units.data(), units.data(), units.size() * sizeof(char16_t)) == 0;
+        const size_t n = units.size();
+        if (entry.units.size() != n)
+            return false;
+        const char16_t* a = entry.units.data();
+        const char16_t* b = units.data();
+        size_t i = 0;
+        for (; i + 4 <= n; i += 4) {
+            uint64_t x;
+            uint64_t y;
+            std::memcpy(&x, a + i, 8);
+            std::memcpy(&y, b + i, 8);
+            if (x != y)
+                return false;
+        }
+        for (; i < n; ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
     }
     size_t longest_;
     bool flip_ = false;
