@@ -20,8 +20,6 @@ public:
     // Drops one holder; true for the one that dropped the last, which then frees the block
     // (everything the other holders did to it happened before).
     bool Decrement() noexcept { return Word().fetch_sub(1, std::memory_order_acq_rel) <= 1; }
-    // Adds delta holders (fewer when negative); true when that dropped the last.
-    bool Add(int32_t delta) noexcept { return Word().fetch_add(delta, std::memory_order_acq_rel) + delta <= 0; }
     // The count now; another holder may change it at the same moment.
     int32_t Get() const noexcept { return Word().load(std::memory_order_acquire); }
 

@@ -24,7 +24,9 @@ void AppendUnits(std::u16string& out, const YString& text);
 
 // Storage for the nodes of one read document: items and attributes are carved from a few
 // large chunks instead of a heap block each. The chunks go back to the heap when the reader
-// and every object carved from them have let go, whichever tree or thread frees them last.
+// and every object carved from them have let go. A pool's objects only ever belong to the
+// one tree the reader built (items move between trees by copy), and a tree is used by one
+// thread at a time, so the count is a plain one.
 class YXmlNodePool
 {
 public:
@@ -41,9 +43,6 @@ public:
     void ReleaseOne() noexcept;
 
 private:
-    // The creator's hold: so large that objects freed meanwhile never reach zero.
-    static constexpr int32_t CreatorHold = int32_t{1} << 30;
-
     YXmlNodePool() = default;
     ~YXmlNodePool();
     void Destroy() noexcept;
@@ -52,8 +51,9 @@ private:
     {
         Chunk* next;
     };
-    YRefCount refs_;
-    int32_t carved_ = 0;
+    // Objects carved and not yet freed, and whether the creator still holds the pool.
+    int64_t live_ = 0;
+    bool held_ = true;
     Chunk* chunks_ = nullptr;
     char* cursor_ = nullptr;
     char* end_ = nullptr;

@@ -35,9 +35,7 @@ YXmlNodePool* YXmlNodePool::Create()
     void* memory = std::malloc(sizeof(YXmlNodePool));
     if (memory == nullptr)
         throw std::bad_alloc();
-    auto* pool = ::new (memory) YXmlNodePool();
-    pool->refs_.Reset(CreatorHold);
-    return pool;
+    return ::new (memory) YXmlNodePool();
 }
 
 YXmlNodePool::~YXmlNodePool()
@@ -65,25 +63,23 @@ void* YXmlNodePool::Allocate(size_t bytes)
         if (nextChunkBytes_ < 65536)
             nextChunkBytes_ *= 2;
     }
-    if (carved_ >= CreatorHold - 1)
-        throw std::bad_alloc();
     auto* header = reinterpret_cast<NodeHeader*>(cursor_);
     cursor_ += need;
-    ++carved_;
+    ++live_;
     header->pool = this;
     return header + 1;
 }
 
 void YXmlNodePool::Finish() noexcept
 {
-    // The hold becomes one count per object carved (those already freed have taken theirs).
-    if (refs_.Add(carved_ - CreatorHold))
+    held_ = false;
+    if (live_ == 0)
         Destroy();
 }
 
 void YXmlNodePool::ReleaseOne() noexcept
 {
-    if (refs_.Decrement())
+    if (--live_ == 0 && !held_)
         Destroy();
 }
 
