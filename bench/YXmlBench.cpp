@@ -128,10 +128,10 @@ void BM_XmlAttributeLookup(benchmark::State& state)
     static const char* const names[] = {"Alpha", "Beta", "Gain", "Gamma", "Input", "Mode", "Output",
                                         "Range", "Speed", "Target", "Version", "Zeta"};
     for (const char* name : names)
-        item.SetAttribute(YString(name), 1);
+        item.SetAttribute(YString::BorrowStatic(name), 1);
     for (auto _ : state) {
         for (const char* name : names)
-            benchmark::DoNotOptimize(item.HasAttribute(YString(name)));
+            benchmark::DoNotOptimize(item.HasAttribute(YString::BorrowStatic(name)));
     }
     state.SetItemsProcessed(state.iterations() * 12);
 }

@@ -72,6 +72,12 @@ public:
     // The same reads into a caller's buffer (the parser's allocation-free path). The text
     // reads answer whether the stop character was found.
     void ReadWord(std::u16string& out);
+    // ReadWord without a copy: the view holds until the next read.
+    std::u16string_view ReadWordView();
+    // When the stop character lies further on in the current line: the text before it, exact,
+    // as a view that holds until the next read, and reading goes on after it. Else false,
+    // nothing read.
+    bool ReadUntilCharInLine(char16_t stop, std::u16string_view& out);
     bool ReadTextUntil(char16_t stop, std::u16string& out);
     void ReadUntilChar(char16_t stop, bool fold, std::u16string& out);
     void ReadUntilString(const YString& terminator, std::u16string& out);
@@ -111,7 +117,9 @@ public:
 
 protected:
     YXmlEntityTable Entities;
+    // Where the parse makes its attributes (the heap when null).
+    YLibraryInternals::YXmlNodePool* NodePool = nullptr;
 };
 
 // Throws "Invalid file contents. " followed by the reason (code 256), each part translated.
-[[noreturn]] void YThrowInvalidFileContents(const char* reason);
+[[noreturn]] void YThrowInvalidFileContents(const YString& reason);

@@ -39,15 +39,10 @@ public:
     // Borrows a text constant of the program: only a constant expression binds (a string
     // literal, a constexpr table entry), so run-time text cannot be borrowed by accident; it
     // takes CopyFromAnsi. A null pointer borrows "".
-#ifndef YOMBREL_PERMISSIVE_BORROW
     consteval YString(const char* text) noexcept
         : mData(text != nullptr ? text : YEmptyLiteral), mLength(ConstantLength(text)), mFlags(1)
     {
     }
-#else
-    // Transitional: only for the sources that CMakeLists.txt names, until they are moved over.
-    YString(const char* text) noexcept : YString(BorrowStatic(text)) {}
-#endif
     // Borrows a name-table entry picked at run time; the table must live as long as the
     // program.
     static YString BorrowStatic(const char* text) noexcept;

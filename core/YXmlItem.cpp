@@ -7,14 +7,14 @@
 
 namespace {
 
-[[noreturn]] void ThrowMessage(const char* message)
+[[noreturn]] void ThrowMessage(const YString& message)
 {
-    throw YException(YString(), YTranslate(YString(message)), 0);
+    throw YException(YString(), YTranslate(message), 0);
 }
 
-[[noreturn]] void ThrowWithName(const char* pattern, const YString& name)
+[[noreturn]] void ThrowWithName(const YString& pattern, const YString& name)
 {
-    throw YException(YString(), YFormatter(YTranslate(YString(pattern))).Arg(name).ToString(), 0);
+    throw YException(YString(), YFormatter(YTranslate(pattern)).Arg(name).ToString(), 0);
 }
 
 bool SameName(const YString& a, const YString& b)
@@ -164,9 +164,9 @@ YString YXmlItem::GetRequiredAttribute(const YString& name) const
 
 // --- Sub-items ---
 
-YXmlItem* YXmlItem::AppendNew(const YString& name)
+YXmlItem* YXmlItem::AppendNew(const YString& name, YLibraryInternals::YXmlNodePool* pool)
 {
-    YXmlItem* item = new YXmlItem(name);
+    YXmlItem* item = pool != nullptr ? new (*pool) YXmlItem(name) : new YXmlItem(name);
     item->parent_ = this;
     item->level_ = level_ + 1;
     const int32_t count = subItems_.GetCount();

@@ -2,6 +2,7 @@
 // The library's in-memory XML document: a plain owning tree of elements, each with a name,
 // a text, attributes kept sorted by name and sub-items in document order. Names compare
 // without regard to case or accents everywhere.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -20,10 +21,60 @@ namespace YLibraryInternals {
 class YXMLParser;
 // Appends the text's UTF-16 units, a borrowed literal widened as YString widens it.
 void AppendUnits(std::u16string& out, const YString& text);
+
+// Storage for the nodes of one read document: items and attributes are carved from a few
+// large chunks instead of a heap block each. The chunks go back to the heap when the reader
+// and every object carved from them have let go. A pool's objects only ever belong to the
+// one tree the reader built (items move between trees by copy), and a tree is used by one
+// thread at a time, so the count is a plain one.
+class YXmlNodePool
+{
+public:
+    // A pool held by its creator.
+    static YXmlNodePool* Create();
+    YXmlNodePool(const YXmlNodePool&) = delete;
+    YXmlNodePool& operator=(const YXmlNodePool&) = delete;
+
+    // Room for one object of that size (the node allocation's header included).
+    void* Allocate(size_t bytes);
+    // The creator lets go; the objects keep the pool alive.
+    void Finish() noexcept;
+    // One object is gone.
+    void ReleaseOne() noexcept;
+
+private:
+    YXmlNodePool() = default;
+    ~YXmlNodePool();
+    void Destroy() noexcept;
+
+    struct Chunk
+    {
+        Chunk* next;
+    };
+    // Objects carved and not yet freed, and whether the creator still holds the pool.
+    int64_t live_ = 0;
+    bool held_ = true;
+    Chunk* chunks_ = nullptr;
+    char* cursor_ = nullptr;
+    char* end_ = nullptr;
+    size_t nextChunkBytes_ = 8192;
+};
+
+// The allocation that items and attributes share: a header before each object names the
+// pool it came from (none for the heap), so that a plain delete gives it back to the right
+// place.
+struct YXmlNodeAllocation
+{
+    static void* operator new(size_t bytes);
+    static void* operator new(size_t bytes, YXmlNodePool& pool);
+    static void operator delete(void* object) noexcept;
+    // Only when a constructor throws.
+    static void operator delete(void* object, YXmlNodePool& pool) noexcept;
+};
 }
 
 // One attribute: name, then value. Values are always text.
-struct YAttribute
+struct YAttribute : YLibraryInternals::YXmlNodeAllocation
 {
     YString Name;
     YString Value;
@@ -67,7 +118,7 @@ YString YXmlEscapeEntities(const YXmlEntityTable& table, const YString& text);
 // Replaces the table's references by their characters; unknown references stay as they are.
 YString YXmlDecodeEntities(const YXmlEntityTable& table, const YString& text);
 
-class YXmlItem
+class YXmlItem : public YLibraryInternals::YXmlNodeAllocation
 {
 public:
     YXmlItem();
@@ -154,7 +205,8 @@ private:
     friend class YXmlReader;
 
     int32_t FindAttributeIndex(const YString& name) const;
-    YXmlItem* AppendNew(const YString& name);
+    // From the pool when one is given, else from the heap.
+    YXmlItem* AppendNew(const YString& name, YLibraryInternals::YXmlNodePool* pool = nullptr);
     void UnlinkAt(int32_t index);
     // Rebuilds the sibling links of the sub-items from the list order.
     void LinkSiblings();

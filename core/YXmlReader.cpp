@@ -46,10 +46,11 @@ void DecodeEntities(const YXmlEntityTable& table, std::u16string& text)
     out.append(text, 0, at);
     const size_t length = text.size();
     while (at < length) {
-        const char16_t c = text[at];
-        if (c != u'&') {
-            out.push_back(c);
-            ++at;
+        if (text[at] != u'&') {
+            // The run up to the next reference in one piece.
+            const size_t next = YEncoding::Detail::FindUnit(text.data(), at, length, u'&');
+            out.append(text, at, next - at);
+            at = next;
             continue;
         }
         int matched = -1;
@@ -82,13 +83,13 @@ void DecodeEntities(const YXmlEntityTable& table, std::u16string& text)
     text.swap(out);
 }
 
-YString FromUnits(const std::u16string& units)
+YString FromUnits(std::u16string_view units)
 {
     if (units.empty())
         return YString();
     if (units.size() == 1 && units[0] == u' ')
         return YString(" ");
-    return YString(std::u16string_view(units));
+    return YString(units);
 }
 
 } // namespace
@@ -112,10 +113,10 @@ YString YXmlDecodeEntities(const YXmlEntityTable& table, const YString& text)
     return FromUnits(units);
 }
 
-void YThrowInvalidFileContents(const char* reason)
+void YThrowInvalidFileContents(const YString& reason)
 {
     YString message = YTranslate(YString("Invalid file contents. "));
-    message += YTranslate(YString(reason));
+    message += YTranslate(reason);
     throw YException(YString(), message, 256);
 }
 
@@ -126,9 +127,9 @@ namespace {
     YThrowInvalidFileContents("No ending delimiter found.");
 }
 
-[[noreturn]] void ThrowPlain(const char* message)
+[[noreturn]] void ThrowPlain(const YString& message)
 {
-    throw YException(YString(), YTranslate(YString(message)), 0);
+    throw YException(YString(), YTranslate(message), 0);
 }
 
 void AssignUnits(std::u16string& target, const YString& text)
@@ -213,6 +214,8 @@ bool YMLTokenizer::SkipWhile(Skipped skipped)
 
 bool YMLTokenizer::SkipWhitespace()
 {
+    if (position_ < line_.size() && ClassOf(line_[position_]) != Whitespace)
+        return true;
     return SkipWhile([this](char16_t c) { return ClassOf(c) == Whitespace; });
 }
 
@@ -238,6 +241,37 @@ void YMLTokenizer::ReadWord(std::u16string& out)
     out.assign(line_, start, position_ - start);
     if (position_ < size && ClassOf(line_[position_]) == Whitespace)
         ++position_;
+}
+
+std::u16string_view YMLTokenizer::ReadWordView()
+{
+    if (!SkipWhitespace())
+        return {};
+    const char16_t* units = line_.data();
+    if (ClassOf(units[position_]) == Special)
+        return {units + position_, 1};
+    const size_t start = position_;
+    const size_t size = line_.size();
+    while (position_ < size && ClassOf(units[position_]) == Word)
+        ++position_;
+    const std::u16string_view word(units + start, position_ - start);
+    if (position_ < size && ClassOf(units[position_]) == Whitespace)
+        ++position_;
+    return word;
+}
+
+bool YMLTokenizer::ReadUntilCharInLine(char16_t stop, std::u16string_view& out)
+{
+    if (position_ >= line_.size())
+        return false;
+    const size_t found = YEncoding::Detail::FindUnit(line_.data(), position_, line_.size(), stop);
+    if (found == line_.size())
+        return false;
+    if (found - position_ > Limits.MaxValueUnits)
+        YThrowInvalidFileContents("Text is too long.");
+    out = std::u16string_view(line_.data() + position_, found - position_);
+    position_ = found + 1;
+    return true;
 }
 
 YString YMLTokenizer::ReadWord()
@@ -442,29 +476,85 @@ class NameCache
 public:
     explicit NameCache(size_t longest) : longest_(longest) {}
 
-    YString Get(const std::u16string& units)
+    YString Get(std::u16string_view units)
     {
         const size_t n = units.size();
         if (n == 0 || n > longest_)
             return FromUnits(units);
-        // Length and three units pick the slot; a clash only costs a replacement.
-        const uint32_t hash = static_cast<uint32_t>(n) * 7u + units[0] * 31u + units[n / 2] * 17u + units[n - 1];
-        Entry& entry = entries_[hash % Size];
-        if (entry.units.size() != n || std::memcmp(entry.units.data(), units.data(), n * sizeof(char16_t)) != 0) {
-            entry.units = units;
-            entry.name = FromUnits(units);
-        }
-        return entry.name;
+        // Every unit goes into the hash (numbers differ in a few inner digits). Each hash
+        // has two slots, so that two frequent names that clash do not keep replacing each
+        // other; a miss replaces an empty slot, else the one not replaced last.
+        const uint32_t slot = static_cast<uint32_t>(Hash(units) % Size);
+        Entry& first = entries_[slot];
+        if (Holds(first, units))
+            return first.name;
+        Entry& second = entries_[slot ^ 1];
+        if (Holds(second, units))
+            return second.name;
+        Entry& victim = first.units.empty() ? first : second.units.empty() ? second : (flip_ = !flip_) ? first : second;
+        victim.units.assign(units);
+        victim.name = FromUnits(units);
+        return victim.name;
     }
 
 private:
-    static constexpr uint32_t Size = 64;
-    size_t longest_;
+    static constexpr uint32_t Size = 128;
     struct Entry
     {
         std::u16string units;
         YString name;
     };
+    // Four units at a time; the last four (overlapping) close a longer text.
+    static uint64_t Hash(std::u16string_view units)
+    {
+        constexpr uint64_t Mix = 0xFF51AFD7ED558CCDull;
+        const size_t n = units.size();
+        uint64_t hash = n * 0x9E3779B97F4A7C15ull;
+        if (n < 4) {
+            uint64_t word = 0;
+            for (size_t i = 0; i < n; ++i)
+                word |= static_cast<uint64_t>(units[i]) << (16 * i);
+            hash = (hash ^ word) * Mix;
+            return hash ^ (hash >> 29);
+        }
+        const char16_t* at = units.data();
+        for (size_t i = 0; i + 4 <= n; i += 4) {
+            uint64_t word;
+            std::memcpy(&word, at + i, 8);
+            hash = (hash ^ word) * Mix;
+            hash ^= hash >> 32;
+        }
+        if (n % 4 != 0) {
+            uint64_t word;
+            std::memcpy(&word, at + n - 4, 8);
+            hash = (hash ^ word) * Mix;
+        }
+        return hash ^ (hash >> 29);
+    }
+    // Compared four units at a time, without a call: the texts are short.
+    static bool Holds(const Entry& entry, std::u16string_view units)
+    {
+        const size_t n = units.size();
+        if (entry.units.size() != n)
+            return false;
+        const char16_t* a = entry.units.data();
+        const char16_t* b = units.data();
+        size_t i = 0;
+        for (; i + 4 <= n; i += 4) {
+            uint64_t x;
+            uint64_t y;
+            std::memcpy(&x, a + i, 8);
+            std::memcpy(&y, b + i, 8);
+            if (x != y)
+                return false;
+        }
+        for (; i < n; ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    }
+    size_t longest_;
+    bool flip_ = false;
     Entry entries_[Size];
 };
 
@@ -478,8 +568,9 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
     std::u16string word;
     AttributeList attributes;
     NameCache names(32);
-    // Short values (units, ranges, flags) repeat as much as names do; longer ones rarely.
-    NameCache values(12);
+    // Short values (units, ranges, flags, numbers as the writer gives them) repeat as much as
+    // names do; longer ones rarely.
+    NameCache values(24);
     int64_t nodes = 0;
     const int64_t maxNodes = tokenizer.Limits.MaxNodes;
     const auto countNode = [&nodes, maxNodes]() {
@@ -528,11 +619,11 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
             continue; // any other special character after "<" is ignored
 
         // Start tag.
-        tokenizer.ReadWord(word);
-        if (word.empty())
+        const std::u16string_view tagName = tokenizer.ReadWordView();
+        if (tagName.empty())
             YThrowInvalidFileContents("No element name found.");
         countNode();
-        const YString name = names.Get(word);
+        const YString name = names.Get(tagName);
         bool closed = false;
         for (;;) {
             const char16_t s = tokenizer.NextSpecial();
@@ -550,23 +641,39 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
                 break;
             if (s != 0)
                 YThrowInvalidFileContents("Special character found where attribute expected.");
-            tokenizer.ReadWord(word);
-            if (word.size() == 1 && word[0] == u'?') {
+            // The word lies in the current line: it is taken before the next read moves on.
+            const std::u16string_view attributeWord = tokenizer.ReadWordView();
+            if (attributeWord.size() == 1 && attributeWord[0] == u'?') {
                 if (tokenizer.NextSpecial() != u'>')
                     YThrowInvalidFileContents("Invalid special element sequence.");
                 closed = true;
                 break;
             }
+            YString attributeName = names.Get(attributeWord);
             if (tokenizer.NextSpecial() != u'=')
                 YThrowInvalidFileContents("Invalid character found where attribute expected.");
             countNode();
-            YString attributeName = names.Get(word);
-            if (tokenizer.NextSpecial() == u'"')
-                tokenizer.ReadUntilChar(u'"', false, text);
-            else
+            // A quoted value within one line without references is taken where it lies.
+            std::u16string_view direct;
+            YString value;
+            if (tokenizer.NextSpecial() == u'"') {
+                if (!tokenizer.ReadUntilCharInLine(u'"', direct))
+                    tokenizer.ReadUntilChar(u'"', false, text);
+            } else {
                 tokenizer.ReadWord(text);
-            DecodeEntities(Entities, text);
-            InsertSorted(attributes, new YAttribute(std::move(attributeName), values.Get(text)));
+            }
+            if (direct.data() != nullptr &&
+                YEncoding::Detail::FindUnit(direct.data(), 0, direct.size(), u'&') == direct.size()) {
+                value = values.Get(direct);
+            } else {
+                if (direct.data() != nullptr)
+                    text.assign(direct);
+                DecodeEntities(Entities, text);
+                value = values.Get(text);
+            }
+            YAttribute* attribute = NodePool != nullptr ? new (*NodePool) YAttribute(std::move(attributeName), std::move(value))
+                                                        : new YAttribute(std::move(attributeName), std::move(value));
+            InsertSorted(attributes, attribute);
         }
 
         if (name[0] != u'?') {
@@ -607,7 +714,7 @@ bool YXMLParser::OnElement(const YString& name, AttributeList& attributes, bool 
         // Refused before it can exhaust the stack of the recursive writers and destructors.
         if (Depth >= MaxDepth)
             YThrowInvalidFileContents("Elements are nested too deeply.");
-        Current = Current->AppendNew(name);
+        Current = Current->AppendNew(name, NodePool);
     } else {
         Current = Root;
         Root->Name = name;
@@ -643,8 +750,12 @@ bool YXMLParser::OnText(const YString& text)
     const size_t joined = Current->Text.IsEmpty() ? 0 : static_cast<size_t>(Current->Text.GetLength()) + 1;
     if (joined + static_cast<size_t>(last - first) > MaxTextUnits)
         YThrowInvalidFileContents("Text is too long.");
-    if (!Current->Text.IsEmpty())
-        Current->Text += YString(" ");
+    // The first piece of owned text is shared rather than copied; later ones are appended.
+    if (Current->Text.IsEmpty() && !text.IsLiteral()) {
+        Current->Text = first == 0 && last == length ? text : text.Mid(first, last - first);
+        return false;
+    }
+    Current->Text += YString(" ");
     if (first == 0 && last == length)
         Current->Text += text;
     else

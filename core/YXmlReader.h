@@ -38,10 +38,15 @@ public:
     // Deeper nesting than this is refused as invalid contents.
     static constexpr int32_t MaxDepth = 1000;
 
+    // The tree's new items and attributes come from one pool for the document.
     explicit YXMLParser(YXmlItem* root, size_t maxTextUnits = YMarkupLimits().MaxValueUnits)
         : Root(root), MaxTextUnits(maxTextUnits)
     {
+        NodePool = YXmlNodePool::Create();
     }
+    ~YXMLParser() override { NodePool->Finish(); }
+    YXMLParser(const YXMLParser&) = delete;
+    YXMLParser& operator=(const YXMLParser&) = delete;
 
     bool OnElement(const YString& name, AttributeList& attributes, bool closing) override;
     bool OnText(const YString& text) override;

@@ -18,9 +18,9 @@
 
 namespace {
 
-[[noreturn]] void ThrowMessage(const char* message)
+[[noreturn]] void ThrowMessage(const YString& message)
 {
-    throw YException(YString(), YTranslate(YString(message)), 0);
+    throw YException(YString(), YTranslate(message), 0);
 }
 
 // A borrowed literal's bytes widen as YString widens them (signed).

@@ -26,10 +26,10 @@ std::string Narrow(const YString& text)
     return Win32Text::ToUtf8(text.ToStdU16());
 }
 
-[[noreturn]] void ThrowFileError(const char* pattern, const YString* first = nullptr, const YString* second = nullptr)
+[[noreturn]] void ThrowFileError(const YString& pattern, const YString* first = nullptr, const YString* second = nullptr)
 {
     const YString description = YGetLastErrorText();
-    YFormatter formatter(YTranslate(YString(pattern)));
+    YFormatter formatter(YTranslate(pattern));
     if (first)
         formatter.Arg(*first);
     if (second)

@@ -10,14 +10,14 @@
 
 namespace {
 
-[[noreturn]] void ThrowReply(const char* message)
+[[noreturn]] void ThrowReply(const YString& message)
 {
     throw YException(YString(), YTranslate(message), 513);
 }
 
-const char* const kBadStatusLine = "Invalid HTTP reply header line.";
-const char* const kBadHeaderLine = "YHTTPStream invalid HTTP reply header line.";
-const char* const kHeaderTooLarge = "HTTP reply header is too large.";
+constexpr char kBadStatusLine[] = "Invalid HTTP reply header line.";
+constexpr char kBadHeaderLine[] = "YHTTPStream invalid HTTP reply header line.";
+constexpr char kHeaderTooLarge[] = "HTTP reply header is too large.";
 
 bool IsDigit(char16_t c)
 {
@@ -98,10 +98,10 @@ YString EncodeFormValueUTF8(const YString& value)
     return out;
 }
 
-bool StartsWithNoCase(const YString& text, const char* prefix)
+bool StartsWithNoCase(const YString& text, const YString& prefix)
 {
-    const YString p(prefix);
-    return text.GetLength() >= p.GetLength() && YString::CompareRegion(text, 0, p, 0, p.GetLength()) == 0;
+    return text.GetLength() >= prefix.GetLength() &&
+           YString::CompareRegion(text, 0, prefix, 0, prefix.GetLength()) == 0;
 }
 
 } // namespace
@@ -279,7 +279,7 @@ bool YHTTPStream::ReceiveHeaderByte(uint8_t& byte)
     return YSocketStream::Read(&byte, 1) == 1;
 }
 
-bool YHTTPStream::ReadReplyLine(YString& line, bool& ended, const char* malformed)
+bool YHTTPStream::ReadReplyLine(YString& line, bool& ended, const YString& malformed)
 {
     std::string bytes;
     ended = false;

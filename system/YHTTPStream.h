@@ -79,7 +79,7 @@ private:
     // One reply line (UTF-8, carriage returns dropped), one byte per read so that no body
     // byte is taken; false when the connection ended before anything. A zero byte throws
     // the malformed message.
-    bool ReadReplyLine(YString& line, bool& ended, const char* malformed);
+    bool ReadReplyLine(YString& line, bool& ended, const YString& malformed);
     void ReadReplyHeader();
     bool FollowRedirect(int32_t redirectsAllowed);
 

@@ -1,5 +1,6 @@
 #include "platform/win32/fileapi.h"
 #include "platform/win32/errors.h"
+#include "platform/win32/handle.h"
 #include "platform/win32/testing.h"
 #include "platform/win32/wpath.h"
 #include "platform/win32/wtext.h"
@@ -121,20 +122,12 @@ int CompareNoCase(const std::string& a, const std::string& b)
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 
-struct FindState {
-    static constexpr uint32_t kMagic = 0x46494E44; // guards against foreign handles
-    uint32_t magic = kMagic;
+// An open search: the entries listed when it began, and the next one to answer. It lives in
+// the layer's handle table, so a closed or foreign find handle is refused, never used.
+struct FindState final : Win32Handle::Object {
     std::vector<WIN32_FIND_DATAW> entries;
     size_t next = 0;
 };
-
-FindState* AsFind(HANDLE h)
-{
-    auto* state = static_cast<FindState*>(h);
-    if (!h || h == INVALID_HANDLE_VALUE || state->magic != FindState::kMagic)
-        return nullptr;
-    return state;
-}
 
 bool FillEntry(const std::string& folder, const std::string& name, WIN32_FIND_DATAW& data)
 {
@@ -338,7 +331,7 @@ HANDLE WINAPI FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data)
             return dotA;
         return CompareNoCase(a, b) < 0;
     });
-    auto state = std::make_unique<FindState>();
+    auto state = std::make_shared<FindState>();
     for (const std::string& name : names) {
         WIN32_FIND_DATAW entry;
         if (FillEntry(folder, name, entry))
@@ -350,12 +343,17 @@ HANDLE WINAPI FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data)
     }
     *data = state->entries[0];
     state->next = 1;
-    return state.release();
+    HANDLE handle = Win32Handle::Insert(std::move(state));
+    if (handle == nullptr) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return INVALID_HANDLE_VALUE;
+    }
+    return handle;
 }
 
 BOOL WINAPI FindNextFileW(HANDLE find, LPWIN32_FIND_DATAW data)
 {
-    FindState* state = AsFind(find);
+    const auto state = Win32Handle::Get<FindState>(find);
     if (!state || !data) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
@@ -370,13 +368,11 @@ BOOL WINAPI FindNextFileW(HANDLE find, LPWIN32_FIND_DATAW data)
 
 BOOL WINAPI FindClose(HANDLE find)
 {
-    FindState* state = AsFind(find);
-    if (!state) {
+    // Only a find handle closes here; any other kind stays open.
+    if (!Win32Handle::Get<FindState>(find) || !Win32Handle::Remove(find)) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    state->magic = 0;
-    delete state;
     return TRUE;
 }
 

@@ -60,7 +60,7 @@ TEST(YXmlItemTest, AttributeNamesCompareWithoutCaseAndStaySorted)
 
     YXmlItem ordered("root");
     for (const char* name : {"b", "A", "c", "\xc3"}) // the last one sorts after every letter
-        ordered.SetAttribute(YString(name), YString("x"));
+        ordered.SetAttribute(YString::BorrowStatic(name), YString("x"));
     ordered.RemoveAttribute("\xc3");
     EXPECT_EQ(AttributeNames(ordered), (std::vector<std::string>{"A", "b", "c"}));
     ordered.RemoveAttribute("B");
@@ -240,7 +240,7 @@ TEST(YXmlItemTest, RandomMixConsumesTheMatchedSubItems)
             EXPECT_EQ(copied->GetSubItemCount(), 0);
         }
         for (const char* name : {"a", "b"}) {
-            const std::string v = Str(mine.FindSubItem(name)->GetAttribute("v"));
+            const std::string v = Str(mine.FindSubItem(YString::BorrowStatic(name))->GetAttribute("v"));
             EXPECT_TRUE(v == "1" || v == "2") << v;
         }
     }
@@ -250,7 +250,7 @@ TEST(YXmlItemTest, IteratorsVisitInDocumentOrder)
 {
     YXmlItem root("root");
     for (const char* name : {"resource", "xresource", "resourceEq", "res", "RESOURCEx", "Item", "item"})
-        root.AddSubItem(YString(name));
+        root.AddSubItem(YString::BorrowStatic(name));
 
     YXmlItemPrefixIterator prefix(&root, "resource");
     std::vector<std::string> seen;

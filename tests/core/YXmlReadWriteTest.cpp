@@ -52,10 +52,10 @@ bool Parse(YXmlItem& item, const std::string& xml)
     return item.Load(stream);
 }
 
-std::string Written(const YXmlItem& item, bool compact, const char* encoding = "utf-8")
+std::string Written(const YXmlItem& item, bool compact, const YString& encoding = YString("utf-8"))
 {
     YMemoryStream stream;
-    item.Write(stream, compact, YString(encoding));
+    item.Write(stream, compact, encoding);
     return BytesOf(stream);
 }
 

@@ -134,6 +134,30 @@ TEST(Win32Find, ListsSortedWithoutCaseDotsFirstAndMatchesWildcards)
     FindClose(h);
 }
 
+TEST(Win32Find, ClosedAndForeignFindHandlesAreRefused)
+{
+    YScratchFolder dir;
+    dir.Write("a.txt", "");
+    WIN32_FIND_DATAW data;
+    HANDLE closed = FindFirstFileW(dir.Wide("*").c_str(), &data);
+    ASSERT_NE(closed, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(FindClose(closed));
+    HANDLE semaphore = CreateSemaphoreW(nullptr, 1, 1, nullptr);
+    ASSERT_NE(semaphore, nullptr);
+    int local = 0;
+    for (HANDLE h : {closed, semaphore, static_cast<HANDLE>(&local), INVALID_HANDLE_VALUE, HANDLE{}}) {
+        SetLastError(0);
+        EXPECT_FALSE(FindNextFileW(h, &data)) << h;
+        EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE) << h;
+        SetLastError(0);
+        EXPECT_FALSE(FindClose(h)) << h;
+        EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE) << h;
+    }
+    // FindClose left the semaphore open.
+    EXPECT_EQ(WaitForSingleObject(semaphore, 0), WAIT_OBJECT_0);
+    EXPECT_TRUE(CloseHandle(semaphore));
+}
+
 TEST(Win32Links, LinksAreReparsePointsAndRemovingOneLeavesTheTarget)
 {
     YScratchFolder dir;

@@ -16,9 +16,9 @@ std::vector<float> Drain(YArrayQueue<float>& queue)
     return out;
 }
 
-void ExpectMessage(const YException& e, const char* message)
+void ExpectMessage(const YException& e, const YString& message)
 {
-    EXPECT_EQ(e.GetMessage(), YString(message));
+    EXPECT_EQ(e.GetMessage(), message);
     EXPECT_TRUE(e.GetContext().IsEmpty());
     EXPECT_EQ(e.GetCode(), 0);
 }

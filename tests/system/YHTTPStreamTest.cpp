@@ -55,7 +55,7 @@ YList<YAttribute> Pairs(std::initializer_list<std::pair<const char*, const char*
 {
     YList<YAttribute> list;
     for (const auto& [name, value] : pairs)
-        list.Add(new YAttribute(YString(name), YString(value)));
+        list.Add(new YAttribute(YString::BorrowStatic(name), YString::BorrowStatic(value)));
     return list;
 }
 

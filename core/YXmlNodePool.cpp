@@ -1,0 +1,123 @@
+// Storage of read documents' nodes: the pool's chunks and the allocation that items and
+// attributes share. Kept apart from the tree code so that the matching new and delete are
+// never inlined into one caller.
+#include <cstdlib>
+#include <new>
+
+#include "core/YXmlItem.h"
+
+namespace YLibraryInternals {
+
+namespace {
+
+// Before every node: the pool that holds it, or null. Sixteen bytes keep the object as
+// aligned as a heap block.
+struct alignas(16) NodeHeader
+{
+    YXmlNodePool* pool;
+};
+static_assert(sizeof(NodeHeader) == 16);
+
+constexpr size_t RoundUp16(size_t bytes)
+{
+    return (bytes + 15) & ~size_t{15};
+}
+
+NodeHeader* HeaderOf(void* object)
+{
+    return static_cast<NodeHeader*>(object) - 1;
+}
+
+} // namespace
+
+YXmlNodePool* YXmlNodePool::Create()
+{
+    void* memory = std::malloc(sizeof(YXmlNodePool));
+    if (memory == nullptr)
+        throw std::bad_alloc();
+    return ::new (memory) YXmlNodePool();
+}
+
+YXmlNodePool::~YXmlNodePool()
+{
+    while (chunks_ != nullptr) {
+        Chunk* next = chunks_->next;
+        std::free(chunks_);
+        chunks_ = next;
+    }
+}
+
+void* YXmlNodePool::Allocate(size_t bytes)
+{
+    const size_t need = sizeof(NodeHeader) + RoundUp16(bytes);
+    if (static_cast<size_t>(end_ - cursor_) < need || cursor_ == nullptr) {
+        const size_t chunkBytes = need + RoundUp16(sizeof(Chunk)) > nextChunkBytes_ ? need + RoundUp16(sizeof(Chunk))
+                                                                                   : nextChunkBytes_;
+        auto* chunk = static_cast<Chunk*>(std::malloc(chunkBytes));
+        if (chunk == nullptr)
+            throw std::bad_alloc();
+        chunk->next = chunks_;
+        chunks_ = chunk;
+        cursor_ = reinterpret_cast<char*>(chunk) + RoundUp16(sizeof(Chunk));
+        end_ = reinterpret_cast<char*>(chunk) + chunkBytes;
+        if (nextChunkBytes_ < 65536)
+            nextChunkBytes_ *= 2;
+    }
+    auto* header = reinterpret_cast<NodeHeader*>(cursor_);
+    cursor_ += need;
+    ++live_;
+    header->pool = this;
+    return header + 1;
+}
+
+void YXmlNodePool::Finish() noexcept
+{
+    held_ = false;
+    if (live_ == 0)
+        Destroy();
+}
+
+void YXmlNodePool::ReleaseOne() noexcept
+{
+    if (--live_ == 0 && !held_)
+        Destroy();
+}
+
+void YXmlNodePool::Destroy() noexcept
+{
+    this->~YXmlNodePool();
+    std::free(this);
+}
+
+void* YXmlNodeAllocation::operator new(size_t bytes)
+{
+    void* memory = std::malloc(sizeof(NodeHeader) + bytes);
+    if (memory == nullptr)
+        throw std::bad_alloc();
+    auto* header = static_cast<NodeHeader*>(memory);
+    header->pool = nullptr;
+    return header + 1;
+}
+
+void* YXmlNodeAllocation::operator new(size_t bytes, YXmlNodePool& pool)
+{
+    return pool.Allocate(bytes);
+}
+
+void YXmlNodeAllocation::operator delete(void* object) noexcept
+{
+    if (object == nullptr)
+        return;
+    NodeHeader* header = HeaderOf(object);
+    if (header->pool != nullptr)
+        header->pool->ReleaseOne();
+    else
+        std::free(header);
+}
+
+void YXmlNodeAllocation::operator delete(void* object, YXmlNodePool&) noexcept
+{
+    operator delete(object);
+}
+
+} // namespace YLibraryInternals
