@@ -128,17 +128,23 @@ void YAudioPlugin::InitProcessing()
                 const int32_t slot = g * SlotsPerGroup + c;
                 ConfigureResampler(slot, true);
                 resamplers[slot]->Reset();
+                resamplers[slot]->SetMaximumBlockSize(resamplerBlockSize);
             }
 
         const int32_t latency = GetLatency();
         if (processedChannelCount < 2) {
-            RefillWithZeros(monoDelayQueue, latency);
+            for (YArrayQueue<float>& queue : monoDelayQueues)
+                RefillWithZeros(queue, latency);
             monoDelayLatency = latency;
         } else if (channelModeActive == 7 && activeEnableCount != n) {
             for (int32_t g = 0; g < groups; ++g)
                 for (int32_t c = 0; c < n; ++c)
                     RefillWithZeros(surroundQueues[g * SlotsPerGroup + c], latency);
         }
+
+        for (int32_t g = 0; g < bypassGroups; ++g)
+            for (int32_t c = 0; c < n; ++c)
+                RefillWithZeros(auditionQueues[g * SlotsPerGroup + c], latency);
 
         totalLatency = GetTotalLatency();
         if (totalLatency > 0) {

@@ -157,6 +157,44 @@ public:
     virtual void SendAutomationToHost(int32_t index, double value);
     virtual bool QueryOption(intptr_t /*value*/) { return true; }
 
+    // --- Block pipeline ---
+    // The one entry of a host block: 8 slots per group in both tables. Replacing writes the
+    // outputs; otherwise the result is added to them. Abandons the block, leaving the outputs
+    // as they are, while another thread holds the processing lock.
+    void ProcessBlock(float** inputs, float** outputs, int32_t n, bool replacing);
+    // Completes the table in place: missing channels repeat the previous one or take a
+    // silent (inputs) or discarded (outputs) buffer; a mono input is copied to channel 1.
+    void PrepareChannelPointers(float** table, int32_t connected, int32_t groups, bool isInput, int32_t n);
+    // Grows the scratch channel buffers to n samples and points the scratch table at them.
+    void EnsureScratchBuffers(int32_t n);
+    // Applies the channel mode around Process, splits the block into sub-blocks and ramps
+    // the interpolated parameters across it.
+    void ProcessSubBlocks(float** inputs, float** outputs, int32_t n);
+    // 1 when the interpolated parameters ramp across this block of n samples.
+    int32_t InterpolationPrepare(int32_t n);
+    // Advances the ramping parameters by k samples.
+    void InterpolationProcess(int32_t k);
+    // Leaves every ramping parameter at its target.
+    void InterpolationFinish();
+
+    // One global parameter index as the sub-block interpolation sees it.
+    struct InterpolationEntry
+    {
+        int32_t adapterIndex = 0;
+        int32_t localIndex = 0;
+        double previous = 0.0;
+        double target = 0.0;
+        double current = 0.0;
+        double step = 0.0;
+        uint8_t interpolated = 0;
+        uint8_t changing = 0;
+    };
+    // What interpolation asks of an entry's automation adapter (its value, a value set with
+    // the flag 1, and its interpolating mark); the parameter registry answers them.
+    virtual double GetInterpolatedValue(const InterpolationEntry& /*entry*/) { return 0.0; }
+    virtual void SetInterpolatedValue(const InterpolationEntry& /*entry*/, double /*value*/) {}
+    virtual void SetInterpolationMark(const InterpolationEntry& /*entry*/, bool /*on*/) {}
+
     // --- Processing set-up ---
     // Nothing for the current factor; otherwise under the three locks stores it and runs
     // InitProcessing.
@@ -223,7 +261,8 @@ public:
     YXmlItem* GetFactoryPreset(int32_t index) const { return factoryPresets[index]; }
     YArrayQueue<float>& GetBypassQueue(int32_t slot) { return bypassQueues[slot]; }
     YArrayQueue<float>& GetSurroundQueue(int32_t slot) { return surroundQueues[slot]; }
-    YArrayQueue<float>& GetMonoDelayQueue() { return monoDelayQueue; }
+    YArrayQueue<float>& GetMonoDelayQueue(int32_t group = 0) { return monoDelayQueues[group]; }
+    YArrayQueue<float>& GetAuditionQueue(int32_t slot) { return auditionQueues[slot]; }
     YOversampler* GetResampler(int32_t slot) const { return resamplers[slot]; }
 
     // --- Fields, by meaning ---
@@ -268,6 +307,12 @@ public:
     YArray<float> scratchBuffers[SlotCount];
     float* inputPointers[SlotCount] = {};
     float* outputPointers[SlotCount] = {};
+    float* scratchPointers[SlotCount] = {};
+    // The copy of a mono input that a group's second channel reads.
+    YArray<float> monoInputCopies[SlotCount / SlotsPerGroup];
+    YArray<float> auditionBuffer;
+    // The largest host block the resamplers are sized for.
+    int32_t resamplerBlockSize = 0;
     // Stand-ins for missing input and output channels.
     YArray<float> silenceBuffer;
     YArray<float> discardBuffer;
@@ -294,6 +339,10 @@ public:
     // Answered when the configuration holds no editor mode.
     int32_t defaultEditorMode = 0;
     uint8_t interpolationRestart = 1;
+    // One entry per global index, and the global indices of the interpolated ones; empty
+    // while no parameter is interpolated.
+    YArray<InterpolationEntry> interpolationEntries;
+    YArray<int32_t> interpolatedEntries;
     uint8_t sortAdapters = 1;
 
 protected:
@@ -303,12 +352,18 @@ protected:
     uint8_t ownsResampler[SlotCount] = {};
     YOrderedLock processingDataLock{ProcessingDataLockPlace, "processing data"};
     YOrderedLock editorLock{EditorLockPlace, "editor"};
-    YArrayQueue<float> monoDelayQueue;
+    // One per group: the channel a mode leaves unprocessed, delayed by the effect's latency.
+    YArrayQueue<float> monoDelayQueues[SlotCount / SlotsPerGroup];
+    // The original inputs, delayed by the effect's latency, that the audition difference
+    // subtracts.
+    YArrayQueue<float> auditionQueues[SlotCount];
     YArrayQueue<float> surroundQueues[SlotCount];
     // The built-in presets document.
     YXmlItem presetsDocument;
 
 private:
+    // The entry of the listed interpolated index (null for an index outside the entries).
+    InterpolationEntry* GetInterpolationEntry(int32_t listed);
     // Fills the factory preset list from the presets document.
     void CollectFactoryPresets();
     // The channel count the queries work with.
