@@ -364,6 +364,8 @@ protected:
 private:
     // The entry of the listed interpolated index (null for an index outside the entries).
     InterpolationEntry* GetInterpolationEntry(int32_t listed);
+    // Every interpolated entry's previous value becomes its adapter's current value.
+    void InterpolationRestartFromCurrent();
     // Fills the factory preset list from the presets document.
     void CollectFactoryPresets();
     // The channel count the queries work with.

@@ -33,6 +33,16 @@ float* Grow(YArray<float>& buffer, int32_t n)
     return buffer.items;
 }
 
+// Grows the way Grow does and zeroes the buffer whenever it grew.
+float* GrowZeroed(YArray<float>& buffer, int32_t n)
+{
+    const int32_t before = buffer.count;
+    float* items = Grow(buffer, n);
+    if (buffer.count > before)
+        ippsZero_32f(items, buffer.count);
+    return items;
+}
+
 // The output is the input delayed through the queue; a queue without samples delays by 0.
 void DelayThrough(YArrayQueue<float>& queue, const float* input, float* output, int32_t n)
 {
@@ -48,15 +58,7 @@ void DelayThrough(YArrayQueue<float>& queue, const float* input, float* output, 
 
 void YAudioPlugin::PrepareChannelPointers(float** table, int32_t connected, int32_t groups, bool isInput, int32_t n)
 {
-    float* filler;
-    if (isInput) {
-        const int32_t before = silenceBuffer.count;
-        filler = Grow(silenceBuffer, n);
-        if (silenceBuffer.count > before)
-            ippsZero_32f(filler, silenceBuffer.count);
-    } else {
-        filler = Grow(discardBuffer, n);
-    }
+    float* const filler = isInput ? GrowZeroed(silenceBuffer, n) : Grow(discardBuffer, n);
     const int32_t c = ClampChannels(channelsPerGroup);
     const int32_t a = connected;
     for (int32_t g = 0; g < ClampGroups(groups); ++g) {
@@ -169,12 +171,8 @@ void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t n, bool
                         resampler.SetMaximumBlockSize(n);
                     // A slot the host gave no input for upsamples silence.
                     const float* input = g < inGroups && c < channels ? inputs[slot] : nullptr;
-                    if (input == nullptr) {
-                        const int32_t before = silenceBuffer.count;
-                        input = Grow(silenceBuffer, n);
-                        if (silenceBuffer.count > before)
-                            ippsZero_32f(silenceBuffer.items, silenceBuffer.count);
-                    }
+                    if (input == nullptr)
+                        input = GrowZeroed(silenceBuffer, n);
                     resampler.Upsample(input, n);
                     inputPointers[slot] = resampler.upsampledInput.items;
                     outputPointers[slot] = resampler.upsampledOutput.items;
@@ -323,13 +321,7 @@ void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int32_t n)
             length = std::min(length, interpolationBlockLength);
     } else {
         // Too short to ramp: the next long block starts from the values heard now.
-        YBoundary("YAudioPlugin::InterpolationPrepare", [&] {
-            for (int32_t i = 0; i < interpolatedEntries.count; ++i) {
-                InterpolationEntry* entry = GetInterpolationEntry(i);
-                if (entry != nullptr)
-                    entry->previous = GetInterpolatedValue(*entry);
-            }
-        });
+        YBoundary("YAudioPlugin::InterpolationPrepare", [&] { InterpolationRestartFromCurrent(); });
     }
     if (length < 1)
         length = 256;
@@ -412,6 +404,15 @@ YAudioPlugin::InterpolationEntry* YAudioPlugin::GetInterpolationEntry(int32_t li
     return index >= 0 && index < interpolationEntries.count ? &interpolationEntries[index] : nullptr;
 }
 
+void YAudioPlugin::InterpolationRestartFromCurrent()
+{
+    for (int32_t i = 0; i < interpolatedEntries.count; ++i) {
+        InterpolationEntry* entry = GetInterpolationEntry(i);
+        if (entry != nullptr)
+            entry->previous = GetInterpolatedValue(*entry);
+    }
+}
+
 int32_t YAudioPlugin::InterpolationPrepare(int32_t n)
 {
     return YBoundary("YAudioPlugin::InterpolationPrepare", 0, [&]() -> int32_t {
@@ -420,11 +421,7 @@ int32_t YAudioPlugin::InterpolationPrepare(int32_t n)
             return 0;
         if (interpolationRestart != 0) {
             interpolationRestart = 0;
-            for (int32_t i = 0; i < count; ++i) {
-                InterpolationEntry* entry = GetInterpolationEntry(i);
-                if (entry != nullptr)
-                    entry->previous = GetInterpolatedValue(*entry);
-            }
+            InterpolationRestartFromCurrent();
             return 0;
         }
         bool anyChanging = false;
