@@ -8,8 +8,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "YBenchSignals.h"
+
 #include <cmath>
-#include <random>
 #include <vector>
 
 namespace {
@@ -67,14 +68,8 @@ void BM_PipelineLevelRider(benchmark::State& state)
 
     // A second of programme-like noise, read block after block.
     const int32_t length = 48000;
-    std::mt19937 random(7);
-    std::uniform_real_distribution<float> d(-0.3f, 0.3f);
-    std::vector<float> source[2] = {std::vector<float>(length + n), std::vector<float>(length + n)};
-    for (int32_t i = 0; i < length + n; ++i) {
-        const float envelope = 0.2f + 0.8f * static_cast<float>(std::fabs(std::sin(i * 2e-4)));
-        source[0][i] = envelope * d(random);
-        source[1][i] = envelope * d(random);
-    }
+    std::vector<float> source[2];
+    YMakeProgrammeNoise(source, length + n);
     std::vector<float> in[2] = {std::vector<float>(n), std::vector<float>(n)};
     std::vector<float> out[2] = {std::vector<float>(n), std::vector<float>(n)};
     float* inputs[YAudioPlugin::SlotCount] = {};
