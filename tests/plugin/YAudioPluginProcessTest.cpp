@@ -402,6 +402,25 @@ TEST(YAudioPluginOversampling, ClipsOnlyForANonNegativeLevel)
     }
 }
 
+TEST(YAudioPluginOversampling, EveryOutputGroupIsWritten)
+{
+    // The effect writes group 0 only; a second output group must not keep what the host
+    // left in it.
+    PipelinePlugin plugin;
+    plugin.outputGroups = 2;
+    plugin.SetSampleRate(48000.0);
+    plugin.SetChannelCounts(2, 2);
+    plugin.SetUpsamplingFactor(2);
+    HostBlock block(2, 128, 2);
+    for (int32_t c = 0; c < 2; ++c)
+        for (int32_t i = 0; i < 128; ++i)
+            block.in[c][i] = Signal(c, i);
+    plugin.ProcessBlock(block.inputs, block.outputs, 128, true);
+    for (int32_t c = 2; c < 4; ++c)
+        for (float x : block.out[c])
+            ASSERT_LT(std::fabs(x), 1e-6f) << c;
+}
+
 TEST(YAudioPluginBlock, NoAllocationAfterAWarmUpBlock)
 {
     struct Setup
