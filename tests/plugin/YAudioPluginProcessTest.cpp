@@ -433,9 +433,9 @@ TEST(YAudioPluginBlock, NoAllocationAfterAWarmUpBlock)
         bool bypass;
     };
     const Setup setups[] = {
-        {"direct", 0, 1, true, false, false},    {"in place", 0, 1, true, true, false},
+        {"direct", 0, 1, true, false, false},        {"in place", 0, 1, true, true, false},
         {"accumulating", 3, 1, false, false, false}, {"mid audition", 3, 1, true, false, false},
-        {"oversampled", 0, 2, true, false, false}, {"bypass accumulating", 0, 1, false, false, true},
+        {"oversampled", 0, 2, true, false, false},   {"bypass accumulating", 0, 1, false, false, true},
     };
     for (const Setup& setup : setups) {
         SCOPED_TRACE(setup.name);
