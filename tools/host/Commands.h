@@ -1,0 +1,24 @@
+#pragma once
+// The host's commands. Each answers the process exit code: 0 done, 1 failed, 2 wrong usage.
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace host {
+
+// Wrong usage: a one-line message, exit code 2.
+class UsageError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+int RunInfo(const std::vector<std::string>& arguments);
+int RunProcess(const std::vector<std::string>& arguments);
+// program is the host's own path: the default plug-ins are found beside it.
+int RunDemo(const std::vector<std::string>& arguments, const std::string& program);
+
+// Shared by the commands: the whole number of an option, or UsageError.
+int ParseCount(const std::string& option, const std::string& text, int lowest, int highest);
+
+} // namespace host

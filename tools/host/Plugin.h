@@ -1,0 +1,106 @@
+#pragma once
+// A plug-in as the host drives it, whatever its format: identity, buses, parameters, state and
+// block processing. Errors are thrown as HostError with a one-line message.
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace host {
+
+// A failure to report on one line (exit code 1).
+class HostError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct BusDescription
+{
+    std::string name;
+    int channels = 0;
+    bool auxiliary = false; // a side-chain bus
+};
+
+struct ParameterDescription
+{
+    uint32_t id = 0;
+    std::string name;
+    double defaultValue = 0.0; // normalised
+    std::string units;
+};
+
+// The transport the host plays: it starts at sample 0 and plays at 120 beats per minute in 4/4.
+struct Transport
+{
+    static constexpr double kTempo = 120.0;
+    static constexpr int kBeatsPerBar = 4;
+    int64_t position = 0; // samples
+    double sampleRate = 48000.0;
+
+    double Quarters() const { return static_cast<double>(position) / sampleRate * kTempo / 60.0; }
+    double BarStart() const
+    {
+        const double quarters = Quarters();
+        return quarters - std::fmod(quarters, static_cast<double>(kBeatsPerBar));
+    }
+};
+
+class Plugin
+{
+public:
+    virtual ~Plugin() = default;
+
+    virtual std::string Format() const = 0; // "VST 2" or "VST 3"
+    virtual std::string Name() const = 0;
+    virtual std::string Vendor() const = 0;
+    virtual std::string Version() const = 0;
+    virtual std::vector<BusDescription> Inputs() const = 0;
+    virtual std::vector<BusDescription> Outputs() const = 0;
+    virtual const std::vector<ParameterDescription>& Parameters() const = 0;
+
+    // Sets up processing at this rate and largest block; a side chain is fed only when asked.
+    virtual void Prepare(double sampleRate, int maxBlock, bool sideChain) = 0;
+    // The latency in samples once prepared (after the parameters and state are applied).
+    virtual int Latency() = 0;
+
+    // The current normalised value and the display text of a normalised value.
+    virtual double Value(uint32_t id) = 0;
+    virtual std::string Display(uint32_t id, double normalised) = 0;
+    // The normalised value of a display text; false when the plug-in cannot read the text.
+    virtual bool ParseDisplay(uint32_t id, const std::string& text, double& normalised) = 0;
+    // Applies before the next block.
+    virtual void SetValue(uint32_t id, double normalised) = 0;
+
+    virtual std::vector<uint8_t> SaveState() = 0;
+    virtual void LoadState(const std::vector<uint8_t>& state) = 0;
+
+    // One block: main input channels, side-chain channels (empty without a side chain), outputs,
+    // each as many as the first bus of its kind has. The pointers stay the host's.
+    virtual void Process(float* const* main, float* const* side, float* const* outputs, int frames,
+                         const Transport& transport) = 0;
+
+    // The channel counts of the main input, the side chain and the main output.
+    int MainInputChannels() const { return ChannelsOf(Inputs(), false); }
+    int SideChannels() const { return ChannelsOf(Inputs(), true); }
+    int OutputChannels() const { return ChannelsOf(Outputs(), false); }
+
+private:
+    static int ChannelsOf(const std::vector<BusDescription>& buses, bool auxiliary)
+    {
+        for (const BusDescription& bus : buses)
+            if (bus.auxiliary == auxiliary)
+                return bus.channels;
+        return 0;
+    }
+};
+
+// Loads the plug-in at path: a .vst3 bundle (or a library with only the VST 3 factory) as VST 3,
+// a library with the VST 2 entry as VST 2.
+std::unique_ptr<Plugin> LoadPlugin(const std::string& path);
+std::unique_ptr<Plugin> LoadVst2(const std::string& library);
+std::unique_ptr<Plugin> LoadVst3(const std::string& library);
+
+} // namespace host
