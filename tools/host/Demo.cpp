@@ -223,13 +223,13 @@ int RunDemo(const std::vector<std::string>& arguments, const std::string& progra
     WriteAudio((out / "vst3.wav").string(), runs[0].result.output);
     WriteAudio((out / "vst2.wav").string(), runs[1].result.output);
 
-    std::printf("%-14s  %-11s  %-14s  %-15s  %s\n", "", "integrated", "loudness range", "latency", "real time");
+    std::printf("%-14s  %11s  %14s  %16s  %10s\n", "", "integrated", "loudness range", "latency", "real time");
     const Loudness in = Measure(input);
-    std::printf("%-14s  %s  %8.1f LU\n", "input", Lufs(in.integrated).c_str(), in.range);
+    std::printf("%-14s  %s  %11.1f LU\n", "input", Lufs(in.integrated).c_str(), in.range);
     for (const Run& run : runs) {
         const Loudness loudness = Measure(run.result.output);
         const double speed = run.result.seconds > 0.0 ? kSeconds / run.result.seconds : HUGE_VAL;
-        std::printf("%-14s  %s  %8.1f LU    %7d samples  %8.0fx\n", (run.format + " output").c_str(),
+        std::printf("%-14s  %s  %11.1f LU  %8d samples  %9.0fx\n", (run.format + " output").c_str(),
                     Lufs(loudness.integrated).c_str(), loudness.range, run.result.latency, speed);
     }
     const std::vector<std::vector<float>>& a = runs[0].result.output.channels;
