@@ -66,8 +66,7 @@ public:
     // The latency in samples once prepared (after the parameters and state are applied).
     virtual int Latency() = 0;
 
-    // The current normalised value and the display text of a normalised value.
-    virtual double Value(uint32_t id) = 0;
+    // The display text of a normalised value.
     virtual std::string Display(uint32_t id, double normalised) = 0;
     // The normalised value of a display text; false when the plug-in cannot read the text.
     virtual bool ParseDisplay(uint32_t id, const std::string& text, double& normalised) = 0;

@@ -97,7 +97,6 @@ public:
     }
     int Latency() override { return effect_->initialDelay; }
 
-    double Value(uint32_t id) override { return effect_->getParameter(effect_, Index(id)); }
     std::string Display(uint32_t id, double normalised) override
     {
         // VST 2 shows only the current value: show the asked one, then put the old one back.
@@ -171,6 +170,9 @@ private:
     static VstIntPtr VSTCALLBACK HostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
                                               void* ptr, float opt)
     {
+        (void)index; // the automation and edit calls need no answer beyond 1
+        (void)value;
+        (void)opt;
         Vst2Plugin* self = effect && effect->user ? static_cast<Vst2Plugin*>(effect->user) : tCreating;
         switch (opcode) {
         case audioMasterVersion:
@@ -178,8 +180,6 @@ private:
         case audioMasterGetTime:
             return self ? reinterpret_cast<VstIntPtr>(&self->time_) : 0;
         case audioMasterAutomate:
-            (void)index;
-            (void)opt;
             return 1;
         case audioMasterGetSampleRate:
             return self ? static_cast<VstIntPtr>(self->sampleRate_) : 0;
@@ -191,7 +191,6 @@ private:
         case audioMasterUpdateDisplay:
         case audioMasterWantMidi:
         case audioMasterIdle:
-            (void)value;
             return 1;
         case audioMasterProcessEvents:
             return 1; // the host has no MIDI output; it takes and drops the events

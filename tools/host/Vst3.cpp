@@ -138,7 +138,19 @@ public:
     void Prepare(double sampleRate, int maxBlock, bool sideChain) override
     {
         sampleRate_ = sampleRate;
-        // Every audio bus keeps the plug-in's own arrangement; the side chain is on when fed.
+        // Every audio bus keeps the plug-in's own arrangement, offered back as hosts do; the side
+        // chain is on when fed.
+        std::vector<SpeakerArrangement> ins(inputBuses_.size()), outs(outputBuses_.size());
+        for (size_t index = 0; index < ins.size(); ++index)
+            processor_->getBusArrangement(kInput, static_cast<int32>(index), ins[index]);
+        for (size_t index = 0; index < outs.size(); ++index)
+            processor_->getBusArrangement(kOutput, static_cast<int32>(index), outs[index]);
+        processor_->setBusArrangements(ins.data(), static_cast<int32>(ins.size()), outs.data(),
+                                       static_cast<int32>(outs.size()));
+        for (size_t index = 0; index < ins.size(); ++index)
+            inputBuses_[index] = Bus(kInput, static_cast<int32>(index));
+        for (size_t index = 0; index < outs.size(); ++index)
+            outputBuses_[index] = Bus(kOutput, static_cast<int32>(index));
         for (int32 index = 0; index < static_cast<int32>(inputBuses_.size()); ++index)
             component_->activateBus(kAudio, kInput, index, !inputBuses_[static_cast<size_t>(index)].auxiliary || sideChain);
         for (int32 index = 0; index < static_cast<int32>(outputBuses_.size()); ++index)
@@ -195,11 +207,6 @@ public:
         return static_cast<int>(processor_->getLatencySamples());
     }
 
-    double Value(uint32_t id) override
-    {
-        Find(id);
-        return controller_->getParamNormalized(id);
-    }
     std::string Display(uint32_t id, double normalised) override
     {
         Find(id);
