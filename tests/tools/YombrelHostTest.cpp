@@ -20,8 +20,8 @@ extern char** environ;
 
 namespace {
 
-const std::string kVst2 = std::string(YOMBREL_FIXTURE_DIR) + "/HostGainVst2.so";
-const std::string kVst3Library = std::string(YOMBREL_FIXTURE_DIR) + "/HostGainVst3.so";
+const std::string kFixtures = YOMBREL_FIXTURE_DIR;
+const std::string kVst2 = kFixtures + "/HostGainVst2.so";
 
 struct Result
 {
@@ -140,10 +140,9 @@ class YombrelHostTest : public testing::Test
 protected:
     void SetUp() override
     {
-        // The VST 3 plug-in as hosts find it: a bundle with the library inside.
-        std::filesystem::create_directories(folder.Posix("HostGain.vst3/Contents/x86_64-linux"));
-        std::filesystem::copy_file(kVst3Library, folder.Posix("HostGain.vst3/Contents/x86_64-linux/HostGain.so"));
-        vst3 = folder.Posix("HostGain.vst3");
+        // The VST 3 plug-ins as hosts find them: bundles with the library inside.
+        vst3 = Bundle("HostGainVst3");
+        combined = Bundle("HostGainVst3Combined");
         // Noise, so that a shift by any number of samples shows; a length that no block divides.
         std::mt19937 random(7);
         std::uniform_real_distribution<float> noise(-0.5f, 0.5f);
@@ -168,35 +167,38 @@ protected:
         }
     }
 
+    std::string Bundle(const std::string& name)
+    {
+        const std::string bundle = folder.Posix(name + ".vst3");
+        std::filesystem::create_directories(bundle + "/Contents/x86_64-linux");
+        std::filesystem::copy_file(kFixtures + "/" + name + ".so", bundle + "/Contents/x86_64-linux/" + name + ".so");
+        return bundle;
+    }
+
     YScratchFolder folder;
-    std::string vst3;
+    std::string vst3; // processor and controller apart
+    std::string combined; // one object
     std::vector<std::vector<float>> input;
 };
 
 TEST_F(YombrelHostTest, InfoShowsIdentityBusesLatencyAndParameters)
 {
-    struct Case
-    {
-        std::string plugin;
-        std::vector<std::string> lines;
-    };
-    const Case cases[] = {
-        {kVst2,
-         {"format:     VST 2\n", "name:       Host Gain\n", "vendor:     YOmbrel tests\n", "version:    1203\n",
-          "inputs:     Input (2 channels), Side chain (2 channels, side chain)\n", "outputs:    Output (2 channels)\n",
-          "latency:    0 samples", "parameters: 1\n", "         0  Gain  0.8000    0.00 dB\n"}},
-        {"", // the bundle
-         {"format:     VST 3\n", "name:       Host Gain\n", "vendor:     YOmbrel tests\n", "version:    1.2.3\n",
-          "inputs:     Stereo In (2 channels), Side chain (2 channels, side chain)\n",
-          "outputs:    Stereo Out (2 channels)\n", "latency:    512 samples", "parameters: 1\n",
-          "         0  Gain  0.8000    0.00 dB\n"}},
-    };
-    for (const Case& c : cases) {
-        const std::string plugin = c.plugin.empty() ? vst3 : c.plugin;
+    const std::vector<std::string> vst2Lines{
+        "format:     VST 2\n", "name:       Host Gain\n", "vendor:     YOmbrel tests\n", "version:    1203\n",
+        "inputs:     Input (2 channels), Side chain (2 channels, side chain)\n", "outputs:    Output (2 channels)\n",
+        "latency:    0 samples", "parameters: 1\n", "         0  Gain  0.8000    0.00 dB\n"};
+    const std::vector<std::string> vst3Lines{
+        "format:     VST 3\n", "name:       Host Gain\n", "vendor:     YOmbrel tests\n", "version:    1.2.3\n",
+        "inputs:     Stereo In (2 channels), Side chain (2 channels, side chain)\n",
+        "outputs:    Stereo Out (2 channels)\n", "latency:    512 samples", "parameters: 1\n",
+        "         0  Gain  0.8000    0.00 dB\n"};
+    const std::pair<std::string, const std::vector<std::string>*> cases[] = {
+        {kVst2, &vst2Lines}, {vst3, &vst3Lines}, {combined, &vst3Lines}};
+    for (const auto& [plugin, lines] : cases) {
         const Result result = Host(folder, {"info", plugin});
         EXPECT_EQ(result.code, 0) << plugin << ": " << result.err;
         EXPECT_EQ(result.err, "");
-        for (const std::string& line : c.lines)
+        for (const std::string& line : *lines)
             EXPECT_NE(result.out.find(line), std::string::npos) << plugin << " lacks '" << line << "' in\n" << result.out;
     }
 }
@@ -212,7 +214,7 @@ TEST_F(YombrelHostTest, ProcessSetsParametersByNameOrIdAsDisplayOrNormalisedValu
         {"Gain=-6", Factor(0.6)},        {"0=-6 dB", Factor(0.6)},  {"Gain=norm:0.6", Factor(0.6)},
         {"gain=norm:0.25", Factor(0.25)}, {"0=norm:1", Factor(1.0)}, {"Gain=-30", Factor(0.0)},
     };
-    for (const std::string& plugin : {kVst2, vst3}) {
+    for (const std::string& plugin : {kVst2, vst3, combined}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(plugin + " --set " + c.set);
             // Blocks of 100: the VST 3 plug-in's latency is 100, and 1234 frames end mid-block.
@@ -230,7 +232,7 @@ TEST_F(YombrelHostTest, ProcessCompensatesLatencyForEveryBlockSize)
 {
     for (const std::string block : {"1", "64", "512", "4096"}) {
         SCOPED_TRACE("block " + block);
-        const Result result = Host(folder, {"process", vst3, folder.Posix("in.wav"), folder.Posix("out.wav"),
+        const Result result = Host(folder, {"process", block == "64" ? combined : vst3, folder.Posix("in.wav"), folder.Posix("out.wav"),
                                             "--block", block, "--side", folder.Posix("in.wav")});
         ASSERT_EQ(result.code, 0) << result.err;
         ExpectScaled(Factor(0.8));
@@ -239,7 +241,7 @@ TEST_F(YombrelHostTest, ProcessCompensatesLatencyForEveryBlockSize)
 
 TEST_F(YombrelHostTest, StateSavedAfterProcessingRestoresTheSettings)
 {
-    for (const std::string& plugin : {kVst2, vst3}) {
+    for (const std::string& plugin : {kVst2, vst3, combined}) {
         SCOPED_TRACE(plugin);
         Result result = Host(folder, {"process", plugin, folder.Posix("in.wav"), folder.Posix("first.wav"), "--set",
                                       "Gain=norm:0.5", "--state-out", folder.Posix("state.bin")});
