@@ -135,3 +135,15 @@ YString YPath::RelativeTo(const YString& path, const YString& base)
         result = CombineRelative(result, pathParts[i]);
     return result;
 }
+
+YString YPath::Combine(const YString& first, const YString& second)
+{
+    if (first.IsEmpty())
+        return second;
+    if (second.IsEmpty())
+        return first;
+    YString joined = first;
+    joined += YString(" - ");
+    joined += second;
+    return joined;
+}

@@ -22,6 +22,8 @@ public:
     static YString ChangeExtension(const YString& path, const YString& extension);
     // Joins a relative path to a base, resolving leading "../" parts: "C:/a/b" + "../c" gives
     // "C:/a/c".
+    // The non-empty of the two texts, or both joined by " - ".
+    static YString Combine(const YString& first, const YString& second);
     static YString CombineRelative(const YString& base, const YString& relative);
     // The path written relative to the base folder (parts compared without case or accents);
     // the path unchanged when the two share no first part.

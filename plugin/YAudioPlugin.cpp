@@ -26,6 +26,7 @@ void RefillWithZeros(YArrayQueue<float>& queue, int32_t n)
 YAudioPlugin::YAudioPlugin()
 {
     makerName = YString("Corvalen");
+    automationUpdateThread = new AutomationUpdateRequestThread(*this);
     YModule* module = YTheModule.load();
     if (module == nullptr)
         return;
@@ -42,6 +43,9 @@ YAudioPlugin::~YAudioPlugin()
 {
     delete editor;
     editor = nullptr;
+    delete automationUpdateThread;
+    automationUpdateThread = nullptr;
+    ReleaseAutomationAdapters();
     for (int32_t slot = 0; slot < SlotCount; ++slot) {
         if (ownsResampler[slot] != 0)
             delete resamplers[slot];

@@ -15,7 +15,9 @@
 #include "plugin/YOrderedLock.h"
 #include "plugin/YOversampler.h"
 #include "plugin/YPluginInfo.h"
+#include "plugin/YPluginWindowServices.h"
 #include "system/YArrayQueue.h"
+#include "system/YThread.h"
 
 class YControl;
 class YStoreContext;
@@ -102,23 +104,24 @@ public:
     // Passes the event to the host adapter (nothing without one).
     void SendMIDIEvent(int32_t sampleOffset, const uint8_t bytes[4]) override;
 
-    // The parameter operations; the parameter registry answers them.
+    // The parameter operations: the registry forwards each to the adapter that owns the
+    // global index. An index outside 0..total-1 (or an empty registry) answers neutrally.
     virtual int32_t GetParameterCount() { return visibleParameterCount; }
     virtual void UpdateParameters() {}
-    virtual void SetParameter(int32_t /*index*/, double /*value*/, bool /*flag*/) {}
-    virtual void SetParameterIfChanged(int32_t /*index*/, double /*value*/, bool /*flag*/) {}
-    virtual double GetParameter(int32_t /*index*/) { return 0.0; }
-    virtual YString GetParameterName(int32_t /*index*/) { return YString(); }
-    virtual YString GetParameterID(int32_t /*index*/) { return YString(); }
+    virtual void SetParameter(int32_t index, double value, bool flag);
+    virtual void SetParameterIfChanged(int32_t index, double value, bool flag);
+    virtual double GetParameter(int32_t index);
+    virtual YString GetParameterName(int32_t index);
+    virtual YString GetParameterID(int32_t index);
     virtual YString GetParameterExtraText(int32_t /*index*/) { return YString(); }
-    virtual YString GetParameterValueName(int32_t /*index*/) { return YString(); }
-    virtual YString GetParameterValueNameFrom01(int32_t /*index*/, double /*value*/) { return YString(); }
-    virtual double ParseParameterValueName(int32_t /*index*/, const YString& /*text*/) { return 0.0; }
-    virtual YString GetParameterUnitsName(int32_t /*index*/) { return YString(); }
+    virtual YString GetParameterValueName(int32_t index);
+    virtual YString GetParameterValueNameFrom01(int32_t index, double value);
+    virtual double ParseParameterValueName(int32_t index, const YString& text);
+    virtual YString GetParameterUnitsName(int32_t index);
     virtual bool QueryParameterFlag(int32_t /*index*/) { return false; }
     virtual void HandleNotification(intptr_t /*first*/, intptr_t /*second*/) {}
-    virtual int32_t GetParameterType(int32_t /*index*/) { return 0; }
-    virtual double GetParameterDefaultValue(int32_t /*index*/) { return 0.0; }
+    virtual int32_t GetParameterType(int32_t index);
+    virtual double GetParameterDefaultValue(int32_t index);
 
     virtual void Store(YStoreContext& /*context*/) {}
     virtual int32_t GetProcessedInputChannels();
@@ -177,6 +180,10 @@ public:
     // Leaves every ramping parameter at its target.
     void InterpolationFinish();
 
+    // --- Parameter registry ---
+    class AutomationAdapter;
+    class AutomationUpdateRequestThread;
+
     // One global parameter index as the sub-block interpolation sees it.
     struct InterpolationEntry
     {
@@ -191,9 +198,29 @@ public:
     };
     // What interpolation asks of an entry's automation adapter (its value, a value set with
     // the flag 1, and its interpolating mark); the parameter registry answers them.
-    virtual double GetInterpolatedValue(const InterpolationEntry& /*entry*/) { return 0.0; }
-    virtual void SetInterpolatedValue(const InterpolationEntry& /*entry*/, double /*value*/) {}
-    virtual void SetInterpolationMark(const InterpolationEntry& /*entry*/, bool /*on*/) {}
+    virtual double GetInterpolatedValue(const InterpolationEntry& entry);
+    virtual void SetInterpolatedValue(const InterpolationEntry& entry, double value);
+    virtual void SetInterpolationMark(const InterpolationEntry& entry, bool on);
+
+    // Appends (the index is not rebuilt).
+    void AddAutomationAdapter(AutomationAdapter* adapter);
+    // Sorts the adapters by order key when asked, numbers them and counts the parameters.
+    void RebuildParameterIndex();
+    // The adapter of a global index and its local index; null for an index outside
+    // 0..total-1 or an empty registry.
+    AutomationAdapter* FindAutomationAdapter(int32_t index, int32_t& local) const;
+    // Removes the temporary adapters (deleting the owned ones); the caller rebuilds the index.
+    void DestroyTemporaryAutomationAdapters();
+    // Any thread: the adapter's controls are refreshed once on the GUI thread.
+    void NeedUpdateEditor(AutomationAdapter* adapter);
+    // GUI thread, when the automation-update request runs: refreshes the waiting adapters.
+    void OnAutomationUpdateRequest();
+    // Starts the automation-update thread at the lowest priority (once).
+    void StartAutomationUpdateThread();
+    int32_t GetAutomationAdapterCount() const { return automationAdapters.GetCount(); }
+    AutomationAdapter* GetAutomationAdapter(int32_t index) const { return automationAdapters[index]; }
+    int32_t GetPendingEditorUpdateCount() const { return pendingEditorUpdateCount.load(std::memory_order_relaxed); }
+    AutomationUpdateRequestThread* GetAutomationUpdateThread() const { return automationUpdateThread; }
 
     // --- Processing set-up ---
     // Nothing for the current factor; otherwise under the three locks stores it and runs
@@ -339,13 +366,29 @@ public:
     // Answered when the configuration holds no editor mode.
     int32_t defaultEditorMode = 0;
     uint8_t interpolationRestart = 1;
+    // The built flags of the two MIDI controller lookup tables.
+    uint8_t controllerLookupBuilt = 0;
+    uint8_t noteControllerLookupBuilt = 0;
+    uint8_t sortAdapters = 1;
     // One entry per global index, and the global indices of the interpolated ones; empty
     // while no parameter is interpolated.
     YArray<InterpolationEntry> interpolationEntries;
     YArray<int32_t> interpolatedEntries;
-    uint8_t sortAdapters = 1;
 
 protected:
+    YAudioPlugin* GetAutomationPlugin() override { return this; }
+    int32_t GetAutomationFirstIndex() const override { return 0; }
+    int32_t GetAutomationCount() const override { return totalParameterCount; }
+
+    // In global-index order after a rebuild. Deleted on removal only when owned.
+    YList<AutomationAdapter> automationAdapters;
+    // The adapters whose controls wait for a refresh, under the pending lock; the count is
+    // also read without it by the automation-update thread.
+    YArray<AutomationAdapter*> pendingEditorUpdates;
+    std::atomic<int32_t> pendingEditorUpdateCount{0};
+    YLock pendingLock;
+    AutomationUpdateRequestThread* automationUpdateThread = nullptr;
+
     YOrderedLock processingLock{ProcessingLockPlace, "processing"};
     YArrayQueue<float> bypassQueues[SlotCount];
     YOversampler* resamplers[SlotCount] = {};
@@ -366,6 +409,8 @@ private:
     InterpolationEntry* GetInterpolationEntry(int32_t listed);
     // Every interpolated entry's previous value becomes its adapter's current value.
     void InterpolationRestartFromCurrent();
+    // Deletes the owned adapters and forgets the others.
+    void ReleaseAutomationAdapters() noexcept;
     // Fills the factory preset list from the presets document.
     void CollectFactoryPresets();
     // The channel count the queries work with.
@@ -374,4 +419,71 @@ private:
     // process; nothing is written when the existing file could not be read.
     template <class Change>
     void ChangeConfiguration(bool global, Change change);
+};
+
+// One contiguous run of global parameter indices, answered by local index.
+class YAudioPlugin::AutomationAdapter : public YAudioPluginAutomation<YObject>
+{
+public:
+    AutomationAdapter() = default;
+    ~AutomationAdapter() override = default;
+    AutomationAdapter(const AutomationAdapter&) = delete;
+    AutomationAdapter& operator=(const AutomationAdapter&) = delete;
+
+    // Values are normalised to 0..1.
+    virtual void SetParameter(int32_t /*index*/, double /*value*/, bool /*silent*/) {}
+    // Sets only a value that differs from the current one by at least 1e-50.
+    virtual void SetParameterIfChanged(int32_t index, double value, bool silent);
+    virtual double GetValue(int32_t /*index*/) { return 0.0; }
+    virtual YString GetParameterName(int32_t /*index*/) { return YString(); }
+    virtual YString GetParameterName2(int32_t index) { return GetParameterName(index); }
+    virtual YString GetParameterPath(int32_t /*index*/) { return name; }
+    virtual YString GetParameterValueName(int32_t /*index*/) { return YString(); }
+    virtual YString GetParameterValueNameFrom01(int32_t /*index*/, double /*value*/) { return YString(); }
+    virtual double ParseParameterValueName(int32_t /*index*/, const YString& text) { return text.ToDouble(); }
+    virtual YString GetParameterUnitsName(int32_t /*index*/) { return YString(); }
+    virtual bool IsInterpolated(int32_t /*index*/) { return false; }
+    virtual void SetInterpolation(int32_t /*index*/, bool /*on*/) {}
+    virtual int32_t GetParameterType(int32_t /*index*/) { return 1; }
+    virtual double GetParameterDefaultValue(int32_t /*index*/) { return 0.5; }
+    virtual void ConnectEditor() {}
+    // GUI thread: refreshes the controls bound to the adapter.
+    virtual void UpdateControl() {}
+    virtual bool IsRandomizable() { return true; }
+    // Amount 1 or more draws every value afresh; below 1 moves each value by up to the amount.
+    virtual void Randomize(double amount);
+
+    int32_t parameterCount = 1;
+    int32_t firstGlobalIndex = 0;
+    uint8_t owned = 1;
+    uint8_t temporary = 0;
+    YAudioPlugin* plugin = nullptr; // not owned
+    YString groupName;
+    YString name;
+    int32_t orderKey = 0;
+
+protected:
+    YAudioPlugin* GetAutomationPlugin() override { return plugin; }
+    int32_t GetAutomationFirstIndex() const override { return firstGlobalIndex; }
+    int32_t GetAutomationCount() const override { return parameterCount; }
+};
+
+// Asks the GUI thread, at most every 100 ms, to refresh the adapters that wait in the
+// plug-in's pending editor-update list.
+class YAudioPlugin::AutomationUpdateRequestThread : public YThread
+{
+public:
+    explicit AutomationUpdateRequestThread(YAudioPlugin& owner) : plugin(owner) {}
+    ~AutomationUpdateRequestThread() override;
+
+    int32_t Thread() override;
+    // The posted call that runs the plug-in's request handler.
+    YPluginPostedCall GetRequestCall();
+    // Posts the request when adapters wait and the GUI instance exists; answers whether it did.
+    bool PostRequestIfPending();
+    uint8_t started = 0;
+
+private:
+    static void RunRequest(void* context);
+    YAudioPlugin& plugin;
 };

@@ -91,15 +91,15 @@ public:
     static void RandomizeParameterRecord(YPluginParameterRecord& record, bool force, double amount);
 
     YPluginInfo& GetInfo() { return info; }
-    YLock* GetLockPointer() const { return lockPointer; }
-    void SetLockPointer(YLock* lock) { lockPointer = lock != nullptr ? lock : &ownLock; }
+    YSynchronizer* GetLockPointer() const { return lockPointer; }
+    void SetLockPointer(YSynchronizer* lock) { lockPointer = lock != nullptr ? lock : &ownLock; }
     const YPluginCallback& GetCallback() const { return callback; }
 
 protected:
     YPluginCallback callback;
     YLock ownLock;
     // Guards the parameter values and settings; the host side may point it at a lock of its own.
-    YLock* lockPointer;
+    YSynchronizer* lockPointer;
     YPluginInfo info;
 
 private:

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/YPath.h"
+
 YPluginParameterRecord::~YPluginParameterRecord()
 {
     Attach(nullptr, false);
@@ -97,4 +99,47 @@ bool YPluginParameterRecord::GetRamp(int32_t n, float& start, float& increment)
     increment = static_cast<float>((f.value - f.rampStart) / n);
     f.rampStart = f.value;
     return true;
+}
+
+void YPluginParameterRecord::Copy(const YPluginParameterRecord& other)
+{
+    if (this == &other)
+        return;
+    Attach(other.attached, false);
+    for (int i = 0; i < 4; ++i)
+        flags[i] = other.flags[i];
+    kind = other.kind;
+    name = other.name;
+    identifier = other.identifier;
+    help = other.help;
+    extraFirst = other.extraFirst;
+    extraSecond = other.extraSecond;
+    extraEntries.Clear();
+    for (int32_t i = 0; i < other.extraEntries.GetCount(); ++i)
+        extraEntries.Add(other.extraEntries[i]);
+    extraValue = other.extraValue;
+    textFunction = other.textFunction;
+    format = other.format;
+    orderKey = other.orderKey;
+    floatValue = other.floatValue;
+    integerValue = other.integerValue;
+    enumValue = other.enumValue;
+    switchValue = other.switchValue;
+    groupValue = other.groupValue;
+    for (int i = 0; i < 3; ++i) {
+        columns[i] = other.columns[i];
+        display[i] = other.display[i];
+        pointers[i] = other.pointers[i];
+    }
+    text = other.text;
+}
+
+YString YPluginParameterRecord::GetPath() const
+{
+    return YPath::Combine(extraSecond, extraFirst);
+}
+
+YString YPluginModulationEntry::GetPath() const
+{
+    return YPath::Combine(firstPath, secondPath);
 }

@@ -140,6 +140,11 @@ struct YPluginParameterRecord
     // The mode flag (0 or 1) goes to the mode bits of all three editor modes.
     void InitGroup(const YString& displayName, const YString& helpText, uint8_t modeFlag, const YString& id,
                    uint8_t* switchPlace);
+    // Copies every field. The copy never owns the attachment: the pointer is shared with the
+    // other record, which alone deletes it.
+    void Copy(const YPluginParameterRecord& other);
+    // The second extra text joined to the first.
+    YString GetPath() const;
     // Replaces the attachment, deleting an owned one.
     void Attach(YPluginPresetRandomizer* presets, bool owned);
 
@@ -176,4 +181,7 @@ struct YPluginModulationEntry
     void* secondEditorPlace = nullptr;
     int32_t orderKey = 0;
     int32_t randomDivisor = 1;
+
+    // The first path part joined to the second.
+    YString GetPath() const;
 };

@@ -5,6 +5,13 @@
 
 #include "core/YRect.h"
 
+// A call that the window system makes later on the GUI thread.
+struct YPluginPostedCall
+{
+    void (*function)(void* context) = nullptr;
+    void* context = nullptr;
+};
+
 class YPluginWindowServices
 {
 public:
@@ -19,6 +26,11 @@ public:
     virtual YRect GetWorkArea() = 0;
     // The window system's tablet mode.
     virtual void SetTabletMode(int32_t mode) = 0;
+    // Queues the call in the global event processor and raises the GUI instance's force flag;
+    // false (nothing queued) without a GUI instance.
+    virtual bool PostCall(YPluginPostedCall /*call*/) { return false; }
+    // Withdraws every queued call equal to this one.
+    virtual void CancelPostedCalls(YPluginPostedCall /*call*/) {}
 };
 
 // Null until the window system installs itself (not owned).
