@@ -117,6 +117,40 @@ void CopyForText(Record& copy, const Record& record)
     copy.Copy(record);
     copy.flags[0] = static_cast<uint8_t>(copy.flags[0] & ~Record::Flag0SecondValue);
 }
+
+// The record's text function parses the text into a copy of the record.
+void ParseOnCopy(Record& copy, const Record& record, const YString& text)
+{
+    CopyForText(copy, record);
+    YString out;
+    copy.textFunction(out, copy, text);
+}
+
+bool IsInterpolatedRecord(Record& record)
+{
+    return (YLoadRelaxed(record.flags[0]) & Record::Flag0Interpolated) != 0;
+}
+
+// While interpolation runs, the host's value is the second one, which the ramp moves to.
+template <class T>
+void StoreHostValue(Record& record, T& value, T& second, T v)
+{
+    if ((YLoadRelaxed(record.flags[0]) & Record::Flag0SecondValue) != 0)
+        YStoreRelaxed(second, v);
+    else
+        YStoreRelaxed(value, v);
+}
+
+template <class T>
+void SwitchInterpolation(Record& record, T& value, T& second, bool on)
+{
+    YStoreRelaxed(second, YLoadRelaxed(value));
+    std::atomic_ref<uint8_t> flag(record.flags[0]);
+    if (on)
+        flag.fetch_or(Record::Flag0SecondValue, std::memory_order_relaxed);
+    else
+        flag.fetch_and(static_cast<uint8_t>(~Record::Flag0SecondValue), std::memory_order_relaxed);
+}
 } // namespace
 
 // --- ParameterMainBase ---
@@ -241,12 +275,7 @@ template <class Flavour>
 void ParameterFloatT<Flavour>::SetParameter(int32_t /*index*/, double value, bool silent)
 {
     Record& r = *this->record;
-    const double v = FloatFromPosition(r, value);
-    // While interpolation runs, the host's value is the second one, which the ramp moves to.
-    if ((YLoadRelaxed(r.flags[0]) & Record::Flag0SecondValue) != 0)
-        YStoreRelaxed(r.floatValue.second, v);
-    else
-        YStoreRelaxed(r.floatValue.value, v);
+    StoreHostValue(r, r.floatValue.value, r.floatValue.second, FloatFromPosition(r, value));
     this->OnRecordSet(silent);
 }
 
@@ -278,28 +307,21 @@ double ParameterFloatT<Flavour>::ParseParameterValueName(int32_t /*index*/, cons
     if (r.textFunction == nullptr)
         return FloatPosition(r, text.ToDouble());
     Record copy;
-    CopyForText(copy, r);
-    YString out;
-    copy.textFunction(out, copy, text);
+    ParseOnCopy(copy, r, text);
     return FloatPosition(copy, copy.floatValue.value);
 }
 
 template <class Flavour>
 bool ParameterFloatT<Flavour>::IsInterpolated(int32_t /*index*/)
 {
-    return (YLoadRelaxed(this->record->flags[0]) & Record::Flag0Interpolated) != 0;
+    return IsInterpolatedRecord(*this->record);
 }
 
 template <class Flavour>
 void ParameterFloatT<Flavour>::SetInterpolation(int32_t /*index*/, bool on)
 {
     Record& r = *this->record;
-    YStoreRelaxed(r.floatValue.second, YLoadRelaxed(r.floatValue.value));
-    std::atomic_ref<uint8_t> flag(r.flags[0]);
-    if (on)
-        flag.fetch_or(Record::Flag0SecondValue, std::memory_order_relaxed);
-    else
-        flag.fetch_and(static_cast<uint8_t>(~Record::Flag0SecondValue), std::memory_order_relaxed);
+    SwitchInterpolation(r, r.floatValue.value, r.floatValue.second, on);
 }
 
 template <class Flavour>
@@ -315,11 +337,7 @@ template <class Flavour>
 void ParameterIntT<Flavour>::SetParameter(int32_t /*index*/, double value, bool silent)
 {
     Record& r = *this->record;
-    const int32_t v = IntegerFromPosition(r, value);
-    if ((YLoadRelaxed(r.flags[0]) & Record::Flag0SecondValue) != 0)
-        YStoreRelaxed(r.integerValue.second, v);
-    else
-        YStoreRelaxed(r.integerValue.value, v);
+    StoreHostValue(r, r.integerValue.value, r.integerValue.second, IntegerFromPosition(r, value));
     this->OnRecordSet(silent);
 }
 
@@ -354,9 +372,7 @@ double ParameterIntT<Flavour>::ParseParameterValueName(int32_t /*index*/, const 
         v = static_cast<double>(text.ToInt64(10));
     } else {
         Record copy;
-        CopyForText(copy, r);
-        YString out;
-        copy.textFunction(out, copy, text);
+        ParseOnCopy(copy, r, text);
         v = copy.integerValue.value;
     }
     return Fraction(v, r.integerValue.minimum, r.integerValue.maximum);
@@ -365,19 +381,14 @@ double ParameterIntT<Flavour>::ParseParameterValueName(int32_t /*index*/, const 
 template <class Flavour>
 bool ParameterIntT<Flavour>::IsInterpolated(int32_t /*index*/)
 {
-    return (YLoadRelaxed(this->record->flags[0]) & Record::Flag0Interpolated) != 0;
+    return IsInterpolatedRecord(*this->record);
 }
 
 template <class Flavour>
 void ParameterIntT<Flavour>::SetInterpolation(int32_t /*index*/, bool on)
 {
     Record& r = *this->record;
-    YStoreRelaxed(r.integerValue.second, YLoadRelaxed(r.integerValue.value));
-    std::atomic_ref<uint8_t> flag(r.flags[0]);
-    if (on)
-        flag.fetch_or(Record::Flag0SecondValue, std::memory_order_relaxed);
-    else
-        flag.fetch_and(static_cast<uint8_t>(~Record::Flag0SecondValue), std::memory_order_relaxed);
+    SwitchInterpolation(r, r.integerValue.value, r.integerValue.second, on);
 }
 
 template <class Flavour>
@@ -424,9 +435,7 @@ double ParameterEnumT<Flavour>::ParseParameterValueName(int32_t /*index*/, const
     const Record& r = *this->record;
     if (r.textFunction != nullptr) {
         Record copy;
-        CopyForText(copy, r);
-        YString out;
-        copy.textFunction(out, copy, text);
+        ParseOnCopy(copy, r, text);
         return EnumFraction(copy.enumValue.index, copy.enumValue.count);
     }
     for (int32_t i = 0; r.enumValue.names != nullptr && i < r.enumValue.count; ++i)

@@ -114,9 +114,7 @@ void YPluginParameterRecord::Copy(const YPluginParameterRecord& other)
     help = other.help;
     extraFirst = other.extraFirst;
     extraSecond = other.extraSecond;
-    extraEntries.Clear();
-    for (int32_t i = 0; i < other.extraEntries.GetCount(); ++i)
-        extraEntries.Add(other.extraEntries[i]);
+    extraEntries = other.extraEntries;
     extraValue = other.extraValue;
     textFunction = other.textFunction;
     format = other.format;
