@@ -259,7 +259,10 @@ void YAudioPlugin::OnAutomationUpdateRequest()
     YArray<AutomationAdapter*> taken;
     {
         YLockGuard guard(pendingLock, -1);
-        std::swap(taken, pendingEditorUpdates);
+        taken = pendingEditorUpdates;
+        // Emptied in place: the storage stays, so that NeedUpdateEditor on the audio thread
+        // does not allocate.
+        pendingEditorUpdates.count = 0;
         pendingEditorUpdateCount.store(0, std::memory_order_relaxed);
     }
     for (int32_t i = 0; i < taken.GetCount(); ++i)

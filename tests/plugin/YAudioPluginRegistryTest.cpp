@@ -11,6 +11,7 @@
 #include "core/YSharedRandom.h"
 #include "plugin/YAudioPlugin.h"
 #include "plugin/YPluginWindowServices.h"
+#include "support/YAllocationCounter.h"
 #include "system/YSync.h"
 
 namespace {
@@ -285,6 +286,25 @@ TEST(YAudioPluginRegistry, AnAdapterWaitingTwiceIsRefreshedOnce)
     EXPECT_EQ(b->updates, 1);
     plugin.OnAutomationUpdateRequest();
     EXPECT_EQ(a->updates, 1);
+}
+
+TEST(YAudioPluginRegistry, WaitingForARefreshDoesNotAllocateAfterARebuild)
+{
+    YAudioPlugin plugin;
+    std::vector<SpyAdapter*> adapters;
+    for (int i = 0; i < 5; ++i)
+        adapters.push_back(Add(plugin, new SpyAdapter(1)));
+    plugin.RebuildParameterIndex();
+    for (int round = 0; round < 2; ++round) {
+        {
+            YAllocationCounter::Scope scope;
+            for (SpyAdapter* a : adapters)
+                plugin.NeedUpdateEditor(a);
+            EXPECT_EQ(scope.Count(), 0);
+        }
+        plugin.OnAutomationUpdateRequest();
+    }
+    EXPECT_EQ(adapters[4]->updates, 2);
 }
 
 // A window system that queues posted calls for the test to run as the GUI thread.
