@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "core/FormatPercent.h"
 #include "core/YFormatter.h"
 #include "plugin/ParameterMainBase.h"
 #include "plugin/YPlugin.h"
+#include "plugin/YPluginValueTexts.h"
 #include "plugin/YPluginWindowServices.h"
 
 namespace {
@@ -123,24 +123,13 @@ TEST(ParameterFloatT, TextsFromFormatFunctionOrNumber)
     EXPECT_EQ(w.parameter.GetParameterValueName(0), YString::FromDouble(0.0, 6));
 }
 
-// A percentage text function as the library's: parsing fills the record, display shows it.
-YString& PercentText(YString& out, Record& record, const YString& text)
-{
-    if (!text.IsEmpty()) {
-        record.floatValue.value = text.ToDouble() * 0.01;
-        out = YString();
-    } else {
-        out = FormatPercent(record.floatValue.value);
-    }
-    return out;
-}
-
+// The percentage text shows 0.5 as 50.0% and parses "25" as 0.25 without changing the parameter.
 TEST(ParameterFloatT, ValueTextFunctionWorksOnACopy)
 {
     Wrapped<ParameterFloatT<ParameterBase>> w;
-    w.record.InitFloat(YString("Mix"), YString("mix"), YString(), 0.0, 1.0, 0.1, YString(), &PercentText);
+    w.record.InitFloat(YString("Mix"), YString("mix"), YString(), 0.0, 1.0, 0.1, YString(), &PercentValueText);
     w.Init();
-    EXPECT_EQ(w.parameter.GetParameterValueNameFrom01(0, 0.5), FormatPercent(0.5));
+    EXPECT_EQ(w.parameter.GetParameterValueNameFrom01(0, 0.5), YString("50.0%"));
     EXPECT_DOUBLE_EQ(w.parameter.ParseParameterValueName(0, YString("25")), 0.25);
     EXPECT_DOUBLE_EQ(w.record.floatValue.value, 0.1);
 }
