@@ -41,12 +41,16 @@ public:
     double GetValue(int32_t index) override { return values[static_cast<size_t>(index)]; }
     YString GetParameterName(int32_t /*index*/) override { return parameterName; }
     void UpdateControl() override { ++updates; }
+    bool IsInterpolated(int32_t index) override { return index == interpolatedIndex; }
+    void SetInterpolation(int32_t index, bool on) override { marks.emplace_back(index, on); }
 
     std::vector<std::pair<int32_t, double>> sets;
     std::vector<double> values;
     YString parameterName;
     int updates = 0;
     int* deaths = nullptr;
+    int32_t interpolatedIndex = -1;
+    std::vector<std::pair<int32_t, bool>> marks;
 };
 
 // Records every value the plug-in sends to the host.
@@ -121,6 +125,32 @@ TEST(YAudioPluginRegistry, SortsByOrderKeyKeepingEqualKeysInOrder)
     EXPECT_EQ(plugin.GetAutomationAdapter(2), middle);
     EXPECT_EQ(plugin.GetAutomationAdapter(3), late);
     EXPECT_EQ(late->firstGlobalIndex, 3);
+}
+
+TEST(YAudioPluginRegistry, InterpolationEntriesReachTheirAdapters)
+{
+    YAudioPlugin plugin;
+    Add(plugin, new SpyAdapter(2));
+    plugin.RebuildParameterIndex();
+    EXPECT_EQ(plugin.interpolationEntries.GetCount(), 0);
+
+    SpyAdapter* b = Add(plugin, new SpyAdapter(3));
+    b->interpolatedIndex = 1;
+    b->values[1] = 0.6;
+    plugin.RebuildParameterIndex();
+    ASSERT_EQ(plugin.interpolationEntries.GetCount(), 5);
+    ASSERT_EQ(plugin.interpolatedEntries.GetCount(), 1);
+    EXPECT_EQ(plugin.interpolatedEntries[0], 3);
+    const YAudioPlugin::InterpolationEntry& entry = plugin.interpolationEntries[3];
+    EXPECT_EQ(entry.adapterIndex, 1);
+    EXPECT_EQ(entry.localIndex, 1);
+    EXPECT_EQ(entry.interpolated, 1);
+    EXPECT_EQ(entry.previous, 0.6);
+    EXPECT_EQ(plugin.GetInterpolatedValue(entry), 0.6);
+    plugin.SetInterpolatedValue(entry, 0.7);
+    EXPECT_EQ(b->sets.back(), std::make_pair(1, 0.7));
+    plugin.SetInterpolationMark(entry, true);
+    EXPECT_EQ(b->marks.back(), std::make_pair(1, true));
 }
 
 TEST(YAudioPluginRegistry, SetParameterIfChangedIgnoresTinyDifferences)
