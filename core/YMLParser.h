@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/YList.h"
 #include "core/YObject.h"
@@ -81,6 +83,19 @@ public:
     bool ReadTextUntil(char16_t stop, std::u16string& out);
     void ReadUntilChar(char16_t stop, bool fold, std::u16string& out);
     void ReadUntilString(const YString& terminator, std::u16string& out);
+
+    // A start tag that lies whole in the current line, as the general reads would take it:
+    // name, then name="value" pairs, then ">" or "/>". Anything else (a line end, a
+    // reference, an unquoted value, an instruction, a syntax fault) answers false with
+    // nothing read, so that the general reads take it. The views hold until the next read.
+    struct StartTag
+    {
+        std::u16string_view Name;
+        // Attribute names and values, in turn.
+        std::vector<std::u16string_view> Parts;
+        bool Closed = false;
+    };
+    bool ScanStartTag(StartTag& tag);
 
 private:
     template <class Skipped>

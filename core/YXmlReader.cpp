@@ -274,6 +274,72 @@ bool YMLTokenizer::ReadUntilCharInLine(char16_t stop, std::u16string_view& out)
     return true;
 }
 
+bool YMLTokenizer::ScanStartTag(StartTag& tag)
+{
+    const char16_t* units = line_.data();
+    const size_t size = line_.size();
+    size_t at = position_;
+    const auto wordEnd = [this, units, size](size_t from) {
+        while (from < size && ClassOf(units[from]) == Word)
+            ++from;
+        return from;
+    };
+    const auto skipBlank = [this, units, size](size_t from) {
+        while (from < size && ClassOf(units[from]) == Whitespace)
+            ++from;
+        return from;
+    };
+    if (at >= size || ClassOf(units[at]) != Word || units[at] == u'?')
+        return false;
+    size_t end = wordEnd(at);
+    tag.Name = std::u16string_view(units + at, end - at);
+    tag.Parts.clear();
+    at = end;
+    for (;;) {
+        at = skipBlank(at);
+        if (at >= size)
+            return false;
+        const char16_t c = units[at];
+        if (c == u'>') {
+            tag.Closed = false;
+            break;
+        }
+        if (c == u'/') {
+            at = skipBlank(at + 1);
+            if (at >= size || units[at] != u'>')
+                return false;
+            tag.Closed = true;
+            break;
+        }
+        if (ClassOf(c) != Word)
+            return false;
+        end = wordEnd(at);
+        if (end - at == 1 && c == u'?')
+            return false;
+        const std::u16string_view attributeName(units + at, end - at);
+        at = skipBlank(end);
+        if (at >= size || units[at] != u'=')
+            return false;
+        at = skipBlank(at + 1);
+        if (at >= size || units[at] != u'"')
+            return false;
+        ++at;
+        size_t close = at;
+        while (close < size && units[close] != u'"') {
+            if (units[close] == u'&')
+                return false;
+            ++close;
+        }
+        if (close >= size || close - at > Limits.MaxValueUnits)
+            return false;
+        tag.Parts.push_back(attributeName);
+        tag.Parts.push_back(std::u16string_view(units + at, close - at));
+        at = close + 1;
+    }
+    position_ = at + 1;
+    return true;
+}
+
 YString YMLTokenizer::ReadWord()
 {
     std::u16string out;
@@ -566,6 +632,7 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
     bool seen = false;
     std::u16string text;
     std::u16string word;
+    YMLTokenizer::StartTag tag;
     AttributeList attributes;
     NameCache names(32);
     // Short values (units, ranges, flags, numbers as the writer gives them) repeat as much as
@@ -618,62 +685,83 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
         if (c != 0)
             continue; // any other special character after "<" is ignored
 
-        // Start tag.
-        const std::u16string_view tagName = tokenizer.ReadWordView();
-        if (tagName.empty())
-            YThrowInvalidFileContents("No element name found.");
-        countNode();
-        const YString name = names.Get(tagName);
+        // Start tag: one that lies whole in the line in one scan, any other by the general reads.
         bool closed = false;
-        for (;;) {
-            const char16_t s = tokenizer.NextSpecial();
-            if (s == u'/') {
-                if (tokenizer.NextSpecial() != u'>')
-                    YThrowInvalidFileContents("Invalid element finishing sequence.");
-                // "<?name/>" is an instruction too: it must not open an element that no
-                // closing event would ever end.
-                if (name[0] != u'?' && OnElement(name, attributes, false))
+        YString name;
+        if (tokenizer.ScanStartTag(tag)) {
+            countNode();
+            name = names.Get(tag.Name);
+            for (size_t i = 0; i < tag.Parts.size(); i += 2) {
+                YString attributeName = names.Get(tag.Parts[i]);
+                countNode();
+                YString value = values.Get(tag.Parts[i + 1]);
+                YAttribute* attribute = NodePool != nullptr
+                                            ? new (*NodePool) YAttribute(std::move(attributeName), std::move(value))
+                                            : new YAttribute(std::move(attributeName), std::move(value));
+                InsertSorted(attributes, attribute);
+            }
+            if (tag.Closed) {
+                if (OnElement(name, attributes, false))
                     return true;
                 closed = true;
-                break;
             }
-            if (s == u'>')
-                break;
-            if (s != 0)
-                YThrowInvalidFileContents("Special character found where attribute expected.");
-            // The word lies in the current line: it is taken before the next read moves on.
-            const std::u16string_view attributeWord = tokenizer.ReadWordView();
-            if (attributeWord.size() == 1 && attributeWord[0] == u'?') {
-                if (tokenizer.NextSpecial() != u'>')
-                    YThrowInvalidFileContents("Invalid special element sequence.");
-                closed = true;
-                break;
-            }
-            YString attributeName = names.Get(attributeWord);
-            if (tokenizer.NextSpecial() != u'=')
-                YThrowInvalidFileContents("Invalid character found where attribute expected.");
+        } else {
+            const std::u16string_view tagName = tokenizer.ReadWordView();
+            if (tagName.empty())
+                YThrowInvalidFileContents("No element name found.");
             countNode();
-            // A quoted value within one line without references is taken where it lies.
-            std::u16string_view direct;
-            YString value;
-            if (tokenizer.NextSpecial() == u'"') {
-                if (!tokenizer.ReadUntilCharInLine(u'"', direct))
-                    tokenizer.ReadUntilChar(u'"', false, text);
-            } else {
-                tokenizer.ReadWord(text);
+            name = names.Get(tagName);
+            for (;;) {
+                const char16_t s = tokenizer.NextSpecial();
+                if (s == u'/') {
+                    if (tokenizer.NextSpecial() != u'>')
+                        YThrowInvalidFileContents("Invalid element finishing sequence.");
+                    // "<?name/>" is an instruction too: it must not open an element that no
+                    // closing event would ever end.
+                    if (name[0] != u'?' && OnElement(name, attributes, false))
+                        return true;
+                    closed = true;
+                    break;
+                }
+                if (s == u'>')
+                    break;
+                if (s != 0)
+                    YThrowInvalidFileContents("Special character found where attribute expected.");
+                // The word lies in the current line: it is taken before the next read moves on.
+                const std::u16string_view attributeWord = tokenizer.ReadWordView();
+                if (attributeWord.size() == 1 && attributeWord[0] == u'?') {
+                    if (tokenizer.NextSpecial() != u'>')
+                        YThrowInvalidFileContents("Invalid special element sequence.");
+                    closed = true;
+                    break;
+                }
+                YString attributeName = names.Get(attributeWord);
+                if (tokenizer.NextSpecial() != u'=')
+                    YThrowInvalidFileContents("Invalid character found where attribute expected.");
+                countNode();
+                // A quoted value within one line without references is taken where it lies.
+                std::u16string_view direct;
+                YString value;
+                if (tokenizer.NextSpecial() == u'"') {
+                    if (!tokenizer.ReadUntilCharInLine(u'"', direct))
+                        tokenizer.ReadUntilChar(u'"', false, text);
+                } else {
+                    tokenizer.ReadWord(text);
+                }
+                if (direct.data() != nullptr &&
+                    YEncoding::Detail::FindUnit(direct.data(), 0, direct.size(), u'&') == direct.size()) {
+                    value = values.Get(direct);
+                } else {
+                    if (direct.data() != nullptr)
+                        text.assign(direct);
+                    DecodeEntities(Entities, text);
+                    value = values.Get(text);
+                }
+                YAttribute* attribute = NodePool != nullptr
+                                            ? new (*NodePool) YAttribute(std::move(attributeName), std::move(value))
+                                            : new YAttribute(std::move(attributeName), std::move(value));
+                InsertSorted(attributes, attribute);
             }
-            if (direct.data() != nullptr &&
-                YEncoding::Detail::FindUnit(direct.data(), 0, direct.size(), u'&') == direct.size()) {
-                value = values.Get(direct);
-            } else {
-                if (direct.data() != nullptr)
-                    text.assign(direct);
-                DecodeEntities(Entities, text);
-                value = values.Get(text);
-            }
-            YAttribute* attribute = NodePool != nullptr ? new (*NodePool) YAttribute(std::move(attributeName), std::move(value))
-                                                        : new YAttribute(std::move(attributeName), std::move(value));
-            InsertSorted(attributes, attribute);
         }
 
         if (name[0] != u'?') {
@@ -682,8 +770,7 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
         } else if (tokenizer.GetReader() != nullptr) {
             // A declaration that names an encoding switches the reader's codec for what follows.
             for (const YAttribute* attribute : attributes) {
-                if (attribute->Name.GetLength() == 8 &&
-                    YCompareNames(attribute->Name, YString("encoding")) == 0) {
+                if (attribute->Name.GetLength() == 8 && YCompareNames(attribute->Name, YString("encoding")) == 0) {
                     tokenizer.GetReader()->SetCodec(YEncoding::GetCodec(attribute->Value));
                     break;
                 }
