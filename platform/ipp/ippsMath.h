@@ -89,6 +89,46 @@ inline __m128 Select(__m128 mask, __m128 a, __m128 b)
     return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
 }
 
+// ln of 2^e * (f + 1) from f and e: the float operations of Ln1 in the same order.
+inline __m128 LnCore4(__m128 f, __m128i e)
+{
+    const __m128 z = _mm_mul_ps(f, f);
+    const __m128 f4 = _mm_mul_ps(z, z);
+    auto linear = [&](int k) { return _mm_add_ps(_mm_mul_ps(_mm_set1_ps(LnP[k]), f), _mm_set1_ps(LnP[k + 1])); };
+    const __m128 q0 = linear(0), q1 = linear(2), q2 = linear(4), q3 = linear(6);
+    const __m128 high = _mm_add_ps(_mm_mul_ps(q0, z), q1);
+    const __m128 low = _mm_add_ps(_mm_mul_ps(q2, z), q3);
+    const __m128 p = _mm_add_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(high, f4), low), f), _mm_set1_ps(LnP[8]));
+    const __m128 ef = _mm_cvtepi32_ps(e);
+    __m128 y = _mm_mul_ps(_mm_mul_ps(f, z), p);
+    y = _mm_add_ps(y, _mm_mul_ps(ef, _mm_set1_ps(Ln2Lo)));
+    y = _mm_sub_ps(y, _mm_mul_ps(_mm_set1_ps(0.5f), z));
+    __m128 r = _mm_add_ps(f, y);
+    return _mm_add_ps(r, _mm_mul_ps(ef, _mm_set1_ps(Ln2Hi)));
+}
+
+// All lanes set where x is a positive normal float (not zero, subnormal, infinite or NaN).
+inline __m128i LnNormalMask4(__m128 x)
+{
+    const __m128i bits = _mm_castps_si128(x);
+    return _mm_and_si128(_mm_cmpgt_epi32(bits, _mm_set1_epi32(0x007FFFFF)),
+                         _mm_cmplt_epi32(bits, _mm_set1_epi32(0x7F800000)));
+}
+
+// Ln4 for positive normal x only. Adding 1 - sqrt(1/2) (in bits, just above) to the bits
+// carries into the exponent exactly where m > sqrt(2), so the halving of m and the step of e
+// come from integer operations instead of a compare and selects; both give the same m and e.
+inline __m128 LnNormal4(__m128 x)
+{
+    constexpr int32_t Low = 0x3F3504F4; // the smallest m kept: the float just above sqrt(1/2)
+    const __m128i bits = _mm_add_epi32(_mm_castps_si128(x), _mm_set1_epi32(0x3F800000 - Low));
+    const __m128i e = _mm_sub_epi32(_mm_srli_epi32(bits, 23), _mm_set1_epi32(127));
+    const __m128 m =
+        _mm_castsi128_ps(_mm_add_epi32(_mm_and_si128(bits, _mm_set1_epi32(0x007FFFFF)), _mm_set1_epi32(Low)));
+    return LnCore4(_mm_sub_ps(m, _mm_set1_ps(1.0f)), e);
+}
+
+// Every x: special values and subnormals by masks.
 inline __m128 Ln4(__m128 x)
 {
     const __m128 zero = _mm_setzero_ps();
@@ -106,21 +146,7 @@ inline __m128 Ln4(__m128 x)
     const __m128 big = _mm_cmpgt_ps(m, _mm_set1_ps(Sqrt2));
     m = Select(big, _mm_mul_ps(m, _mm_set1_ps(0.5f)), m);
     e = _mm_sub_epi32(e, _mm_castps_si128(big)); // the mask is -1 where m was halved
-    const __m128 f = _mm_sub_ps(m, _mm_set1_ps(1.0f));
-    const __m128 z = _mm_mul_ps(f, f);
-    const __m128 f2 = _mm_mul_ps(f, f);
-    const __m128 f4 = _mm_mul_ps(f2, f2);
-    auto linear = [&](int k) { return _mm_add_ps(_mm_mul_ps(_mm_set1_ps(LnP[k]), f), _mm_set1_ps(LnP[k + 1])); };
-    const __m128 q0 = linear(0), q1 = linear(2), q2 = linear(4), q3 = linear(6);
-    const __m128 high = _mm_add_ps(_mm_mul_ps(q0, f2), q1);
-    const __m128 low = _mm_add_ps(_mm_mul_ps(q2, f2), q3);
-    const __m128 p = _mm_add_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(high, f4), low), f), _mm_set1_ps(LnP[8]));
-    const __m128 ef = _mm_cvtepi32_ps(e);
-    __m128 y = _mm_mul_ps(_mm_mul_ps(f, z), p);
-    y = _mm_add_ps(y, _mm_mul_ps(ef, _mm_set1_ps(Ln2Lo)));
-    y = _mm_sub_ps(y, _mm_mul_ps(_mm_set1_ps(0.5f), z));
-    __m128 r = _mm_add_ps(f, y);
-    r = _mm_add_ps(r, _mm_mul_ps(ef, _mm_set1_ps(Ln2Hi)));
+    __m128 r = LnCore4(_mm_sub_ps(m, _mm_set1_ps(1.0f)), e);
     r = Select(isInf, inf, r);
     r = Select(isZero, _mm_set1_ps(-std::numeric_limits<float>::infinity()), r);
     return Select(isNaNResult, _mm_set1_ps(std::numeric_limits<float>::quiet_NaN()), r);
@@ -156,14 +182,10 @@ inline __m128 Pow2x4(__m128i k)
     return _mm_castsi128_ps(_mm_slli_epi32(_mm_add_epi32(k, _mm_set1_epi32(127)), 23));
 }
 
-inline __m128 Exp4(__m128 x)
+// e^x = 2^n * y: n and y in the float operations of Exp1, for x already clamped.
+inline __m128 ExpCore4(__m128 xc, __m128i& n)
 {
-    const __m128 isNaN = _mm_cmpunord_ps(x, x);
-    // Clamping by compares keeps the scalar form's choice for every non-NaN x.
-    __m128 xc = Select(_mm_cmplt_ps(x, _mm_set1_ps(ExpLow)), _mm_set1_ps(ExpLow), x);
-    xc = Select(_mm_cmpgt_ps(xc, _mm_set1_ps(ExpHigh)), _mm_set1_ps(ExpHigh), xc);
-    xc = _mm_andnot_ps(isNaN, xc);
-    const __m128i n = _mm_cvtps_epi32(_mm_mul_ps(xc, _mm_set1_ps(Log2E)));
+    n = _mm_cvtps_epi32(_mm_mul_ps(xc, _mm_set1_ps(Log2E)));
     const __m128 nf = _mm_cvtepi32_ps(n);
     __m128 r = _mm_sub_ps(xc, _mm_mul_ps(nf, _mm_set1_ps(Ln2Hi)));
     r = _mm_sub_ps(r, _mm_mul_ps(nf, _mm_set1_ps(Ln2Lo)));
@@ -173,7 +195,38 @@ inline __m128 Exp4(__m128 x)
         q = _mm_add_ps(_mm_mul_ps(q, r), _mm_set1_ps(ExpQ[k]));
     __m128 y = _mm_mul_ps(q, z);
     y = _mm_add_ps(y, r);
-    y = _mm_add_ps(y, _mm_set1_ps(1.0f));
+    return _mm_add_ps(y, _mm_set1_ps(1.0f));
+}
+
+// Below this |x| the result and 2^n are normal floats, so one exact scaling gives the same
+// bits as the two of Exp4.
+constexpr float ExpNormalBound = 87.0f;
+
+// All lanes set where |x| <= ExpNormalBound (NaN not).
+inline __m128 ExpNormalMask4(__m128 x)
+{
+    const __m128 magnitude = _mm_andnot_ps(_mm_set1_ps(-0.0f), x);
+    return _mm_cmple_ps(magnitude, _mm_set1_ps(ExpNormalBound));
+}
+
+// Exp4 for |x| <= ExpNormalBound only.
+inline __m128 ExpNormal4(__m128 x)
+{
+    __m128i n;
+    const __m128 y = ExpCore4(x, n);
+    return _mm_mul_ps(y, Pow2x4(n));
+}
+
+// Every x: clamped, NaN passed on, and scaled in two steps so that subnormal results round once.
+inline __m128 Exp4(__m128 x)
+{
+    const __m128 isNaN = _mm_cmpunord_ps(x, x);
+    // Clamping by compares keeps the scalar form's choice for every non-NaN x.
+    __m128 xc = Select(_mm_cmplt_ps(x, _mm_set1_ps(ExpLow)), _mm_set1_ps(ExpLow), x);
+    xc = Select(_mm_cmpgt_ps(xc, _mm_set1_ps(ExpHigh)), _mm_set1_ps(ExpHigh), xc);
+    xc = _mm_andnot_ps(isNaN, xc);
+    __m128i n;
+    __m128 y = ExpCore4(xc, n);
     const __m128i n1 = _mm_srai_epi32(n, 1);
     y = _mm_mul_ps(_mm_mul_ps(y, Pow2x4(n1)), Pow2x4(_mm_sub_epi32(n, n1)));
     return Select(isNaN, x, y);

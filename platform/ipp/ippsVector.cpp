@@ -378,6 +378,37 @@ IppStatus ippsThreshold_LT_32f_I(Ipp32f* pSrcDst, int len, Ipp32f level)
     return ippsThreshold_LT_32f(pSrcDst, pSrcDst, len, level);
 }
 
+// Eight elements per step hide the polynomials' latency. A step whose inputs are all in the
+// common range takes the short form; any other goes through the full one, which gives the same
+// bits for those inputs, so the branch is per step and never per element.
+template <class Normal, class Full, class Mask, class Scalar, class Special>
+inline void ForEachOf8(const Ipp32f* src, Ipp32f* dst, int len, Normal normal, Full full, Mask mask, Scalar scalar,
+                       Special special)
+{
+    int i = 0;
+    if (ippUsesSse2()) {
+        for (; i + 8 <= len; i += 8) {
+            const __m128 a = _mm_loadu_ps(src + i), b = _mm_loadu_ps(src + i + 4);
+            if (_mm_movemask_ps(_mm_and_ps(mask(a), mask(b))) == 0xF) {
+                _mm_storeu_ps(dst + i, normal(a));
+                _mm_storeu_ps(dst + i + 4, normal(b));
+            } else {
+                special(a);
+                special(b);
+                _mm_storeu_ps(dst + i, full(a));
+                _mm_storeu_ps(dst + i + 4, full(b));
+            }
+        }
+        for (; i + 4 <= len; i += 4) {
+            const __m128 a = _mm_loadu_ps(src + i);
+            special(a);
+            _mm_storeu_ps(dst + i, full(a));
+        }
+    }
+    for (; i < len; ++i)
+        dst[i] = scalar(src[i]);
+}
+
 IppStatus ippsLn_32f(const Ipp32f* pSrc, Ipp32f* pDst, int len)
 {
     if (const IppStatus s = Check(len, 1, pSrc, pDst); s != ippStsNoErr)
@@ -385,18 +416,17 @@ IppStatus ippsLn_32f(const Ipp32f* pSrc, Ipp32f* pDst, int len)
     // Zero and negative inputs are noted for the warning as masks, without branches.
     __m128 zeros = _mm_setzero_ps(), negatives = _mm_setzero_ps();
     bool zero = false, negative = false;
-    ForEach(
-        len,
-        [&](int i) {
-            zero = zero || pSrc[i] == 0.0f;
-            negative = negative || pSrc[i] < 0.0f;
-            pDst[i] = ippsMath::Ln1(pSrc[i]);
+    ForEachOf8(
+        pSrc, pDst, len, [](__m128 x) { return ippsMath::LnNormal4(x); }, [](__m128 x) { return ippsMath::Ln4(x); },
+        [](__m128 x) { return _mm_castsi128_ps(ippsMath::LnNormalMask4(x)); },
+        [&](float x) {
+            zero = zero || x == 0.0f;
+            negative = negative || x < 0.0f;
+            return ippsMath::Ln1(x);
         },
-        [&](int i) {
-            const __m128 x = _mm_loadu_ps(pSrc + i);
+        [&](__m128 x) {
             zeros = _mm_or_ps(zeros, _mm_cmpeq_ps(x, _mm_setzero_ps()));
             negatives = _mm_or_ps(negatives, _mm_cmplt_ps(x, _mm_setzero_ps()));
-            _mm_storeu_ps(pDst + i, ippsMath::Ln4(x));
         });
     zero = zero || _mm_movemask_ps(zeros) != 0;
     negative = negative || _mm_movemask_ps(negatives) != 0;
@@ -412,8 +442,13 @@ IppStatus ippsLn_32f_I(Ipp32f* pSrcDst, int len)
 
 IppStatus ippsExp_32f(const Ipp32f* pSrc, Ipp32f* pDst, int len)
 {
-    return Unary(
-        pSrc, pDst, len, [](float x) { return ippsMath::Exp1(x); }, [](__m128 x) { return ippsMath::Exp4(x); });
+    if (const IppStatus s = Check(len, 1, pSrc, pDst); s != ippStsNoErr)
+        return s;
+    ForEachOf8(
+        pSrc, pDst, len, [](__m128 x) { return ippsMath::ExpNormal4(x); },
+        [](__m128 x) { return ippsMath::Exp4(x); }, [](__m128 x) { return ippsMath::ExpNormalMask4(x); },
+        [](float x) { return ippsMath::Exp1(x); }, [](__m128) {});
+    return ippStsNoErr;
 }
 
 IppStatus ippsExp_32f_I(Ipp32f* pSrcDst, int len)
