@@ -366,6 +366,7 @@ void YOmbrelAudioEffectPlugin::Process(YPluginProcessContext* /*context*/, float
         float* target = mDetectorBuffer.items;
         float h = mHeldGain;
         float last = h;
+        float smoothed = 0.0f;
         lowest = range;
         highest = -range;
         for (int32_t i = 0; i < n; ++i) {
@@ -385,12 +386,14 @@ void YOmbrelAudioEffectPlugin::Process(YPluginProcessContext* /*context*/, float
             lowest = g < lowest ? g : lowest;
             highest = g > highest ? g : highest;
             target[i] = g;
-            gain[i] = static_cast<float>(mSmoother.Push(g));
+            // The smoothed gain in dB goes on in nepers for the exponential.
+            smoothed = static_cast<float>(mSmoother.Push(g));
+            gain[i] = smoothed * NepersPerDecibel;
         }
         mHeldGain = last;
         InspectTargetGain(target, n);
         if (write) {
-            mRecords[RecordAutomatedGain].floatValue.value = gain[n - 1];
+            mRecords[RecordAutomatedGain].floatValue.value = smoothed;
             NotifyParameterChanged(RecordAutomatedGain);
         }
     }
@@ -399,14 +402,13 @@ void YOmbrelAudioEffectPlugin::Process(YPluginProcessContext* /*context*/, float
         mRecords[RecordAutomatedGain].GetRamp(n, a, da);
         float g = a;
         for (int32_t i = 0; i < n; ++i) {
-            gain[i] = g;
+            gain[i] = g * NepersPerDecibel;
             g += da;
         }
         lowest = a < g ? a : g;
         highest = a < g ? g : a;
     }
 
-    ippsMulC_32f_I(NepersPerDecibel, gain, n);
     ippsExp_32f_I(gain, n);
     for (int32_t ch = 0; ch < c; ++ch) {
         if (mLookAhead != 0)
