@@ -9,6 +9,8 @@
 // Exp: n = round(x log2 e), r = x - n ln 2 (split as above), e^r = 1 + r + r^2 Q(r) with the
 //   degree-5 polynomial Q of the Cephes library, then scaled by 2^n as two exact powers of
 //   two so that subnormal results round once. Measured within 1 ulp.
+// LnNormal4 and ExpNormal4 are short forms for ordinary inputs (positive normal x; |x| <= 87)
+// that give the same bits as Ln4 and Exp4 there.
 #pragma once
 
 #include <emmintrin.h>

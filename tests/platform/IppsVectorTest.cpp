@@ -143,7 +143,7 @@ TEST_F(IppsVectorTest, ConvertSaturatesAndRounds)
     EXPECT_EQ(std::vector<float>(f, f + 5), (std::vector<float>{-2147483648.0f, -7, 0, 16777216.0f, 5}));
 }
 
-// ln and exp within 2 ulp over every float exponent, bit for bit the same on both paths.
+// ln and exp within 1 ulp over every float exponent, bit for bit the same on both paths.
 TEST_F(IppsVectorTest, LnAndExpAreAccurateOverTheWholeRange)
 {
     std::vector<float> xs;
@@ -154,7 +154,7 @@ TEST_F(IppsVectorTest, LnAndExpAreAccurateOverTheWholeRange)
     double worst = 0;
     for (size_t i = 0; i < xs.size(); ++i)
         worst = std::max(worst, UlpError(ln[i], std::log(static_cast<double>(xs[i]))));
-    EXPECT_LE(worst, 2.0) << "ln";
+    EXPECT_LE(worst, 1.0) << "ln";
     RecordProperty("LnWorstUlp", std::to_string(worst));
 
     std::vector<float> es;
@@ -171,10 +171,10 @@ TEST_F(IppsVectorTest, LnAndExpAreAccurateOverTheWholeRange)
         const double err = want < std::numeric_limits<float>::min()
                                ? std::fabs(ex[i] - want) / std::ldexp(1.0, -149)
                                : UlpError(ex[i], want);
-        EXPECT_LE(err, 2.0) << es[i];
+        EXPECT_LE(err, 1.0) << es[i];
         worst = std::max(worst, err);
     }
-    EXPECT_LE(worst, 2.0) << "exp";
+    EXPECT_LE(worst, 1.0) << "exp";
     RecordProperty("ExpWorstUlp", std::to_string(worst));
 
     ippSetCpuFeatures(0);
