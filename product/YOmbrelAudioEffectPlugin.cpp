@@ -359,16 +359,14 @@ void YOmbrelAudioEffectPlugin::Process(YPluginProcessContext* /*context*/, float
                               backgroundRamps);
         }
         // One pass per sample: the target with its hold below the noise floor, sensitivity,
-        // range, the block's extremes and the smoothing. The running sum is a serial chain;
-        // the other steps ride along with it.
+        // range and the smoothing. The running sum is a serial chain; the other steps ride
+        // along with it.
         const float sensitivity = static_cast<float>(mRecords[RecordSensitivity].GetCurrent());
         const float k = mReleaseSlope;
         float* target = mDetectorBuffer.items;
         float h = mHeldGain;
         float last = h;
         float smoothed = 0.0f;
-        lowest = range;
-        highest = -range;
         for (int32_t i = 0; i < n; ++i) {
             const float level = gain[i];
             float g;
@@ -383,13 +381,15 @@ void YOmbrelAudioEffectPlugin::Process(YPluginProcessContext* /*context*/, float
             g *= sensitivity;
             g = g < range ? g : range;
             g = g > -range ? g : -range;
-            lowest = g < lowest ? g : lowest;
-            highest = g > highest ? g : highest;
             target[i] = g;
             // The smoothed gain in dB goes on in nepers for the exponential.
             smoothed = static_cast<float>(mSmoother.Push(g));
             gain[i] = smoothed * NepersPerDecibel;
         }
+        // The block's extremes only feed the meter: one reduction when it is shown, and no
+        // chains through the per-sample pass.
+        if (metering)
+            ippsMinMax_32f(target, n, &lowest, &highest);
         mHeldGain = last;
         InspectTargetGain(target, n);
         if (write) {

@@ -427,6 +427,41 @@ TEST(YOmbrelAudioEffectPlugin, FeedsTheMetersOnlyWhileTheEditorIsOpen)
     EXPECT_EQ(nullptr, meters.control);
 }
 
+// The gain-range item receives the block's lowest and highest target gain.
+class RecordingItem : public R::Meters::PeakMeter
+{
+public:
+    void TakeValue(int32_t, double value, int32_t) override { first.push_back(value); }
+    void TakeSecondValue(int32_t, double value, int32_t) override { second.push_back(value); }
+    std::vector<double> first, second;
+};
+
+TEST(YOmbrelAudioEffectPlugin, TheGainRangeMeterTakesTheBlocksExtremes)
+{
+    YEffectDriver effect(&InjectedInterface);
+    effect.Init(2, 48000.0);
+    RecordingItem items[4];
+    OpenPanel panel;
+    R::Meters& meters = effect.Get().GetMeters();
+    for (int32_t i = 0; i < 4; ++i)
+        meters.items[i] = &items[i];
+    meters.control = &panel;
+    const int32_t n = 128;
+    YEffectBuffers b(2, n);
+    // A boost held and released below the noise floor, then a cut: the targets vary within
+    // the second block and have one sign in each.
+    for (float level : {-30.0f, -90.0f, -10.0f}) {
+        InjectedLevelEffect::level = level;
+        effect.Process(b.inputs, b.outputs, n);
+        const std::vector<float>& t = InjectedLevelEffect::target;
+        ASSERT_FALSE(items[R::MeterGainRange].first.empty());
+        EXPECT_EQ(*std::min_element(t.begin(), t.end()), items[R::MeterGainRange].first.back()) << level;
+        EXPECT_EQ(*std::max_element(t.begin(), t.end()), items[R::MeterGainRange].second.back()) << level;
+    }
+    EXPECT_LT(InjectedLevelEffect::target[n - 1], 0.0f);
+    EXPECT_EQ(3u, items[R::MeterGainRange].second.size());
+}
+
 class ThrowingItem : public R::Meters::PeakMeter
 {
 public:
