@@ -397,6 +397,15 @@ public:
     int32_t repaints = 0;
 };
 
+// Shows the four meter items as if an editor were open.
+template <class Item>
+void AttachMeters(R::Meters& meters, Item (&items)[4], OpenPanel& panel)
+{
+    for (int32_t i = 0; i < 4; ++i)
+        meters.items[i] = &items[i];
+    meters.control = &panel;
+}
+
 TEST(YOmbrelAudioEffectPlugin, FeedsTheMetersOnlyWhileTheEditorIsOpen)
 {
     YEffectDriver effect;
@@ -404,9 +413,7 @@ TEST(YOmbrelAudioEffectPlugin, FeedsTheMetersOnlyWhileTheEditorIsOpen)
     CountingItem items[4];
     OpenPanel panel;
     R::Meters& meters = effect.Get().GetMeters();
-    for (int32_t i = 0; i < 4; ++i)
-        meters.items[i] = &items[i];
-    meters.control = &panel;
+    AttachMeters(meters, items, panel);
     const int32_t n = 128;
     YEffectBuffers b(2, n);
     b.in[0][5] = -0.5f;
@@ -442,10 +449,7 @@ TEST(YOmbrelAudioEffectPlugin, TheGainRangeMeterTakesTheBlocksExtremes)
     effect.Init(2, 48000.0);
     RecordingItem items[4];
     OpenPanel panel;
-    R::Meters& meters = effect.Get().GetMeters();
-    for (int32_t i = 0; i < 4; ++i)
-        meters.items[i] = &items[i];
-    meters.control = &panel;
+    AttachMeters(effect.Get().GetMeters(), items, panel);
     const int32_t n = 128;
     YEffectBuffers b(2, n);
     // A boost held and released below the noise floor, then a cut: the targets vary within
