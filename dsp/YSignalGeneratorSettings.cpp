@@ -2,6 +2,7 @@
 // settings of the other mode keep their values in memory when an element is loaded.
 #include "dsp/YSignalGenerator.h"
 
+#include "core/YObject.h"
 #include "core/YStoreContext.h"
 #include "core/YXmlItem.h"
 
@@ -77,6 +78,14 @@ void LoadEnvelope(const YXmlItem& parent, const char* name, YEnvelope& envelope)
         YStoreContext context(false, sub);
         envelope.Store(context);
     }
+}
+
+// Exactly bytes of packed data; an empty text holds none, which is the format error too.
+void Unpack(const YXmlItem& item, void* destination, int32_t bytes)
+{
+    if (bytes > 0 && item.GetText().IsEmpty())
+        throw YException(YString(), YString("Value doesn't have correct format."));
+    item.GetData(destination, bytes, true);
 }
 
 const char* const PostProcessKeys[] = {"PostProcess.Sharpen", "PostProcess.Noise", "PostProcess.Clean",
@@ -209,7 +218,7 @@ void YSignalGenerator::LoadNormal(YXmlItem& item)
     if (YXmlItem* custom = item.FindSubItem(YString("CustomSample"))) {
         hasCustomSample = true;
         ReadDouble(*custom, YString("Depth"), customSampleDepth);
-        custom->GetData(customSample, CustomSampleBytes, true);
+        Unpack(*custom, customSample, CustomSampleBytes);
     } else {
         hasCustomSample = false;
         customSampleDepth = 0.0;
@@ -238,8 +247,8 @@ void YSignalGenerator::LoadHarmonics(YXmlItem& item)
     ReadCount(group, YString("Count"), h.count, 0, MaxHarmonics);
     const int32_t n = std::clamp(h.count, 0, MaxHarmonics);
     if (YXmlItem* magnitudes = group.FindSubItem(YString("Magnitudes"))) {
-        magnitudes->GetData(h.magnitudes, n * 4, true);
-        group.GetSubItem(YString("Phases"))->GetData(h.phases, n * 4, true);
+        Unpack(*magnitudes, h.magnitudes, n * 4);
+        Unpack(*group.GetSubItem(YString("Phases")), h.phases, n * 4);
     } else {
         // The older form: one attribute per harmonic.
         YStoreContext context(false, &group);
