@@ -13,9 +13,9 @@ namespace {
 
 constexpr int32_t CustomSampleBytes = YSignalGenerator::TableSize * 4;
 
-YString Numbered(const char* prefix, int32_t n)
+YString Numbered(const YString& prefix, int32_t n)
 {
-    YString name(prefix);
+    YString name = prefix;
     name += YString::FromInteger(n);
     return name;
 }
@@ -64,17 +64,17 @@ void ReadCount(YXmlItem& item, const YString& name, int32_t& field, int32_t lo, 
 }
 
 // An envelope in a sub-element whose old points are dropped first.
-void SaveEnvelope(YXmlItem& parent, const char* name, YEnvelope& envelope)
+void SaveEnvelope(YXmlItem& parent, const YString& name, YEnvelope& envelope)
 {
-    YXmlItem* sub = parent.GetSubItem(YString(name));
+    YXmlItem* sub = parent.GetSubItem(name);
     sub->ClearSubItems();
     YStoreContext context(true, sub);
     envelope.Store(context);
 }
 
-void LoadEnvelope(const YXmlItem& parent, const char* name, YEnvelope& envelope)
+void LoadEnvelope(const YXmlItem& parent, const YString& name, YEnvelope& envelope)
 {
-    if (YXmlItem* sub = parent.FindSubItem(YString(name))) {
+    if (YXmlItem* sub = parent.FindSubItem(name)) {
         YStoreContext context(false, sub);
         envelope.Store(context);
     }
@@ -88,7 +88,7 @@ void Unpack(const YXmlItem& item, void* destination, int32_t bytes)
     item.GetData(destination, bytes, true);
 }
 
-const char* const PostProcessKeys[] = {"PostProcess.Sharpen", "PostProcess.Noise", "PostProcess.Clean",
+const YString PostProcessKeys[] = {"PostProcess.Sharpen", "PostProcess.Noise", "PostProcess.Clean",
                                        "PostProcess.Compress", "PostProcess.Harmonize"};
 
 } // namespace
@@ -178,7 +178,7 @@ void YSignalGenerator::SaveHarmonics(YXmlItem& item)
     group.SetAttribute(YString("SampleFilePath"), h.sampleFilePath);
     const double amounts[] = {h.sharpen, h.noise, h.clean, h.compress, h.harmonize};
     for (int32_t i = 0; i < 5; ++i)
-        SetNonzero(group, YString(PostProcessKeys[i]), amounts[i]);
+        SetNonzero(group, PostProcessKeys[i], amounts[i]);
 }
 
 void YSignalGenerator::Load(YXmlItem& item)
@@ -267,5 +267,5 @@ void YSignalGenerator::LoadHarmonics(YXmlItem& item)
         h.sampleFilePath = group.GetCachedAttribute();
     double* amounts[] = {&h.sharpen, &h.noise, &h.clean, &h.compress, &h.harmonize};
     for (int32_t i = 0; i < 5; ++i)
-        *amounts[i] = ReadDoubleOrZero(group, YString(PostProcessKeys[i]));
+        *amounts[i] = ReadDoubleOrZero(group, PostProcessKeys[i]);
 }
