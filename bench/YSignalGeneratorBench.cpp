@@ -51,8 +51,8 @@ void Smoothed(benchmark::State& state, double smoothness)
 void Register()
 {
     for (int32_t i = 0; i < YSignalGenerator::ShapeCount; ++i) {
-        const std::string name = std::string("GenerateTable/Shape/") + std::to_string(i) + "/" +
-                                 YSignalGenerator::ShapeNames[i];
+        const std::string name =
+            std::string("GenerateTable/Shape/") + std::to_string(i) + "/" + YSignalGenerator::ShapeNames[i];
         benchmark::RegisterBenchmark(name.c_str(), [i](benchmark::State& s) { Shape(s, i); });
     }
     benchmark::RegisterBenchmark("GenerateTable/Harmonics/256", Harmonics);

@@ -6,6 +6,7 @@
 #include "platform/ipp/ippsVector.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -17,10 +18,7 @@ constexpr float DenormalGuard = 1e-15f;
 
 int32_t NextPowerOfTwo(int32_t c)
 {
-    int32_t p = 1;
-    while (p < c)
-        p *= 2;
-    return p;
+    return static_cast<int32_t>(std::bit_ceil(static_cast<uint32_t>(c)));
 }
 
 } // namespace
@@ -37,8 +35,7 @@ YGaussianSmoother::~YGaussianSmoother()
 
 YGaussianSmoother::YGaussianSmoother(const YGaussianSmoother& other)
     : radius(other.radius), kernel(other.kernel), norm(other.norm)
-{
-}
+{}
 
 YGaussianSmoother& YGaussianSmoother::operator=(const YGaussianSmoother& other)
 {

@@ -12,18 +12,18 @@
 #include <numbers>
 
 const char* YSignalGenerator::ShapeNames[YSignalGenerator::ShapeCount] = {
-    "Exponencial", "Triangle", "Sine power 8", "Sine power 4", "Sine square", "Sine",
-    "Harmonics", "More harmonics", "Disharmonics", "Sine square root", "Sine 4-root",
-    "Rectangle", "Saw", "Full saw", "Noise", "Mess"};
+    "Exponencial",    "Triangle",     "Sine power 8",     "Sine power 4", "Sine square", "Sine", "Harmonics",
+    "More harmonics", "Disharmonics", "Sine square root", "Sine 4-root",  "Rectangle",   "Saw",  "Full saw",
+    "Noise",          "Mess"};
 
 const char* YSignalGenerator::StepTypeNames[YSignalGenerator::StepTypeCount] = {
-    "Default", "Linear up", "Linear down", "Sqr up", "Sqr down", "4th up", "4th down",
-    "SqrRoot up", "SqrRoot down", "1/4th up", "1/4th down", "Sine up", "Sine down",
-    "Step left smooth", "Step right smooth", "Step left", "Step right", "Saw", "Saw down",
-    "Sine saw", "Sine saw down", "Wobble 1", "Wobble 2", "Wobble 3", "Wobble 4",
-    "Wobble 1", "Wobble 2", "Wobble 3", "Wobble 4",
-    "Wobble 1 mirror", "Wobble 2 mirror", "Wobble 3 mirror", "Wobble 4 mirror",
-    "Wobble 1 mirror", "Wobble 2 mirror", "Wobble 3 mirror", "Wobble 4 mirror"};
+    "Default",         "Linear up",        "Linear down",       "Sqr up",          "Sqr down",        "4th up",
+    "4th down",        "SqrRoot up",       "SqrRoot down",      "1/4th up",        "1/4th down",      "Sine up",
+    "Sine down",       "Step left smooth", "Step right smooth", "Step left",       "Step right",      "Saw",
+    "Saw down",        "Sine saw",         "Sine saw down",     "Wobble 1",        "Wobble 2",        "Wobble 3",
+    "Wobble 4",        "Wobble 1",         "Wobble 2",          "Wobble 3",        "Wobble 4",        "Wobble 1 mirror",
+    "Wobble 2 mirror", "Wobble 3 mirror",  "Wobble 4 mirror",   "Wobble 1 mirror", "Wobble 2 mirror", "Wobble 3 mirror",
+    "Wobble 4 mirror"};
 
 constinit YKeywordTableData YSignalGeneratorShapeKeywords(YSignalGenerator::ShapeNames, YSignalGenerator::ShapeCount);
 
@@ -113,8 +113,7 @@ void YSignalGenerator::HarmonicsSettings::Reset()
     sharpen = noise = clean = compress = harmonize = 0.0;
 }
 
-YSignalGenerator::HarmonicsSettings&
-YSignalGenerator::HarmonicsSettings::operator=(const HarmonicsSettings& other)
+YSignalGenerator::HarmonicsSettings& YSignalGenerator::HarmonicsSettings::operator=(const HarmonicsSettings& other)
 {
     if (this == &other)
         return *this;
@@ -320,8 +319,7 @@ void YSignalGenerator::GenerateNormal()
                            static_cast<float>(envelopeDepth), N);
             }
             if (stepOn)
-                YVectorMix(workA, workA, static_cast<float>(1.0 - stepDepth), workC, static_cast<float>(stepDepth),
-                           N);
+                YVectorMix(workA, workA, static_cast<float>(1.0 - stepDepth), workC, static_cast<float>(stepDepth), N);
             if (sampleOn)
                 YVectorMix(workA, workA, static_cast<float>(1.0 - customSampleDepth), customSample,
                            static_cast<float>(customSampleDepth), N);

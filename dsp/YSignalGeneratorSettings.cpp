@@ -89,7 +89,7 @@ void Unpack(const YXmlItem& item, void* destination, int32_t bytes)
 }
 
 const YString PostProcessKeys[] = {"PostProcess.Sharpen", "PostProcess.Noise", "PostProcess.Clean",
-                                       "PostProcess.Compress", "PostProcess.Harmonize"};
+                                   "PostProcess.Compress", "PostProcess.Harmonize"};
 
 } // namespace
 

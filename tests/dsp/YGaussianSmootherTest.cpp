@@ -34,6 +34,14 @@ std::vector<double> Circular(const YGaussianSmoother& s, const std::vector<float
     return out;
 }
 
+template <class A, class B>
+void ExpectClose(const A& actual, const B& expected, double tolerance)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < actual.size(); ++i)
+        ASSERT_NEAR(actual[i], expected[i], tolerance) << i;
+}
+
 TEST(YGaussianSmootherTest, KernelOfRadiusTwoAndAHalf)
 {
     YGaussianSmoother s;
@@ -64,9 +72,7 @@ TEST(YGaussianSmootherTest, DirectSumUpToThirtyThenFft)
         const bool fft = radius > 30.0;
         EXPECT_EQ(s.preparedSize, fft ? 16384 : 0);
         EXPECT_EQ(s.fft != nullptr, fft);
-        const std::vector<double> expected = Circular(s, in);
-        for (int i = 0; i < 8192; ++i)
-            ASSERT_NEAR(out[i], expected[i], 1e-5) << i;
+        ExpectClose(out, Circular(s, in), 1e-5);
     }
 }
 
@@ -80,8 +86,7 @@ TEST(YGaussianSmootherTest, FftPathAgreesWithTheDirectSum)
     s.Process(viaFft.data(), in.data(), 8192, true);
     s.Process(direct.data(), in.data(), 8192, false);
     EXPECT_EQ(s.fft->size, 16384);
-    for (int i = 0; i < 8192; ++i)
-        ASSERT_NEAR(viaFft[i], direct[i], 1e-5) << i;
+    ExpectClose(viaFft, direct, 1e-5);
 }
 
 TEST(YGaussianSmootherTest, SpectrumRemadeOnlyAfterARadiusChange)
@@ -110,8 +115,7 @@ TEST(YGaussianSmootherTest, InPlaceAndSmallRadii)
     std::vector<float> data = Noise(8192, 5);
     const std::vector<double> expected = Circular(s, data);
     s.Process(data.data(), data.data(), 8192, true);
-    for (int i = 0; i < 8192; ++i)
-        ASSERT_NEAR(data[i], expected[i], 1e-6);
+    ExpectClose(data, expected, 1e-6);
 
     // Radius 0 (also from a negative width) leaves the data as it is.
     s.SetRadius(-3.0);
@@ -129,9 +133,8 @@ TEST(YGaussianSmootherTest, RadiusBeyondThePeriodWrapsAround)
     for (bool fft : {false, true}) {
         std::vector<float> out(16);
         s.Process(out.data(), in.data(), 16, fft);
-        const std::vector<double> expected = Circular(s, in);
-        for (int i = 0; i < 16; ++i)
-            ASSERT_NEAR(out[i], expected[i], 1e-5) << fft << " " << i;
+        SCOPED_TRACE(fft);
+        ExpectClose(out, Circular(s, in), 1e-5);
     }
 }
 

@@ -95,9 +95,8 @@ TEST(YSignalGeneratorShapesTest, StepTypes)
     EXPECT_FLOAT_EQ(GetStepType(3)[511], static_cast<float>(std::pow(511 / 1023.0, 2)));
     EXPECT_FLOAT_EQ(GetStepType(9)[100], static_cast<float>(std::pow(100 / 1023.0, 0.25)));
     // Every odd type below 17 and the wobbles are reversed by their partner.
-    const std::vector<std::pair<int, int>> reversed = {{2, 1}, {4, 3}, {6, 5}, {8, 7},   {10, 9},
-                                                       {12, 11}, {14, 13}, {16, 15}, {29, 21}, {32, 24},
-                                                       {33, 25}, {36, 28}};
+    const std::vector<std::pair<int, int>> reversed = {{2, 1},   {4, 3},   {6, 5},   {8, 7},   {10, 9},  {12, 11},
+                                                       {14, 13}, {16, 15}, {29, 21}, {32, 24}, {33, 25}, {36, 28}};
     for (const auto& [type, from] : reversed)
         for (int k = 0; k < 1024; k += 31)
             ASSERT_EQ(GetStepType(type)[k], GetStepType(from)[1023 - k]) << type;
@@ -113,8 +112,7 @@ TEST(YSignalGeneratorShapesTest, StepTypes)
     EXPECT_FLOAT_EQ(GetStepType(20)[0], 1.0f);
     const double t = 700 / 1023.0;
     EXPECT_FLOAT_EQ(GetStepType(23)[700], static_cast<float>(std::pow(std::fmod(3 * t, 1.0), 1.6) * (0.8 + 0.2 * t)));
-    EXPECT_FLOAT_EQ(GetStepType(27)[700],
-                    static_cast<float>(std::pow(std::fmod(3 * t, 1.0), 0.625) * (0.8 + 0.2 * t)));
+    EXPECT_FLOAT_EQ(GetStepType(27)[700], static_cast<float>(std::pow(std::fmod(3 * t, 1.0), 0.625) * (0.8 + 0.2 * t)));
 }
 
 TEST(YSignalGeneratorShapesTest, ResampleLinear)

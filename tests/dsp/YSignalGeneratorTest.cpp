@@ -224,7 +224,8 @@ TEST(YSignalGeneratorTest, PhaseDelaysThePeriod)
         double phase;
         int delay;
     };
-    for (const Case& c : {Case{0.25, 2048}, Case{-0.25, 6144}, Case{1.0, 0}, Case{0.5 / 8192, 1}, Case{0.4 / 8192, 0}}) {
+    for (const Case& c :
+         {Case{0.25, 2048}, Case{-0.25, 6144}, Case{1.0, 0}, Case{0.5 / 8192, 1}, Case{0.4 / 8192, 0}}) {
         SCOPED_TRACE(c.phase);
         g->operations.phase = c.phase;
         g->GenerateTable();
