@@ -8,8 +8,9 @@
 
 YString YFormatMixPercents(double s)
 {
-    int i = 0;
-    const double f = YSignalGenerator::SplitShape(s, i);
+    int32_t i = 0;
+    double f = 0.0;
+    YSignalGenerator::SplitShapePosition(s, i, f);
     const int64_t b = YRoundHalfUpToInteger(f * 100.0);
     if (b == 0)
         return YString::BorrowStatic(YSignalGenerator::ShapeNames[i]);
