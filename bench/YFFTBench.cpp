@@ -39,19 +39,19 @@ int OrderOf(int64_t n)
 class NaiveRadix2
 {
 public:
-    explicit NaiveRadix2(size_t n) : mRe(n), mIm(n), mCos(n / 2), mSin(n / 2)
+    explicit NaiveRadix2(size_t n) : re_(n), im_(n), cos_(n / 2), sin_(n / 2)
     {
         for (size_t k = 0; k < n / 2; ++k) {
-            mCos[k] = static_cast<float>(std::cos(2.0 * std::numbers::pi * k / n));
-            mSin[k] = static_cast<float>(-std::sin(2.0 * std::numbers::pi * k / n));
+            cos_[k] = static_cast<float>(std::cos(2.0 * std::numbers::pi * k / n));
+            sin_[k] = static_cast<float>(-std::sin(2.0 * std::numbers::pi * k / n));
         }
     }
 
     void ForwardToPerm(float* x)
     {
-        const size_t n = mRe.size();
-        float* re = mRe.data();
-        float* im = mIm.data();
+        const size_t n = re_.size();
+        float* re = re_.data();
+        float* im = im_.data();
         for (size_t i = 0, j = 0; i < n; ++i) {
             re[j] = x[i];
             im[j] = 0.0f;
@@ -65,7 +65,7 @@ public:
             const size_t half = length / 2, stride = n / length;
             for (size_t start = 0; start < n; start += length)
                 for (size_t k = 0; k < half; ++k) {
-                    const float wr = mCos[k * stride], wi = mSin[k * stride];
+                    const float wr = cos_[k * stride], wi = sin_[k * stride];
                     const size_t a = start + k, b = a + half;
                     const float tr = wr * re[b] - wi * im[b], ti = wr * im[b] + wi * re[b];
                     re[b] = re[a] - tr;
@@ -83,7 +83,7 @@ public:
     }
 
 private:
-    std::vector<float> mRe, mIm, mCos, mSin;
+    std::vector<float> re_, im_, cos_, sin_;
 };
 
 // One length of our transform with its work buffer.

@@ -4,24 +4,24 @@ YContentData::YContentData() : textFlags(0)
 {
 }
 
-YContentRef::YContentRef(const YString& text, uint8_t textFlags) : mData(new YContentData)
+YContentRef::YContentRef(const YString& text, uint8_t textFlags) : data_(new YContentData)
 {
-    mData->text = text;
-    mData->textFlags = textFlags;
+    data_->text = text;
+    data_->textFlags = textFlags;
 }
 
-YContentRef::YContentRef(const YContentRef& other) : mData(other.mData)
+YContentRef::YContentRef(const YContentRef& other) : data_(other.data_)
 {
-    if (mData)
-        mData->refCount.Increment();
+    if (data_)
+        data_->refCount.Increment();
 }
 
 YContentRef& YContentRef::operator=(const YContentRef& other)
 {
-    if (other.mData)
-        other.mData->refCount.Increment();
+    if (other.data_)
+        other.data_->refCount.Increment();
     Release();
-    mData = other.mData;
+    data_ = other.data_;
     return *this;
 }
 
@@ -30,8 +30,8 @@ YContentRef& YContentRef::operator=(YContentRef&& other) noexcept
     if (this != &other)
     {
         Release();
-        mData = other.mData;
-        other.mData = nullptr;
+        data_ = other.data_;
+        other.data_ = nullptr;
     }
     return *this;
 }
@@ -43,7 +43,7 @@ YContentRef::~YContentRef()
 
 void YContentRef::Release()
 {
-    if (mData && mData->refCount.Decrement())
-        delete mData;
-    mData = nullptr;
+    if (data_ && data_->refCount.Decrement())
+        delete data_;
+    data_ = nullptr;
 }

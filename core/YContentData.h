@@ -18,21 +18,21 @@ public:
 class YContentRef
 {
 public:
-    YContentRef() : mData(nullptr) {}
+    YContentRef() : data_(nullptr) {}
     // A new record holding text (shared, not copied) with the given text flags.
     YContentRef(const YString& text, uint8_t textFlags);
     YContentRef(const YContentRef& other);
-    YContentRef(YContentRef&& other) noexcept : mData(other.mData) { other.mData = nullptr; }
+    YContentRef(YContentRef&& other) noexcept : data_(other.data_) { other.data_ = nullptr; }
     YContentRef& operator=(const YContentRef& other);
     YContentRef& operator=(YContentRef&& other) noexcept;
     ~YContentRef();
 
-    YContentData* Get() const { return mData; }
-    YContentData* operator->() const { return mData; }
-    explicit operator bool() const { return mData != nullptr; }
+    YContentData* Get() const { return data_; }
+    YContentData* operator->() const { return data_; }
+    explicit operator bool() const { return data_ != nullptr; }
 
 private:
     void Release();
 
-    YContentData* mData;
+    YContentData* data_;
 };

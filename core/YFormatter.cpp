@@ -111,10 +111,10 @@ YStringAppender::~YStringAppender()
 
 void YStringAppender::Flush()
 {
-    if (mCount > 0) {
-        const int count = mCount;
-        mCount = 0;
-        mTarget.AppendChars(mBuffer, count);
+    if (count_ > 0) {
+        const int count = count_;
+        count_ = 0;
+        target_.AppendChars(buffer_, count);
     }
 }
 
@@ -139,35 +139,35 @@ struct YFormatter::Block
     int32_t next = 0;
 };
 
-YFormatter::YFormatter(const YString& pattern) : mBlock(new Block)
+YFormatter::YFormatter(const YString& pattern) : block_(new Block)
 {
     try {
         Parse(YString(pattern));
     } catch (...) {
-        delete mBlock;
-        mBlock = nullptr;
+        delete block_;
+        block_ = nullptr;
         throw;
     }
 }
 
-YFormatter::YFormatter(const YFormatter& other) noexcept : mBlock(TakeReference(other.mBlock)) {}
+YFormatter::YFormatter(const YFormatter& other) noexcept : block_(TakeReference(other.block_)) {}
 
 YFormatter& YFormatter::operator=(const YFormatter& other) noexcept
 {
-    Block* block = TakeReference(other.mBlock);
-    DropReference(mBlock);
-    mBlock = block;
+    Block* block = TakeReference(other.block_);
+    DropReference(block_);
+    block_ = block;
     return *this;
 }
 
 void YFormatter::Release() noexcept
 {
-    DropReference(mBlock);
+    DropReference(block_);
 }
 
 void YFormatter::Parse(const YString& pattern)
 {
-    Block& block = *mBlock;
+    Block& block = *block_;
     YStringAppender out(block.text);
     const int n = pattern.GetLength();
     int i = 0;
@@ -222,8 +222,8 @@ const YFormatter::Block::Record* CurrentRecord(const YFormatter::Block* block)
 
 void YFormatter::Insert(const YString& text)
 {
-    Block& block = *mBlock;
-    const Block::Record* record = CurrentRecord(mBlock);
+    Block& block = *block_;
+    const Block::Record* record = CurrentRecord(block_);
     const int current = block.next++;
     if (!record)
         return; // more arguments than placeholders: nothing to fill
@@ -239,14 +239,14 @@ void YFormatter::Insert(const YString& text)
 
 YFormatter& YFormatter::Arg(const YString& text)
 {
-    if (mBlock)
+    if (block_)
         Insert(text);
     return *this;
 }
 
 YFormatter& YFormatter::Arg(const char* text)
 {
-    if (mBlock)
+    if (block_)
         Insert(YString::FromAnsiOrEmpty(text));
     return *this;
 }
@@ -256,9 +256,9 @@ YFormatter& YFormatter::Arg(const char* text)
 template <class MakeText>
 YFormatter& YFormatter::ArgNumber(MakeText makeText)
 {
-    if (!mBlock)
+    if (!block_)
         return *this;
-    const Block::Record* record = CurrentRecord(mBlock);
+    const Block::Record* record = CurrentRecord(block_);
     Insert(record ? makeText(*record) : YString());
     return *this;
 }
@@ -299,7 +299,7 @@ YFormatter& YFormatter::Arg(double value)
 
 YString YFormatter::ToString() const
 {
-    return mBlock ? mBlock->text : YString();
+    return block_ ? block_->text : YString();
 }
 
 // --- YFormatParser ---
@@ -331,24 +331,24 @@ YFormatParser YFormatParser::Create(const YString& pattern, const YString& text)
     return parser;
 }
 
-YFormatParser::YFormatParser(const YFormatParser& other) noexcept : mBlock(TakeReference(other.mBlock)) {}
+YFormatParser::YFormatParser(const YFormatParser& other) noexcept : block_(TakeReference(other.block_)) {}
 
 YFormatParser& YFormatParser::operator=(const YFormatParser& other) noexcept
 {
-    Block* block = TakeReference(other.mBlock);
-    DropReference(mBlock);
-    mBlock = block;
+    Block* block = TakeReference(other.block_);
+    DropReference(block_);
+    block_ = block;
     return *this;
 }
 
 YFormatParser::~YFormatParser()
 {
-    DropReference(mBlock);
+    DropReference(block_);
 }
 
 void YFormatParser::Parse()
 {
-    Block& block = *mBlock;
+    Block& block = *block_;
     const YString& p = block.pattern;
     const YString& t = block.text;
     const int m = p.GetLength();
@@ -412,9 +412,9 @@ void YFormatParser::Parse()
 
 const YString* YFormatParser::NextField(bool& hex)
 {
-    if (!mBlock || mBlock->next >= mBlock->count || mBlock->next >= kSlots)
+    if (!block_ || block_->next >= block_->count || block_->next >= kSlots)
         return nullptr;
-    const Block::Field& field = mBlock->fields[mBlock->next++];
+    const Block::Field& field = block_->fields[block_->next++];
     hex = (field.flags & 1) != 0;
     return &field.text;
 }
@@ -438,7 +438,7 @@ YFormatParser& YFormatParser::GetNarrow(T& value)
     const int64_t number = field->ToInt64(hex ? 16 : 10, &used);
     if (used == 0) {
         value = 0;
-        mBlock->next = kSlots; // nothing readable: later reads leave their targets alone
+        block_->next = kSlots; // nothing readable: later reads leave their targets alone
     } else {
         value = static_cast<T>(number);
     }
@@ -470,14 +470,14 @@ YFormatParser& YFormatParser::Get(double& value)
 
 YString YFormatParser::GetField(int number) const
 {
-    if (!mBlock || number < 0 || number >= kSlots)
+    if (!block_ || number < 0 || number >= kSlots)
         return YString();
-    return mBlock->fields[number].text;
+    return block_->fields[number].text;
 }
 
 int YFormatParser::GetMatchedCount() const noexcept
 {
-    return mBlock ? mBlock->matched : 0;
+    return block_ ? block_->matched : 0;
 }
 
 // --- Time text ---

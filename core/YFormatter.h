@@ -10,25 +10,25 @@
 class YStringAppender
 {
 public:
-    explicit YStringAppender(YString& target) : mTarget(target) {}
+    explicit YStringAppender(YString& target) : target_(target) {}
     YStringAppender(const YStringAppender&) = delete;
     YStringAppender& operator=(const YStringAppender&) = delete;
     ~YStringAppender();
 
     void Add(char16_t c)
     {
-        mBuffer[mCount++] = c;
-        if (mCount == 255)
+        buffer_[count_++] = c;
+        if (count_ == 255)
             Flush();
     }
     void Flush();
     // Units held but not yet appended.
-    int GetPending() const noexcept { return mCount; }
+    int GetPending() const noexcept { return count_; }
 
 private:
-    YString& mTarget;
-    char16_t mBuffer[256];
-    int mCount = 0;
+    YString& target_;
+    char16_t buffer_[256];
+    int count_ = 0;
 };
 
 // Handle to a shared formatting block. Arguments fill the placeholders in the order of
@@ -70,7 +70,7 @@ private:
     template <class MakeText>
     YFormatter& ArgNumber(MakeText makeText);
 
-    Block* mBlock;
+    Block* block_;
 };
 
 // Handle to a shared block that reads the fields of a display text by a pattern such as
@@ -100,14 +100,14 @@ public:
     struct Block;
 
 private:
-    explicit YFormatParser(Block* block) noexcept : mBlock(block) {}
+    explicit YFormatParser(Block* block) noexcept : block_(block) {}
     void Parse();
     // Next field with its number's 'x' flag, or null when reading has ended.
     const YString* NextField(bool& hex);
     template <class T>
     YFormatParser& GetNarrow(T& value);
 
-    Block* mBlock;
+    Block* block_;
 };
 
 // Seconds as milliseconds: "0 ms", "0.050 ms", "2.5 ms", "250 ms".

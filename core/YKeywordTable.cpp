@@ -43,34 +43,34 @@ int32_t Bucket(int32_t hash, int32_t count)
 
 int32_t YKeywordTableData::Hash(const YString& name) const
 {
-    return HashPrefix(mPrefixLength, name.GetLength(),
+    return HashPrefix(prefixLength_, name.GetLength(),
                       [&name](int32_t k) { return static_cast<int32_t>(name.GetAt(k)); });
 }
 
 YString YKeywordTableData::NameAt(int32_t index) const
 {
-    YASSERT(index >= 0 && index < mCount);
-    const char* name = mNames[index];
+    YASSERT(index >= 0 && index < count_);
+    const char* name = names_[index];
     return YString::BorrowStatic(name);
 }
 
 void YKeywordTableData::Build()
 {
-    if (mBuilt.load(std::memory_order_acquire))
+    if (built_.load(std::memory_order_acquire))
         return;
-    std::lock_guard<std::mutex> lock(mBuildMutex);
-    if (mBuilt.load(std::memory_order_relaxed))
+    std::lock_guard<std::mutex> lock(buildMutex_);
+    if (built_.load(std::memory_order_relaxed))
         return;
     BuildLocked();
-    mBuilt.store(true, std::memory_order_release);
+    built_.store(true, std::memory_order_release);
 }
 
 void YKeywordTableData::BuildLocked()
 {
-    const int32_t n = mCount;
+    const int32_t n = count_;
     int32_t maxLength = 0;
     for (int32_t i = 0; i < n; ++i) {
-        const int32_t length = mNames[i] != nullptr ? static_cast<int32_t>(std::strlen(mNames[i])) : 0;
+        const int32_t length = names_[i] != nullptr ? static_cast<int32_t>(std::strlen(names_[i])) : 0;
         if (length > maxLength)
             maxLength = length;
     }
@@ -79,7 +79,7 @@ void YKeywordTableData::BuildLocked()
     std::vector<int32_t> counts(static_cast<size_t>(n));
     auto hashAll = [&](int32_t prefix) {
         for (int32_t i = 0; i < n; ++i)
-            buckets[i] = Bucket(HashName(prefix, mNames[i]), n);
+            buckets[i] = Bucket(HashName(prefix, names_[i]), n);
     };
 
     // The shortest prefix whose largest bucket holds at most two names; else the one with
@@ -117,19 +117,19 @@ void YKeywordTableData::BuildLocked()
         prefix = bestLength;
         hashAll(prefix);
     }
-    mPrefixLength = prefix;
+    prefixLength_ = prefix;
 
     // Names take their bucket's own position when it is free; the others fill the free
     // positions in order and are linked right behind their bucket's head.
-    mSlot.assign(static_cast<size_t>(n), 0);
-    mNext.assign(static_cast<size_t>(n), n);
+    slot_.assign(static_cast<size_t>(n), 0);
+    next_.assign(static_cast<size_t>(n), n);
     std::vector<bool> used(static_cast<size_t>(n), false);
     std::vector<bool> placed(static_cast<size_t>(n), false);
     for (int32_t i = 0; i < n; ++i) {
         const int32_t b = buckets[i];
         if (!used[b]) {
             used[b] = true;
-            mSlot[b] = i;
+            slot_[b] = i;
             placed[i] = true;
         }
     }
@@ -140,25 +140,25 @@ void YKeywordTableData::BuildLocked()
         while (cursor < n && used[cursor])
             ++cursor;
         const int32_t b = buckets[i];
-        mNext[cursor] = mNext[b];
-        mNext[b] = cursor;
-        mSlot[cursor] = i;
+        next_[cursor] = next_[b];
+        next_[b] = cursor;
+        slot_[cursor] = i;
         ++cursor;
     }
 }
 
 int32_t YKeywordTableData::Find(const YString& name)
 {
-    if (name.IsEmpty() || mCount <= 0)
+    if (name.IsEmpty() || count_ <= 0)
         return 0;
     Build();
-    int32_t a = Bucket(Hash(name), mCount);
-    while (a != mCount) {
-        const int32_t i = mSlot[a];
-        const char* entry = mNames[i];
+    int32_t a = Bucket(Hash(name), count_);
+    while (a != count_) {
+        const int32_t i = slot_[a];
+        const char* entry = names_[i];
         if (YString::CompareRegion(name, 0, YString::BorrowStatic(entry), 0, YString::WholeString) == 0)
             return i;
-        a = mNext[a];
+        a = next_[a];
     }
     return 0;
 }

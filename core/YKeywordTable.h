@@ -14,7 +14,7 @@ class YKeywordTableData
 public:
     // names: count entries in member order (a null entry counts as the empty name); the array
     // must outlive the table.
-    constexpr YKeywordTableData(const char* const* names, int32_t count) : mNames(names), mCount(count) {}
+    constexpr YKeywordTableData(const char* const* names, int32_t count) : names_(names), count_(count) {}
     YKeywordTableData(const YKeywordTableData&) = delete;
     YKeywordTableData& operator=(const YKeywordTableData&) = delete;
 
@@ -28,25 +28,25 @@ public:
     // Chooses the prefix length and fills the chains, once; later calls do nothing.
     void Build();
 
-    int32_t GetCount() const { return mCount; }
+    int32_t GetCount() const { return count_; }
     // The prefix length chosen by the build (1 before it).
-    int32_t GetPrefixLength() const { return mPrefixLength; }
-    bool IsBuilt() const { return mBuilt.load(std::memory_order_acquire); }
+    int32_t GetPrefixLength() const { return prefixLength_; }
+    bool IsBuilt() const { return built_.load(std::memory_order_acquire); }
     // Placement results, for inspection: the name index at each position and the next
     // position of its chain (count ends a chain).
-    const std::vector<int32_t>& GetSlots() const { return mSlot; }
-    const std::vector<int32_t>& GetNext() const { return mNext; }
+    const std::vector<int32_t>& GetSlots() const { return slot_; }
+    const std::vector<int32_t>& GetNext() const { return next_; }
 
 private:
     void BuildLocked();
 
-    const char* const* mNames;
-    int32_t mCount;
-    std::vector<int32_t> mSlot;
-    std::vector<int32_t> mNext;
-    int32_t mPrefixLength = 1;
-    std::atomic<bool> mBuilt{false};
-    std::mutex mBuildMutex;
+    const char* const* names_;
+    int32_t count_;
+    std::vector<int32_t> slot_;
+    std::vector<int32_t> next_;
+    int32_t prefixLength_ = 1;
+    std::atomic<bool> built_{false};
+    std::mutex buildMutex_;
 };
 
 // YKeywordTable<E>::Find and friends for an enumeration E, once the owner of E has tied E

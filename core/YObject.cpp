@@ -5,7 +5,7 @@ YObject::~YObject() = default;
 // --- YException ---
 
 YException::YException(const YString& context, const YString& message, int32_t code)
-    : mContext(context), mMessage(message), mCode(code)
+    : context_(context), message_(message), code_(code)
 {
 }
 

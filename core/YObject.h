@@ -23,12 +23,12 @@ public:
     YException& operator=(const YException& other);
     virtual ~YException();
 
-    const YString& GetContext() const noexcept { return mContext; }
-    const YString& GetMessage() const noexcept { return mMessage; }
-    int32_t GetCode() const noexcept { return mCode; }
+    const YString& GetContext() const noexcept { return context_; }
+    const YString& GetMessage() const noexcept { return message_; }
+    int32_t GetCode() const noexcept { return code_; }
 
 private:
-    YString mContext;
-    YString mMessage;
-    int32_t mCode;
+    YString context_;
+    YString message_;
+    int32_t code_;
 };

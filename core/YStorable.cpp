@@ -2,13 +2,13 @@
 
 #include "core/YXmlItem.h"
 
-YStorable::YStorable() : mName(YString("value"))
+YStorable::YStorable() : name_(YString("value"))
 {
 }
 
 YStorable::~YStorable()
 {
-    mHandler.Reset();
+    handler_.Reset();
 }
 
 YString YStorable::ToString()
@@ -27,13 +27,13 @@ bool YStorable::SetToDefault()
 
 bool YStorable::Store(YXmlItem& item)
 {
-    item.SetAttribute(mName, ToString());
+    item.SetAttribute(name_, ToString());
     return true;
 }
 
 void YStorable::Load(YXmlItem& item)
 {
-    if (item.HasAttribute(mName))
+    if (item.HasAttribute(name_))
         FromString(item.GetCachedAttribute());
     else
         SetToDefault();

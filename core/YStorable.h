@@ -15,8 +15,8 @@ public:
     YStorable(const YStorable&) = delete;
     YStorable& operator=(const YStorable&) = delete;
 
-    YString GetName() const { return mName; }
-    void SetName(const YString& name) { mName = name; }
+    YString GetName() const { return name_; }
+    void SetName(const YString& name) { name_ = name; }
 
     // The setting as text; the base has none.
     virtual YString ToString();
@@ -30,7 +30,7 @@ public:
     virtual void Load(YXmlItem& item);
 
 protected:
-    YString mName;
+    YString name_;
     // Carried for owners; nothing here calls the handler.
-    YCallbackSlot mHandler;
+    YCallbackSlot handler_;
 };

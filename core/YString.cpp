@@ -76,7 +76,7 @@ inline bool Within(const void* p, const void* begin, size_t bytes)
 
 YString::Block* YString::GetBlock() const noexcept
 {
-    return reinterpret_cast<Block*>(const_cast<char*>(static_cast<const char*>(mData)) - sizeof(Block));
+    return reinterpret_cast<Block*>(const_cast<char*>(static_cast<const char*>(data_)) - sizeof(Block));
 }
 
 char16_t* YString::AllocateBlock(int units)
@@ -109,9 +109,9 @@ char16_t* YString::ResetToOwned(int length)
 {
     char16_t* units = AllocateBlock(length + 1);
     units[length] = 0;
-    mData = units;
-    mLength = length;
-    mFlags = 0;
+    data_ = units;
+    length_ = length;
+    flags_ = 0;
     return units;
 }
 
@@ -124,16 +124,16 @@ char16_t* YString::MakeWritable(int units)
 {
     if (units < 1)
         units = 1;
-    const int keep = mLength < units - 1 ? mLength : units - 1;
+    const int keep = length_ < units - 1 ? length_ : units - 1;
     if (IsLiteral()) {
-        const char* source = static_cast<const char*>(mData);
+        const char* source = static_cast<const char*>(data_);
         char16_t* target = AllocateBlock(units);
         for (int i = 0; i < keep; ++i)
             target[i] = Widen(source[i]);
         target[keep] = 0;
-        mData = target;
-        mLength = keep;
-        mFlags = 0;
+        data_ = target;
+        length_ = keep;
+        flags_ = 0;
         return target;
     }
     Block* block = GetBlock();
@@ -145,30 +145,30 @@ char16_t* YString::MakeWritable(int units)
                 ThrowOutOfMemory();
             grown->capacity = capacity;
             block = grown;
-            mData = block + 1;
+            data_ = block + 1;
         }
         char16_t* target = reinterpret_cast<char16_t*>(block + 1);
-        if (keep < mLength) {
-            mLength = keep;
+        if (keep < length_) {
+            length_ = keep;
             target[keep] = 0;
         }
         return target;
     }
     char16_t* target = AllocateBlock(units);
-    std::memcpy(target, mData, static_cast<size_t>(keep) * sizeof(char16_t));
+    std::memcpy(target, data_, static_cast<size_t>(keep) * sizeof(char16_t));
     target[keep] = 0;
     Release();
-    mData = target;
-    mLength = keep;
-    mFlags = 0;
+    data_ = target;
+    length_ = keep;
+    flags_ = 0;
     return target;
 }
 
 void YString::SetLength(int length) noexcept
 {
-    char16_t* units = static_cast<char16_t*>(const_cast<void*>(mData));
+    char16_t* units = static_cast<char16_t*>(const_cast<void*>(data_));
     units[length] = 0;
-    mLength = length;
+    length_ = length;
 }
 
 int YString::GetCapacityUnits() const noexcept
@@ -208,16 +208,16 @@ YString::YString(std::u16string_view text) : YString()
         *this = CopyFromWide(text.data(), static_cast<int>(text.size()));
 }
 
-YString::YString(const YString& other) noexcept : mData(other.mData), mLength(other.mLength), mFlags(other.mFlags & 1)
+YString::YString(const YString& other) noexcept : data_(other.data_), length_(other.length_), flags_(other.flags_ & 1)
 {
     AddRef();
 }
 
-YString::YString(YString&& other) noexcept : mData(other.mData), mLength(other.mLength), mFlags(other.mFlags & 1)
+YString::YString(YString&& other) noexcept : data_(other.data_), length_(other.length_), flags_(other.flags_ & 1)
 {
-    other.mData = YEmptyLiteral;
-    other.mLength = 0;
-    other.mFlags = 1;
+    other.data_ = YEmptyLiteral;
+    other.length_ = 0;
+    other.flags_ = 1;
 }
 
 YString::~YString()
@@ -229,9 +229,9 @@ YString& YString::operator=(const YString& other) noexcept
 {
     other.AddRef();
     Release();
-    mData = other.mData;
-    mLength = other.mLength;
-    mFlags = other.mFlags & 1;
+    data_ = other.data_;
+    length_ = other.length_;
+    flags_ = other.flags_ & 1;
     return *this;
 }
 
@@ -239,12 +239,12 @@ YString& YString::operator=(YString&& other) noexcept
 {
     if (this != &other) {
         Release();
-        mData = other.mData;
-        mLength = other.mLength;
-        mFlags = other.mFlags & 1;
-        other.mData = YEmptyLiteral;
-        other.mLength = 0;
-        other.mFlags = 1;
+        data_ = other.data_;
+        length_ = other.length_;
+        flags_ = other.flags_ & 1;
+        other.data_ = YEmptyLiteral;
+        other.length_ = 0;
+        other.flags_ = 1;
     }
     return *this;
 }
@@ -252,9 +252,9 @@ YString& YString::operator=(YString&& other) noexcept
 void YString::Borrow(const char* text) noexcept
 {
     const size_t length = std::strlen(text);
-    mData = text;
-    mLength = length > static_cast<size_t>(kMaxUnits) ? kMaxUnits : static_cast<int32_t>(length);
-    mFlags = 1;
+    data_ = text;
+    length_ = length > static_cast<size_t>(kMaxUnits) ? kMaxUnits : static_cast<int32_t>(length);
+    flags_ = 1;
 }
 
 void YString::AssignLiteral(const char* text) noexcept
@@ -322,9 +322,9 @@ YString& YString::CopyTo(YString& target) const noexcept
 void YString::Clear() noexcept
 {
     Release();
-    mData = YEmptyLiteral;
-    mLength = 0;
-    mFlags = 1;
+    data_ = YEmptyLiteral;
+    length_ = 0;
+    flags_ = 1;
 }
 
 void YString::ReleaseAt8(YString* field) noexcept
@@ -336,27 +336,27 @@ void YString::ReleaseAt8(YString* field) noexcept
 
 char16_t YString::GetAt(int index) const noexcept
 {
-    if (index < 0 || index >= mLength)
+    if (index < 0 || index >= length_)
         return 0;
-    return IsLiteral() ? Widen(static_cast<const char*>(mData)[index]) : static_cast<const char16_t*>(mData)[index];
+    return IsLiteral() ? Widen(static_cast<const char*>(data_)[index]) : static_cast<const char16_t*>(data_)[index];
 }
 
 const char16_t* YString::GetWideChars()
 {
     if (IsLiteral())
-        MakeWritable(mLength + 1);
-    return static_cast<const char16_t*>(mData);
+        MakeWritable(length_ + 1);
+    return static_cast<const char16_t*>(data_);
 }
 
 std::u16string_view YString::View()
 {
     const char16_t* units = GetWideChars();
-    return {units, static_cast<size_t>(mLength)};
+    return {units, static_cast<size_t>(length_)};
 }
 
 std::u16string YString::ToStdU16() const
 {
-    std::u16string result(static_cast<size_t>(mLength), u'\0');
+    std::u16string result(static_cast<size_t>(length_), u'\0');
     auto copy = [&](const auto* p, int n) {
         for (int i = 0; i < n; ++i)
             result[static_cast<size_t>(i)] = Unit(p[i]);
@@ -401,9 +401,9 @@ YString& YString::Append(const char* text)
         if (count > static_cast<size_t>(kMaxUnits))
             ThrowOutOfMemory();
         const int n = static_cast<int>(count);
-        const int length = CheckedSum(mLength, n);
+        const int length = CheckedSum(length_, n);
         char16_t* units = MakeWritable(length + 1);
-        CopyUnits(units + mLength, text, n);
+        CopyUnits(units + length_, text, n);
         SetLength(length);
     }
     return *this;
@@ -411,14 +411,14 @@ YString& YString::Append(const char* text)
 
 YString& YString::operator+=(const YString& other)
 {
-    if (other.mLength == 0)
+    if (other.length_ == 0)
         return *this;
     // Holding a reference keeps the source alive (and forces a fresh block) when it is
     // this string's own block.
     const YString source(other);
-    const int length = CheckedSum(mLength, source.mLength);
+    const int length = CheckedSum(length_, source.length_);
     char16_t* units = MakeWritable(length + 1);
-    auto copy = [&](const auto* p, int n) { CopyUnits(units + mLength, p, n); };
+    auto copy = [&](const auto* p, int n) { CopyUnits(units + length_, p, n); };
     Y_VISIT(source, copy);
     SetLength(length);
     return *this;
@@ -434,9 +434,9 @@ void YString::AppendRepeated(char16_t c, int count)
 {
     if (count <= 0)
         return;
-    const int length = CheckedSum(mLength, count);
+    const int length = CheckedSum(length_, count);
     char16_t* units = MakeWritable(length + 1);
-    for (int i = mLength; i < length; ++i)
+    for (int i = length_; i < length; ++i)
         units[i] = c;
     SetLength(length);
 }
@@ -446,11 +446,11 @@ void YString::AppendChars(const char16_t* buffer, int count)
     if (count <= 0)
         return;
     YString keep;
-    if (!IsLiteral() && Within(buffer, mData, static_cast<size_t>(GetBlock()->capacity)))
+    if (!IsLiteral() && Within(buffer, data_, static_cast<size_t>(GetBlock()->capacity)))
         keep = *this; // the buffer lies in this string's block
-    const int length = CheckedSum(mLength, count);
+    const int length = CheckedSum(length_, count);
     char16_t* units = MakeWritable(length + 1);
-    std::memcpy(units + mLength, buffer, static_cast<size_t>(count) * sizeof(char16_t));
+    std::memcpy(units + length_, buffer, static_cast<size_t>(count) * sizeof(char16_t));
     SetLength(length);
 }
 
@@ -458,32 +458,32 @@ void YString::InsertChar(int index, char16_t c)
 {
     if (index < 0)
         index = 0;
-    if (index >= mLength) {
+    if (index >= length_) {
         AppendRepeated(c, 1);
         return;
     }
-    const int length = CheckedSum(mLength, 1);
+    const int length = CheckedSum(length_, 1);
     char16_t* units = MakeWritable(length + 1);
-    std::memmove(units + index + 1, units + index, static_cast<size_t>(mLength - index) * sizeof(char16_t));
+    std::memmove(units + index + 1, units + index, static_cast<size_t>(length_ - index) * sizeof(char16_t));
     units[index] = c;
     SetLength(length);
 }
 
 void YString::Insert(int position, const YString& other)
 {
-    if (other.mLength == 0)
+    if (other.length_ == 0)
         return;
     if (position < 0)
         position = 0;
-    if (position >= mLength) {
+    if (position >= length_) {
         *this += other;
         return;
     }
     const YString source(other);
-    const int length = CheckedSum(mLength, source.mLength);
+    const int length = CheckedSum(length_, source.length_);
     char16_t* units = MakeWritable(length + 1);
-    std::memmove(units + position + source.mLength, units + position,
-                 static_cast<size_t>(mLength - position) * sizeof(char16_t));
+    std::memmove(units + position + source.length_, units + position,
+                 static_cast<size_t>(length_ - position) * sizeof(char16_t));
     auto copy = [&](const auto* p, int n) { CopyUnits(units + position, p, n); };
     Y_VISIT(source, copy);
     SetLength(length);
@@ -491,13 +491,13 @@ void YString::Insert(int position, const YString& other)
 
 void YString::Delete(int index, int count)
 {
-    if (index < 0 || index >= mLength || count <= 0)
+    if (index < 0 || index >= length_ || count <= 0)
         return;
-    if (count > mLength - index)
-        count = mLength - index;
-    char16_t* units = MakeWritable(mLength + 1);
-    std::memmove(units + index, units + index + count, static_cast<size_t>(mLength - index - count) * sizeof(char16_t));
-    SetLength(mLength - count);
+    if (count > length_ - index)
+        count = length_ - index;
+    char16_t* units = MakeWritable(length_ + 1);
+    std::memmove(units + index, units + index + count, static_cast<size_t>(length_ - index - count) * sizeof(char16_t));
+    SetLength(length_ - count);
 }
 
 int YString::ReplaceChar(char16_t c, const YString& replacement)
@@ -511,13 +511,13 @@ int YString::ReplaceChar(char16_t c, const YString& replacement)
     const int found = Y_VISIT(*this, occurrences);
     if (found == 0)
         return found;
-    const int64_t grown = static_cast<int64_t>(mLength) + static_cast<int64_t>(found) * (replacement.mLength - 1);
+    const int64_t grown = static_cast<int64_t>(length_) + static_cast<int64_t>(found) * (replacement.length_ - 1);
     if (grown > kMaxUnits)
         ThrowOutOfMemory();
     YString result;
     char16_t* units = result.ResetToOwned(static_cast<int>(grown));
     int out = 0;
-    for (int i = 0; i < mLength; ++i) {
+    for (int i = 0; i < length_; ++i) {
         const char16_t u = GetAt(i);
         if (u != c) {
             units[out++] = u;
@@ -525,7 +525,7 @@ int YString::ReplaceChar(char16_t c, const YString& replacement)
         }
         auto copy = [&](const auto* p, int n) { CopyUnits(units + out, p, n); };
         Y_VISIT(replacement, copy);
-        out += replacement.mLength;
+        out += replacement.length_;
     }
     ReplaceWith(std::move(result));
     return found;
@@ -533,22 +533,22 @@ int YString::ReplaceChar(char16_t c, const YString& replacement)
 
 int YString::ReplaceAllNoCase(const YString& needle, const YString& replacement)
 {
-    if (needle.mLength == 0)
+    if (needle.length_ == 0)
         return 0;
     int found = 0;
     int start = 0;
     YString result;
     for (int at = FindNoCase(needle, 0); at >= 0; at = FindNoCase(needle, start)) {
         if (found == 0)
-            result.MakeWritable(mLength + 1);
+            result.MakeWritable(length_ + 1);
         result += Mid(start, at - start);
         result += replacement;
-        start = at + needle.mLength;
+        start = at + needle.length_;
         ++found;
     }
     if (found == 0)
         return 0;
-    result += Mid(start, mLength - start);
+    result += Mid(start, length_ - start);
     ReplaceWith(std::move(result));
     return found;
 }
@@ -556,12 +556,12 @@ int YString::ReplaceAllNoCase(const YString& needle, const YString& replacement)
 void YString::ControlsToSpaces()
 {
     int first = 0;
-    while (first < mLength && GetAt(first) >= 32)
+    while (first < length_ && GetAt(first) >= 32)
         ++first;
-    if (first == mLength)
+    if (first == length_)
         return;
-    char16_t* units = MakeWritable(mLength + 1);
-    for (int i = first; i < mLength; ++i)
+    char16_t* units = MakeWritable(length_ + 1);
+    for (int i = first; i < length_; ++i)
         if (units[i] < 32)
             units[i] = 32;
 }
@@ -583,8 +583,8 @@ int YString::Find(char16_t c, int start) const noexcept
 
 int YString::ReverseFind(char16_t c, int start) const noexcept
 {
-    if (start > mLength - 1)
-        start = mLength - 1;
+    if (start > length_ - 1)
+        start = length_ - 1;
     auto scan = [&](const auto* p, int) {
         for (int i = start; i >= 0; --i)
             if (Unit(p[i]) == c)
@@ -598,8 +598,8 @@ int YString::FindNoCase(const YString& needle, int start) const noexcept
 {
     if (start < 0)
         start = 0;
-    const int n = needle.mLength;
-    if (n == 0 || start > mLength || n > mLength - start)
+    const int n = needle.length_;
+    if (n == 0 || start > length_ || n > length_ - start)
         return -1;
     auto outer = [&](const auto* hay, int length) {
         auto inner = [&](const auto* pin, int) {
@@ -640,15 +640,15 @@ int YString::HashNoCase() const noexcept
         const auto low = static_cast<signed char>(static_cast<uint8_t>(LowerAZ(GetAt(index)) & 0xFF));
         hash ^= static_cast<uint32_t>(static_cast<int32_t>(low)) << shift;
     };
-    if (mLength < 16) {
-        for (int i = 0; i < mLength; ++i)
+    if (length_ < 16) {
+        for (int i = 0; i < length_; ++i)
             take(i, i);
     } else {
         // Long texts: the first and the last eight characters.
         for (int i = 0; i < 8; ++i)
             take(i, i);
         for (int i = 0; i < 8; ++i)
-            take(mLength - 8 + i, 8 + i);
+            take(length_ - 8 + i, 8 + i);
     }
     return static_cast<int32_t>(hash);
 }
@@ -708,13 +708,13 @@ int YString::CompareRegionCase(const YString& a, int offsetA, const YString& b, 
 
 YString YString::Mid(int index, int count) const
 {
-    if (index < 0 || index > mLength || count < 0)
+    if (index < 0 || index > length_ || count < 0)
         return YString();
-    if (count > mLength - index)
-        count = mLength - index;
+    if (count > length_ - index)
+        count = length_ - index;
     if (count == 0)
         return YString();
-    if (index == 0 && count == mLength)
+    if (index == 0 && count == length_)
         return *this;
     YString result;
     char16_t* units = result.ResetToOwned(count);
@@ -887,18 +887,18 @@ double YString::ToDouble() const noexcept
     const _locale_t c = CLocale();
     auto read = [c](const char* text) { return _strtod_l(text, nullptr, c); };
     if (IsLiteral())
-        return read(static_cast<const char*>(mData));
+        return read(static_cast<const char*>(data_));
     // The 8-bit form; units that are not ASCII cannot belong to a number.
     char small[128];
     std::string large;
     char* buffer = small;
-    if (mLength >= static_cast<int>(sizeof(small))) {
-        large.resize(static_cast<size_t>(mLength) + 1);
+    if (length_ >= static_cast<int>(sizeof(small))) {
+        large.resize(static_cast<size_t>(length_) + 1);
         buffer = large.data();
     }
-    const char16_t* units = static_cast<const char16_t*>(mData);
+    const char16_t* units = static_cast<const char16_t*>(data_);
     int i = 0;
-    for (; i < mLength && units[i] != 0; ++i)
+    for (; i < length_ && units[i] != 0; ++i)
         buffer[i] = units[i] < 0x80 ? static_cast<char>(units[i]) : '\x7F';
     buffer[i] = 0;
     return read(buffer);
@@ -978,7 +978,7 @@ YString YString::FormatPrintf(const char* format, ...)
 uint32_t YString::ToFourCC() const noexcept
 {
     uint32_t code = 0;
-    for (int i = 0; i < 4 && i < mLength; ++i)
+    for (int i = 0; i < 4 && i < length_; ++i)
         code |= static_cast<uint32_t>(GetAt(i) & 0xFF) << (8 * i);
     return code;
 }
@@ -987,15 +987,15 @@ uint32_t YString::ToFourCC() const noexcept
 
 bool operator==(const YString& a, const YString& b) noexcept
 {
-    if (a.mLength != b.mLength)
+    if (a.length_ != b.length_)
         return false;
-    if (a.mData == b.mData)
+    if (a.data_ == b.data_)
         return true;
     if (a.IsLiteral() == b.IsLiteral()) {
         const size_t unit = a.IsLiteral() ? 1 : 2;
-        return std::memcmp(a.mData, b.mData, static_cast<size_t>(a.mLength) * unit) == 0;
+        return std::memcmp(a.data_, b.data_, static_cast<size_t>(a.length_) * unit) == 0;
     }
-    for (int i = 0; i < a.mLength; ++i)
+    for (int i = 0; i < a.length_; ++i)
         if (a.GetAt(i) != b.GetAt(i))
             return false;
     return true;
@@ -1003,14 +1003,14 @@ bool operator==(const YString& a, const YString& b) noexcept
 
 std::strong_ordering operator<=>(const YString& a, const YString& b) noexcept
 {
-    const int common = a.mLength < b.mLength ? a.mLength : b.mLength;
+    const int common = a.length_ < b.length_ ? a.length_ : b.length_;
     for (int i = 0; i < common; ++i) {
         const char16_t ua = a.GetAt(i);
         const char16_t ub = b.GetAt(i);
         if (ua != ub)
             return ua <=> ub;
     }
-    return a.mLength <=> b.mLength;
+    return a.length_ <=> b.length_;
 }
 
 YString operator+(const YString& a, const YString& b)

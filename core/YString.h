@@ -35,12 +35,12 @@ public:
     static constexpr int WholeString = 2147483647;
 
     // --- Construction, assignment and release ---
-    constexpr YString() noexcept : mData(YEmptyLiteral), mLength(0), mFlags(1) {}
+    constexpr YString() noexcept : data_(YEmptyLiteral), length_(0), flags_(1) {}
     // Borrows a text constant of the program: only a constant expression binds (a string
     // literal, a constexpr table entry), so run-time text cannot be borrowed by accident; it
     // takes CopyFromAnsi. A null pointer borrows "".
     consteval YString(const char* text) noexcept
-        : mData(text != nullptr ? text : YEmptyLiteral), mLength(ConstantLength(text)), mFlags(1)
+        : data_(text != nullptr ? text : YEmptyLiteral), length_(ConstantLength(text)), flags_(1)
     {
     }
     // Borrows a name-table entry picked at run time; the table must live as long as the
@@ -74,17 +74,17 @@ public:
     static void ReleaseAt8(YString* field) noexcept;
 
     // --- Access ---
-    int GetLength() const noexcept { return mLength; }
-    bool IsEmpty() const noexcept { return mLength == 0; }
+    int GetLength() const noexcept { return length_; }
+    bool IsEmpty() const noexcept { return length_ == 0; }
     // True while the string borrows an 8-bit literal.
-    bool IsLiteral() const noexcept { return (mFlags & 1) != 0; }
+    bool IsLiteral() const noexcept { return (flags_ & 1) != 0; }
     // Unit at index (a literal's byte widened); 0 outside the string.
     char16_t GetAt(int index) const noexcept;
     char16_t operator[](int index) const noexcept { return GetAt(index); }
     // The borrowed bytes (zero-terminated), or null for an owned string.
-    const char* LiteralData() const noexcept { return IsLiteral() ? static_cast<const char*>(mData) : nullptr; }
+    const char* LiteralData() const noexcept { return IsLiteral() ? static_cast<const char*>(data_) : nullptr; }
     // The owned UTF-16 units (zero-terminated), or null for a literal.
-    const char16_t* WideData() const noexcept { return IsLiteral() ? nullptr : static_cast<const char16_t*>(mData); }
+    const char16_t* WideData() const noexcept { return IsLiteral() ? nullptr : static_cast<const char16_t*>(data_); }
     // Zero-terminated UTF-16 units; a literal is first widened into an owned block (the value
     // stays the same). Valid until the string changes.
     const char16_t* GetWideChars();
@@ -105,7 +105,7 @@ public:
     // Reference count of the owned block (0 for a literal).
     int GetRefCount() const noexcept;
     // True when both strings use the same storage (shared block or the same literal).
-    bool SharesWith(const YString& other) const noexcept { return mData == other.mData; }
+    bool SharesWith(const YString& other) const noexcept { return data_ == other.data_; }
 
     // --- Appending, inserting, deleting, replacing ---
     YString& Append(const char* text);
@@ -208,9 +208,9 @@ private:
     char16_t* ResetToOwned(int length);
     void ReplaceWith(YString&& other) noexcept;
 
-    const void* mData; // const char* while borrowed, else the units of an owned block
-    int32_t mLength;
-    uint8_t mFlags; // bit 0: borrowed 8-bit literal
+    const void* data_; // const char* while borrowed, else the units of an owned block
+    int32_t length_;
+    uint8_t flags_; // bit 0: borrowed 8-bit literal
 };
 
 YString operator+(const YString& a, const YString& b);

@@ -2,7 +2,7 @@
 
 #include "core/YXmlItem.h"
 
-YValue::YValue() : mTextFunction(nullptr)
+YValue::YValue() : textFunction_(nullptr)
 {
 }
 
@@ -11,15 +11,15 @@ YValue::~YValue() = default;
 void YValue::LoadDefinition(YXmlItem& item)
 {
     if (item.HasAttribute(YString("id")))
-        mName = item.GetCachedAttribute();
+        name_ = item.GetCachedAttribute();
 }
 
 YString YValue::GetDisplayText()
 {
-    if (mTextFunction)
+    if (textFunction_)
     {
         YString text;
-        return mTextFunction(text, *this, YString());
+        return textFunction_(text, *this, YString());
     }
     return FormatDisplay();
 }
@@ -31,10 +31,10 @@ YContentRef YValue::GetContent()
 
 bool YValue::ParseDisplayText(const YString& text)
 {
-    if (mTextFunction)
+    if (textFunction_)
     {
         YString ignored;
-        mTextFunction(ignored, *this, text);
+        textFunction_(ignored, *this, text);
         Clip();
         return true;
     }

@@ -71,8 +71,8 @@ public:
     YValue();
     ~YValue() override;
 
-    YValueTextFunction GetDisplayTextFunction() const { return mTextFunction; }
-    void SetDisplayTextFunction(YValueTextFunction function) { mTextFunction = function; }
+    YValueTextFunction GetDisplayTextFunction() const { return textFunction_; }
+    void SetDisplayTextFunction(YValueTextFunction function) { textFunction_ = function; }
 
     // Reads a value description; the base takes "id" as the name.
     virtual void LoadDefinition(YXmlItem& item);
@@ -109,5 +109,5 @@ protected:
     // Set01 (clamp (Get01 + steps x 0.001, 0, 1)): a fine step of a thousandth of the travel.
     bool StepInTravel(int steps);
 
-    YValueTextFunction mTextFunction;
+    YValueTextFunction textFunction_;
 };

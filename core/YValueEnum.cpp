@@ -3,7 +3,7 @@
 #include "core/YXmlItem.h"
 
 YValueEnumBase::YValueEnumBase(const YValueBinding<int>& binding, YKeywordTableData& table)
-    : YValueIndexed(binding, table.GetCount()), mTable(table)
+    : YValueIndexed(binding, table.GetCount()), table_(table)
 {
 }
 
@@ -11,7 +11,7 @@ YValueEnumBase::~YValueEnumBase() = default;
 
 YString YValueEnumBase::EntryName(int index) const
 {
-    return mTable.NameAt(index);
+    return table_.NameAt(index);
 }
 
 YString YValueEnumBase::ToString()
@@ -31,12 +31,12 @@ void YValueEnumBase::LoadDefinition(YXmlItem& item)
     if (item.HasAttribute(YString("default")))
     {
         hasDefault = true;
-        SetDefaultIndex(mTable.Find(item.GetCachedAttribute()));
+        SetDefaultIndex(table_.Find(item.GetCachedAttribute()));
         Assign(GetDefaultIndex());
     }
     if (item.HasAttribute(YString("value")))
     {
-        Assign(mTable.Find(item.GetCachedAttribute()));
+        Assign(table_.Find(item.GetCachedAttribute()));
         if (!hasDefault)
             SetDefaultIndex(GetIndex());
     }
@@ -46,5 +46,5 @@ void YValueEnumBase::LoadDefinition(YXmlItem& item)
 bool YValueEnumBase::ParseDisplay(const YString& text)
 {
     // A text that names no member selects member 0.
-    return Assign(mTable.Find(text));
+    return Assign(table_.Find(text));
 }

@@ -21,7 +21,7 @@ protected:
     YString EntryName(int index) const override;
 
 private:
-    YKeywordTableData& mTable;
+    YKeywordTableData& table_;
 };
 
 template <class E>

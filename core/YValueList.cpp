@@ -7,43 +7,43 @@
 #include <cmath>
 
 YValueIndexed::YValueIndexed(const YValueBinding<int>& binding, int count)
-    : mCount(count < 0 ? 0 : count), mDefault(0), mStorage(binding)
+    : count_(count < 0 ? 0 : count), default_(0), storage_(binding)
 {
-    Assign(ClipIndex(*mStorage.current));
-    mDefault = *mStorage.current;
+    Assign(ClipIndex(*storage_.current));
+    default_ = *storage_.current;
 }
 
 YValueIndexed::~YValueIndexed() = default;
 
 YString YValueIndexed::NameAt(int64_t index) const
 {
-    if (index < 0 || index >= mCount)
+    if (index < 0 || index >= count_)
         return YString();
     return EntryName(static_cast<int>(index));
 }
 
 bool YValueIndexed::Assign(int64_t index)
 {
-    mStorage.set = true;
+    storage_.set = true;
     const int target = static_cast<int>(index);
-    if (target == *mStorage.current)
+    if (target == *storage_.current)
         return false;
-    *mStorage.current = target;
+    *storage_.current = target;
     return true;
 }
 
 int YValueIndexed::ClipIndex(int64_t index) const
 {
-    if (mCount == 0 || index < 0)
+    if (count_ == 0 || index < 0)
         return 0;
-    if (index >= mCount)
-        return mCount - 1;
+    if (index >= count_)
+        return count_ - 1;
     return static_cast<int>(index);
 }
 
 int64_t YValueIndexed::IndexAt01(double x) const
 {
-    double r = std::trunc((mCount - 1) * x + 0.5);
+    double r = std::trunc((count_ - 1) * x + 0.5);
     if (!(r >= -2147483648.0))
         r = -2147483648.0;
     if (r > 2147483647.0)
@@ -53,8 +53,8 @@ int64_t YValueIndexed::IndexAt01(double x) const
 
 bool YValueIndexed::SetToDefault()
 {
-    const bool changed = mDefault != *mStorage.current;
-    Assign(mDefault);
+    const bool changed = default_ != *storage_.current;
+    Assign(default_);
     Clip();
     return changed;
 }
@@ -72,7 +72,7 @@ const YCharFilter::Interface* YValueIndexed::GetCharFilter() const
 
 YString YValueIndexed::FormatDisplay() const
 {
-    return NameAt(*mStorage.current);
+    return NameAt(*storage_.current);
 }
 
 YContentRef YValueIndexed::GetContentFrom01(double x) const
@@ -82,16 +82,16 @@ YContentRef YValueIndexed::GetContentFrom01(double x) const
 
 void YValueIndexed::Clip()
 {
-    const int clipped = ClipIndex(*mStorage.current);
-    if (clipped != *mStorage.current)
+    const int clipped = ClipIndex(*storage_.current);
+    if (clipped != *storage_.current)
         Assign(clipped);
 }
 
 bool YValueIndexed::Step(int steps, int)
 {
-    const int before = *mStorage.current;
+    const int before = *storage_.current;
     Assign(ClipIndex(static_cast<int64_t>(before) + steps));
-    return *mStorage.current != before;
+    return *storage_.current != before;
 }
 
 bool YValueIndexed::StepBy(int steps)
@@ -102,22 +102,22 @@ bool YValueIndexed::StepBy(int steps)
 double YValueIndexed::Get01() const
 {
     // One entry or none has no travel.
-    if (mCount <= 1)
+    if (count_ <= 1)
         return 0.0;
-    return static_cast<double>(*mStorage.current) / (mCount - 1);
+    return static_cast<double>(*storage_.current) / (count_ - 1);
 }
 
 bool YValueIndexed::Set01(double x)
 {
     const int64_t rounded = IndexAt01(x);
-    const bool changed = rounded != *mStorage.current;
+    const bool changed = rounded != *storage_.current;
     Assign(ClipIndex(rounded));
     return changed;
 }
 
 int YValueIndexed::GetCount() const
 {
-    return mCount;
+    return count_;
 }
 
 YContentRef YValueIndexed::GetContentByIndex(int index) const
@@ -132,12 +132,12 @@ bool YValueIndexed::SetByIndex(int index)
 
 template <class Entry, class Names, class Index>
 YValueList<Entry, Names, Index>::YValueList(const YValueBinding<Index>& binding, Names names, int count)
-    : YValueIndexed(binding, count), mNames(nullptr)
+    : YValueIndexed(binding, count), names_(nullptr)
 {
     if constexpr (std::is_reference_v<Names>)
-        mNames = &names;
+        names_ = &names;
     else
-        mNames = names;
+        names_ = names;
 }
 
 template <class Entry, class Names, class Index>
@@ -147,9 +147,9 @@ template <class Entry, class Names, class Index>
 YString YValueList<Entry, Names, Index>::EntryName(int index) const
 {
     if constexpr (std::is_reference_v<Names>)
-        return (*mNames)[index];
+        return (*names_)[index];
     else
-        return YString::BorrowStatic(mNames[index]);
+        return YString::BorrowStatic(names_[index]);
 }
 
 template <class Entry, class Names, class Index>

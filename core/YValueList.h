@@ -27,10 +27,10 @@ public:
     YContentRef GetContentByIndex(int index) const override;
     bool SetByIndex(int index) override;
 
-    int GetIndex() const { return *mStorage.current; }
-    int GetDefaultIndex() const { return mDefault; }
-    void SetDefaultIndex(int index) { mDefault = index; }
-    bool IsSet() const { return mStorage.set; }
+    int GetIndex() const { return *storage_.current; }
+    int GetDefaultIndex() const { return default_; }
+    void SetDefaultIndex(int index) { default_ = index; }
+    bool IsSet() const { return storage_.set; }
 
 protected:
     // Clips the bound index into the entries and takes it as the default.
@@ -49,9 +49,9 @@ private:
     // trunc((count - 1) x + 0.5), kept within int.
     int64_t IndexAt01(double x) const;
 
-    int mCount;
-    int mDefault;
-    YValueStorage<int> mStorage;
+    int count_;
+    int default_;
+    YValueStorage<int> storage_;
 };
 
 // Entry: the name type handed out; Names: how the names are given; Index: the index type.
@@ -76,7 +76,7 @@ protected:
 private:
     using NamesPointer = std::conditional_t<std::is_reference_v<Names>, std::remove_reference_t<Names>*, Names>;
 
-    NamesPointer mNames;
+    NamesPointer names_;
 };
 
 extern template class YValueList<const char*, const char* const*, int>;

@@ -103,21 +103,21 @@ bool YTextHasLeadingNumber(const YString& text)
 
 template <class T, class S, int Integral, int StepNormalised>
 YValueNumber<T, S, Integral, StepNormalised>::YValueNumber(const YValueBinding<T>& binding, T minimum, T maximum)
-    : mStorage(binding), mMinimum(minimum), mMaximum(maximum), mSmallStep(0), mLargeStep(0), mDefault(0),
-      mDisplayFormat(YString("{0}"))
+    : storage_(binding), minimum_(minimum), maximum_(maximum), smallStep_(0), largeStep_(0), default_(0),
+      displayFormat_(YString("{0}"))
 {
     Clamp();
     // A binding that carries its own number keeps it, unclamped, as the default.
-    mDefault = binding.IsOwn() ? binding.fallback : *mStorage.current;
+    default_ = binding.IsOwn() ? binding.fallback : *storage_.current;
 
-    const double product = (static_cast<double>(mMaximum) - static_cast<double>(mMinimum)) * 0.001;
+    const double product = (static_cast<double>(maximum_) - static_cast<double>(minimum_)) * 0.001;
     if constexpr (IsFloating<T>)
-        mSmallStep = static_cast<T>(product);
+        smallStep_ = static_cast<T>(product);
     else
-        mSmallStep = static_cast<T>(std::trunc(product));
-    if (!(mSmallStep > 0))
-        mSmallStep = 1;
-    mLargeStep = static_cast<T>(10 * mSmallStep);
+        smallStep_ = static_cast<T>(std::trunc(product));
+    if (!(smallStep_ > 0))
+        smallStep_ = 1;
+    largeStep_ = static_cast<T>(10 * smallStep_);
 }
 
 template <class T, class S, int Integral, int StepNormalised>
@@ -143,42 +143,42 @@ template <class T, class S, int Integral, int StepNormalised>
 YString YValueNumber<T, S, Integral, StepNormalised>::ToString()
 {
     if constexpr (IsFloating<T>)
-        return YString::FromDouble(static_cast<double>(*mStorage.current), 6);
+        return YString::FromDouble(static_cast<double>(*storage_.current), 6);
     else
-        return YString::FromInteger(static_cast<int64_t>(*mStorage.current), 10, 0, u'0');
+        return YString::FromInteger(static_cast<int64_t>(*storage_.current), 10, 0, u'0');
 }
 
 template <class T, class S, int Integral, int StepNormalised>
 void YValueNumber<T, S, Integral, StepNormalised>::FromString(const YString& text)
 {
-    *mStorage.current = ReadNumber(text);
+    *storage_.current = ReadNumber(text);
 }
 
 template <class T, class S, int Integral, int StepNormalised>
 bool YValueNumber<T, S, Integral, StepNormalised>::SetToDefault()
 {
-    return PlaceAt(mDefault);
+    return PlaceAt(default_);
 }
 
 template <class T, class S, int Integral, int StepNormalised>
 bool YValueNumber<T, S, Integral, StepNormalised>::Store(YXmlItem& item)
 {
-    const T value = *mStorage.current;
+    const T value = *storage_.current;
     if constexpr (std::is_same_v<T, double>)
-        item.SetAttribute(mName, value);
+        item.SetAttribute(name_, value);
     else if constexpr (std::is_same_v<T, float>)
-        item.SetAttribute(mName, value);
+        item.SetAttribute(name_, value);
     else if constexpr (sizeof(T) == 8)
-        item.SetAttribute(mName, static_cast<int64_t>(value));
+        item.SetAttribute(name_, static_cast<int64_t>(value));
     else
-        item.SetAttribute(mName, static_cast<int32_t>(value));
+        item.SetAttribute(name_, static_cast<int32_t>(value));
     return true;
 }
 
 template <class T, class S, int Integral, int StepNormalised>
 void YValueNumber<T, S, Integral, StepNormalised>::Load(YXmlItem& item)
 {
-    if (!item.HasAttribute(mName))
+    if (!item.HasAttribute(name_))
     {
         SetToDefault();
         return;
@@ -188,8 +188,8 @@ void YValueNumber<T, S, Integral, StepNormalised>::Load(YXmlItem& item)
     T number = 0;
     if (ReadFirstField(YString("{0}"), item.GetCachedAttribute(), number, false))
     {
-        *mStorage.current = number;
-        mStorage.set = true;
+        *storage_.current = number;
+        storage_.set = true;
     }
 }
 
@@ -198,32 +198,32 @@ void YValueNumber<T, S, Integral, StepNormalised>::LoadDefinition(YXmlItem& item
 {
     YValue::LoadDefinition(item);
     if (item.HasAttribute(YString("min")))
-        mMinimum = ReadNumber(item.GetCachedAttribute());
+        minimum_ = ReadNumber(item.GetCachedAttribute());
     if (item.HasAttribute(YString("max")))
-        mMaximum = ReadNumber(item.GetCachedAttribute());
+        maximum_ = ReadNumber(item.GetCachedAttribute());
     bool hasDefault = false;
     if (item.HasAttribute(YString("default")))
     {
         hasDefault = true;
-        mDefault = ReadNumber(item.GetCachedAttribute());
-        *mStorage.current = mDefault;
-        mStorage.set = true;
+        default_ = ReadNumber(item.GetCachedAttribute());
+        *storage_.current = default_;
+        storage_.set = true;
     }
     if (item.HasAttribute(YString("value")))
     {
-        *mStorage.current = ReadNumber(item.GetCachedAttribute());
-        mStorage.set = true;
+        *storage_.current = ReadNumber(item.GetCachedAttribute());
+        storage_.set = true;
         if (!hasDefault)
-            mDefault = *mStorage.current;
+            default_ = *storage_.current;
     }
     if (item.HasAttribute(YString("inc")))
-        mSmallStep = ReadNumber(item.GetCachedAttribute());
+        smallStep_ = ReadNumber(item.GetCachedAttribute());
     if (item.HasAttribute(YString("maxinc")))
-        mLargeStep = ReadNumber(item.GetCachedAttribute());
-    else if (mLargeStep < mSmallStep)
-        mLargeStep = mSmallStep;
+        largeStep_ = ReadNumber(item.GetCachedAttribute());
+    else if (largeStep_ < smallStep_)
+        largeStep_ = smallStep_;
     if (item.HasAttribute(YString("format")))
-        mDisplayFormat = item.GetCachedAttribute();
+        displayFormat_ = item.GetCachedAttribute();
 }
 
 template <class T, class S, int Integral, int StepNormalised>
@@ -238,7 +238,7 @@ const YCharFilter::Interface* YValueNumber<T, S, Integral, StepNormalised>::GetC
 template <class T, class S, int Integral, int StepNormalised>
 YString YValueNumber<T, S, Integral, StepNormalised>::FormatNumber(T number) const
 {
-    YFormatter formatter(mDisplayFormat);
+    YFormatter formatter(displayFormat_);
     if constexpr (IsFloating<T>)
         formatter.Arg(static_cast<double>(number));
     else
@@ -249,31 +249,31 @@ YString YValueNumber<T, S, Integral, StepNormalised>::FormatNumber(T number) con
 template <class T, class S, int Integral, int StepNormalised>
 YString YValueNumber<T, S, Integral, StepNormalised>::FormatDisplay() const
 {
-    return FormatNumber(*mStorage.current);
+    return FormatNumber(*storage_.current);
 }
 
 template <class T, class S, int Integral, int StepNormalised>
 T YValueNumber<T, S, Integral, StepNormalised>::NumberAt01(double x) const
 {
-    const double range = static_cast<double>(mMaximum) - static_cast<double>(mMinimum);
+    const double range = static_cast<double>(maximum_) - static_cast<double>(minimum_);
     if constexpr (IsFloating<T>)
     {
-        return static_cast<T>(static_cast<double>(mMinimum) + range * x);
+        return static_cast<T>(static_cast<double>(minimum_) + range * x);
     }
     else
     {
         // Half up; the offset is saturated so that a position far outside 0..1 stays in T.
         double offset = std::trunc(range * x + 0.5);
-        const double low = static_cast<double>(std::numeric_limits<T>::min()) - static_cast<double>(mMinimum);
-        const double high = static_cast<double>(std::numeric_limits<T>::max()) - static_cast<double>(mMinimum);
+        const double low = static_cast<double>(std::numeric_limits<T>::min()) - static_cast<double>(minimum_);
+        const double high = static_cast<double>(std::numeric_limits<T>::max()) - static_cast<double>(minimum_);
         if (!(offset >= low))
             offset = low;
         if (offset > high)
             offset = high;
         if constexpr (sizeof(T) == 8)
-            return static_cast<T>(static_cast<__int128>(mMinimum) + static_cast<__int128>(offset));
+            return static_cast<T>(static_cast<__int128>(minimum_) + static_cast<__int128>(offset));
         else
-            return static_cast<T>(static_cast<int64_t>(mMinimum) + static_cast<int64_t>(offset));
+            return static_cast<T>(static_cast<int64_t>(minimum_) + static_cast<int64_t>(offset));
     }
 }
 
@@ -286,14 +286,14 @@ YContentRef YValueNumber<T, S, Integral, StepNormalised>::GetContentFrom01(doubl
 template <class T, class S, int Integral, int StepNormalised>
 bool YValueNumber<T, S, Integral, StepNormalised>::ParseDisplay(const YString& text)
 {
-    const T before = *mStorage.current;
+    const T before = *storage_.current;
     T number = 0;
-    if (!ReadFirstField(mDisplayFormat, text, number, true))
+    if (!ReadFirstField(displayFormat_, text, number, true))
         return false;
-    *mStorage.current = number;
-    mStorage.set = true;
+    *storage_.current = number;
+    storage_.set = true;
     Clip();
-    return *mStorage.current != before;
+    return *storage_.current != before;
 }
 
 template <class T, class S, int Integral, int StepNormalised>
@@ -305,28 +305,28 @@ void YValueNumber<T, S, Integral, StepNormalised>::Clip()
 template <class T, class S, int Integral, int StepNormalised>
 void YValueNumber<T, S, Integral, StepNormalised>::Clamp()
 {
-    T& current = *mStorage.current;
-    if (mMaximum < current)
+    T& current = *storage_.current;
+    if (maximum_ < current)
     {
-        current = mMaximum;
-        mStorage.set = true;
+        current = maximum_;
+        storage_.set = true;
     }
-    if (mMinimum > current)
+    if (minimum_ > current)
     {
-        current = mMinimum;
-        mStorage.set = true;
+        current = minimum_;
+        storage_.set = true;
     }
 }
 
 template <class T, class S, int Integral, int StepNormalised>
 bool YValueNumber<T, S, Integral, StepNormalised>::MoveTo(T target)
 {
-    const T before = *mStorage.current;
-    mStorage.set = true;
+    const T before = *storage_.current;
+    storage_.set = true;
     if (target != before)
-        *mStorage.current = target;
+        *storage_.current = target;
     Clip();
-    return *mStorage.current != before;
+    return *storage_.current != before;
 }
 
 namespace {
@@ -353,7 +353,7 @@ bool YValueNumber<T, S, Integral, StepNormalised>::Step(int steps, int magnitude
     T size;
     if constexpr (IsFloating<T>)
     {
-        size = static_cast<T>(std::ldexp(1.0, magnitude)) * mSmallStep;
+        size = static_cast<T>(std::ldexp(1.0, magnitude)) * smallStep_;
     }
     else
     {
@@ -363,7 +363,7 @@ bool YValueNumber<T, S, Integral, StepNormalised>::Step(int steps, int magnitude
         else
         {
             const int shift = magnitude > 62 ? 62 : magnitude;
-            __int128 product = (static_cast<__int128>(1) << shift) * static_cast<__int128>(mSmallStep);
+            __int128 product = (static_cast<__int128>(1) << shift) * static_cast<__int128>(smallStep_);
             const __int128 high = std::numeric_limits<T>::max();
             const __int128 low = std::numeric_limits<T>::min();
             if (product > high)
@@ -373,13 +373,13 @@ bool YValueNumber<T, S, Integral, StepNormalised>::Step(int steps, int magnitude
             size = static_cast<T>(product);
         }
     }
-    if (size > mLargeStep)
-        size = mLargeStep;
+    if (size > largeStep_)
+        size = largeStep_;
     T target;
     if constexpr (IsFloating<T>)
-        target = static_cast<T>(*mStorage.current + static_cast<T>(steps) * size);
+        target = static_cast<T>(*storage_.current + static_cast<T>(steps) * size);
     else
-        target = IntegerMove<T>(*mStorage.current, steps, size);
+        target = IntegerMove<T>(*storage_.current, steps, size);
     return MoveTo(target);
 }
 
@@ -392,28 +392,28 @@ bool YValueNumber<T, S, Integral, StepNormalised>::StepBy(int steps)
     }
     else if constexpr (IsFloating<T>)
     {
-        return MoveTo(static_cast<T>(*mStorage.current + static_cast<T>(steps) * mSmallStep));
+        return MoveTo(static_cast<T>(*storage_.current + static_cast<T>(steps) * smallStep_));
     }
     else
     {
         // Divided fine step: a quarter of the drag distance, at least one step.
         if (steps == 0)
-            return MoveTo(*mStorage.current);
+            return MoveTo(*storage_.current);
         const int64_t magnitude = steps < 0 ? -static_cast<int64_t>(steps) : steps;
         int64_t n = magnitude / 4;
         if (n < 1)
             n = 1;
-        return MoveTo(IntegerMove<T>(*mStorage.current, steps < 0 ? -n : n, mSmallStep));
+        return MoveTo(IntegerMove<T>(*storage_.current, steps < 0 ? -n : n, smallStep_));
     }
 }
 
 template <class T, class S, int Integral, int StepNormalised>
 double YValueNumber<T, S, Integral, StepNormalised>::Get01() const
 {
-    if (mMinimum == mMaximum)
+    if (minimum_ == maximum_)
         return 0.0;
-    const double position = (static_cast<double>(*mStorage.current) - static_cast<double>(mMinimum)) /
-                            (static_cast<double>(mMaximum) - static_cast<double>(mMinimum));
+    const double position = (static_cast<double>(*storage_.current) - static_cast<double>(minimum_)) /
+                            (static_cast<double>(maximum_) - static_cast<double>(minimum_));
     if (position < 0.0)
         return 0.0;
     if (position > 1.0)
@@ -430,13 +430,13 @@ bool YValueNumber<T, S, Integral, StepNormalised>::Set01(double x)
 template <class T, class S, int Integral, int StepNormalised>
 bool YValueNumber<T, S, Integral, StepNormalised>::PlaceAt(T target)
 {
-    mStorage.set = true;
-    if (target == *mStorage.current)
+    storage_.set = true;
+    if (target == *storage_.current)
     {
         Clip();
         return false;
     }
-    *mStorage.current = target;
+    *storage_.current = target;
     Clip();
     return true;
 }
@@ -447,7 +447,7 @@ int YValueNumber<T, S, Integral, StepNormalised>::GetCount() const
     if constexpr (IsFloating<T>)
         return 0;
     else
-        return static_cast<int>(static_cast<int64_t>(mMaximum) - static_cast<int64_t>(mMinimum) + 1);
+        return static_cast<int>(static_cast<int64_t>(maximum_) - static_cast<int64_t>(minimum_) + 1);
 }
 
 template class YValueNumber<double, double, 0, 0>;

@@ -38,33 +38,33 @@ public:
     bool Set01(double x) override;
     int GetCount() const override;
 
-    T GetValue() const { return *mStorage.current; }
+    T GetValue() const { return *storage_.current; }
     // Writes the number as it is (no clip), like every other write of the value.
     void SetValue(T value)
     {
-        *mStorage.current = value;
-        mStorage.set = true;
+        *storage_.current = value;
+        storage_.set = true;
     }
-    bool IsSet() const { return mStorage.set; }
-    T* GetValuePointer() const { return mStorage.current; }
-    T GetMinimum() const { return mMinimum; }
-    T GetMaximum() const { return mMaximum; }
+    bool IsSet() const { return storage_.set; }
+    T* GetValuePointer() const { return storage_.current; }
+    T GetMinimum() const { return minimum_; }
+    T GetMaximum() const { return maximum_; }
     void SetRange(T minimum, T maximum)
     {
-        mMinimum = minimum;
-        mMaximum = maximum;
+        minimum_ = minimum;
+        maximum_ = maximum;
     }
-    T GetSmallStep() const { return mSmallStep; }
-    T GetLargeStep() const { return mLargeStep; }
+    T GetSmallStep() const { return smallStep_; }
+    T GetLargeStep() const { return largeStep_; }
     void SetSteps(T smallStep, T largeStep)
     {
-        mSmallStep = smallStep;
-        mLargeStep = largeStep;
+        smallStep_ = smallStep;
+        largeStep_ = largeStep;
     }
-    T GetDefault() const { return mDefault; }
-    void SetDefault(T value) { mDefault = value; }
-    YString GetDisplayFormat() const { return mDisplayFormat; }
-    void SetDisplayFormat(const YString& format) { mDisplayFormat = format; }
+    T GetDefault() const { return default_; }
+    void SetDefault(T value) { default_ = value; }
+    YString GetDisplayFormat() const { return displayFormat_; }
+    void SetDisplayFormat(const YString& format) { displayFormat_ = format; }
 
 protected:
     // The number at normalised position x (integers round half up).
@@ -82,13 +82,13 @@ protected:
     // The range clamp of Clip (maximum first, then minimum); the constructor's as well.
     void Clamp();
 
-    YValueStorage<T> mStorage;
-    T mMinimum;
-    T mMaximum;
-    T mSmallStep;
-    T mLargeStep;
-    T mDefault;
-    YString mDisplayFormat;
+    YValueStorage<T> storage_;
+    T minimum_;
+    T maximum_;
+    T smallStep_;
+    T largeStep_;
+    T default_;
+    YString displayFormat_;
 };
 
 extern template class YValueNumber<double, double, 0, 0>;

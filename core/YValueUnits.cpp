@@ -130,12 +130,12 @@ YValuePercents::YValuePercents(const YValueBinding<double>& binding, double mini
 
 YString YValuePercents::FormatDisplay() const
 {
-    return FormatPercent(*mStorage.current);
+    return FormatPercent(*storage_.current);
 }
 
 YContentRef YValuePercents::GetContentFrom01(double x) const
 {
-    return YContentRef(FormatPercent(mMinimum + (mMaximum - mMinimum) * x), YValueContentFlags);
+    return YContentRef(FormatPercent(minimum_ + (maximum_ - minimum_) * x), YValueContentFlags);
 }
 
 bool YValuePercents::ParseDisplay(const YString& text)
@@ -154,12 +154,12 @@ YValueDegreesFrom01::YValueDegreesFrom01(const YValueBinding<double>& binding, d
 
 YString YValueDegreesFrom01::FormatDisplay() const
 {
-    return YFormatDegrees(*mStorage.current);
+    return YFormatDegrees(*storage_.current);
 }
 
 YContentRef YValueDegreesFrom01::GetContentFrom01(double x) const
 {
-    return YContentRef(YFormatDegrees(mMinimum + (mMaximum - mMinimum) * x), YValueContentFlags);
+    return YContentRef(YFormatDegrees(minimum_ + (maximum_ - minimum_) * x), YValueContentFlags);
 }
 
 bool YValueDegreesFrom01::ParseDisplay(const YString& text)
@@ -172,7 +172,7 @@ bool YValueDegreesFrom01::ParseDisplay(const YString& text)
 // --- Frequency (logarithmic travel) ---
 
 YValueFrequency::YValueFrequency(const YValueBinding<double>& binding, double minimum, double maximum)
-    : YValueNumber(binding, minimum, maximum), mLogMinimum(std::log10(minimum)), mLogMaximum(std::log10(maximum))
+    : YValueNumber(binding, minimum, maximum), logMinimum_(std::log10(minimum)), logMaximum_(std::log10(maximum))
 {
     SetUnitSteps(*this, 1.0, 100.0, 1.0);
 }
@@ -180,18 +180,18 @@ YValueFrequency::YValueFrequency(const YValueBinding<double>& binding, double mi
 void YValueFrequency::LoadDefinition(YXmlItem& item)
 {
     YValueNumber::LoadDefinition(item);
-    mLogMinimum = std::log10(mMinimum);
-    mLogMaximum = std::log10(mMaximum);
+    logMinimum_ = std::log10(minimum_);
+    logMaximum_ = std::log10(maximum_);
 }
 
 YString YValueFrequency::FormatDisplay() const
 {
-    return YFormatFrequency(*mStorage.current);
+    return YFormatFrequency(*storage_.current);
 }
 
 YContentRef YValueFrequency::GetContentFrom01(double x) const
 {
-    return YContentRef(YFormatFrequency(std::pow(10.0, mLogMinimum + (mLogMaximum - mLogMinimum) * x)),
+    return YContentRef(YFormatFrequency(std::pow(10.0, logMinimum_ + (logMaximum_ - logMinimum_) * x)),
                        YValueContentFlags);
 }
 
@@ -204,14 +204,14 @@ bool YValueFrequency::ParseDisplay(const YString& text)
 
 double YValueFrequency::Get01() const
 {
-    if (mMinimum == mMaximum)
+    if (minimum_ == maximum_)
         return 1.0;
-    return (std::log10(*mStorage.current) - mLogMinimum) / (mLogMaximum - mLogMinimum);
+    return (std::log10(*storage_.current) - logMinimum_) / (logMaximum_ - logMinimum_);
 }
 
 bool YValueFrequency::Set01(double x)
 {
-    return PlaceAt(std::pow(10.0, mLogMinimum + (mLogMaximum - mLogMinimum) * x));
+    return PlaceAt(std::pow(10.0, logMinimum_ + (logMaximum_ - logMinimum_) * x));
 }
 
 // --- Frequency stored as its logarithm ---
@@ -223,12 +223,12 @@ YValueFrequencyLog::YValueFrequencyLog(const YValueBinding<double>& binding, dou
 
 YString YValueFrequencyLog::FormatDisplay() const
 {
-    return YFormatFrequency(std::pow(10.0, *mStorage.current));
+    return YFormatFrequency(std::pow(10.0, *storage_.current));
 }
 
 YContentRef YValueFrequencyLog::GetContentFrom01(double x) const
 {
-    return YContentRef(YFormatFrequency(std::pow(10.0, mMinimum + (mMaximum - mMinimum) * x)), YValueContentFlags);
+    return YContentRef(YFormatFrequency(std::pow(10.0, minimum_ + (maximum_ - minimum_) * x)), YValueContentFlags);
 }
 
 bool YValueFrequencyLog::ParseDisplay(const YString& text)
@@ -248,7 +248,7 @@ YValueFrequencyLinear::YValueFrequencyLinear(const YValueBinding<double>& bindin
 
 YString YValueFrequencyLinear::FormatDisplay() const
 {
-    return YFormatFrequency(*mStorage.current);
+    return YFormatFrequency(*storage_.current);
 }
 
 // --- Volume ---
@@ -261,12 +261,12 @@ YValueVolume::YValueVolume(const YValueBinding<double>& binding, double minimum,
 
 YString YValueVolume::FormatDisplay() const
 {
-    return YFormatVolume(*mStorage.current);
+    return YFormatVolume(*storage_.current);
 }
 
 YContentRef YValueVolume::GetContentFrom01(double x) const
 {
-    return YContentRef(YFormatVolume(mMinimum + (mMaximum - mMinimum) * x), YValueContentFlags);
+    return YContentRef(YFormatVolume(minimum_ + (maximum_ - minimum_) * x), YValueContentFlags);
 }
 
 bool YValueVolume::ParseDisplay(const YString& text)
@@ -289,12 +289,12 @@ YValuePan::YValuePan(const YValueBinding<double>& binding, double minimum, doubl
 
 YString YValuePan::FormatDisplay() const
 {
-    return YFormatPan(*mStorage.current);
+    return YFormatPan(*storage_.current);
 }
 
 YContentRef YValuePan::GetContentFrom01(double x) const
 {
-    return YContentRef(YFormatPan(mMinimum + (mMaximum - mMinimum) * x), YValueContentFlags);
+    return YContentRef(YFormatPan(minimum_ + (maximum_ - minimum_) * x), YValueContentFlags);
 }
 
 bool YValuePan::ParseDisplay(const YString& text)
@@ -313,7 +313,7 @@ bool YValuePan::ParseDisplay(const YString& text)
 YValuePitch::YValuePitch(const YValueBinding<double>& binding, double minimum, double maximum)
     : YValueNumber(binding, minimum, maximum)
 {
-    mDisplayFormat = YString("{0;+.02}");
+    displayFormat_ = YString("{0;+.02}");
     SetUnitSteps(*this, Float0_1, 1.0, Float0_1);
 }
 
@@ -326,12 +326,12 @@ YValueTimeMS::YValueTimeMS(const YValueBinding<double>& binding, double minimum,
 
 YString YValueTimeMS::FormatDisplay() const
 {
-    return YFormatTimeMS(*mStorage.current);
+    return YFormatTimeMS(*storage_.current);
 }
 
 YContentRef YValueTimeMS::GetContentFrom01(double x) const
 {
-    return YContentRef(YFormatTimeMS(mMinimum + (mMaximum - mMinimum) * x), YValueContentFlags);
+    return YContentRef(YFormatTimeMS(minimum_ + (maximum_ - minimum_) * x), YValueContentFlags);
 }
 
 bool YValueTimeMS::ParseDisplay(const YString& text)
@@ -365,7 +365,7 @@ YValueMIDINote::YValueMIDINote(const YValueBinding<int>& binding, int minimum, i
 
 YString YValueMIDINote::FormatDisplay() const
 {
-    return NoteText(*mStorage.current);
+    return NoteText(*storage_.current);
 }
 
 YContentRef YValueMIDINote::GetContentByIndex(int index) const
@@ -379,7 +379,7 @@ YContentRef YValueMIDINote::GetContentByIndex(int index) const
 
 YValueStepDouble::YValueStepDouble(const YValueBinding<double>& binding, double step, double minimum,
                                    double maximum)
-    : YValueNumber(binding, minimum, maximum), mStep(step), mReciprocal(1.0 / step)
+    : YValueNumber(binding, minimum, maximum), step_(step), reciprocal_(1.0 / step)
 {
     const double c = (maximum - minimum) * 0.01;
     if (step > c)
@@ -389,7 +389,7 @@ YValueStepDouble::YValueStepDouble(const YValueBinding<double>& binding, double 
 }
 
 YValueStepDouble::YValueStepDouble()
-    : YValueNumber(YValueBinding<double>(0.0), 0.0, 100.0), mStep(0.01), mReciprocal(100.0)
+    : YValueNumber(YValueBinding<double>(0.0), 0.0, 100.0), step_(0.01), reciprocal_(100.0)
 {
 }
 
@@ -398,18 +398,18 @@ void YValueStepDouble::LoadDefinition(YXmlItem& item)
     YValueNumber::LoadDefinition(item);
     if (item.HasAttribute(YString("step")))
     {
-        mStep = ReadNumber(item.GetCachedAttribute());
-        mReciprocal = 1.0 / mStep;
+        step_ = ReadNumber(item.GetCachedAttribute());
+        reciprocal_ = 1.0 / step_;
     }
 }
 
 void YValueStepDouble::Clip()
 {
-    double& v = *mStorage.current;
+    double& v = *storage_.current;
     // A description's step of 0 (or less) has no grid to snap to; snapping would give NaN.
-    if (mStep > 0.0)
-        v = RoundHalfUp(v * mReciprocal) * mStep;
-    mStorage.set = true;
+    if (step_ > 0.0)
+        v = RoundHalfUp(v * reciprocal_) * step_;
+    storage_.set = true;
     YValueNumber::Clip();
 }
 
@@ -421,12 +421,12 @@ YValueStepPercents::YValueStepPercents(const YValueBinding<double>& binding, dou
 
 YString YValueStepPercents::FormatDisplay() const
 {
-    return FormatPercent(*mStorage.current);
+    return FormatPercent(*storage_.current);
 }
 
 YContentRef YValueStepPercents::GetContentFrom01(double x) const
 {
-    return YContentRef(FormatPercent(mMinimum + (mMaximum - mMinimum) * x), YValueContentFlags);
+    return YContentRef(FormatPercent(minimum_ + (maximum_ - minimum_) * x), YValueContentFlags);
 }
 
 bool YValueStepPercents::ParseDisplay(const YString& text)
@@ -438,84 +438,84 @@ bool YValueStepPercents::ParseDisplay(const YString& text)
 
 // --- Scaled values ---
 
-YValueScaleSqr::YValueScaleSqr(YValue* inner, bool ownsInner) : mInner(inner), mOwnsInner(ownsInner)
+YValueScaleSqr::YValueScaleSqr(YValue* inner, bool ownsInner) : inner_(inner), ownsInner_(ownsInner)
 {
 }
 
 YValueScaleSqr::~YValueScaleSqr()
 {
-    if (mOwnsInner)
-        delete mInner;
+    if (ownsInner_)
+        delete inner_;
 }
 
 YString YValueScaleSqr::ToString()
 {
-    return mInner->ToString();
+    return inner_->ToString();
 }
 
 void YValueScaleSqr::FromString(const YString& text)
 {
-    mInner->FromString(text);
+    inner_->FromString(text);
 }
 
 bool YValueScaleSqr::SetToDefault()
 {
-    return mInner->SetToDefault();
+    return inner_->SetToDefault();
 }
 
 bool YValueScaleSqr::Store(YXmlItem& item)
 {
-    return mInner->Store(item);
+    return inner_->Store(item);
 }
 
 void YValueScaleSqr::Load(YXmlItem& item)
 {
-    mInner->Load(item);
+    inner_->Load(item);
 }
 
 void YValueScaleSqr::LoadDefinition(YXmlItem& item)
 {
-    mInner->LoadDefinition(item);
+    inner_->LoadDefinition(item);
 }
 
 const YCharFilter::Interface* YValueScaleSqr::GetCharFilter() const
 {
-    return mInner->GetCharFilter();
+    return inner_->GetCharFilter();
 }
 
 YString YValueScaleSqr::GetDisplayText()
 {
-    return mInner->GetDisplayText();
+    return inner_->GetDisplayText();
 }
 
 YString YValueScaleSqr::FormatDisplay() const
 {
-    return mInner->GetDisplayText();
+    return inner_->GetDisplayText();
 }
 
 YContentRef YValueScaleSqr::GetContentFrom01(double x) const
 {
-    return mInner->GetContentFrom01(Curve(x));
+    return inner_->GetContentFrom01(Curve(x));
 }
 
 bool YValueScaleSqr::ParseDisplayText(const YString& text)
 {
-    return mInner->ParseDisplayText(text);
+    return inner_->ParseDisplayText(text);
 }
 
 bool YValueScaleSqr::ParseDisplay(const YString& text)
 {
-    return mInner->ParseDisplayText(text);
+    return inner_->ParseDisplayText(text);
 }
 
 void YValueScaleSqr::Clip()
 {
-    mInner->Clip();
+    inner_->Clip();
 }
 
 bool YValueScaleSqr::Step(int steps, int magnitude)
 {
-    return mInner->Step(steps, magnitude);
+    return inner_->Step(steps, magnitude);
 }
 
 bool YValueScaleSqr::StepBy(int steps)
@@ -525,22 +525,22 @@ bool YValueScaleSqr::StepBy(int steps)
 
 double YValueScaleSqr::Get01() const
 {
-    return Uncurve(mInner->Get01());
+    return Uncurve(inner_->Get01());
 }
 
 bool YValueScaleSqr::Set01(double x)
 {
-    return mInner->Set01(Curve(x));
+    return inner_->Set01(Curve(x));
 }
 
 int YValueScaleSqr::GetCount() const
 {
-    return mInner->GetCount();
+    return inner_->GetCount();
 }
 
 YContentRef YValueScaleSqr::GetContentByIndex(int index) const
 {
-    return mInner->GetContentByIndex(index);
+    return inner_->GetContentByIndex(index);
 }
 
 int YValueScaleSqr::GetListColumnCount() const
@@ -550,7 +550,7 @@ int YValueScaleSqr::GetListColumnCount() const
 
 bool YValueScaleSqr::SetByIndex(int index)
 {
-    return mInner->SetByIndex(index);
+    return inner_->SetByIndex(index);
 }
 
 double YValueScaleSqr::Curve(double x) const

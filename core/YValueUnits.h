@@ -53,8 +53,8 @@ public:
     bool Set01(double x) override;
 
 private:
-    double mLogMinimum;
-    double mLogMaximum;
+    double logMinimum_;
+    double logMaximum_;
 };
 
 // Stores log10 of the frequency in hertz.
@@ -130,11 +130,11 @@ public:
     void LoadDefinition(YXmlItem& item) override;
     void Clip() override;
 
-    double GetStep() const { return mStep; }
+    double GetStep() const { return step_; }
 
 protected:
-    double mStep;
-    double mReciprocal;
+    double step_;
+    double reciprocal_;
 };
 
 class YValueStepPercents : public YValueStepDouble
@@ -156,7 +156,7 @@ public:
     YValueScaleSqr(YValue* inner, bool ownsInner);
     ~YValueScaleSqr() override;
 
-    YValue* GetInner() const { return mInner; }
+    YValue* GetInner() const { return inner_; }
 
     YString ToString() override;
     void FromString(const YString& text) override;
@@ -186,8 +186,8 @@ protected:
     virtual double Curve(double x) const;
     virtual double Uncurve(double innerPosition) const;
 
-    YValue* mInner;
-    bool mOwnsInner;
+    YValue* inner_;
+    bool ownsInner_;
 };
 
 // The same with a power law of Power (the library uses 4).

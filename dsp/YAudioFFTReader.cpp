@@ -25,7 +25,7 @@ void YAudioFFTReader::ConfigureFrames(int32_t limit, const YString& message)
 {
     // The frame arrays hold at most limit samples: a larger size would overrun them.
     if (size < 1 || size > limit || (size & (size - 1)) != 0) {
-        size = mFrameSize;
+        size = frameSize_;
         throw YException(YString(), message, 2);
     }
     fft.SetSize(size);
@@ -38,14 +38,14 @@ void YAudioFFTReader::ConfigureFrames(int32_t limit, const YString& message)
     c = std::min(c, static_cast<double>(size - 1));
     overlapSamples = static_cast<int32_t>(c);
     effectiveOverlap = static_cast<double>(overlapSamples) / size;
-    mFrameSize = size;
+    frameSize_ = size;
 }
 
 void YAudioFFTReader::OnFrame(int32_t, float*) {}
 
 void YAudioFFTReader::Process(const float* samples, int32_t n)
 {
-    const int32_t frameSize = mFrameSize;
+    const int32_t frameSize = frameSize_;
     fft.SetSize(frameSize);
     while (n > 0) {
         const int32_t take = std::min(n, frameSize - buffered);

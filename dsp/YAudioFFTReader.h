@@ -45,5 +45,5 @@ protected:
 
 private:
     // The size of the last Reconfigure, which feeding works with.
-    int32_t mFrameSize = 0;
+    int32_t frameSize_ = 0;
 };

@@ -32,57 +32,57 @@ int32_t ForEachRun(int32_t length, int32_t position, int32_t n, Run run)
 template <class T>
 void Delay<T>::Reserve(int32_t n)
 {
-    mStorage.Reserve(n);
+    storage_.Reserve(n);
 }
 
 template <class T>
 void Delay<T>::AppendFill(int32_t n, const T& value)
 {
-    mStorage.AddCopies(n, value);
+    storage_.AddCopies(n, value);
 }
 
 template <class T>
 void Delay<T>::Linearize()
 {
-    const int32_t p = mPosition;
+    const int32_t p = position_;
     if (p <= 0)
         return;
-    const int32_t needed = mLength + p;
-    if (mStorage.count < needed)
-        AppendFill(needed - mStorage.count, T());
-    T* ring = mStorage.items;
-    std::memcpy(ring + mLength, ring, static_cast<size_t>(p) * sizeof(T));
-    std::memmove(ring, ring + p, static_cast<size_t>(mLength) * sizeof(T));
-    mPosition = 0;
+    const int32_t needed = length_ + p;
+    if (storage_.count < needed)
+        AppendFill(needed - storage_.count, T());
+    T* ring = storage_.items;
+    std::memcpy(ring + length_, ring, static_cast<size_t>(p) * sizeof(T));
+    std::memmove(ring, ring + p, static_cast<size_t>(length_) * sizeof(T));
+    position_ = 0;
 }
 
 template <class T>
 bool Delay<T>::SetLength(int32_t n)
 {
     const int32_t m = n < 1 ? 1 : n;
-    if (m == mLength)
+    if (m == length_)
         return false;
     Linearize();
-    if (m > mLength) {
-        if (mStorage.count < m)
-            AppendFill(m - mStorage.count, T());
-        ResampleTableLinear(mStorage.items, mLength, m);
+    if (m > length_) {
+        if (storage_.count < m)
+            AppendFill(m - storage_.count, T());
+        ResampleTableLinear(storage_.items, length_, m);
     } else {
-        ResampleTableLinear(mStorage.items, mLength, m);
+        ResampleTableLinear(storage_.items, length_, m);
         if (m >= KeepStorageBelow)
-            mStorage.SetCount(m);
+            storage_.SetCount(m);
     }
-    mLength = m;
+    length_ = m;
     return true;
 }
 
 template <class T>
 void Delay<T>::Peek(T* destination, int32_t n) const
 {
-    if (mLength <= 0 || n <= 0)
+    if (length_ <= 0 || n <= 0)
         return;
-    const T* ring = mStorage.items;
-    ForEachRun(mLength, mPosition, n, [&](int32_t at, int32_t done, int32_t part) {
+    const T* ring = storage_.items;
+    ForEachRun(length_, position_, n, [&](int32_t at, int32_t done, int32_t part) {
         std::memcpy(destination + done, ring + at, static_cast<size_t>(part) * sizeof(T));
     });
 }
@@ -90,10 +90,10 @@ void Delay<T>::Peek(T* destination, int32_t n) const
 template <class T>
 void Delay<T>::Write(const T* source, int32_t n)
 {
-    if (mLength <= 0 || n <= 0)
+    if (length_ <= 0 || n <= 0)
         return;
-    T* ring = mStorage.items;
-    mPosition = ForEachRun(mLength, mPosition, n, [&](int32_t at, int32_t done, int32_t part) {
+    T* ring = storage_.items;
+    position_ = ForEachRun(length_, position_, n, [&](int32_t at, int32_t done, int32_t part) {
         std::memcpy(ring + at, source + done, static_cast<size_t>(part) * sizeof(T));
     });
 }
@@ -115,22 +115,22 @@ void Delay<T>::ProcessChunks(T* buffer, int32_t n)
 template <class T>
 void Delay<T>::Process(T* buffer, int32_t n)
 {
-    if (mLength <= 0 || n <= 0)
+    if (length_ <= 0 || n <= 0)
         return;
-    if (n >= 128 && mLength >= 128) {
+    if (n >= 128 && length_ >= 128) {
         ProcessChunks<128>(buffer, n);
         return;
     }
-    if (n >= 16 && mLength >= 16) {
+    if (n >= 16 && length_ >= 16) {
         ProcessChunks<16>(buffer, n);
         return;
     }
-    T* ring = mStorage.items;
+    T* ring = storage_.items;
     for (int32_t i = 0; i < n; ++i) {
-        const T y = ring[mPosition];
-        ring[mPosition] = buffer[i];
-        if (++mPosition >= mLength)
-            mPosition = 0;
+        const T y = ring[position_];
+        ring[position_] = buffer[i];
+        if (++position_ >= length_)
+            position_ = 0;
         buffer[i] = y;
     }
 }

@@ -37,17 +37,17 @@ public:
     // Grows the storage by n elements of the value.
     void AppendFill(int32_t n, const T& value);
 
-    int32_t GetLength() const { return mLength; }
-    int32_t GetPosition() const { return mPosition; }
-    const YArray<T>& GetStorage() const { return mStorage; }
+    int32_t GetLength() const { return length_; }
+    int32_t GetPosition() const { return position_; }
+    const YArray<T>& GetStorage() const { return storage_; }
 
 private:
     template <int32_t Chunk>
     void ProcessChunks(T* buffer, int32_t n);
 
-    YArray<T> mStorage;
-    int32_t mLength = 0;
-    int32_t mPosition = 0;
+    YArray<T> storage_;
+    int32_t length_ = 0;
+    int32_t position_ = 0;
 };
 
 extern template class Delay<float>;

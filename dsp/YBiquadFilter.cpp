@@ -148,15 +148,15 @@ YBiquadFilter::YBiquadFilter()
 {
     int size = 0;
     ippsIIRGetStateSize64f_BiQuad_32f(1, &size);
-    mStateMemory = ippsMalloc_8u(size);
-    if (mStateMemory == nullptr)
+    stateMemory_ = ippsMalloc_8u(size);
+    if (stateMemory_ == nullptr)
         YThrowOutOfMemory();
 }
 
 YBiquadFilter::~YBiquadFilter()
 {
     Free();
-    ippsFree(mStateMemory);
+    ippsFree(stateMemory_);
 }
 
 void YBiquadFilter::Update(const YBiquadDesign& design)
@@ -167,7 +167,7 @@ void YBiquadFilter::Update(const YBiquadDesign& design)
             return;
         ippsIIRSetTaps64f_32f(taps, state);
     } else {
-        ippsIIRInit64f_BiQuad_32f(&state, taps, 1, nullptr, mStateMemory);
+        ippsIIRInit64f_BiQuad_32f(&state, taps, 1, nullptr, stateMemory_);
     }
     changeCounter = design.changeCounter;
 }

@@ -76,7 +76,7 @@ public:
     double history[4] = {0.0, 0.0, 0.0, 0.0};
 
 private:
-    Ipp8u* mStateMemory = nullptr;
+    Ipp8u* stateMemory_ = nullptr;
 };
 
 // Stage 0 and stage 1 of one channel.

@@ -509,40 +509,40 @@ double Smooth2Slope(YPointD a, YPointD p, YPointD o)
 
 void YEnvelopeComputer::Compute(const YEnvelope& envelope)
 {
-    mItems.Clear();
-    mCurrent = 0;
-    mMinX = envelope.MinX;
-    mMaxX = envelope.MaxX;
-    mCurrentX = mMinX;
+    items_.Clear();
+    current_ = 0;
+    minX_ = envelope.MinX;
+    maxX_ = envelope.MaxX;
+    currentX_ = minX_;
     const bool sse = YProcessorFeatures::SSE2;
     const int32_t count = envelope.GetCount();
     if (count == 0) {
-        mItems.Add(new ItemConstant(kFar, (envelope.MaxY + envelope.MinY) * 0.5));
+        items_.Add(new ItemConstant(kFar, (envelope.MaxY + envelope.MinY) * 0.5));
         return;
     }
     if (count == 1) {
-        mItems.Add(new ItemConstant(kFar, envelope[0].y));
+        items_.Add(new ItemConstant(kFar, envelope[0].y));
         return;
     }
     const auto at = [&](int32_t i) {
         const YEnvelopePoint& point = envelope[i < 0 ? 0 : (i >= count ? count - 1 : i)];
         return YPointD{point.x, point.y};
     };
-    mItems.Add(new ItemConstant(envelope[0].x, envelope[0].y));
+    items_.Add(new ItemConstant(envelope[0].x, envelope[0].y));
     std::vector<SmoothPlace> smooth;
     for (int32_t i = 1; i < count; ++i) {
         const YEnvelopePoint& point = envelope[i - 1];
         const YPointD p = at(i - 1);
         const YPointD o = at(i);
         if (std::fabs(o.x - p.x) <= kJump) {
-            mItems.Add(new ItemConstant(o.x, p.y));
+            items_.Add(new ItemConstant(o.x, p.y));
             continue;
         }
         const YPointTypeInfo* info = YPointTypeInfo::Get(point.Type);
         if (info == nullptr) {
             // The places of the smooth segments must not stay empty for a reader.
             for (const SmoothPlace& place : smooth)
-                mItems[place.index] = new ItemConstant(place.o.x, place.p.y);
+                items_[place.index] = new ItemConstant(place.o.x, place.p.y);
             ThrowInvalidType();
         }
         Item* item = nullptr;
@@ -567,7 +567,7 @@ void YEnvelopeComputer::Compute(const YEnvelope& envelope)
             break;
         case 5:
         case 6:
-            smooth.push_back({mItems.GetCount(), point.Type, at(i - 2), p, o, at(i + 1)});
+            smooth.push_back({items_.GetCount(), point.Type, at(i - 2), p, o, at(i + 1)});
             break;
         default:
             if (std::fabs(p.y - o.y) < kFlat)
@@ -586,9 +586,9 @@ void YEnvelopeComputer::Compute(const YEnvelope& envelope)
                 item = new ItemDouble(p, o, point.c);
             break;
         }
-        mItems.Add(item); // a smooth segment's place stays empty for now
+        items_.Add(item); // a smooth segment's place stays empty for now
     }
-    mItems.Add(new ItemConstant(kFar, envelope[count - 1].y));
+    items_.Add(new ItemConstant(kFar, envelope[count - 1].y));
 
     const auto cubic = [sse](double end, double x0, double y0, double s0, double x1, double y1, double s1) -> Item* {
         YCubicSegment segment;
@@ -599,14 +599,14 @@ void YEnvelopeComputer::Compute(const YEnvelope& envelope)
         double s0 = 0.0;
         double s1 = 0.0;
         if (place.type == 5) {
-            s0 = mItems[place.index - 1]->GetSlopeLeft(place.p.x);
-            const Item* next = mItems[place.index + 1];
+            s0 = items_[place.index - 1]->GetSlopeLeft(place.p.x);
+            const Item* next = items_[place.index + 1];
             s1 = next != nullptr ? next->GetSlopeRight(place.o.x) : 0.0;
         } else {
             s0 = Smooth2Slope(place.a, place.p, place.o);
             s1 = Smooth2Slope(place.p, place.o, place.b);
         }
-        mItems[place.index] = cubic(place.o.x, place.p.x, place.p.y, s0, place.o.x, place.o.y, s1);
+        items_[place.index] = cubic(place.o.x, place.p.x, place.p.y, s0, place.o.x, place.o.y, s1);
     }
 
     for (int32_t m = count - 1; m >= 0; --m) {
@@ -622,8 +622,8 @@ void YEnvelopeComputer::Compute(const YEnvelope& envelope)
         // A zone of no width (or no number) has nothing to smooth and nothing to divide by.
         if (!(r - l > kJump))
             continue;
-        Item* left = mItems[m];
-        const Item* right = mItems[m + 1];
+        Item* left = items_[m];
+        const Item* right = items_[m + 1];
         const double vl = left->GetValue(l);
         const double vr = right->GetValue(r);
         if (std::fabs(vl - vr) < kEqual && std::fabs(vl - point.y) < kEqual)
@@ -641,30 +641,30 @@ void YEnvelopeComputer::Compute(const YEnvelope& envelope)
         }
         if (item == nullptr)
             item = cubic(r, l, vl, sl, r, vr, sr);
-        mItems.Insert(m + 1, item);
+        items_.Insert(m + 1, item);
         left->End = l;
     }
-    mCurrentX = mMinX;
+    currentX_ = minX_;
 }
 
 double YEnvelopeComputer::GetValue(double x)
 {
-    const int32_t last = mItems.GetCount() - 1;
+    const int32_t last = items_.GetCount() - 1;
     if (last < 0)
         return 0.0;
-    while (mCurrent < last && mItems[mCurrent]->End <= x)
-        ++mCurrent;
-    mCurrentX = x;
-    return mItems[mCurrent]->GetValue(x);
+    while (current_ < last && items_[current_]->End <= x)
+        ++current_;
+    currentX_ = x;
+    return items_[current_]->GetValue(x);
 }
 
 void YEnvelopeComputer::Rewind(double x)
 {
-    if (!(x < mCurrentX))
+    if (!(x < currentX_))
         return;
-    while (mCurrent > 0 && mItems[mCurrent - 1]->End > x)
-        --mCurrent;
-    mCurrentX = x;
+    while (current_ > 0 && items_[current_ - 1]->End > x)
+        --current_;
+    currentX_ = x;
 }
 
 namespace {
@@ -681,23 +681,23 @@ void RenderItem(const YEnvelopeComputer::Item& item, double* out, double x, doub
 template <class Out>
 void YEnvelopeComputer::Render(Out* out, double x0, double dx, int32_t n)
 {
-    const int32_t last = mItems.GetCount() - 1;
+    const int32_t last = items_.GetCount() - 1;
     if (n <= 0)
         return;
     if (last < 0) {
         Fill(out, n, 0.0);
         return;
     }
-    while (mCurrent < last && x0 >= mItems[mCurrent]->End)
-        ++mCurrent;
+    while (current_ < last && x0 >= items_[current_]->End)
+        ++current_;
     double x = x0;
     int32_t done = 0;
     while (done < n) {
-        const Item& item = *mItems[mCurrent];
+        const Item& item = *items_[current_];
         const int32_t remaining = n - done;
         int32_t run = remaining;
         bool ends = false;
-        if (mCurrent < last) {
+        if (current_ < last) {
             // Rounding, a zero or negative step or a NaN must neither overflow nor stall.
             const double f = std::ceil((1.0 / dx) * (item.End - x));
             if (f < remaining) {
@@ -709,14 +709,14 @@ void YEnvelopeComputer::Render(Out* out, double x0, double dx, int32_t n)
         done += run;
         x = x + dx * run;
         if (ends) {
-            ++mCurrent;
+            ++current_;
             if constexpr (std::is_same_v<Out, float>) {
                 if (x < item.End)
                     x = item.End;
             }
         }
     }
-    mCurrentX = x;
+    currentX_ = x;
 }
 
 void YEnvelopeComputer::RenderDouble(double* out, double x0, double dx, int32_t n)

@@ -119,22 +119,22 @@ public:
     // n = 64 c^2 rounded half up, at least 1.
     static int32_t StepCountFromCurvature(double c);
 
-    int32_t GetItemCount() const { return mItems.GetCount(); }
-    const Item* GetItem(int32_t index) const { return mItems[index]; }
-    int32_t GetCurrentIndex() const { return mCurrent; }
-    double GetCurrentX() const { return mCurrentX; }
-    double GetMinX() const { return mMinX; }
-    double GetMaxX() const { return mMaxX; }
+    int32_t GetItemCount() const { return items_.GetCount(); }
+    const Item* GetItem(int32_t index) const { return items_[index]; }
+    int32_t GetCurrentIndex() const { return current_; }
+    double GetCurrentX() const { return currentX_; }
+    double GetMinX() const { return minX_; }
+    double GetMaxX() const { return maxX_; }
 
 private:
     template <class Out>
     void Render(Out* out, double x0, double dx, int32_t n);
 
-    YList<Item> mItems;
-    double mCurrentX = 0.0;
-    int32_t mCurrent = 0;
-    double mMinX = 0.0;
-    double mMaxX = 1.0;
+    YList<Item> items_;
+    double currentX_ = 0.0;
+    int32_t current_ = 0;
+    double minX_ = 0.0;
+    double maxX_ = 1.0;
 };
 
 // The segment functions; P is the segment's start, O its end, and each item ends at O.x.

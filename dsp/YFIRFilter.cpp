@@ -125,15 +125,15 @@ void YConvolutionQueue<BlockSize>::Process(YFIRFilter& filter, float* data, int3
         return;
     input.Write(data, k);
     while (input.size >= BlockSize) {
-        input.Read(mBlock, BlockSize);
-        std::fill_n(mBlock + BlockSize, BlockSize, 0.0f);
-        filter.fft.Forward(mBlock);
-        ippsAddC_32f_I(1e-15f, mBlock, points);
-        ippsMulPerm_32f_I(filter.spectrum.items, mBlock, points);
-        filter.fft.Inverse(mBlock);
-        ippsAdd_32f_I(tail, mBlock, BlockSize);
-        output.Write(mBlock, BlockSize);
-        std::memcpy(tail, mBlock + BlockSize, sizeof(float) * BlockSize);
+        input.Read(block_, BlockSize);
+        std::fill_n(block_ + BlockSize, BlockSize, 0.0f);
+        filter.fft.Forward(block_);
+        ippsAddC_32f_I(1e-15f, block_, points);
+        ippsMulPerm_32f_I(filter.spectrum.items, block_, points);
+        filter.fft.Inverse(block_);
+        ippsAdd_32f_I(tail, block_, BlockSize);
+        output.Write(block_, BlockSize);
+        std::memcpy(tail, block_ + BlockSize, sizeof(float) * BlockSize);
     }
     output.Read(data, k);
 }

@@ -66,7 +66,7 @@ public:
     float tail[BlockSize];
 
 private:
-    float mBlock[2 * BlockSize];
+    float block_[2 * BlockSize];
 };
 
 extern template class YConvolutionQueue<512>;

@@ -32,7 +32,7 @@ YValueSignalGeneratorShape::YValueSignalGeneratorShape(const YValueBinding<doubl
 
 YString YValueSignalGeneratorShape::FormatDisplay() const
 {
-    return YFormatMixPercents(*mStorage.current);
+    return YFormatMixPercents(*storage_.current);
 }
 
 YContentRef YValueSignalGeneratorShape::GetContentFrom01(double x) const

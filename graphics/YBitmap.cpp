@@ -56,7 +56,7 @@ YBaseBitmap::~YBaseBitmap()
 
 void YBaseBitmap::ClearAttachments()
 {
-    for (YBitmapAttachment& entry : mAttachments) {
+    for (YBitmapAttachment& entry : attachments_) {
         if (entry.key == -1)
             continue;
         entry.key = -1;
@@ -87,56 +87,56 @@ YBitmap::~YBitmap()
 uint8_t* YBitmap::GetIndices() const
 {
     uint8_t* indices = nullptr;
-    if (mPaletteMode && mPixels)
-        std::memcpy(&indices, mPixels + PaletteBytes, sizeof indices);
+    if (paletteMode_ && pixels_)
+        std::memcpy(&indices, pixels_ + PaletteBytes, sizeof indices);
     return indices;
 }
 
 void YBitmap::SetIndexPointer(uint8_t* indices)
 {
-    std::memcpy(mPixels + PaletteBytes, &indices, sizeof indices);
+    std::memcpy(pixels_ + PaletteBytes, &indices, sizeof indices);
 }
 
 YColor* YBitmap::Colours(int32_t& count) const
 {
-    count = mPaletteMode ? (mPixels ? 256 : 0) : mWidth * mHeight;
-    return reinterpret_cast<YColor*>(mPixels);
+    count = paletteMode_ ? (pixels_ ? 256 : 0) : width_ * height_;
+    return reinterpret_cast<YColor*>(pixels_);
 }
 
 void YBitmap::Reset()
 {
-    mWidth = 0;
-    mHeight = 0;
-    mPixels = nullptr;
-    mPaletteMode = false;
-    mSysBitmap = nullptr;
-    mPremultiplied = nullptr;
-    mClip = YRectangle{0, 0, -1, -1};
+    width_ = 0;
+    height_ = 0;
+    pixels_ = nullptr;
+    paletteMode_ = false;
+    sysBitmap_ = nullptr;
+    premultiplied_ = nullptr;
+    clip_ = YRectangle{0, 0, -1, -1};
 }
 
 bool YBitmap::PixelsInSysBitmap() const
 {
-    if (!mSysBitmap || !mPixels)
+    if (!sysBitmap_ || !pixels_)
         return false;
     BITMAP info{};
-    return GetObjectW(mSysBitmap->GetBitmap(), sizeof info, &info) &&
-           info.bmBits == (mPaletteMode ? GetIndices() : mPixels);
+    return GetObjectW(sysBitmap_->GetBitmap(), sizeof info, &info) &&
+           info.bmBits == (paletteMode_ ? GetIndices() : pixels_);
 }
 
 void YBitmap::Free()
 {
-    delete mPremultiplied;
+    delete premultiplied_;
     // A snapshot DIB copy leaves the pixels this bitmap's own, to be freed with it.
-    const bool ownPixels = mPixels && (mPaletteMode || !PixelsInSysBitmap());
-    delete mSysBitmap;
+    const bool ownPixels = pixels_ && (paletteMode_ || !PixelsInSysBitmap());
+    delete sysBitmap_;
     if (ownPixels)
-        YMemoryRelease(mPixels);
+        YMemoryRelease(pixels_);
     Reset();
 }
 
 void YBitmap::Create(int32_t width, int32_t height, bool system)
 {
-    if (width == mWidth && height == mHeight && !mPaletteMode && mPixels)
+    if (width == width_ && height == height_ && !paletteMode_ && pixels_)
         return;
     Free();
     if (width <= 0 || height <= 0)
@@ -147,19 +147,19 @@ void YBitmap::Create(int32_t width, int32_t height, bool system)
         HBITMAP section = CreateDIBSection32(width, height, bits);
         if (!section)
             throw YException(YString(), "Could not create system bitmap with direct access.");
-        mSysBitmap = new YSysBitmap(section, true);
-        mPixels = static_cast<uint8_t*>(bits);
+        sysBitmap_ = new YSysBitmap(section, true);
+        pixels_ = static_cast<uint8_t*>(bits);
     } else {
-        mPixels = static_cast<uint8_t*>(YMemoryAllocate(bytes));
+        pixels_ = static_cast<uint8_t*>(YMemoryAllocate(bytes));
     }
-    mWidth = width;
-    mHeight = height;
+    width_ = width;
+    height_ = height;
     ResetClipRectangle();
 }
 
 void YBitmap::CreatePalette(int32_t width, int32_t height, const YColor* palette)
 {
-    if (!(mPaletteMode && width == mWidth && height == mHeight)) {
+    if (!(paletteMode_ && width == width_ && height == height_)) {
         Free();
         if (width <= 0 || height <= 0)
             return;
@@ -174,7 +174,7 @@ void YBitmap::CreatePalette(int32_t width, int32_t height, const YColor* palette
         if (inSection) {
             void* bits = nullptr;
             try {
-                mSysBitmap = new YSysBitmap(CreatePaletteSection(width, height, palette, bits), true);
+                sysBitmap_ = new YSysBitmap(CreatePaletteSection(width, height, palette, bits), true);
             } catch (...) {
                 YMemoryRelease(block);
                 throw;
@@ -183,11 +183,11 @@ void YBitmap::CreatePalette(int32_t width, int32_t height, const YColor* palette
         } else {
             std::memset(indices, 0, indexBytes);
         }
-        mPaletteMode = true;
-        mPixels = block;
+        paletteMode_ = true;
+        pixels_ = block;
         SetIndexPointer(indices);
-        mWidth = width;
-        mHeight = height;
+        width_ = width;
+        height_ = height;
         ResetClipRectangle();
     }
     CopyPalette(GetPalette(), palette);
@@ -195,91 +195,91 @@ void YBitmap::CreatePalette(int32_t width, int32_t height, const YColor* palette
 
 void YBitmap::CopyFrom(const YBitmap& other)
 {
-    mSysBitmap = nullptr;
-    mPremultiplied = nullptr;
-    if (!other.mPixels || other.mWidth <= 0 || other.mHeight <= 0) {
+    sysBitmap_ = nullptr;
+    premultiplied_ = nullptr;
+    if (!other.pixels_ || other.width_ <= 0 || other.height_ <= 0) {
         Reset();
         return;
     }
-    if (other.mPaletteMode) {
-        size_t indexBytes = BlockBytes(other.mWidth, other.mHeight, 1);
-        mPixels = static_cast<uint8_t*>(YMemoryAllocate(PaletteBlockHeader + indexBytes));
-        std::memcpy(mPixels, other.mPixels, PaletteBytes);
-        uint8_t* indices = mPixels + PaletteBlockHeader;
+    if (other.paletteMode_) {
+        size_t indexBytes = BlockBytes(other.width_, other.height_, 1);
+        pixels_ = static_cast<uint8_t*>(YMemoryAllocate(PaletteBlockHeader + indexBytes));
+        std::memcpy(pixels_, other.pixels_, PaletteBytes);
+        uint8_t* indices = pixels_ + PaletteBlockHeader;
         std::memcpy(indices, other.GetIndices(), indexBytes);
         SetIndexPointer(indices);
     } else {
-        size_t bytes = BlockBytes(other.mWidth, other.mHeight, 4);
-        mPixels = static_cast<uint8_t*>(YMemoryAllocate(bytes));
-        std::memcpy(mPixels, other.mPixels, bytes);
+        size_t bytes = BlockBytes(other.width_, other.height_, 4);
+        pixels_ = static_cast<uint8_t*>(YMemoryAllocate(bytes));
+        std::memcpy(pixels_, other.pixels_, bytes);
     }
-    mWidth = other.mWidth;
-    mHeight = other.mHeight;
-    mPaletteMode = other.mPaletteMode;
+    width_ = other.width_;
+    height_ = other.height_;
+    paletteMode_ = other.paletteMode_;
     ResetClipRectangle();
 }
 
 void YBitmap::TakeOver(YBitmap& other)
 {
-    mWidth = other.mWidth;
-    mHeight = other.mHeight;
-    mPaletteMode = other.mPaletteMode;
-    mSysBitmap = other.mSysBitmap;
-    mPremultiplied = other.mPremultiplied;
-    mPixels = other.mPixels;
+    width_ = other.width_;
+    height_ = other.height_;
+    paletteMode_ = other.paletteMode_;
+    sysBitmap_ = other.sysBitmap_;
+    premultiplied_ = other.premultiplied_;
+    pixels_ = other.pixels_;
     ResetClipRectangle();
 }
 
 YSysBitmap* YBitmap::CreateSysBitmap()
 {
     // Pixels that already are a DIB section's keep it: replacing it would free them.
-    if (PixelsInSysBitmap() || !mPixels)
-        return mSysBitmap;
-    delete mSysBitmap;
-    mSysBitmap = nullptr;
+    if (PixelsInSysBitmap() || !pixels_)
+        return sysBitmap_;
+    delete sysBitmap_;
+    sysBitmap_ = nullptr;
     HBITMAP section = nullptr;
-    if (mPaletteMode) {
+    if (paletteMode_) {
         // A snapshot of the index rows in an 8-bit section of the same palette.
         void* bits = nullptr;
-        HBITMAP snapshot = CreatePaletteSection(mWidth, mHeight, GetPalette(), bits);
-        const size_t stride = (static_cast<size_t>(mWidth) + 3) / 4 * 4;
-        for (int32_t y = 0; y < mHeight; ++y)
-            std::memcpy(static_cast<uint8_t*>(bits) + y * stride, GetIndices() + static_cast<size_t>(y) * mWidth,
-                        static_cast<size_t>(mWidth));
-        mSysBitmap = new YSysBitmap(snapshot, true);
-        return mSysBitmap;
+        HBITMAP snapshot = CreatePaletteSection(width_, height_, GetPalette(), bits);
+        const size_t stride = (static_cast<size_t>(width_) + 3) / 4 * 4;
+        for (int32_t y = 0; y < height_; ++y)
+            std::memcpy(static_cast<uint8_t*>(bits) + y * stride, GetIndices() + static_cast<size_t>(y) * width_,
+                        static_cast<size_t>(width_));
+        sysBitmap_ = new YSysBitmap(snapshot, true);
+        return sysBitmap_;
     }
-    section = CreateDIBSectionFrom(mWidth, mHeight, mPixels, 4);
+    section = CreateDIBSectionFrom(width_, height_, pixels_, 4);
     if (!section)
         throw YException(YString(), "Could not create system bitmap with direct access.");
-    mSysBitmap = new YSysBitmap(section, true);
-    return mSysBitmap;
+    sysBitmap_ = new YSysBitmap(section, true);
+    return sysBitmap_;
 }
 
 YSysBitmap* YBitmap::CreatePremultipliedSysBitmap()
 {
     FreePremultipliedSysBitmap();
-    if (!mPixels)
+    if (!pixels_)
         return nullptr;
     void* bits = nullptr;
-    HBITMAP section = CreateDIBSection32(mWidth, mHeight, bits);
+    HBITMAP section = CreateDIBSection32(width_, height_, bits);
     if (!section)
         throw YException(YString(), "Could not create system bitmap with alpha.");
     auto* target = static_cast<YColor*>(bits);
     const uint8_t* indices = GetIndices();
-    for (int32_t i = 0; i < mWidth * mHeight; ++i) {
-        const YColor p = mPaletteMode ? GetPalette()[indices[i]] : GetPixels()[i];
+    for (int32_t i = 0; i < width_ * height_; ++i) {
+        const YColor p = paletteMode_ ? GetPalette()[indices[i]] : GetPixels()[i];
         target[i] = YColor(static_cast<uint8_t>(p.blue * p.alpha >> 8), static_cast<uint8_t>(p.green * p.alpha >> 8),
                            static_cast<uint8_t>(p.red * p.alpha >> 8), p.alpha);
     }
-    mPremultiplied = new YSysBitmap(section, true);
-    return mPremultiplied;
+    premultiplied_ = new YSysBitmap(section, true);
+    return premultiplied_;
 }
 
 void YBitmap::FreePremultipliedSysBitmap()
 {
-    delete mPremultiplied;
-    mPremultiplied = nullptr;
+    delete premultiplied_;
+    premultiplied_ = nullptr;
 }
 
 bool YBitmap::FromSysBitmap(YSysBitmap* bitmap)
@@ -293,9 +293,9 @@ bool YBitmap::FromSysBitmap(YSysBitmap* bitmap)
     uint8_t* pixels = ReadDIBits(bitmap->GetBitmap(), width, height, stride, 4);
     if (!pixels)
         return false;
-    mPixels = pixels;
-    mWidth = width;
-    mHeight = height;
+    pixels_ = pixels;
+    width_ = width;
+    height_ = height;
     ResetClipRectangle();
     // GDI bitmaps without alpha read back with alpha 0 everywhere.
     const YColor* colours = GetPixels();
@@ -309,20 +309,20 @@ bool YBitmap::FromSysBitmap(YSysBitmap* bitmap)
 
 void YBitmap::SetClipRectangle(const YRectangle& rectangle)
 {
-    mClip.left = std::max(0, rectangle.left);
-    mClip.top = std::max(0, rectangle.top);
-    mClip.right = std::min(mWidth - 1, rectangle.right);
-    mClip.bottom = std::min(mHeight - 1, rectangle.bottom);
-    if (mSysBitmap)
-        mSysBitmap->SetClipRectangle(rectangle);
+    clip_.left = std::max(0, rectangle.left);
+    clip_.top = std::max(0, rectangle.top);
+    clip_.right = std::min(width_ - 1, rectangle.right);
+    clip_.bottom = std::min(height_ - 1, rectangle.bottom);
+    if (sysBitmap_)
+        sysBitmap_->SetClipRectangle(rectangle);
 }
 
 void YBitmap::ResetClipRectangle()
 {
-    mClip = YRectangle{0, 0, mWidth - 1, mHeight - 1};
-    if (mSysBitmap)
-        mSysBitmap->SetClipRectangle(
-            YRectangle{0, 0, mSysBitmap->GetWidth() - 1, mSysBitmap->GetHeight() - 1});
+    clip_ = YRectangle{0, 0, width_ - 1, height_ - 1};
+    if (sysBitmap_)
+        sysBitmap_->SetClipRectangle(
+            YRectangle{0, 0, sysBitmap_->GetWidth() - 1, sysBitmap_->GetHeight() - 1});
 }
 
 void YBitmap::Fill(uint32_t colour)
@@ -353,12 +353,12 @@ void YBitmap::InvertColors()
 
 void YBitmap::FlipVertical()
 {
-    if (!mPixels)
+    if (!pixels_)
         return;
-    const size_t rowBytes = static_cast<size_t>(mWidth) * (mPaletteMode ? 1 : 4);
-    uint8_t* rows = mPaletteMode ? GetIndices() : mPixels;
-    for (int32_t i = 0; i < mHeight / 2; ++i)
-        std::swap_ranges(rows + i * rowBytes, rows + (i + 1) * rowBytes, rows + (mHeight - 1 - i) * rowBytes);
+    const size_t rowBytes = static_cast<size_t>(width_) * (paletteMode_ ? 1 : 4);
+    uint8_t* rows = paletteMode_ ? GetIndices() : pixels_;
+    for (int32_t i = 0; i < height_ / 2; ++i)
+        std::swap_ranges(rows + i * rowBytes, rows + (i + 1) * rowBytes, rows + (height_ - 1 - i) * rowBytes);
 }
 
 void YBitmap::CopyPalette(YColor* destination, const YColor* source)
@@ -386,12 +386,12 @@ template <>
 void YBitmap::BitBlt<YColorOp::Copy>(YRectangle rectangle, YBitmap* source, int32_t sx, int32_t sy)
 {
     // Palette rows are not 4-byte pixels: the blit is for 32-bit bitmaps only.
-    if (!source || mPaletteMode || source->mPaletteMode || ClipBlit(rectangle, source, sx, sy))
+    if (!source || paletteMode_ || source->paletteMode_ || ClipBlit(rectangle, source, sx, sy))
         return;
     const YColor* from = &source->PixelAt(sx, sy);
     YColor* to = &PixelAt(rectangle.left, rectangle.top);
-    ippiCopy_8u_C4R(reinterpret_cast<const Ipp8u*>(from), source->mWidth * 4, reinterpret_cast<Ipp8u*>(to),
-                    mWidth * 4, IppiSize{rectangle.right - rectangle.left + 1, rectangle.bottom - rectangle.top + 1});
+    ippiCopy_8u_C4R(reinterpret_cast<const Ipp8u*>(from), source->width_ * 4, reinterpret_cast<Ipp8u*>(to),
+                    width_ * 4, IppiSize{rectangle.right - rectangle.left + 1, rectangle.bottom - rectangle.top + 1});
 }
 
 bool YBitmap::ClipBlit(YRectangle& rectangle, const YBitmap* source, int32_t& sx, int32_t& sy) const
@@ -401,15 +401,15 @@ bool YBitmap::ClipBlit(YRectangle& rectangle, const YBitmap* source, int32_t& sx
     // Wide intermediates: extreme callers' values must not overflow.
     int64_t left = rectangle.left, top = rectangle.top, right = rectangle.right, bottom = rectangle.bottom;
     int64_t x = sx, y = sy;
-    const int64_t sw = source ? source->mWidth : 0;
-    const int64_t sh = source ? source->mHeight : 0;
-    if (left < mClip.left) {
-        x += mClip.left - left;
-        left = mClip.left;
+    const int64_t sw = source ? source->width_ : 0;
+    const int64_t sh = source ? source->height_ : 0;
+    if (left < clip_.left) {
+        x += clip_.left - left;
+        left = clip_.left;
     }
-    if (top < mClip.top) {
-        y += mClip.top - top;
-        top = mClip.top;
+    if (top < clip_.top) {
+        y += clip_.top - top;
+        top = clip_.top;
     }
     if (x < 0) {
         left -= x;
@@ -419,8 +419,8 @@ bool YBitmap::ClipBlit(YRectangle& rectangle, const YBitmap* source, int32_t& sx
         top -= y;
         y = 0;
     }
-    right = std::min<int64_t>(right, mClip.right);
-    bottom = std::min<int64_t>(bottom, mClip.bottom);
+    right = std::min<int64_t>(right, clip_.right);
+    bottom = std::min<int64_t>(bottom, clip_.bottom);
     if (right - left + x >= sw)
         right = sw - x + left - 1;
     if (bottom - top + y >= sh)
@@ -486,5 +486,5 @@ bool ClipLineToRectangle(double left, double top, double right, double bottom, Y
 
 bool YBitmap::ClipLine(YVector2DT<double>& p1, YVector2DT<double>& p2) const
 {
-    return ClipLineToRectangle(mClip.left, mClip.top, mClip.right, mClip.bottom, p1, p2);
+    return ClipLineToRectangle(clip_.left, clip_.top, clip_.right, clip_.bottom, p1, p2);
 }

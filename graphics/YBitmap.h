@@ -35,21 +35,21 @@ public:
     YBaseBitmap& operator=(const YBaseBitmap&) = delete;
     ~YBaseBitmap() override;
 
-    int32_t GetWidth() const { return mWidth; }
-    int32_t GetHeight() const { return mHeight; }
-    const YRectangle& GetClipRectangle() const { return mClip; }
-    YBitmapAttachment* GetAttachments() { return mAttachments; }
+    int32_t GetWidth() const { return width_; }
+    int32_t GetHeight() const { return height_; }
+    const YRectangle& GetClipRectangle() const { return clip_; }
+    YBitmapAttachment* GetAttachments() { return attachments_; }
 
     // Frees every used entry, deleting the objects of kind 2.
     void ClearAttachments();
 
 protected:
-    int32_t mWidth = 0;
-    int32_t mHeight = 0;
-    YRectangle mClip;
+    int32_t width_ = 0;
+    int32_t height_ = 0;
+    YRectangle clip_;
 
 private:
-    YBitmapAttachment mAttachments[AttachmentCount];
+    YBitmapAttachment attachments_[AttachmentCount];
 };
 
 // One 16 x 16 tile of an alpha mask: a uniform coverage or a block of 256 coverage bytes.
@@ -179,20 +179,20 @@ public:
     static void CheckerboardPixel(YColor& d, int32_t x, int32_t y, const YColor& first,
                                   const YColor& second);
 
-    bool IsPaletteMode() const { return mPaletteMode; }
+    bool IsPaletteMode() const { return paletteMode_; }
     // 32-bit mode: the pixels, rows of width, top first.
-    YColor* GetPixels() const { return reinterpret_cast<YColor*>(mPixels); }
-    YColor& PixelAt(int32_t x, int32_t y) const { return GetPixels()[x + static_cast<intptr_t>(y) * mWidth]; }
+    YColor* GetPixels() const { return reinterpret_cast<YColor*>(pixels_); }
+    YColor& PixelAt(int32_t x, int32_t y) const { return GetPixels()[x + static_cast<intptr_t>(y) * width_]; }
     // Palette mode: the 256 entries and the index rows.
-    YColor* GetPalette() const { return reinterpret_cast<YColor*>(mPixels); }
+    YColor* GetPalette() const { return reinterpret_cast<YColor*>(pixels_); }
     uint8_t* GetIndices() const;
-    YSysBitmap* GetSysBitmap() const { return mSysBitmap; }
+    YSysBitmap* GetSysBitmap() const { return sysBitmap_; }
     // Whether the pixels (palette mode: the indices) are the DIB section's memory, not our own:
     // only then does drawing through GDI reach the pixels.
     bool PixelsInSysBitmap() const;
-    YSysBitmap* GetPremultipliedSysBitmap() const { return mPremultiplied; }
-    YVector2DT<int32_t>& Pen() { return mPen; }
-    YVector2DT<double>& PenAntialiased() { return mPenAntialiased; }
+    YSysBitmap* GetPremultipliedSysBitmap() const { return premultiplied_; }
+    YVector2DT<int32_t>& Pen() { return pen_; }
+    YVector2DT<double>& PenAntialiased() { return penAntialiased_; }
 
 private:
     static int32_t Blend(int32_t x, int32_t d, int32_t w) { return (x * w + d * (255 - w)) >> 8; }
@@ -213,19 +213,19 @@ private:
     // with pixels (palette rows would be read past the palette).
     bool CanBlitFrom(const YBitmap* source) const
     {
-        return source && mPixels && source->mPixels && !mPaletteMode && !source->mPaletteMode;
+        return source && pixels_ && source->pixels_ && !paletteMode_ && !source->paletteMode_;
     }
     // The pixel kernels write 4-byte pixels: a palette bitmap's block holds none.
-    bool HasPixels32() const { return mPixels && !mPaletteMode; }
+    bool HasPixels32() const { return pixels_ && !paletteMode_; }
     // Every colour of the bitmap: the pixels, or the palette entries.
     YColor* Colours(int32_t& count) const;
 
-    bool mPaletteMode = false;
-    uint8_t* mPixels = nullptr;
-    YSysBitmap* mSysBitmap = nullptr;
-    YSysBitmap* mPremultiplied = nullptr;
-    YVector2DT<int32_t> mPen;
-    YVector2DT<double> mPenAntialiased;
+    bool paletteMode_ = false;
+    uint8_t* pixels_ = nullptr;
+    YSysBitmap* sysBitmap_ = nullptr;
+    YSysBitmap* premultiplied_ = nullptr;
+    YVector2DT<int32_t> pen_;
+    YVector2DT<double> penAntialiased_;
 };
 
 template <>
@@ -303,11 +303,11 @@ void YBitmap::Step(YColor& d, const YColor& x, int32_t w)
 template <YColorOp Op>
 void YBitmap::HorizontalLine(int32_t x1, int32_t y, int32_t x2, YColor colour)
 {
-    if (!HasPixels32() || y < mClip.top || y > mClip.bottom)
+    if (!HasPixels32() || y < clip_.top || y > clip_.bottom)
         return;
-    const int32_t start = std::max(std::min(x1, x2), mClip.left);
-    const int32_t end = std::min(std::max(x1, x2), mClip.right);
-    YColor* row = GetPixels() + static_cast<intptr_t>(y) * mWidth;
+    const int32_t start = std::max(std::min(x1, x2), clip_.left);
+    const int32_t end = std::min(std::max(x1, x2), clip_.right);
+    YColor* row = GetPixels() + static_cast<intptr_t>(y) * width_;
     for (int32_t x = start; x <= end; ++x)
         SolidPixel<Op>(row[x], colour, 255);
 }
@@ -315,10 +315,10 @@ void YBitmap::HorizontalLine(int32_t x1, int32_t y, int32_t x2, YColor colour)
 template <YColorOp Op>
 void YBitmap::VerticalLine(int32_t x, int32_t y1, int32_t y2, YColor colour)
 {
-    if (!HasPixels32() || x < mClip.left || x > mClip.right)
+    if (!HasPixels32() || x < clip_.left || x > clip_.right)
         return;
-    const int32_t start = std::max(std::min(y1, y2), mClip.top);
-    const int32_t end = std::min(std::max(y1, y2), mClip.bottom);
+    const int32_t start = std::max(std::min(y1, y2), clip_.top);
+    const int32_t end = std::min(std::max(y1, y2), clip_.bottom);
     for (int32_t y = start; y <= end; ++y)
         SolidPixel<Op>(PixelAt(x, y), colour, 255);
 }
@@ -326,7 +326,7 @@ void YBitmap::VerticalLine(int32_t x, int32_t y1, int32_t y2, YColor colour)
 // Inline: the stretch kernels take one sample per pixel.
 inline YColor YBitmap::SampleBilinear(float x, float y) const
 {
-    if (!mPixels || mPaletteMode)
+    if (!pixels_ || paletteMode_)
         return YColor();
     // Truncation toward zero, then the clamps that keep ix + 1 and iy + 1 inside.
     auto index = [](float position, int32_t size) {
@@ -339,8 +339,8 @@ inline YColor YBitmap::SampleBilinear(float x, float y) const
             i = 0;
         return i;
     };
-    const int32_t ix = index(x, mWidth);
-    const int32_t iy = index(y, mHeight);
+    const int32_t ix = index(x, width_);
+    const int32_t iy = index(y, height_);
     const int32_t fx = static_cast<int32_t>((x - static_cast<float>(ix)) * 255.0f) & 255;
     const int32_t fy = static_cast<int32_t>((y - static_cast<float>(iy)) * 255.0f) & 255;
     auto mix = [](const YColor& a, const YColor& b, int32_t f) {
@@ -348,12 +348,12 @@ inline YColor YBitmap::SampleBilinear(float x, float y) const
         return YColor(channel(a.blue, b.blue), channel(a.green, b.green), channel(a.red, b.red),
                       channel(a.alpha, b.alpha));
     };
-    if (mWidth >= 2 && mHeight >= 2) {
+    if (width_ >= 2 && height_ >= 2) {
         // Both rows' two neighbours at once in 16-bit lanes: the same sums, shifted by 8.
         const __m128i zero = _mm_setzero_si128();
         const YColor* p = &PixelAt(ix, iy);
         const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
-        const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + mWidth)), zero);
+        const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + width_)), zero);
         auto weights = [](int32_t f) {
             return _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(255 - f)), _mm_set1_epi16(static_cast<short>(f)));
         };
@@ -367,8 +367,8 @@ inline YColor YBitmap::SampleBilinear(float x, float y) const
         return YColor::FromValue(static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(mixed, zero))));
     }
     // A one-column bitmap has no right neighbour: its rows are taken as they are.
-    auto row = [&](int32_t ry) { return mWidth < 2 ? PixelAt(ix, ry) : mix(PixelAt(ix, ry), PixelAt(ix + 1, ry), fx); };
+    auto row = [&](int32_t ry) { return width_ < 2 ? PixelAt(ix, ry) : mix(PixelAt(ix, ry), PixelAt(ix + 1, ry), fx); };
     const YColor top = row(iy);
-    const YColor bottom = mHeight < 2 ? PixelAt(ix, iy) : row(iy + 1);
+    const YColor bottom = height_ < 2 ? PixelAt(ix, iy) : row(iy + 1);
     return mix(top, bottom, fy);
 }

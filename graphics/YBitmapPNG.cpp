@@ -153,21 +153,21 @@ bool ReadRows(PngSession* session, png_bytep first, png_size_t stride)
 class PngGuard
 {
 public:
-    PngGuard(PngSession& session, bool writing) : mSession(session), mWriting(writing) {}
+    PngGuard(PngSession& session, bool writing) : session_(session), writing_(writing) {}
     PngGuard(const PngGuard&) = delete;
     PngGuard& operator=(const PngGuard&) = delete;
     ~PngGuard()
     {
-        png_infopp info = mSession.info ? &mSession.info : nullptr;
-        if (mWriting)
-            png_destroy_write_struct(&mSession.png, info);
+        png_infopp info = session_.info ? &session_.info : nullptr;
+        if (writing_)
+            png_destroy_write_struct(&session_.png, info);
         else
-            png_destroy_read_struct(&mSession.png, info, nullptr);
+            png_destroy_read_struct(&session_.png, info, nullptr);
     }
 
 private:
-    PngSession& mSession;
-    bool mWriting;
+    PngSession& session_;
+    bool writing_;
 };
 
 [[noreturn]] void ThrowLoadError()
@@ -258,7 +258,7 @@ void YBitmap::ReadPNG(YStream& stream)
             ThrowLoadError();
     } else {
         Create(width, height, true);
-        if (!ReadRows(&session, mPixels, static_cast<png_size_t>(width) * 4))
+        if (!ReadRows(&session, pixels_, static_cast<png_size_t>(width) * 4))
             ThrowLoadError();
     }
     ResetClipRectangle();
@@ -266,13 +266,13 @@ void YBitmap::ReadPNG(YStream& stream)
 
 void YBitmap::WritePNG(YStream& stream)
 {
-    if (mWidth < 1 || mHeight < 1 || !mPixels)
+    if (width_ < 1 || height_ < 1 || !pixels_)
         throw YException(YString(), "Empty image cannot be saved to PNG.");
     PngImage image{};
-    image.width = static_cast<png_uint_32>(mWidth);
-    image.height = static_cast<png_uint_32>(mHeight);
-    image.palette = mPaletteMode;
-    if (mPaletteMode) {
+    image.width = static_cast<png_uint_32>(width_);
+    image.height = static_cast<png_uint_32>(height_);
+    image.palette = paletteMode_;
+    if (paletteMode_) {
         const YColor* palette = GetPalette();
         for (int i = 0; i < 256; ++i) {
             image.colours[i] = png_color{palette[i].red, palette[i].green, palette[i].blue};
@@ -281,7 +281,7 @@ void YBitmap::WritePNG(YStream& stream)
         }
         image.pixels = GetIndices();
     } else {
-        image.pixels = mPixels;
+        image.pixels = pixels_;
     }
     PngSession session{};
     session.stream = &stream;

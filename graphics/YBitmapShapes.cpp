@@ -121,7 +121,7 @@ void YBitmap::RoundRectangle(int32_t left, int32_t top, int32_t right, int32_t b
 {
     if (!HasPixels32())
         return;
-    const YRectangle clip = mClip;
+    const YRectangle clip = clip_;
     const int64_t L = left, T = top, R = right, B = bottom;
     // A negative radius (also one cut by a reversed rectangle) draws as radius 0.
     const int64_t r = std::max<int64_t>(0, std::min({int64_t{radius}, (R - L) / 2, (B - T) / 2}));
@@ -155,7 +155,7 @@ void YBitmap::DrawCircle(const YVector2DT<int32_t>& centre, int32_t radius, YCol
 {
     if (!HasPixels32())
         return;
-    const YRectangle clip = mClip;
+    const YRectangle clip = clip_;
     const int64_t cx = centre.x, cy = centre.y, r = radius;
     // The signed radius: a negative one draws only when its circle lies wholly inside.
     if (clip.right < cx - r || cx + r < clip.left || clip.bottom < cy - r || cy + r < clip.top)
@@ -173,7 +173,7 @@ void YBitmap::FillCircle(const YVector2DT<int32_t>& centre, int32_t radius, YCol
     // No disc for radius 0 or below (its half-widths would be roots of negative numbers).
     if (radius <= 0 || !HasPixels32())
         return;
-    const YRectangle clip = mClip;
+    const YRectangle clip = clip_;
     const int64_t cx = centre.x, cy = centre.y, r = radius;
     if (clip.right < cx - r || cx + r < clip.left)
         return;
@@ -194,7 +194,7 @@ void YBitmap::FillCircle(const YVector2DT<int32_t>& centre, int32_t radius, YCol
         const int64_t hi = std::min(h, clip.right - cx);
         // Offsets lo to hi lie inside the clip rectangle; the pointer is formed for them only.
         YColor* pixels = GetPixels();
-        const int64_t rowStart = (cy + d) * mWidth + cx;
+        const int64_t rowStart = (cy + d) * width_ + cx;
         auto pixel = [&](int64_t i) -> YColor& { return pixels[rowStart + i]; };
         if ((d == firstRow && firstRow < 0) || d == lastRow) {
             for (int64_t i = lo; i <= hi; ++i)

@@ -55,7 +55,7 @@ void YBitmap::StretchBlt(int32_t left, int32_t top, int32_t right, int32_t botto
     const float iy = Inverse(sy);
     if (!Finite(sx, sy, sr) || !Finite(sl, st, sb))
         return;
-    const YRectangle& clip = mClip;
+    const YRectangle& clip = clip_;
     if (dl < clip.left) {
         sl = Single(static_cast<double>(sl) + static_cast<double>(sx) * static_cast<double>(clip.left - dl));
         dl = clip.left;
@@ -80,8 +80,8 @@ void YBitmap::StretchBlt(int32_t left, int32_t top, int32_t right, int32_t botto
         sb = Single(static_cast<double>(sb) - static_cast<double>(sy) * static_cast<double>(db - clip.bottom));
         db = clip.bottom;
     }
-    const int32_t sw = source->mWidth;
-    const int32_t sh = source->mHeight;
+    const int32_t sw = source->width_;
+    const int32_t sh = source->height_;
     if (sr >= static_cast<float>(sw))
         dr = dl + Trunc(static_cast<double>(ix) * ((static_cast<double>(sw) - 1.0) - static_cast<double>(sl)));
     if (sb >= static_cast<float>(sh))
@@ -114,7 +114,7 @@ void YBitmap::StretchBltH(int32_t left, int32_t top, int32_t right, int32_t bott
     const float ix = Inverse(sx);
     if (!Finite(sx, sl, sr))
         return;
-    const YRectangle& clip = mClip;
+    const YRectangle& clip = clip_;
     if (dl < clip.left) {
         sl = Single(static_cast<double>(sl) + static_cast<double>(sx) * static_cast<double>(clip.left - dl));
         dl = clip.left;
@@ -135,14 +135,14 @@ void YBitmap::StretchBltH(int32_t left, int32_t top, int32_t right, int32_t bott
     }
     if (clip.bottom < db)
         db = clip.bottom;
-    const int32_t sw = source->mWidth;
+    const int32_t sw = source->width_;
     if (sr >= static_cast<float>(sw))
         dr = dl + Trunc(static_cast<double>(ix) * ((static_cast<double>(sw) - 1.0) - static_cast<double>(sl)));
     dr = std::min<int64_t>(dr, clip.right);
     if (dr < dl || db < dt || sl >= static_cast<float>(sw))
         return;
     // Rows given wholly outside the source leave no period to repeat.
-    const int64_t period = std::min<int64_t>(sb, source->mHeight - 1) - st + 1;
+    const int64_t period = std::min<int64_t>(sb, source->height_ - 1) - st + 1;
     if (period < 1)
         return;
     const int32_t g = colour.alpha;
@@ -167,7 +167,7 @@ void YBitmap::StretchBltV(int32_t left, int32_t top, int32_t right, int32_t bott
     const float iy = Inverse(sy);
     if (!Finite(sy, st, sb))
         return;
-    const YRectangle& clip = mClip;
+    const YRectangle& clip = clip_;
     // The column pattern counts from the unclipped left edge.
     const int64_t l0 = dl;
     if (dl < clip.left)
@@ -188,13 +188,13 @@ void YBitmap::StretchBltV(int32_t left, int32_t top, int32_t right, int32_t bott
         sb = Single(static_cast<double>(sb) - static_cast<double>(sy) * static_cast<double>(db - clip.bottom));
         db = clip.bottom;
     }
-    const int32_t sh = source->mHeight;
+    const int32_t sh = source->height_;
     if (sb >= static_cast<float>(sh))
         db = dt + Trunc(static_cast<double>(iy) * ((static_cast<double>(sh) - 1.0) - static_cast<double>(st)));
     db = std::min<int64_t>(db, clip.bottom);
     if (dr < dl || db < dt || st >= static_cast<float>(sh))
         return;
-    const int64_t period = std::min<int64_t>(sr, source->mWidth - 1) - sl + 1;
+    const int64_t period = std::min<int64_t>(sr, source->width_ - 1) - sl + 1;
     if (period < 1)
         return;
     const int32_t g = colour.alpha;

@@ -27,7 +27,7 @@ bool EmptySource(const YBitmap* source)
 YDrawer::YDrawer() = default;
 
 YDrawer::YDrawer(YDrawer* target, int32_t originX, int32_t originY, int32_t fixedWidth, int32_t fixedHeight)
-    : mTarget(target), mOriginX(originX), mOriginY(originY), mFixedWidth(fixedWidth), mFixedHeight(fixedHeight)
+    : target_(target), originX_(originX), originY_(originY), fixedWidth_(fixedWidth), fixedHeight_(fixedHeight)
 {
 }
 
@@ -35,93 +35,93 @@ YDrawer::~YDrawer() = default;
 
 YRectangle YDrawer::Shift(YRectangle r) const
 {
-    return YRectangle{Add(r.left, mOriginX), Add(r.top, mOriginY), Add(r.right, mOriginX), Add(r.bottom, mOriginY)};
+    return YRectangle{Add(r.left, originX_), Add(r.top, originY_), Add(r.right, originX_), Add(r.bottom, originY_)};
 }
 
 YVector2DT<int32_t> YDrawer::Shift(const YVector2DT<int32_t>& point) const
 {
-    return YVector2DT<int32_t>{Add(point.x, mOriginX), Add(point.y, mOriginY)};
+    return YVector2DT<int32_t>{Add(point.x, originX_), Add(point.y, originY_)};
 }
 
 int32_t YDrawer::GetWidth() const
 {
-    if (mFixedWidth != 0)
-        return mFixedWidth;
-    return mTarget ? Add(mTarget->GetWidth(), Narrow(-int64_t{mOriginX})) : 0;
+    if (fixedWidth_ != 0)
+        return fixedWidth_;
+    return target_ ? Add(target_->GetWidth(), Narrow(-int64_t{originX_})) : 0;
 }
 
 int32_t YDrawer::GetHeight() const
 {
-    if (mFixedHeight != 0)
-        return mFixedHeight;
-    return mTarget ? Add(mTarget->GetHeight(), Narrow(-int64_t{mOriginY})) : 0;
+    if (fixedHeight_ != 0)
+        return fixedHeight_;
+    return target_ ? Add(target_->GetHeight(), Narrow(-int64_t{originY_})) : 0;
 }
 
 YBitmap* YDrawer::GetStdBitmap(int32_t index)
 {
-    return mTarget ? mTarget->GetStdBitmap(index) : nullptr;
+    return target_ ? target_->GetStdBitmap(index) : nullptr;
 }
 
 YBitmap* YDrawer::GetStdIcon(int32_t index)
 {
-    return mTarget ? mTarget->GetStdIcon(index) : nullptr;
+    return target_ ? target_->GetStdIcon(index) : nullptr;
 }
 
 YFont* YDrawer::GetStdFont(int32_t index)
 {
-    return mTarget ? mTarget->GetStdFont(index) : nullptr;
+    return target_ ? target_->GetStdFont(index) : nullptr;
 }
 
 YColor YDrawer::GetStateColor(int32_t index)
 {
-    return mTarget ? mTarget->GetStateColor(index) : YColor();
+    return target_ ? target_->GetStateColor(index) : YColor();
 }
 
 uint32_t YDrawer::GetStdColor(int32_t index)
 {
-    return mTarget ? mTarget->GetStdColor(index) : 0;
+    return target_ ? target_->GetStdColor(index) : 0;
 }
 
 uint32_t YDrawer::GetTextColor()
 {
-    return mTarget ? mTarget->GetTextColor() : 0;
+    return target_ ? target_->GetTextColor() : 0;
 }
 
 int32_t YDrawer::ScaleX(int32_t size)
 {
-    return mTarget ? mTarget->ScaleX(size) : size;
+    return target_ ? target_->ScaleX(size) : size;
 }
 
 int32_t YDrawer::ScaleY(int32_t size)
 {
-    return mTarget ? mTarget->ScaleY(size) : size;
+    return target_ ? target_->ScaleY(size) : size;
 }
 
 uint8_t YDrawer::GetState() const
 {
-    return mTarget ? mTarget->GetState() : 0;
+    return target_ ? target_->GetState() : 0;
 }
 
 void YDrawer::SetState(uint8_t state)
 {
-    if (mTarget)
-        mTarget->SetState(state);
+    if (target_)
+        target_->SetState(state);
 }
 
 YRectangle YDrawer::GetClipRectangle() const
 {
-    if (!mTarget)
+    if (!target_)
         return YRectangle{};
-    const YRectangle clip = mTarget->GetClipRectangle();
-    const int32_t x = Narrow(-int64_t{mOriginX});
-    const int32_t y = Narrow(-int64_t{mOriginY});
+    const YRectangle clip = target_->GetClipRectangle();
+    const int32_t x = Narrow(-int64_t{originX_});
+    const int32_t y = Narrow(-int64_t{originY_});
     return YRectangle{Add(clip.left, x), Add(clip.top, y), Add(clip.right, x), Add(clip.bottom, y)};
 }
 
 void YDrawer::SetClipRectangle(const YRectangle& rectangle)
 {
-    if (mTarget)
-        mTarget->SetClipRectangle(Shift(rectangle));
+    if (target_)
+        target_->SetClipRectangle(Shift(rectangle));
 }
 
 void YDrawer::PatBlt(YRectangle destination, YBitmap* source, YRectangle sourceRectangle, int32_t alpha, YColorOp op)
@@ -146,22 +146,22 @@ void YDrawer::PatBlt(YRectangle destination, YBitmap* source, YRectangle sourceR
 void YDrawer::BitBlt(YRectangle destination, YBitmap* source, int32_t sourceX, int32_t sourceY, int32_t alpha,
                      YColorOp op)
 {
-    if (mTarget)
-        mTarget->BitBlt(Shift(destination), source, sourceX, sourceY, alpha, op);
+    if (target_)
+        target_->BitBlt(Shift(destination), source, sourceX, sourceY, alpha, op);
 }
 
 void YDrawer::DrawAlphaMask(YRectangle destination, YAlphaMask* mask, int32_t maskX, int32_t maskY, YColor colour,
                             YColorOp op)
 {
-    if (mTarget)
-        mTarget->DrawAlphaMask(Shift(destination), mask, maskX, maskY, colour, op);
+    if (target_)
+        target_->DrawAlphaMask(Shift(destination), mask, maskX, maskY, colour, op);
 }
 
 void YDrawer::StretchBlt(YRectangle destination, YBitmap* source, YRectangle sourceRectangle, int32_t alpha,
                          YColorOp op)
 {
-    if (mTarget)
-        mTarget->StretchBlt(Shift(destination), source, sourceRectangle, alpha, op);
+    if (target_)
+        target_->StretchBlt(Shift(destination), source, sourceRectangle, alpha, op);
 }
 
 void YDrawer::StretchBltH(YRectangle destination, YBitmap* source, YRectangle sourceRectangle, int32_t alpha,
@@ -252,91 +252,91 @@ void YDrawer::AlignedTextOut(YFont* font, YRectangle rectangle, const YString& t
                              YColor colour, YColorOp)
 {
     // Text through a view is always blended into what lies below it.
-    if (mTarget)
-        mTarget->AlignedTextOut(font, Shift(rectangle), text, alignment, colour, YColorOp::Alphablend);
+    if (target_)
+        target_->AlignedTextOut(font, Shift(rectangle), text, alignment, colour, YColorOp::Alphablend);
 }
 
 void YDrawer::MoveTo(const YVector2DT<int32_t>& point)
 {
-    if (mTarget)
-        mTarget->MoveTo(Shift(point));
+    if (target_)
+        target_->MoveTo(Shift(point));
 }
 
 void YDrawer::LineTo(const YVector2DT<int32_t>& point, YColor colour, YColorOp op)
 {
-    if (mTarget)
-        mTarget->LineTo(Shift(point), colour, op);
+    if (target_)
+        target_->LineTo(Shift(point), colour, op);
 }
 
 void YDrawer::MoveToAntialiased(const YVector2DT<double>& point)
 {
-    if (mTarget)
-        mTarget->MoveToAntialiased(YVector2DT<double>{point.x + mOriginX, point.y + mOriginY});
+    if (target_)
+        target_->MoveToAntialiased(YVector2DT<double>{point.x + originX_, point.y + originY_});
 }
 
 void YDrawer::LineToAntialiased(const YVector2DT<double>& point, YColor colour, YColorOp op)
 {
-    if (mTarget)
-        mTarget->LineToAntialiased(YVector2DT<double>{point.x + mOriginX, point.y + mOriginY}, colour, op);
+    if (target_)
+        target_->LineToAntialiased(YVector2DT<double>{point.x + originX_, point.y + originY_}, colour, op);
 }
 
 void YDrawer::Rectangle(YRectangle rectangle, YColor colour, YColorOp op)
 {
-    if (mTarget)
-        mTarget->Rectangle(Shift(rectangle), colour, op);
+    if (target_)
+        target_->Rectangle(Shift(rectangle), colour, op);
 }
 
 void YDrawer::FillRectangle(YRectangle rectangle, YColor colour, YColorOp op)
 {
-    if (mTarget)
-        mTarget->FillRectangle(Shift(rectangle), colour, op);
+    if (target_)
+        target_->FillRectangle(Shift(rectangle), colour, op);
 }
 
 void YDrawer::FillRectangleGradient(YRectangle rectangle, YColor first, YColor second, int32_t direction,
                                     YColorOp op)
 {
-    if (mTarget)
-        mTarget->FillRectangleGradient(Shift(rectangle), first, second, direction, op);
+    if (target_)
+        target_->FillRectangleGradient(Shift(rectangle), first, second, direction, op);
 }
 
 void YDrawer::RoundRectangle(YRectangle rectangle, int32_t radius, YColor colour, YColorOp op)
 {
-    if (mTarget)
-        mTarget->RoundRectangle(Shift(rectangle), radius, colour, op);
+    if (target_)
+        target_->RoundRectangle(Shift(rectangle), radius, colour, op);
 }
 
 void YDrawer::FillRoundRectangle(YRectangle rectangle, int32_t radius, YColor colour, YColorOp op)
 {
-    if (mTarget)
-        mTarget->FillRoundRectangle(Shift(rectangle), radius, colour, op);
+    if (target_)
+        target_->FillRoundRectangle(Shift(rectangle), radius, colour, op);
 }
 
 void YDrawer::Circle(int32_t centreX, int32_t centreY, int32_t radius, YColor colour, YColorOp op)
 {
-    if (mTarget)
-        mTarget->Circle(Add(centreX, mOriginX), Add(centreY, mOriginY), radius, colour, op);
+    if (target_)
+        target_->Circle(Add(centreX, originX_), Add(centreY, originY_), radius, colour, op);
 }
 
 void YDrawer::FillCircle(int32_t centreX, int32_t centreY, int32_t radius, YColor colour, YColorOp op)
 {
-    if (mTarget)
-        mTarget->FillCircle(Add(centreX, mOriginX), Add(centreY, mOriginY), radius, colour, op);
+    if (target_)
+        target_->FillCircle(Add(centreX, originX_), Add(centreY, originY_), radius, colour, op);
 }
 
 void YDrawer::ForwardPoints(PointsOperation operation, const YArray<YVector2DT<int32_t>>& points, YColor colour,
                             YColorOp op)
 {
-    if (!mTarget)
+    if (!target_)
         return;
-    if (mOriginX == 0 && mOriginY == 0) {
-        (mTarget->*operation)(points, colour, op);
+    if (originX_ == 0 && originY_ == 0) {
+        (target_->*operation)(points, colour, op);
         return;
     }
     // The shifted copy is freed on every way out, a throwing target included.
     YArray<YVector2DT<int32_t>> shifted(points);
     for (YVector2DT<int32_t>& point : shifted)
         point = Shift(point);
-    (mTarget->*operation)(shifted, colour, op);
+    (target_->*operation)(shifted, colour, op);
 }
 
 void YDrawer::PolyLine(const YArray<YVector2DT<int32_t>>& points, YColor colour, YColorOp op)
@@ -351,11 +351,11 @@ void YDrawer::FillPolygon(const YArray<YVector2DT<int32_t>>& points, YColor colo
 
 YColor YDrawer::GetPixel(const YVector2DT<int32_t>& point)
 {
-    return mTarget ? mTarget->GetPixel(Shift(point)) : YColor(0, 0, 0, 255);
+    return target_ ? target_->GetPixel(Shift(point)) : YColor(0, 0, 0, 255);
 }
 
 void YDrawer::SetPixel(const YVector2DT<int32_t>& point, YColor colour)
 {
-    if (mTarget)
-        mTarget->SetPixel(Shift(point), colour);
+    if (target_)
+        target_->SetPixel(Shift(point), colour);
 }

@@ -86,17 +86,17 @@ public:
     virtual YColor GetPixel(const YVector2DT<int32_t>& point);
     virtual void SetPixel(const YVector2DT<int32_t>& point, YColor colour);
 
-    YDrawer* GetTarget() const { return mTarget; }
-    int32_t GetOriginX() const { return mOriginX; }
-    int32_t GetOriginY() const { return mOriginY; }
-    uint8_t GetTextShadowLevel() const { return mTextShadowLevel; }
+    YDrawer* GetTarget() const { return target_; }
+    int32_t GetOriginX() const { return originX_; }
+    int32_t GetOriginY() const { return originY_; }
+    uint8_t GetTextShadowLevel() const { return textShadowLevel_; }
 
 protected:
     // The drawers that draw themselves: no target, origin 0, no fixed size.
     YDrawer();
 
     YRectangle Shift(YRectangle rectangle) const;
-    void SetTextShadowLevel(uint8_t level) { mTextShadowLevel = level; }
+    void SetTextShadowLevel(uint8_t level) { textShadowLevel_ = level; }
 
 private:
     using PointsOperation = void (YDrawer::*)(const YArray<YVector2DT<int32_t>>&, YColor, YColorOp);
@@ -106,10 +106,10 @@ private:
     void ForwardPoints(PointsOperation operation, const YArray<YVector2DT<int32_t>>& points, YColor colour,
                        YColorOp op);
 
-    YDrawer* mTarget = nullptr;
-    int32_t mOriginX = 0;
-    int32_t mOriginY = 0;
-    int32_t mFixedWidth = 0;
-    int32_t mFixedHeight = 0;
-    uint8_t mTextShadowLevel = 0;
+    YDrawer* target_ = nullptr;
+    int32_t originX_ = 0;
+    int32_t originY_ = 0;
+    int32_t fixedWidth_ = 0;
+    int32_t fixedHeight_ = 0;
+    uint8_t textShadowLevel_ = 0;
 };

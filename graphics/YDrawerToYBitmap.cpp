@@ -38,53 +38,53 @@ YColor GlobalAlpha(int32_t alpha)
 
 YDrawerToYBitmap::YDrawerToYBitmap() = default;
 
-YDrawerToYBitmap::YDrawerToYBitmap(YBitmap* bitmap, bool gdiAllowed) : mBitmap(bitmap), mGDIAllowed(gdiAllowed) {}
+YDrawerToYBitmap::YDrawerToYBitmap(YBitmap* bitmap, bool gdiAllowed) : bitmap_(bitmap), gdiAllowed_(gdiAllowed) {}
 
 YDrawerToYBitmap::~YDrawerToYBitmap() = default;
 
 int32_t YDrawerToYBitmap::GetWidth() const
 {
-    return mBitmap ? mBitmap->GetWidth() : 0;
+    return bitmap_ ? bitmap_->GetWidth() : 0;
 }
 
 int32_t YDrawerToYBitmap::GetHeight() const
 {
-    return mBitmap ? mBitmap->GetHeight() : 0;
+    return bitmap_ ? bitmap_->GetHeight() : 0;
 }
 
 YRectangle YDrawerToYBitmap::GetClipRectangle() const
 {
-    return mBitmap ? mBitmap->GetClipRectangle() : YRectangle{};
+    return bitmap_ ? bitmap_->GetClipRectangle() : YRectangle{};
 }
 
 void YDrawerToYBitmap::SetClipRectangle(const YRectangle& rectangle)
 {
-    if (mBitmap)
-        mBitmap->SetClipRectangle(rectangle);
+    if (bitmap_)
+        bitmap_->SetClipRectangle(rectangle);
 }
 
 void YDrawerToYBitmap::BitBlt(YRectangle destination, YBitmap* source, int32_t sourceX, int32_t sourceY,
                               int32_t alpha, YColorOp op)
 {
     YBoundary("YDrawerToYBitmap::BitBlt", [&] {
-        if (!mBitmap)
+        if (!bitmap_)
             return;
         if (op == YColorOp::Copy) {
-            mBitmap->BitBlt<YColorOp::Copy>(destination, source, sourceX, sourceY);
+            bitmap_->BitBlt<YColorOp::Copy>(destination, source, sourceX, sourceY);
             return;
         }
         if (!PrepareBitmap(source))
             return;
-        if (op == YColorOp::Alphablend && IsDIB(mBitmap)) {
+        if (op == YColorOp::Alphablend && IsDIB(bitmap_)) {
             const YRectangle from{sourceX, sourceY,
                                   Narrow(int64_t{sourceX} + destination.right - destination.left),
                                   Narrow(int64_t{sourceY} + destination.bottom - destination.top)};
-            AlphaBlendFrom(*mBitmap, destination, *source, from, alpha);
+            AlphaBlendFrom(*bitmap_, destination, *source, from, alpha);
             return;
         }
         const YColor record = GlobalAlpha(alpha);
         YDispatchColorOp(op, [&]<YColorOp Op>() {
-            mBitmap->BitBltOp<Op>(destination.left, destination.top, destination.right, destination.bottom, source,
+            bitmap_->BitBltOp<Op>(destination.left, destination.top, destination.right, destination.bottom, source,
                                   sourceX, sourceY, record);
         });
     });
@@ -94,10 +94,10 @@ void YDrawerToYBitmap::StretchBlt(YRectangle destination, YBitmap* source, YRect
                                   int32_t alpha, YColorOp op)
 {
     YBoundary("YDrawerToYBitmap::StretchBlt", [&] {
-        if (!mBitmap)
+        if (!bitmap_)
             return;
-        if (op == YColorOp::Copy && IsDIB(mBitmap) && IsDIB(source)) {
-            YWin32DC to = mBitmap->GetSysBitmap()->CreateDC();
+        if (op == YColorOp::Copy && IsDIB(bitmap_) && IsDIB(source)) {
+            YWin32DC to = bitmap_->GetSysBitmap()->CreateDC();
             YWin32DC from = source->GetSysBitmap()->CreateDC();
             to.StretchBlt(destination.left, destination.top, destination.right, destination.bottom, from,
                           sourceRectangle.left, sourceRectangle.top, sourceRectangle.right, sourceRectangle.bottom,
@@ -106,13 +106,13 @@ void YDrawerToYBitmap::StretchBlt(YRectangle destination, YBitmap* source, YRect
         }
         if (!PrepareBitmap(source))
             return;
-        if (op == YColorOp::Alphablend && IsDIB(mBitmap)) {
-            AlphaBlendFrom(*mBitmap, destination, *source, sourceRectangle, alpha);
+        if (op == YColorOp::Alphablend && IsDIB(bitmap_)) {
+            AlphaBlendFrom(*bitmap_, destination, *source, sourceRectangle, alpha);
             return;
         }
         const YColor record = GlobalAlpha(alpha);
         YDispatchColorOp(op, [&]<YColorOp Op>() {
-            mBitmap->StretchBlt<Op>(destination.left, destination.top, destination.right, destination.bottom, source,
+            bitmap_->StretchBlt<Op>(destination.left, destination.top, destination.right, destination.bottom, source,
                                     static_cast<float>(sourceRectangle.left), static_cast<float>(sourceRectangle.top),
                                     static_cast<float>(sourceRectangle.right),
                                     static_cast<float>(sourceRectangle.bottom), record);

@@ -27,10 +27,10 @@ public:
                     YColorOp op) override;
 
     // The bitmap is not owned and may be replaced between paints.
-    void SetBitmap(YBitmap* bitmap) { mBitmap = bitmap; }
-    YBitmap* GetBitmap() const { return mBitmap; }
-    void SetGDIAllowed(bool allowed) { mGDIAllowed = allowed; }
-    bool IsGDIAllowed() const { return mGDIAllowed; }
+    void SetBitmap(YBitmap* bitmap) { bitmap_ = bitmap; }
+    YBitmap* GetBitmap() const { return bitmap_; }
+    void SetGDIAllowed(bool allowed) { gdiAllowed_ = allowed; }
+    bool IsGDIAllowed() const { return gdiAllowed_; }
 
     // Makes sure the bitmap has its premultiplied GDI copy; false for an empty bitmap.
     static bool PrepareBitmap(YBitmap* bitmap);
@@ -38,6 +38,6 @@ public:
     static void UpdateBitmap(YBitmap* bitmap);
 
 private:
-    YBitmap* mBitmap = nullptr;
-    bool mGDIAllowed = false;
+    YBitmap* bitmap_ = nullptr;
+    bool gdiAllowed_ = false;
 };

@@ -17,46 +17,46 @@ class YDrawerUsingStyle : public Base
 public:
     // Drawer fields all zero (no target, no bitmap, GDI not allowed); the state comes from
     // the control, the text shadow level from the style when the control asks for a shadow.
-    YDrawerUsingStyle(Control* control, Style* style) : mControl(control), mStyle(style)
+    YDrawerUsingStyle(Control* control, Style* style) : control_(control), style_(style)
     {
-        if (!mControl)
+        if (!control_)
             return;
-        mState = mControl->GetState();
-        if (mStyle && mControl->TakesTextShadow())
-            this->SetTextShadowLevel(mStyle->GetControlTypeValue(mControl));
+        state_ = control_->GetState();
+        if (style_ && control_->TakesTextShadow())
+            this->SetTextShadowLevel(style_->GetControlTypeValue(control_));
     }
 
     YBitmap* GetStdBitmap(int32_t index) override
     {
-        return mStyle ? mStyle->GetStdBitmap(index, mControl, mState) : nullptr;
+        return style_ ? style_->GetStdBitmap(index, control_, state_) : nullptr;
     }
     YBitmap* GetStdIcon(int32_t index) override
     {
-        return mStyle ? mStyle->GetStdIcon(index, mControl, mState) : nullptr;
+        return style_ ? style_->GetStdIcon(index, control_, state_) : nullptr;
     }
     YFont* GetStdFont(int32_t index) override
     {
         if (index == -1)
-            index = mControl ? mControl->GetStdFontIndex() : 0;
-        return mStyle ? mStyle->GetStdFont(index, mControl, mState) : nullptr;
+            index = control_ ? control_->GetStdFontIndex() : 0;
+        return style_ ? style_->GetStdFont(index, control_, state_) : nullptr;
     }
     YColor GetStateColor(int32_t index) override
     {
-        return mStyle ? mStyle->GetStateColor(index, mControl, mState) : YColor();
+        return style_ ? style_->GetStateColor(index, control_, state_) : YColor();
     }
-    uint32_t GetStdColor(int32_t index) override { return mStyle ? mStyle->GetStdColor(index) : 0; }
+    uint32_t GetStdColor(int32_t index) override { return style_ ? style_->GetStdColor(index) : 0; }
     // Entry 10 for an enabled control, 11 otherwise.
-    uint32_t GetTextColor() override { return GetStdColor((mState & 1) != 0 ? 10 : 11); }
-    int32_t ScaleX(int32_t size) override { return mStyle ? mStyle->ScaleX(size) : size; }
-    int32_t ScaleY(int32_t size) override { return mStyle ? mStyle->ScaleY(size) : size; }
-    uint8_t GetState() const override { return mState; }
-    void SetState(uint8_t state) override { mState = state; }
+    uint32_t GetTextColor() override { return GetStdColor((state_ & 1) != 0 ? 10 : 11); }
+    int32_t ScaleX(int32_t size) override { return style_ ? style_->ScaleX(size) : size; }
+    int32_t ScaleY(int32_t size) override { return style_ ? style_->ScaleY(size) : size; }
+    uint8_t GetState() const override { return state_; }
+    void SetState(uint8_t state) override { state_ = state; }
 
-    Control* GetControl() const { return mControl; }
-    Style* GetStyle() const { return mStyle; }
+    Control* GetControl() const { return control_; }
+    Style* GetStyle() const { return style_; }
 
 private:
-    Control* mControl;
-    uint8_t mState = 0;
-    Style* mStyle;
+    Control* control_;
+    uint8_t state_ = 0;
+    Style* style_;
 };

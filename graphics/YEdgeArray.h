@@ -22,14 +22,14 @@ public:
     YEdgeArray() = default;
     YEdgeArray(const YEdgeArray&) = delete;
     YEdgeArray& operator=(const YEdgeArray&) = delete;
-    ~YEdgeArray() { delete[] mEdges; }
+    ~YEdgeArray() { delete[] edges_; }
 
     // Appends a record, doubling the block when it is full.
     void Add(const YEdge& edge);
-    void Clear() { mCount = 0; }
-    int32_t GetCount() const { return mCount; }
-    YEdge& operator[](int32_t index) { return mEdges[index]; }
-    const YEdge& operator[](int32_t index) const { return mEdges[index]; }
+    void Clear() { count_ = 0; }
+    int32_t GetCount() const { return count_; }
+    YEdge& operator[](int32_t index) { return edges_[index]; }
+    const YEdge& operator[](int32_t index) const { return edges_[index]; }
 
     // Exchanges the records i and j (indices inside the array, not checked).
     void SwapEdges(int32_t i, int32_t j);
@@ -37,7 +37,7 @@ public:
     void SelectionSort(int32_t first, int32_t last);
 
 private:
-    int32_t mCapacity = 0;
-    YEdge* mEdges = nullptr;
-    int32_t mCount = 0;
+    int32_t capacity_ = 0;
+    YEdge* edges_ = nullptr;
+    int32_t count_ = 0;
 };

@@ -9,18 +9,18 @@
 
 void YFontDescriptor::SetFromFace(FT_Face face)
 {
-    mName = YString::CopyFromAnsi(face->family_name != nullptr ? face->family_name : "");
+    name_ = YString::CopyFromAnsi(face->family_name != nullptr ? face->family_name : "");
     if (face->style_name != nullptr) {
         const YString style = YString::CopyFromAnsi(face->style_name);
         const YString lower = style.ToLower();
         if (!style.IsEmpty() && !(lower == "regular") && !(lower == "italic") && !(lower == "bold"))
-            mName += " " + style;
+            name_ += " " + style;
     }
-    mStyle = 0;
+    style_ = 0;
     if ((face->style_flags & FT_STYLE_FLAG_ITALIC) != 0)
-        mStyle |= Italic;
+        style_ |= Italic;
     if ((face->style_flags & FT_STYLE_FLAG_BOLD) != 0)
-        mStyle |= Bold;
+        style_ |= Bold;
 }
 
 YFont::~YFont()
@@ -30,7 +30,7 @@ YFont::~YFont()
 
 void YFont::ClearGlyphCache()
 {
-    for (YFontGlyph*& bucket : mGlyphs) {
+    for (YFontGlyph*& bucket : glyphs_) {
         while (bucket != nullptr) {
             YFontGlyph* next = bucket->next;
             delete bucket;
@@ -42,12 +42,12 @@ void YFont::ClearGlyphCache()
 void YFont::Close()
 {
     ClearGlyphCache();
-    if (mFace != nullptr) {
-        FT_Done_Face(mFace);
-        mFace = nullptr;
+    if (face_ != nullptr) {
+        FT_Done_Face(face_);
+        face_ = nullptr;
     }
-    delete[] mFontData;
-    mFontData = nullptr;
+    delete[] fontData_;
+    fontData_ = nullptr;
 }
 
 void YFont::Opened(int error, FT_Face face)
@@ -56,7 +56,7 @@ void YFont::Opened(int error, FT_Face face)
         throw YException(YString(), "Unknown font file format.");
     if (error != 0 || face == nullptr)
         throw YException(YString(), "Invalid font file format.");
-    mFace = face;
+    face_ = face;
     SetFromFace(face);
 }
 
@@ -76,17 +76,17 @@ void YFont::LoadFromMemory(const void* data, int32_t size)
     Close();
     if (data == nullptr || size <= 0)
         throw YException(YString(), "Unknown font file format.");
-    mFontData = new uint8_t[static_cast<size_t>(size)];
-    std::memcpy(mFontData, data, static_cast<size_t>(size));
+    fontData_ = new uint8_t[static_cast<size_t>(size)];
+    std::memcpy(fontData_, data, static_cast<size_t>(size));
     FT_Face face = nullptr;
     const int error = YFreeTypeLibrary != nullptr
-                          ? FT_New_Memory_Face(YFreeTypeLibrary, mFontData, size, 0, &face)
+                          ? FT_New_Memory_Face(YFreeTypeLibrary, fontData_, size, 0, &face)
                           : FT_Err_Invalid_Library_Handle;
     try {
         Opened(error, face);
     } catch (...) {
-        delete[] mFontData;
-        mFontData = nullptr;
+        delete[] fontData_;
+        fontData_ = nullptr;
         throw;
     }
 }
@@ -95,19 +95,19 @@ void YFont::SetSyntheticStyle(bool bold, bool italic)
 {
     ClearGlyphCache();
     FT_Matrix matrix{0x10000, 0, 0, 0x10000};
-    if (italic && (mStyle & Italic) == 0) {
-        mStyle |= Italic;
+    if (italic && (style_ & Italic) == 0) {
+        style_ |= Italic;
         matrix.xy = 0x4000;
-        if (bold && (mStyle & Bold) == 0) {
-            mStyle |= Bold;
+        if (bold && (style_ & Bold) == 0) {
+            style_ |= Bold;
             matrix.xx = 0x14000;
         }
-    } else if (bold && (mStyle & Bold) == 0) {
-        mStyle |= Bold;
+    } else if (bold && (style_ & Bold) == 0) {
+        style_ |= Bold;
         matrix.xx = 0x14000;
     } else {
         return;
     }
-    if (mFace != nullptr)
-        FT_Set_Transform(mFace, &matrix, nullptr);
+    if (face_ != nullptr)
+        FT_Set_Transform(face_, &matrix, nullptr);
 }

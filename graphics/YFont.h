@@ -19,12 +19,12 @@ public:
     // "italic" or "bold"; the style flags are the face's.
     virtual void SetFromFace(FT_Face face);
 
-    YString GetName() const { return mName; }
-    uint8_t GetStyle() const { return mStyle; }
+    YString GetName() const { return name_; }
+    uint8_t GetStyle() const { return style_; }
 
 protected:
-    YString mName;
-    uint8_t mStyle = 0;
+    YString name_;
+    uint8_t style_ = 0;
 };
 
 // One rendered glyph in a bucket of the cache.
@@ -57,13 +57,13 @@ public:
     // lacks them; each call replaces the whole transform.
     virtual void SetSyntheticStyle(bool bold, bool italic);
 
-    FT_Face GetFace() const { return mFace; }
-    bool HasFontData() const { return mFontData != nullptr; }
+    FT_Face GetFace() const { return face_; }
+    bool HasFontData() const { return fontData_ != nullptr; }
 
 protected:
-    FT_Face mFace = nullptr;
-    uint8_t* mFontData = nullptr;
-    YFontGlyph* mGlyphs[GlyphBuckets] = {};
+    FT_Face face_ = nullptr;
+    uint8_t* fontData_ = nullptr;
+    YFontGlyph* glyphs_[GlyphBuckets] = {};
 
 private:
     // Takes a face that FreeType opened with the given error code.

@@ -2,25 +2,25 @@
 
 #include <algorithm>
 
-YGDIPreObject::YGDIPreObject(void* handle, bool owns) : mRecord(new YGDIHandleRecord)
+YGDIPreObject::YGDIPreObject(void* handle, bool owns) : record_(new YGDIHandleRecord)
 {
-    mRecord->handle = handle;
-    mRecord->owns = owns ? 1 : 0;
+    record_->handle = handle;
+    record_->owns = owns ? 1 : 0;
 }
 
-YGDIPreObject::YGDIPreObject(const YGDIPreObject& other) : YObject(other), mRecord(other.mRecord)
+YGDIPreObject::YGDIPreObject(const YGDIPreObject& other) : YObject(other), record_(other.record_)
 {
-    if (mRecord)
-        ++mRecord->referenceCount;
+    if (record_)
+        ++record_->referenceCount;
 }
 
 YGDIPreObject& YGDIPreObject::operator=(const YGDIPreObject& other)
 {
-    if (other.mRecord != mRecord) {
-        if (other.mRecord)
-            ++other.mRecord->referenceCount;
+    if (other.record_ != record_) {
+        if (other.record_)
+            ++other.record_->referenceCount;
         DropRecord();
-        mRecord = other.mRecord;
+        record_ = other.record_;
     }
     return *this;
 }
@@ -30,16 +30,16 @@ YGDIPreObject::~YGDIPreObject() = default;
 
 void YGDIPreObject::DropRecord()
 {
-    YGDIHandleRecord* record = mRecord;
+    YGDIHandleRecord* record = record_;
     if (!record)
         return;
-    mRecord = nullptr;
+    record_ = nullptr;
     if (--record->referenceCount < 1) {
         if (record->handle && record->owns) {
             // ReleaseHandle reads the record through the wrapper.
-            mRecord = record;
+            record_ = record;
             ReleaseHandle();
-            mRecord = nullptr;
+            record_ = nullptr;
         }
         record->handle = nullptr;
         delete record;
@@ -177,10 +177,10 @@ YSysBitmap::YSysBitmap(HBITMAP handle, bool owns) : YGDIObject(handle, owns)
 {
     BITMAP info{};
     if (handle && GetObjectW(handle, sizeof info, &info)) {
-        mWidth = info.bmWidth;
-        mHeight = info.bmHeight;
+        width_ = info.bmWidth;
+        height_ = info.bmHeight;
     }
-    mClip = YRectangle{0, 0, mWidth - 1, mHeight - 1};
+    clip_ = YRectangle{0, 0, width_ - 1, height_ - 1};
 }
 
 YWin32DC YSysBitmap::CreateDC() const
@@ -188,7 +188,7 @@ YWin32DC YSysBitmap::CreateDC() const
     YWin32DC dc;
     dc.CreateCompatibleWithDesktop();
     dc.Select(*this);
-    if (mClip.left != 0 || mClip.top != 0 || mClip.right != mWidth - 1 || mClip.bottom != mHeight - 1)
-        IntersectClipRect(dc.GetHandle(), mClip.left, mClip.top, mClip.right + 1, mClip.bottom + 1);
+    if (clip_.left != 0 || clip_.top != 0 || clip_.right != width_ - 1 || clip_.bottom != height_ - 1)
+        IntersectClipRect(dc.GetHandle(), clip_.left, clip_.top, clip_.right + 1, clip_.bottom + 1);
     return dc;
 }

@@ -29,16 +29,16 @@ public:
 
     virtual void ReleaseHandle() = 0;
 
-    YGDIHandleRecord* GetRecord() const { return mRecord; }
-    void* GetHandleValue() const { return mRecord ? mRecord->handle : nullptr; }
+    YGDIHandleRecord* GetRecord() const { return record_; }
+    void* GetHandleValue() const { return record_ ? record_->handle : nullptr; }
 
 protected:
     // The destructor's steps: drops this wrapper's share and releases the handle with the last.
     void DropRecord();
-    void SetRecord(YGDIHandleRecord* record) { mRecord = record; }
+    void SetRecord(YGDIHandleRecord* record) { record_ = record; }
 
 private:
-    YGDIHandleRecord* mRecord;
+    YGDIHandleRecord* record_;
 };
 
 class YGDIObject : public YGDIPreObject
@@ -100,16 +100,16 @@ public:
     YSysBitmap(HBITMAP handle, bool owns);
 
     HBITMAP GetBitmap() const { return static_cast<HBITMAP>(GetHandle()); }
-    int32_t GetWidth() const { return mWidth; }
-    int32_t GetHeight() const { return mHeight; }
-    const YRectangle& GetClipRectangle() const { return mClip; }
-    void SetClipRectangle(const YRectangle& clip) { mClip = clip; }
+    int32_t GetWidth() const { return width_; }
+    int32_t GetHeight() const { return height_; }
+    const YRectangle& GetClipRectangle() const { return clip_; }
+    void SetClipRectangle(const YRectangle& clip) { clip_ = clip; }
     // A memory DC with this bitmap selected, clipped to the clip rectangle when that is not
     // the whole bitmap.
     YWin32DC CreateDC() const;
 
 private:
-    int32_t mWidth = 0;
-    int32_t mHeight = 0;
-    YRectangle mClip;
+    int32_t width_ = 0;
+    int32_t height_ = 0;
+    YRectangle clip_;
 };

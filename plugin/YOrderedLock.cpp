@@ -85,12 +85,12 @@ int32_t YOrderedLock::Lock(int32_t timeout)
     const bool checking = YLockOrder::IsChecking();
     if (checking && timeout != 0 && FindHeld(this) == nullptr) {
         for (int i = 0; i < tHeldCount; ++i)
-            if (tHeld[i].lock->GetPlace() > mPlace) {
+            if (tHeld[i].lock->GetPlace() > place_) {
                 Breach(*this, *tHeld[i].lock);
                 break;
             }
     }
-    const int32_t result = mLock.Lock(timeout);
+    const int32_t result = lock_.Lock(timeout);
     if (checking && result == 0)
         NoteHeld(this);
     return result;
@@ -102,5 +102,5 @@ void YOrderedLock::Unlock()
     // access may allocate). Checking is switched once, before any lock is taken.
     if (YLockOrder::IsChecking())
         NoteReleased(this);
-    mLock.Unlock();
+    lock_.Unlock();
 }

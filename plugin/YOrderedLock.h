@@ -27,7 +27,7 @@ class YOrderedLock final : public YSynchronizer
 {
 public:
     // place: the lock's place in the order (lower first); name for the breach report.
-    YOrderedLock(int32_t place, const char* name) : mPlace(place), mName(name) {}
+    YOrderedLock(int32_t place, const char* name) : place_(place), name_(name) {}
     YOrderedLock(const YOrderedLock&) = delete;
     YOrderedLock& operator=(const YOrderedLock&) = delete;
 
@@ -36,14 +36,14 @@ public:
     int32_t Lock(int32_t timeout) override;
     void Unlock() override;
 
-    int32_t GetPlace() const { return mPlace; }
-    const char* GetName() const { return mName; }
+    int32_t GetPlace() const { return place_; }
+    const char* GetName() const { return name_; }
     // The lock itself, for code that takes it by YLock (the effect's lock pointer); such
     // holds are not checked.
-    YLock& GetLock() { return mLock; }
+    YLock& GetLock() { return lock_; }
 
 private:
-    YLock mLock;
-    int32_t mPlace;
-    const char* mName;
+    YLock lock_;
+    int32_t place_;
+    const char* name_;
 };

@@ -36,15 +36,15 @@ void YOversampler::Reset()
         iirDesign.Design(YBiquadDesign::LowPass, 0.45351473922902497 * baseSampleRate, factor * baseSampleRate,
                          YFilterCascade::MaxSections);
     }
-    SetMaximumBlockSize(mMaximumBlockSize);
+    SetMaximumBlockSize(maximumBlockSize_);
 }
 
 void YOversampler::SetMaximumBlockSize(int32_t n)
 {
-    mMaximumBlockSize = std::max(n, 0);
+    maximumBlockSize_ = std::max(n, 0);
     if (factor < 2)
         return;
-    const int64_t places = static_cast<int64_t>(factor) * mMaximumBlockSize;
+    const int64_t places = static_cast<int64_t>(factor) * maximumBlockSize_;
     Grow(upsampledInput, places);
     Grow(upsampledOutput, places);
     const int32_t piece = static_cast<int32_t>(places);

@@ -55,5 +55,5 @@ public:
 private:
     void FilterFIR(bool interpolation, float* data, int32_t n);
     // Host samples the buffers and queues are sized for.
-    int32_t mMaximumBlockSize = 0;
+    int32_t maximumBlockSize_ = 0;
 };

@@ -24,25 +24,25 @@ public:
     // Pushes one value and answers the mean of the window.
     double Push(float v)
     {
-        float& slot = mRing.items[mPosition];
+        float& slot = ring_.items[position_];
         // The difference of two floats is exact in double (unless one is below 2^-29 of the
         // other), so adding it in one step keeps the running sum to double precision with
         // one dependent addition per push instead of two.
-        mSum += static_cast<double>(v) - static_cast<double>(slot);
+        sum_ += static_cast<double>(v) - static_cast<double>(slot);
         slot = v;
-        if (++mPosition >= mRing.count)
-            mPosition = 0;
-        return mSum * mReciprocal;
+        if (++position_ >= ring_.count)
+            position_ = 0;
+        return sum_ * reciprocal_;
     }
 
-    int32_t GetLength() const { return mRing.count; }
-    int32_t GetPosition() const { return mPosition; }
-    double GetSum() const { return mSum; }
-    const float* GetRing() const { return mRing.items; }
+    int32_t GetLength() const { return ring_.count; }
+    int32_t GetPosition() const { return position_; }
+    double GetSum() const { return sum_; }
+    const float* GetRing() const { return ring_.items; }
 
 private:
-    int32_t mPosition = 0;
-    double mSum = 0.0;
-    double mReciprocal = 1.0;
-    YArray<float> mRing;
+    int32_t position_ = 0;
+    double sum_ = 0.0;
+    double reciprocal_ = 1.0;
+    YArray<float> ring_;
 };

@@ -48,13 +48,13 @@ int32_t Truncate(double x)
 
 YOmbrelAudioEffectPlugin::YOmbrelAudioEffectPlugin()
 {
-    mSmoother.Reset(1.0);
-    mSideAverage.Reset(1.0);
+    smoother_.Reset(1.0);
+    sideAverage_.Reset(1.0);
     BuildRecords();
-    mSideChain = 0;
-    mAutomationRead = 0;
-    mAutomationWrite = 0;
-    info.records = mRecords;
+    sideChain_ = 0;
+    automationRead_ = 0;
+    automationWrite_ = 0;
+    info.records = records_;
     info.recordCount = RecordCount;
     info.flags = static_cast<uint16_t>(info.flags | (1u << 2) | (1u << 3) | (1u << 4));
     info.inputGroups = 2;
@@ -63,16 +63,16 @@ YOmbrelAudioEffectPlugin::YOmbrelAudioEffectPlugin()
 
 YOmbrelAudioEffectPlugin::~YOmbrelAudioEffectPlugin()
 {
-    mDetectorBuffer.Free();
-    mLevel.Free();
-    mBackground.Free();
+    detectorBuffer_.Free();
+    level_.Free();
+    background_.Free();
 }
 
 void YOmbrelAudioEffectPlugin::BuildRecords()
 {
     const uint8_t updateAndRandom =
         YPluginParameterRecord::Flag0UpdateOnChange | YPluginParameterRecord::Flag0Randomizable;
-    YPluginParameterRecord* r = mRecords;
+    YPluginParameterRecord* r = records_;
     r[0].InitGroup(YString("General"), YString("<name>General panel</name> contains the main parameters."), 0,
                    YString(""), nullptr);
     SetColumns(r[0], 2);
@@ -139,7 +139,7 @@ void YOmbrelAudioEffectPlugin::BuildRecords()
                            "you process lead vocals, you can route all other tracks into the side-chain and the "
                            "plugin will ensure the vocal volume will always be approximately as loud as the "
                            "background, so that the vocal will always stay on top."),
-                   0, YString("SideChainEnable"), &mSideChain);
+                   0, YString("SideChainEnable"), &sideChain_);
     SetColumns(r[9], 2);
     r[10].InitFloat(YString("Background sensitivity"), YString("SensitivityBackground"),
                     YString("<name>Background sensitivity</name> is used to control how much the plugin listens to "
@@ -164,24 +164,24 @@ void YOmbrelAudioEffectPlugin::BuildRecords()
 
 int32_t YOmbrelAudioEffectPlugin::SmootherLength(double speed) const
 {
-    return Truncate((0.04 - 0.03 * speed) * mSampleRate);
+    return Truncate((0.04 - 0.03 * speed) * sampleRate_);
 }
 
 void YOmbrelAudioEffectPlugin::UpdateParameters()
 {
-    if (!(mSampleRate > 0.0))
+    if (!(sampleRate_ > 0.0))
         return;
     YLockGuard guard(lockPointer, -1);
-    const double speed = mRecords[RecordSpeed].GetCurrent();
+    const double speed = records_[RecordSpeed].GetCurrent();
     const int32_t length = SmootherLength(speed);
-    mSmoother.SetLength(length);
-    const int32_t delay = Truncate(mRecords[RecordLookAhead].GetCurrent() * length);
-    mLookAhead = delay > 0 ? 1 : 0;
+    smoother_.SetLength(length);
+    const int32_t delay = Truncate(records_[RecordLookAhead].GetCurrent() * length);
+    lookAhead_ = delay > 0 ? 1 : 0;
     // Every channel's delay changes in the same hold of the lock, so that the channels stay
     // aligned with each other.
-    for (int32_t c = 0; c < mChannelCount; ++c)
-        mDelays[c].SetLength(delay >= 1 ? delay : 0);
-    mReleaseSlope = static_cast<float>((speed * 100.0 + 20.0) / mSampleRate);
+    for (int32_t c = 0; c < channelCount_; ++c)
+        delays_[c].SetLength(delay >= 1 ? delay : 0);
+    releaseSlope_ = static_cast<float>((speed * 100.0 + 20.0) / sampleRate_);
 }
 
 int32_t YOmbrelAudioEffectPlugin::InitProcessing(int32_t channels, double sampleRate)
@@ -189,34 +189,34 @@ int32_t YOmbrelAudioEffectPlugin::InitProcessing(int32_t channels, double sample
     YLockGuard guard(lockPointer, -1);
     // The effect holds the states of eight channels per group; more would run past them.
     const int32_t n = channels < 0 ? 0 : (channels > MaxChannels ? MaxChannels : channels);
-    mSampleRate = sampleRate > 0.0 ? sampleRate : 0.0;
-    mChannelCount = n;
-    if (mSampleRate > 0.0)
-        mDetector.Design(mSampleRate);
+    sampleRate_ = sampleRate > 0.0 ? sampleRate : 0.0;
+    channelCount_ = n;
+    if (sampleRate_ > 0.0)
+        detector_.Design(sampleRate_);
     for (int32_t c = 0; c < n; ++c)
-        mMainStates[c].Free();
+        mainStates_[c].Free();
     for (int32_t c = 0; c < n; ++c)
-        mSideStates[c].Free();
-    mSideAverage.Reset(Truncate(mSampleRate) > 1 ? Truncate(mSampleRate) : 1);
-    const int32_t length = SmootherLength(mRecords[RecordSpeed].GetCurrent());
-    mSmoother.Reset(length > 1 ? length : 1);
+        sideStates_[c].Free();
+    sideAverage_.Reset(Truncate(sampleRate_) > 1 ? Truncate(sampleRate_) : 1);
+    const int32_t length = SmootherLength(records_[RecordSpeed].GetCurrent());
+    smoother_.Reset(length > 1 ? length : 1);
     // The largest window (Speed 0) and the largest delay (the whole window) are made room
     // for now, so that parameter changes never allocate on the audio thread. A delay may
     // need twice its length while it is put in time order.
     const int32_t largest = SmootherLength(0.0) + 1;
-    mSmoother.Reserve(largest);
+    smoother_.Reserve(largest);
     for (int32_t c = 0; c < n; ++c)
-        mDelays[c].Reserve(2 * largest);
-    mLookAhead = 0;
-    mMeters.SetChannelCount(n);
-    mMeters.SetSampleRate(mSampleRate);
+        delays_[c].Reserve(2 * largest);
+    lookAhead_ = 0;
+    meters_.SetChannelCount(n);
+    meters_.SetSampleRate(sampleRate_);
     return 0;
 }
 
 int32_t YOmbrelAudioEffectPlugin::GetLatency()
 {
-    const int32_t length = SmootherLength(mRecords[RecordSpeed].GetCurrent());
-    return Truncate(length * mRecords[RecordLookAhead].GetCurrent());
+    const int32_t length = SmootherLength(records_[RecordSpeed].GetCurrent());
+    return Truncate(length * records_[RecordLookAhead].GetCurrent());
 }
 
 void YOmbrelAudioEffectPlugin::Store(YStoreContext& context)
@@ -225,7 +225,7 @@ void YOmbrelAudioEffectPlugin::Store(YStoreContext& context)
     if (item == nullptr)
         return;
     const YString names[2] = {YString("AutomationRead"), YString("AutomationWrite")};
-    uint8_t* flags[2] = {&mAutomationRead, &mAutomationWrite};
+    uint8_t* flags[2] = {&automationRead_, &automationWrite_};
     for (int32_t i = 0; i < 2; ++i) {
         if (context.IsStoring())
             item->SetAttribute(names[i], static_cast<int32_t>(*flags[i]));
@@ -237,19 +237,19 @@ void YOmbrelAudioEffectPlugin::Store(YStoreContext& context)
 void YOmbrelAudioEffectPlugin::OnEditorClosed(intptr_t /*value*/)
 {
     YLockGuard guard(lockPointer, -1);
-    for (Meters::Item*& item : mMeters.items)
+    for (Meters::Item*& item : meters_.items)
         item = nullptr;
-    mMeters.control = nullptr;
+    meters_.control = nullptr;
 }
 
 void YOmbrelAudioEffectPlugin::InitProcessingGUI()
 {
-    mMeters.InitGUI();
+    meters_.InitGUI();
 }
 
 void YOmbrelAudioEffectPlugin::ProcessUpdate()
 {
-    YBoundary("YOmbrelAudioEffectPlugin::ProcessUpdate", [this] { mMeters.Update(); });
+    YBoundary("YOmbrelAudioEffectPlugin::ProcessUpdate", [this] { meters_.Update(); });
 }
 
 void YOmbrelAudioEffectPlugin::Notify(intptr_t /*value*/)
@@ -260,34 +260,34 @@ void YOmbrelAudioEffectPlugin::Notify(intptr_t /*value*/)
 void YOmbrelAudioEffectPlugin::SumWeightedPower(YIIRFilterPair* states, float* const* channels, float* power, int32_t n)
 {
     // Pairs of channels run side by side through the filters.
-    float* first = mDetectorBuffer.items;
+    float* first = detectorBuffer_.items;
     float* second = first + n;
     ippsZero_32f(power, n);
     int32_t c = 0;
-    for (; c + 2 <= mChannelCount; c += 2) {
-        mDetector.ProcessTwo(states[c], states[c + 1], channels[c], channels[c + 1], first, second, n);
+    for (; c + 2 <= channelCount_; c += 2) {
+        detector_.ProcessTwo(states[c], states[c + 1], channels[c], channels[c + 1], first, second, n);
         ippsAddProduct_32f(first, first, power, n);
         ippsAddProduct_32f(second, second, power, n);
     }
-    if (c < mChannelCount) {
-        mDetector.Process(states[c], channels[c], first, n);
+    if (c < channelCount_) {
+        detector_.Process(states[c], channels[c], first, n);
         ippsAddProduct_32f(first, first, power, n);
     }
     // The mean power over the channels, in dB.
-    ippsMulC_32f_I(1.0f / static_cast<float>(mChannelCount), power, n);
+    ippsMulC_32f_I(1.0f / static_cast<float>(channelCount_), power, n);
     ippsLn_32f_I(power, n);
     ippsMulC_32f_I(DecibelsPerNeper, power, n);
 }
 
 void YOmbrelAudioEffectPlugin::MeasureLevel(float* const* channels, float* level, int32_t n)
 {
-    SumWeightedPower(mMainStates, channels, level, n);
+    SumWeightedPower(mainStates_, channels, level, n);
 }
 
 void YOmbrelAudioEffectPlugin::MeasureBackground(float* const* sideChain, float* background, int32_t n, float start,
                                                  float increment, bool ramping)
 {
-    SumWeightedPower(mSideStates, sideChain, background, n);
+    SumWeightedPower(sideStates_, sideChain, background, n);
     if (ramping) {
         float g = start;
         for (int32_t i = 0; i < n; ++i) {
@@ -299,8 +299,8 @@ void YOmbrelAudioEffectPlugin::MeasureBackground(float* const* sideChain, float*
     }
     ippsThreshold_LT_32f_I(background, n, BackgroundFloor);
     for (int32_t i = 0; i < n; ++i)
-        background[i] = static_cast<float>(mSideAverage.Push(background[i]));
-    const float w = static_cast<float>(mRecords[RecordBackgroundSensitivity].GetCurrent());
+        background[i] = static_cast<float>(sideAverage_.Push(background[i]));
+    const float w = static_cast<float>(records_[RecordBackgroundSensitivity].GetCurrent());
     if (std::fabs(w - 1.0f) >= 1e-20f) {
         const float offset = (1.0f - w) * FixedTarget;
         for (int32_t i = 0; i < n; ++i)
@@ -311,60 +311,60 @@ void YOmbrelAudioEffectPlugin::MeasureBackground(float* const* sideChain, float*
 void YOmbrelAudioEffectPlugin::FeedMeter(int32_t item, float* const* channels, int32_t n, float scale)
 {
     float peak = 0.0f;
-    for (int32_t c = 0; c < mChannelCount; ++c) {
+    for (int32_t c = 0; c < channelCount_; ++c) {
         const float v = YVectorMaxAbs(channels[c], n);
         peak = v > peak ? v : peak;
     }
-    mMeters.Feed(item, 0, static_cast<double>(scale) * peak, n);
+    meters_.Feed(item, 0, static_cast<double>(scale) * peak, n);
 }
 
 void YOmbrelAudioEffectPlugin::Process(YPluginProcessContext* /*context*/, float** inputs, float** outputs, int32_t n)
 {
     YLockGuard guard(lockPointer, -1);
-    const int32_t c = mChannelCount;
+    const int32_t c = channelCount_;
     // Nothing to do before processing was set up, or for an empty block.
     if (n <= 0 || c <= 0 || inputs == nullptr || outputs == nullptr)
         return;
-    Scratch(mDetectorBuffer, 2 * n);
-    float* gain = Scratch(mLevel, n);
-    const float floor = static_cast<float>(mRecords[RecordNoiseFloor].GetCurrent());
-    const float range = static_cast<float>(mRecords[RecordRange].GetCurrent());
-    const bool sideChain = mSideChain != 0;
+    Scratch(detectorBuffer_, 2 * n);
+    float* gain = Scratch(level_, n);
+    const float floor = static_cast<float>(records_[RecordNoiseFloor].GetCurrent());
+    const float range = static_cast<float>(records_[RecordRange].GetCurrent());
+    const bool sideChain = sideChain_ != 0;
     float backgroundStart = 0.0f, backgroundIncrement = 0.0f;
     bool backgroundRamps = false;
     if (sideChain)
-        backgroundRamps = mRecords[RecordBackgroundGain].GetRamp(n, backgroundStart, backgroundIncrement);
+        backgroundRamps = records_[RecordBackgroundGain].GetRamp(n, backgroundStart, backgroundIncrement);
 
-    ApplyGainParameterTo(mRecords[RecordInputGain], inputs, outputs, c, n, 1.0f, false);
+    ApplyGainParameterTo(records_[RecordInputGain], inputs, outputs, c, n, 1.0f, false);
 
-    const bool metering = mMeters.IsAttached();
+    const bool metering = meters_.IsAttached();
     if (metering) {
         FeedMeter(MeterInput, outputs, n, 1.0f);
         if (sideChain)
             FeedMeter(MeterSideChain, inputs + MaxChannels, n,
                       static_cast<float>(std::pow(10.0, 0.05 * backgroundStart)));
         else
-            mMeters.Feed(MeterSideChain, 0, 0.0, n);
+            meters_.Feed(MeterSideChain, 0, 0.0, n);
     }
 
-    const bool read = mAutomationRead != 0;
-    const bool write = mAutomationWrite != 0;
+    const bool read = automationRead_ != 0;
+    const bool write = automationWrite_ != 0;
     float lowest = 0.0f, highest = 0.0f;
     if (!read || write) {
         MeasureLevel(outputs, gain, n);
         float* background = nullptr;
         if (sideChain) {
-            background = Scratch(mBackground, n);
+            background = Scratch(background_, n);
             MeasureBackground(inputs + MaxChannels, background, n, backgroundStart, backgroundIncrement,
                               backgroundRamps);
         }
         // One pass per sample: the target with its hold below the noise floor, sensitivity,
         // range and the smoothing. The running sum is a serial chain; the other steps ride
         // along with it.
-        const float sensitivity = static_cast<float>(mRecords[RecordSensitivity].GetCurrent());
-        const float k = mReleaseSlope;
-        float* target = mDetectorBuffer.items;
-        float h = mHeldGain;
+        const float sensitivity = static_cast<float>(records_[RecordSensitivity].GetCurrent());
+        const float k = releaseSlope_;
+        float* target = detectorBuffer_.items;
+        float h = heldGain_;
         float last = h;
         float smoothed = 0.0f;
         for (int32_t i = 0; i < n; ++i) {
@@ -383,23 +383,23 @@ void YOmbrelAudioEffectPlugin::Process(YPluginProcessContext* /*context*/, float
             g = g > -range ? g : -range;
             target[i] = g;
             // The smoothed gain in dB goes on in nepers for the exponential.
-            smoothed = static_cast<float>(mSmoother.Push(g));
+            smoothed = static_cast<float>(smoother_.Push(g));
             gain[i] = smoothed * NepersPerDecibel;
         }
         // The block's extremes only feed the meter: one reduction when it is shown, and no
         // chains through the per-sample pass.
         if (metering)
             ippsMinMax_32f(target, n, &lowest, &highest);
-        mHeldGain = last;
+        heldGain_ = last;
         InspectTargetGain(target, n);
         if (write) {
-            mRecords[RecordAutomatedGain].floatValue.value = smoothed;
+            records_[RecordAutomatedGain].floatValue.value = smoothed;
             NotifyParameterChanged(RecordAutomatedGain);
         }
     }
     if (read) {
         float a = 0.0f, da = 0.0f;
-        mRecords[RecordAutomatedGain].GetRamp(n, a, da);
+        records_[RecordAutomatedGain].GetRamp(n, a, da);
         float g = a;
         for (int32_t i = 0; i < n; ++i) {
             gain[i] = g * NepersPerDecibel;
@@ -411,17 +411,17 @@ void YOmbrelAudioEffectPlugin::Process(YPluginProcessContext* /*context*/, float
 
     ippsExp_32f_I(gain, n);
     for (int32_t ch = 0; ch < c; ++ch) {
-        if (mLookAhead != 0)
-            mDelays[ch].Process(outputs[ch], n);
+        if (lookAhead_ != 0)
+            delays_[ch].Process(outputs[ch], n);
         YVectorMul(outputs[ch], outputs[ch], gain, n);
     }
 
-    ApplyGainParameter(mRecords[RecordOutputGain], outputs, c, n, 1.0f);
+    ApplyGainParameter(records_[RecordOutputGain], outputs, c, n, 1.0f);
 
     if (metering) {
         FeedMeter(MeterOutput, outputs, n, 1.0f);
-        mMeters.Feed(MeterGainRange, 0, lowest, n);
-        mMeters.FeedSecond(MeterGainRange, 0, highest, n);
+        meters_.Feed(MeterGainRange, 0, lowest, n);
+        meters_.FeedSecond(MeterGainRange, 0, highest, n);
     }
 }
 

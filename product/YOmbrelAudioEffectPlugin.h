@@ -59,18 +59,18 @@ public:
     int32_t Query105() override { return 0; }
     void Notify(intptr_t value) override;
 
-    YPluginParameterRecord& GetRecord(int32_t index) { return mRecords[index]; }
-    Meters& GetMeters() { return mMeters; }
+    YPluginParameterRecord& GetRecord(int32_t index) { return records_[index]; }
+    Meters& GetMeters() { return meters_; }
     // The switches that the editor's buttons and the side-chain group are bound to.
-    uint8_t& AutomationRead() { return mAutomationRead; }
-    uint8_t& AutomationWrite() { return mAutomationWrite; }
-    uint8_t& SideChain() { return mSideChain; }
-    int32_t GetChannelCount() const { return mChannelCount; }
-    int32_t GetSmootherLength() const { return mSmoother.GetLength(); }
-    int32_t GetDelayLength(int32_t channel) const { return mDelays[channel].GetLength(); }
-    bool IsLookAheadOn() const { return mLookAhead != 0; }
-    float GetReleaseSlope() const { return mReleaseSlope; }
-    float GetHeldGain() const { return mHeldGain; }
+    uint8_t& AutomationRead() { return automationRead_; }
+    uint8_t& AutomationWrite() { return automationWrite_; }
+    uint8_t& SideChain() { return sideChain_; }
+    int32_t GetChannelCount() const { return channelCount_; }
+    int32_t GetSmootherLength() const { return smoother_.GetLength(); }
+    int32_t GetDelayLength(int32_t channel) const { return delays_[channel].GetLength(); }
+    bool IsLookAheadOn() const { return lookAhead_ != 0; }
+    float GetReleaseSlope() const { return releaseSlope_; }
+    float GetHeldGain() const { return heldGain_; }
 
 protected:
     // The loudness in dB of each sample of the first channels (steps of the detector);
@@ -91,26 +91,26 @@ private:
     // The window length of the gain smoother for the Speed value.
     int32_t SmootherLength(double speed) const;
 
-    int32_t mChannelCount = 0;
-    double mSampleRate = 0.0;
-    YPluginParameterRecord mRecords[RecordCount];
-    YPluginModulationEntry mModulation;
-    YLoudnessFilter mDetector;
-    YIIRFilterPair mMainStates[MaxChannels];
-    YIIRFilterPair mSideStates[MaxChannels];
-    YAudioFilters::Delay<float> mDelays[MaxChannels];
-    uint8_t mLookAhead = 0;
-    YMovingAverage mSmoother;
-    YMovingAverage mSideAverage;
-    uint8_t mSideChain = 0;
-    uint8_t mAutomationRead = 0;
-    uint8_t mAutomationWrite = 0;
-    YArray<float> mDetectorBuffer;
-    YArray<float> mLevel;
-    YArray<float> mBackground;
-    float mHeldGain = 0.0f;
-    float mReleaseSlope = 0.0f;
-    Meters mMeters;
+    int32_t channelCount_ = 0;
+    double sampleRate_ = 0.0;
+    YPluginParameterRecord records_[RecordCount];
+    YPluginModulationEntry modulation_;
+    YLoudnessFilter detector_;
+    YIIRFilterPair mainStates_[MaxChannels];
+    YIIRFilterPair sideStates_[MaxChannels];
+    YAudioFilters::Delay<float> delays_[MaxChannels];
+    uint8_t lookAhead_ = 0;
+    YMovingAverage smoother_;
+    YMovingAverage sideAverage_;
+    uint8_t sideChain_ = 0;
+    uint8_t automationRead_ = 0;
+    uint8_t automationWrite_ = 0;
+    YArray<float> detectorBuffer_;
+    YArray<float> level_;
+    YArray<float> background_;
+    float heldGain_ = 0.0f;
+    float releaseSlope_ = 0.0f;
+    Meters meters_;
 };
 
 // The effect's interface function (object, code, call record): a null object creates the

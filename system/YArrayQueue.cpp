@@ -7,7 +7,7 @@
 #include <cstring>
 
 template <class T>
-YArrayQueue<T>::YArrayQueue() : size(0), mFront(0)
+YArrayQueue<T>::YArrayQueue() : size(0), front_(0)
 {
 }
 
@@ -17,25 +17,25 @@ YArrayQueue<T>::~YArrayQueue() = default;
 template <class T>
 void YArrayQueue<T>::EnsureCount(int64_t needed)
 {
-    if (needed <= mStore.count)
+    if (needed <= store_.count)
         return;
     if (needed > INT32_MAX)
         YThrowOutOfMemory();
     // The ring's length changes, so its samples must start at place 0 first. A refused
     // growth throws and leaves the store, and so the queued samples, untouched.
     Linearize();
-    mStore.Reserve(static_cast<int32_t>(needed));
-    mStore.count = static_cast<int32_t>(needed);
+    store_.Reserve(static_cast<int32_t>(needed));
+    store_.count = static_cast<int32_t>(needed);
 }
 
 template <class T>
 void YArrayQueue<T>::Linearize()
 {
-    if (mFront <= 0)
+    if (front_ <= 0)
         return;
-    T* items = mStore.items;
-    std::rotate(items, items + mFront, items + mStore.count);
-    mFront = 0;
+    T* items = store_.items;
+    std::rotate(items, items + front_, items + store_.count);
+    front_ = 0;
 }
 
 template <class T>
@@ -45,9 +45,9 @@ void YArrayQueue<T>::Write(const T* samples, int32_t n)
         return;
     EnsureCount(static_cast<int64_t>(size) + n);
     const int32_t place = PlaceAt(size);
-    const int32_t first = std::min(n, mStore.count - place);
-    std::memcpy(mStore.items + place, samples, static_cast<size_t>(first) * sizeof(T));
-    std::memcpy(mStore.items, samples + first, static_cast<size_t>(n - first) * sizeof(T));
+    const int32_t first = std::min(n, store_.count - place);
+    std::memcpy(store_.items + place, samples, static_cast<size_t>(first) * sizeof(T));
+    std::memcpy(store_.items, samples + first, static_cast<size_t>(n - first) * sizeof(T));
     size += n;
 }
 
@@ -59,9 +59,9 @@ void YArrayQueue<T>::PushFill(const T& value, int32_t n)
         return;
     EnsureCount(static_cast<int64_t>(size) + n);
     const int32_t place = PlaceAt(size);
-    const int32_t first = std::min(n, mStore.count - place);
-    std::fill_n(mStore.items + place, first, fill);
-    std::fill_n(mStore.items, n - first, fill);
+    const int32_t first = std::min(n, store_.count - place);
+    std::fill_n(store_.items + place, first, fill);
+    std::fill_n(store_.items, n - first, fill);
     size += n;
 }
 
@@ -72,9 +72,9 @@ void YArrayQueue<T>::Read(T* destination, int32_t n)
         throw YException(YString(), YTranslate(YString("Not enough data in the queue."), YString()), 0);
     if (n <= 0)
         return;
-    const int32_t first = std::min(n, mStore.count - mFront);
-    std::memcpy(destination, mStore.items + mFront, static_cast<size_t>(first) * sizeof(T));
-    std::memcpy(destination + first, mStore.items, static_cast<size_t>(n - first) * sizeof(T));
+    const int32_t first = std::min(n, store_.count - front_);
+    std::memcpy(destination, store_.items + front_, static_cast<size_t>(first) * sizeof(T));
+    std::memcpy(destination + first, store_.items, static_cast<size_t>(n - first) * sizeof(T));
     DiscardFront(n);
 }
 
@@ -87,7 +87,7 @@ void YArrayQueue<T>::DiscardFront(int32_t n)
         return;
     size -= n;
     // An empty ring starts again at place 0, so a queue that drains keeps linear.
-    mFront = size == 0 ? 0 : PlaceAt(n);
+    front_ = size == 0 ? 0 : PlaceAt(n);
 }
 
 template class YArrayQueue<float>;

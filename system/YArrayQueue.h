@@ -33,9 +33,9 @@ public:
     int32_t GetSize() const { return size; }
     // The store: its count is the largest number of samples held at once, and the length of
     // the ring. Its items are in time order only after Linearize.
-    int32_t GetStoreCapacity() const { return mStore.capacity; }
-    int32_t GetStoreCount() const { return mStore.count; }
-    const T* GetStoreItems() const { return mStore.items; }
+    int32_t GetStoreCapacity() const { return store_.capacity; }
+    int32_t GetStoreCount() const { return store_.count; }
+    const T* GetStoreItems() const { return store_.items; }
 
     // Number of samples queued; users read it directly.
     int32_t size;
@@ -45,14 +45,14 @@ private:
     // The place of the sample `offset` places after the oldest.
     int32_t PlaceAt(int32_t offset) const
     {
-        const int32_t place = mFront + offset;
-        return place >= mStore.count ? place - mStore.count : place;
+        const int32_t place = front_ + offset;
+        return place >= store_.count ? place - store_.count : place;
     }
 
-    // A ring over its first count places, oldest sample at mFront. Its count is the
+    // A ring over its first count places, oldest sample at front_. Its count is the
     // high-water mark; it never shrinks while the queue lives.
-    YArray<T> mStore;
-    int32_t mFront;
+    YArray<T> store_;
+    int32_t front_;
 };
 
 extern template class YArrayQueue<float>;

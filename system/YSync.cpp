@@ -7,14 +7,14 @@
 int32_t YLock::Lock(int32_t timeout)
 {
     if (timeout == 0)
-        return TryEnterCriticalSection(&mSection) ? 0 : 1;
-    EnterCriticalSection(&mSection);
+        return TryEnterCriticalSection(&section_) ? 0 : 1;
+    EnterCriticalSection(&section_);
     return 0;
 }
 
 void YLock::Unlock()
 {
-    LeaveCriticalSection(&mSection);
+    LeaveCriticalSection(&section_);
 }
 
 // --- YMutex ---
@@ -28,58 +28,58 @@ DWORD WaitTime(int32_t timeout)
 
 } // namespace
 
-YMutex::YMutex() : mHandle(CreateMutexW(nullptr, FALSE, nullptr)) {}
+YMutex::YMutex() : handle_(CreateMutexW(nullptr, FALSE, nullptr)) {}
 
 YMutex::~YMutex()
 {
-    if (mHandle != nullptr)
-        CloseHandle(mHandle);
-    mHandle = nullptr;
+    if (handle_ != nullptr)
+        CloseHandle(handle_);
+    handle_ = nullptr;
 }
 
 int32_t YMutex::Lock(int32_t timeout)
 {
-    if (mHandle == nullptr)
+    if (handle_ == nullptr)
         return 0;
-    const DWORD result = WaitForSingleObject(mHandle, WaitTime(timeout));
+    const DWORD result = WaitForSingleObject(handle_, WaitTime(timeout));
     return result == WAIT_OBJECT_0 || result == WAIT_ABANDONED ? 0 : 1;
 }
 
 void YMutex::Unlock()
 {
-    if (mHandle != nullptr)
-        ReleaseMutex(mHandle);
+    if (handle_ != nullptr)
+        ReleaseMutex(handle_);
 }
 
 // --- YSemaphore ---
 
 YSemaphore::YSemaphore(LONG initialCount, LONG maximumCount, int32_t autoReset)
-    : mHandle(CreateSemaphoreW(nullptr, initialCount, maximumCount, nullptr)), mAutoReset(autoReset)
+    : handle_(CreateSemaphoreW(nullptr, initialCount, maximumCount, nullptr)), autoReset_(autoReset)
 {
 }
 
 YSemaphore::~YSemaphore()
 {
-    if (mHandle != nullptr)
-        CloseHandle(mHandle);
-    mHandle = nullptr;
+    if (handle_ != nullptr)
+        CloseHandle(handle_);
+    handle_ = nullptr;
 }
 
 int32_t YSemaphore::Lock(int32_t timeout)
 {
-    return WaitForSingleObject(mHandle, WaitTime(timeout)) == WAIT_OBJECT_0 ? 0 : 1;
+    return WaitForSingleObject(handle_, WaitTime(timeout)) == WAIT_OBJECT_0 ? 0 : 1;
 }
 
 void YSemaphore::Unlock()
 {
-    ReleaseSemaphore(mHandle, 1, nullptr);
+    ReleaseSemaphore(handle_, 1, nullptr);
 }
 
 bool YSemaphore::Wait(int32_t timeout)
 {
     const bool signalled = Lock(timeout) == 0;
-    if (signalled && mAutoReset == 0)
-        ReleaseSemaphore(mHandle, 1, nullptr);
+    if (signalled && autoReset_ == 0)
+        ReleaseSemaphore(handle_, 1, nullptr);
     return signalled;
 }
 
@@ -87,20 +87,20 @@ bool YSemaphore::Wait(int32_t timeout)
 
 YLockGuard::YLockGuard(YSynchronizer& synchronizer, int32_t timeout) : YLockGuard(&synchronizer, timeout) {}
 
-YLockGuard::YLockGuard(YSynchronizer* synchronizer, int32_t timeout) : mSynchronizer(nullptr)
+YLockGuard::YLockGuard(YSynchronizer* synchronizer, int32_t timeout) : synchronizer_(nullptr)
 {
     if (synchronizer == nullptr)
         return;
     // Deliberately untranslated: callers that try with time-out 0 catch it as a signal.
     if (synchronizer->Lock(timeout) != 0)
         throw YException(YString(), YString("Could not acquire mutex."), 0);
-    mSynchronizer = synchronizer;
+    synchronizer_ = synchronizer;
 }
 
 void YLockGuard::Release()
 {
-    YSynchronizer* synchronizer = mSynchronizer;
-    mSynchronizer = nullptr;
+    YSynchronizer* synchronizer = synchronizer_;
+    synchronizer_ = nullptr;
     if (synchronizer != nullptr)
         synchronizer->Unlock();
 }
@@ -110,40 +110,40 @@ void YLockGuard::Release()
 int32_t YSynchronizationObject::Acquire(uint32_t modeWord, int32_t timeout)
 {
     const uint32_t mode = modeWord & ModeMask;
-    mInnerLock.Lock(-1);
+    innerLock_.Lock(-1);
     OnWaitBegin(mode);
-    mInnerLock.Unlock();
+    innerLock_.Unlock();
 
     if (timeout == -1) {
-        mInnerLock.Lock(-1);
+        innerLock_.Lock(-1);
         while (!CanGrant(mode)) {
-            mInnerLock.Unlock();
+            innerLock_.Unlock();
             SwitchToThread();
-            mInnerLock.Lock(-1);
+            innerLock_.Lock(-1);
         }
         OnGranted(mode);
         OnWaitEnd(true, mode);
-        mInnerLock.Unlock();
+        innerLock_.Unlock();
         return 0;
     }
 
     const DWORD start = timeGetTime();
     for (;;) {
-        mInnerLock.Lock(-1);
+        innerLock_.Lock(-1);
         if (CanGrant(mode)) {
             OnWaitEnd(true, mode);
             OnGranted(mode);
-            mInnerLock.Unlock();
+            innerLock_.Unlock();
             return 0;
         }
-        mInnerLock.Unlock();
+        innerLock_.Unlock();
         SwitchToThread();
         // Unsigned difference: survives the wrap of the millisecond counter.
         const DWORD elapsed = timeGetTime() - start;
         if (static_cast<int64_t>(elapsed) >= static_cast<int64_t>(timeout)) {
-            mInnerLock.Lock(-1);
+            innerLock_.Lock(-1);
             OnWaitEnd(false, mode);
-            mInnerLock.Unlock();
+            innerLock_.Unlock();
             return 1;
         }
     }
@@ -151,9 +151,9 @@ int32_t YSynchronizationObject::Acquire(uint32_t modeWord, int32_t timeout)
 
 void YSynchronizationObject::Release(uint32_t modeWord)
 {
-    mInnerLock.Lock(-1);
+    innerLock_.Lock(-1);
     const bool free = OnRelease(modeWord & ModeMask);
-    mInnerLock.Unlock();
+    innerLock_.Unlock();
     if (free && (modeWord & NoYieldFlag) == 0)
         SwitchToThread();
 }
@@ -171,16 +171,16 @@ bool YSynchronizationObject::OnRelease(uint32_t)
 
 // --- YThreadLocalSlot ---
 
-YThreadLocalSlot::YThreadLocalSlot() : mIndex(TlsAlloc())
+YThreadLocalSlot::YThreadLocalSlot() : index_(TlsAlloc())
 {
-    if (mIndex == TLS_OUT_OF_INDEXES)
+    if (index_ == TLS_OUT_OF_INDEXES)
         throw YException(YString(), YTranslate(YString("Could not create thread local storage.")), 0);
 }
 
 YThreadLocalSlot::~YThreadLocalSlot()
 {
-    if (mIndex != TLS_OUT_OF_INDEXES)
-        TlsFree(mIndex);
+    if (index_ != TLS_OUT_OF_INDEXES)
+        TlsFree(index_);
 }
 
 // --- YERWLock ---
@@ -190,12 +190,12 @@ YERWLock::YERWLock() = default;
 
 uint32_t YERWLock::MyWord() const
 {
-    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(mSlot.GetValue()));
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(slot_.GetValue()));
 }
 
 void YERWLock::SetMyWord(uint32_t word) const
 {
-    mSlot.SetValue(reinterpret_cast<void*>(static_cast<uintptr_t>(word)));
+    slot_.SetValue(reinterpret_cast<void*>(static_cast<uintptr_t>(word)));
 }
 
 namespace {
@@ -215,8 +215,8 @@ int32_t WritesOf(uint32_t word)
 void YERWLock::OnWaitBegin(uint32_t mode)
 {
     if (mode != ReadMode) {
-        ++mWaitingWriters;
-        mReadsOfWaitingWriters += ReadsOf(MyWord());
+        ++waitingWriters_;
+        readsOfWaitingWriters_ += ReadsOf(MyWord());
     }
 }
 
@@ -226,25 +226,25 @@ bool YERWLock::CanGrant(uint32_t mode)
     if (mode == ReadMode) {
         if (WritesOf(word) > 0 || ReadsOf(word) > 0)
             return true;
-        if (mWriters != 0)
+        if (writers_ != 0)
             return false;
-        return mWaitingWriters == 0;
+        return waitingWriters_ == 0;
     }
     if (WritesOf(word) > 0)
         return true;
-    if (mWriters > 0)
+    if (writers_ > 0)
         return false;
-    return mReaders == mReadsOfWaitingWriters;
+    return readers_ == readsOfWaitingWriters_;
 }
 
 void YERWLock::OnGranted(uint32_t mode)
 {
     const uint32_t word = MyWord();
     if (mode != ReadMode) {
-        ++mWriters;
+        ++writers_;
         SetMyWord(word + 0x10000u);
     } else {
-        ++mReaders;
+        ++readers_;
         SetMyWord((word & 0xFFFF0000u) | ((word + 1) & 0xFFFFu));
     }
 }
@@ -252,8 +252,8 @@ void YERWLock::OnGranted(uint32_t mode)
 void YERWLock::OnWaitEnd(bool, uint32_t mode)
 {
     if (mode != ReadMode) {
-        --mWaitingWriters;
-        mReadsOfWaitingWriters -= ReadsOf(MyWord());
+        --waitingWriters_;
+        readsOfWaitingWriters_ -= ReadsOf(MyWord());
     }
 }
 
@@ -264,33 +264,33 @@ bool YERWLock::OnRelease(uint32_t mode)
     if (mode != ReadMode) {
         if (WritesOf(word) <= 0)
             return false;
-        --mWriters;
+        --writers_;
         SetMyWord(word - 0x10000u);
     } else {
         if (ReadsOf(word) <= 0)
             return false;
-        --mReaders;
+        --readers_;
         SetMyWord((word & 0xFFFF0000u) | ((word - 1) & 0xFFFFu));
     }
-    return mReaders == 0 && mWriters == 0;
+    return readers_ == 0 && writers_ == 0;
 }
 
 int32_t YERWLock::GetReaders()
 {
-    YLockGuard guard(mInnerLock, -1);
-    return mReaders;
+    YLockGuard guard(innerLock_, -1);
+    return readers_;
 }
 
 int32_t YERWLock::GetWriters()
 {
-    YLockGuard guard(mInnerLock, -1);
-    return mWriters;
+    YLockGuard guard(innerLock_, -1);
+    return writers_;
 }
 
 int32_t YERWLock::GetWaitingWriters()
 {
-    YLockGuard guard(mInnerLock, -1);
-    return mWaitingWriters;
+    YLockGuard guard(innerLock_, -1);
+    return waitingWriters_;
 }
 
 int32_t YERWLock::GetMyReads()
@@ -306,19 +306,19 @@ int32_t YERWLock::GetMyWrites()
 // --- YSyncGuard ---
 
 YSyncGuard::YSyncGuard(YSynchronizationObject* object, uint32_t modeWord, int32_t timeout)
-    : mObject(nullptr), mModeWord(modeWord)
+    : object_(nullptr), modeWord_(modeWord)
 {
     if (object == nullptr)
         return;
     if (object->Acquire(modeWord, timeout) != 0)
         throw YException(YString(), YString("Could not acquire emulated synchronization object."), 0);
-    mObject = object;
+    object_ = object;
 }
 
 YSyncGuard::~YSyncGuard()
 {
-    if (mObject != nullptr)
-        mObject->Release(mModeWord);
+    if (object_ != nullptr)
+        object_->Release(modeWord_);
 }
 
 // --- The library-wide lock ---

@@ -27,8 +27,8 @@ protected:
 class YLock final : public YSynchronizer
 {
 public:
-    YLock() { InitializeCriticalSection(&mSection); }
-    ~YLock() { DeleteCriticalSection(&mSection); }
+    YLock() { InitializeCriticalSection(&section_); }
+    ~YLock() { DeleteCriticalSection(&section_); }
     YLock(const YLock&) = delete;
     YLock& operator=(const YLock&) = delete;
 
@@ -40,10 +40,10 @@ public:
     struct StaticInitTag
     {
     };
-    constexpr explicit YLock(StaticInitTag) : mSection Y_CRITICAL_SECTION_STATIC_INIT {}
+    constexpr explicit YLock(StaticInitTag) : section_ Y_CRITICAL_SECTION_STATIC_INIT {}
 
 private:
-    CRITICAL_SECTION mSection;
+    CRITICAL_SECTION section_;
 };
 
 // A Win32 mutex, unnamed and not owned at creation; re-entrant for its owner. Without a
@@ -59,10 +59,10 @@ public:
     int32_t Lock(int32_t timeout) override;
     void Unlock() override;
 
-    HANDLE GetHandle() const { return mHandle; }
+    HANDLE GetHandle() const { return handle_; }
 
 private:
-    HANDLE mHandle;
+    HANDLE handle_;
 };
 
 // A Win32 semaphore: Lock consumes one count, Unlock adds one. Wait is the threads' wake-up
@@ -80,12 +80,12 @@ public:
     // Lock with the time-out; answers whether it ended signalled.
     bool Wait(int32_t timeout);
 
-    void SetAutoReset(int32_t autoReset) { mAutoReset = autoReset; }
-    HANDLE GetHandle() const { return mHandle; }
+    void SetAutoReset(int32_t autoReset) { autoReset_ = autoReset; }
+    HANDLE GetHandle() const { return handle_; }
 
 private:
-    HANDLE mHandle;
-    int32_t mAutoReset;
+    HANDLE handle_;
+    int32_t autoReset_;
 };
 
 // Holds a synchronizer for one scope. A failed Lock throws "Could not acquire mutex.".
@@ -103,7 +103,7 @@ public:
     void Release();
 
 private:
-    YSynchronizer* mSynchronizer;
+    YSynchronizer* synchronizer_;
 };
 
 // An emulated lock with modes. Waiting threads poll CanGrant under the inner lock and yield
@@ -132,7 +132,7 @@ protected:
     // Answers whether the object is now entirely free.
     virtual bool OnRelease(uint32_t mode);
 
-    YLock mInnerLock; // guards the object's bookkeeping
+    YLock innerLock_; // guards the object's bookkeeping
 };
 
 // Owns one Win32 thread-local index.
@@ -145,12 +145,12 @@ public:
     YThreadLocalSlot(const YThreadLocalSlot&) = delete;
     YThreadLocalSlot& operator=(const YThreadLocalSlot&) = delete;
 
-    DWORD GetIndex() const { return mIndex; }
-    void* GetValue() const { return TlsGetValue(mIndex); }
-    void SetValue(void* value) const { TlsSetValue(mIndex, value); }
+    DWORD GetIndex() const { return index_; }
+    void* GetValue() const { return TlsGetValue(index_); }
+    void SetValue(void* value) const { TlsSetValue(index_, value); }
 
 private:
-    DWORD mIndex;
+    DWORD index_;
 };
 
 // Re-entrant reader/writer lock: mode 0 shares (read), any other mode is exclusive (write).
@@ -184,11 +184,11 @@ private:
     uint32_t MyWord() const;
     void SetMyWord(uint32_t word) const;
 
-    int32_t mReaders = 0;
-    int32_t mWriters = 0;
-    int32_t mWaitingWriters = 0;
-    int32_t mReadsOfWaitingWriters = 0;
-    YThreadLocalSlot mSlot;
+    int32_t readers_ = 0;
+    int32_t writers_ = 0;
+    int32_t waitingWriters_ = 0;
+    int32_t readsOfWaitingWriters_ = 0;
+    YThreadLocalSlot slot_;
 };
 
 // Holds a mode of an emulated lock for one scope; a null object gives an empty guard. A
@@ -202,8 +202,8 @@ public:
     YSyncGuard& operator=(const YSyncGuard&) = delete;
 
 private:
-    YSynchronizationObject* mObject;
-    uint32_t mModeWord;
+    YSynchronizationObject* object_;
+    uint32_t modeWord_;
 };
 
 // The lock in use as the library-wide lock: this library's own, or the one of the module

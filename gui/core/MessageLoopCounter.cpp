@@ -4,7 +4,7 @@
 #include "core/YTranslate.h"
 #include "gui/core/YWindowSystem.h"
 
-MessageLoopCounter::MessageLoopCounter(YWindowSystem* owner, bool checkOnly) : mOwner(nullptr), mCheckOnly(true)
+MessageLoopCounter::MessageLoopCounter(YWindowSystem* owner, bool checkOnly) : owner_(nullptr), checkOnly_(true)
 {
     Enter(owner, checkOnly);
 }
@@ -16,8 +16,8 @@ MessageLoopCounter::~MessageLoopCounter()
 
 void MessageLoopCounter::Enter(YWindowSystem* owner, bool checkOnly)
 {
-    mOwner = owner;
-    mCheckOnly = checkOnly;
+    owner_ = owner;
+    checkOnly_ = checkOnly;
     YLockGuard guard(owner->loopLock, -1);
     const DWORD self = GetCurrentThreadId();
     if (!checkOnly)
@@ -33,10 +33,10 @@ void MessageLoopCounter::Enter(YWindowSystem* owner, bool checkOnly)
 
 void MessageLoopCounter::Leave()
 {
-    if (mCheckOnly || !mOwner)
+    if (checkOnly_ || !owner_)
         return;
-    YLockGuard guard(mOwner->loopLock, -1);
-    --mOwner->loopCount;
+    YLockGuard guard(owner_->loopLock, -1);
+    --owner_->loopCount;
     // Leave once per Enter.
-    mOwner = nullptr;
+    owner_ = nullptr;
 }

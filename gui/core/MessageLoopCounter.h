@@ -21,6 +21,6 @@ public:
     void Leave();
 
 private:
-    YWindowSystem* mOwner;
-    bool mCheckOnly;
+    YWindowSystem* owner_;
+    bool checkOnly_;
 };

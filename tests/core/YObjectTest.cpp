@@ -60,9 +60,9 @@ int Paint(bool fail)
 
 struct Counted : YObject
 {
-    explicit Counted(int& deaths) : mDeaths(deaths) {}
-    ~Counted() override { ++mDeaths; }
-    int& mDeaths;
+    explicit Counted(int& deaths) : deaths_(deaths) {}
+    ~Counted() override { ++deaths_; }
+    int& deaths_;
 };
 
 } // namespace
@@ -216,9 +216,9 @@ TEST(YCallbackSlot, ResetFourGoesFromTheLastToTheFirst)
     static std::vector<int> order;
     struct Tracked : YObject
     {
-        explicit Tracked(int id) : mId(id) {}
-        ~Tracked() override { order.push_back(mId); }
-        int mId;
+        explicit Tracked(int id) : id_(id) {}
+        ~Tracked() override { order.push_back(id_); }
+        int id_;
     };
     order.clear();
     YCallbackSlot slots[4];

@@ -365,23 +365,23 @@ protected:
     void SetUp() override
     {
         const char* current = std::setlocale(LC_ALL, nullptr);
-        mSaved = current ? current : "C";
+        saved_ = current ? current : "C";
         for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE", "fr_FR"})
             if (std::setlocale(LC_ALL, name)) {
-                mCommaLocale = true;
+                commaLocale_ = true;
                 break;
             }
     }
-    void TearDown() override { std::setlocale(LC_ALL, mSaved.c_str()); }
+    void TearDown() override { std::setlocale(LC_ALL, saved_.c_str()); }
 
-    bool mCommaLocale = false;
-    std::string mSaved;
+    bool commaLocale_ = false;
+    std::string saved_;
 };
 
 // Runs with a comma-decimal process locale when one is installed: number text must not care.
 TEST_F(YStringLocaleTest, DoublesIgnoreTheProcessLocale)
 {
-    if (!mCommaLocale)
+    if (!commaLocale_)
         GTEST_SKIP() << "no comma-decimal locale installed";
     ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     EXPECT_EQ(YString::FromDouble(1.5, 2), YString("1.50"));

@@ -35,13 +35,13 @@ public:
     {
         YFontGlyph* glyph = new YFontGlyph;
         glyph->character = character;
-        glyph->next = mGlyphs[character % GlyphBuckets];
-        mGlyphs[character % GlyphBuckets] = glyph;
+        glyph->next = glyphs_[character % GlyphBuckets];
+        glyphs_[character % GlyphBuckets] = glyph;
     }
     int CachedGlyphs() const
     {
         int count = 0;
-        for (const YFontGlyph* bucket : mGlyphs)
+        for (const YFontGlyph* bucket : glyphs_)
             for (const YFontGlyph* g = bucket; g != nullptr; g = g->next)
                 ++count;
         return count;

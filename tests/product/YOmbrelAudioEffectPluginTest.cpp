@@ -505,39 +505,39 @@ class ReferenceRider
 {
 public:
     ReferenceRider(double sensitivity, double range, double speed, int32_t channels)
-        : mSensitivity(sensitivity), mRange(range), mChannels(channels)
+        : sensitivity_(sensitivity), range_(range), channels_(channels)
     {
         YLoudnessFilter filter;
         filter.Design(kRate);
         for (int32_t c = 0; c < channels; ++c)
             for (int32_t s = 0; s < 2; ++s)
-                mStages[c][s].Set(filter.designs[s]);
-        mSlope = (speed * 100.0 + 20.0) / kRate;
-        mWindow.assign(static_cast<size_t>((0.04 - 0.03 * speed) * kRate), 0.0);
+                stages_[c][s].Set(filter.designs[s]);
+        slope_ = (speed * 100.0 + 20.0) / kRate;
+        window_.assign(static_cast<size_t>((0.04 - 0.03 * speed) * kRate), 0.0);
     }
 
     // The smoothed gain in dB for one frame.
     double Step(const float* frame)
     {
         double power = 0.0;
-        for (int32_t c = 0; c < mChannels; ++c) {
-            const double y = mStages[c][1].Step(mStages[c][0].Step(frame[c]));
+        for (int32_t c = 0; c < channels_; ++c) {
+            const double y = stages_[c][1].Step(stages_[c][0].Step(frame[c]));
             power += y * y;
         }
-        const double level = 10.0 * std::log10(power / mChannels);
+        const double level = 10.0 * std::log10(power / channels_);
         double gain;
         if (level < -40.0) {
-            gain = mHeld;
-            mHeld -= mSlope;
+            gain = held_;
+            held_ -= slope_;
         } else {
             gain = -20.0 - level;
-            mHeld = gain;
+            held_ = gain;
         }
-        gain = std::clamp(gain * mSensitivity, -mRange, mRange);
-        mSum += gain - mWindow[mPosition];
-        mWindow[mPosition] = gain;
-        mPosition = (mPosition + 1) % mWindow.size();
-        return mSum / static_cast<double>(mWindow.size());
+        gain = std::clamp(gain * sensitivity_, -range_, range_);
+        sum_ += gain - window_[position_];
+        window_[position_] = gain;
+        position_ = (position_ + 1) % window_.size();
+        return sum_ / static_cast<double>(window_.size());
     }
 
 private:
@@ -562,14 +562,14 @@ private:
             return y;
         }
     };
-    double mSensitivity, mRange;
-    int32_t mChannels;
-    Stage mStages[2][2];
-    double mSlope = 0.0;
-    double mHeld = 0.0;
-    std::vector<double> mWindow;
-    size_t mPosition = 0;
-    double mSum = 0.0;
+    double sensitivity_, range_;
+    int32_t channels_;
+    Stage stages_[2][2];
+    double slope_ = 0.0;
+    double held_ = 0.0;
+    std::vector<double> window_;
+    size_t position_ = 0;
+    double sum_ = 0.0;
 };
 
 // A stereo 1 kHz tone whose amplitude follows the steps, each `stepLength` samples long.

@@ -26,19 +26,19 @@ struct YSpyHost
 class YEffectDriver
 {
 public:
-    explicit YEffectDriver(YPluginInterfaceFunction function = &YOmbrelAudioEffectPluginInterface) : mFunction(function)
+    explicit YEffectDriver(YPluginInterfaceFunction function = &YOmbrelAudioEffectPluginInterface) : function_(function)
     {
         YPluginNotifyParams empty;
-        mObject = reinterpret_cast<void*>(mFunction(nullptr, YPlugin::CodeObject, &empty));
+        object_ = reinterpret_cast<void*>(function_(nullptr, YPlugin::CodeObject, &empty));
         YPluginNotifyParams connect(reinterpret_cast<intptr_t>(&host), reinterpret_cast<intptr_t>(&YSpyHost::Callback));
         Call(YPlugin::CodeConnect, connect);
-        mInfo = reinterpret_cast<YPluginInfo*>(Call(YPlugin::CodeInformation));
+        info_ = reinterpret_cast<YPluginInfo*>(Call(YPlugin::CodeInformation));
     }
     ~YEffectDriver() { Call(YPlugin::CodeDestroy); }
     YEffectDriver(const YEffectDriver&) = delete;
     YEffectDriver& operator=(const YEffectDriver&) = delete;
 
-    intptr_t Call(int32_t code, YPluginNotifyParams& params) { return mFunction(mObject, code, &params); }
+    intptr_t Call(int32_t code, YPluginNotifyParams& params) { return function_(object_, code, &params); }
     intptr_t Call(int32_t code)
     {
         YPluginNotifyParams empty;
@@ -63,20 +63,20 @@ public:
     }
     int32_t Latency() { return static_cast<int32_t>(Call(YAudioEffectPlugin::CodeLatency)); }
 
-    YPluginParameterRecord& Record(int32_t index) { return mInfo->records[index]; }
-    YPluginInfo& Info() { return *mInfo; }
+    YPluginParameterRecord& Record(int32_t index) { return info_->records[index]; }
+    YPluginInfo& Info() { return *info_; }
     template <class Effect = YOmbrelAudioEffectPlugin>
     Effect& Get()
     {
-        return *static_cast<Effect*>(static_cast<YPlugin*>(mObject));
+        return *static_cast<Effect*>(static_cast<YPlugin*>(object_));
     }
 
     YSpyHost host;
 
 private:
-    YPluginInterfaceFunction mFunction;
-    void* mObject = nullptr;
-    YPluginInfo* mInfo = nullptr;
+    YPluginInterfaceFunction function_;
+    void* object_ = nullptr;
+    YPluginInfo* info_ = nullptr;
 };
 
 // Sixteen input and eight output channel pointers over owned buffers of one length.
