@@ -1,8 +1,8 @@
 // The level rider's detector: the weighting filter on each channel of a 48 kHz stereo signal,
 // the channels' weighted power summed, and the running mean over it. Items are samples of
 // one channel, so items per second divided by 96000 is the real-time factor of the detector.
-#include "platform/ipp/ippsIIR.h"
 #include "platform/ipp/ippcore.h"
+#include "platform/ipp/ippsIIR.h"
 #include "product/YLoudnessFilter.h"
 #include "product/YMovingAverage.h"
 

@@ -9,8 +9,8 @@
 
 #include <fftw3.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 #include <random>
 #include <vector>

@@ -52,8 +52,8 @@ void BM_SourcePixel(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * Side * Side);
 }
 
-#define Y_PIXEL_BENCH(op)                                  \
-    BENCHMARK_TEMPLATE(BM_SolidPixel, YColorOp::op);       \
+#define Y_PIXEL_BENCH(op)                            \
+    BENCHMARK_TEMPLATE(BM_SolidPixel, YColorOp::op); \
     BENCHMARK_TEMPLATE(BM_SourcePixel, YColorOp::op)
 
 Y_PIXEL_BENCH(Alphablend);

@@ -41,7 +41,12 @@ struct Buffers
 
 using Body = std::function<void(Buffers&)>;
 
-enum class Path { Kernel, Plain, Auto };
+enum class Path
+{
+    Kernel,
+    Plain,
+    Auto
+};
 
 void Run(benchmark::State& state, Path path, const Body& body)
 {
@@ -168,8 +173,7 @@ void RegisterVectorOperations()
         // The signal-processing layer on the level path: SSE2 variants or plain loops.
         {"IppLn", [](Buffers& x) { ippsLn_32f(x.positive, x.dst, Block); },
          [](Buffers& x) { AutoLn(x.positive, x.dst, Block); }},
-        {"IppExp", [](Buffers& x) { ippsExp_32f(x.a, x.dst, Block); },
-         [](Buffers& x) { AutoExp(x.a, x.dst, Block); }},
+        {"IppExp", [](Buffers& x) { ippsExp_32f(x.a, x.dst, Block); }, [](Buffers& x) { AutoExp(x.a, x.dst, Block); }},
         {"IppAddProduct", [](Buffers& x) { ippsAddProduct_32f(x.a, x.a, x.dst2, Block); },
          [](Buffers& x) { AutoAddProductC(x.dst2, x.a, Block, 1e-3f); }},
     };

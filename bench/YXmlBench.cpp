@@ -125,8 +125,8 @@ BENCHMARK(BM_XmlPackedRoundTrip);
 void BM_XmlAttributeLookup(benchmark::State& state)
 {
     YXmlItem item("p");
-    static const char* const names[] = {"Alpha", "Beta", "Gain", "Gamma", "Input", "Mode", "Output",
-                                        "Range", "Speed", "Target", "Version", "Zeta"};
+    static const char* const names[] = {"Alpha",  "Beta",  "Gain",  "Gamma",  "Input",   "Mode",
+                                        "Output", "Range", "Speed", "Target", "Version", "Zeta"};
     for (const char* name : names)
         item.SetAttribute(YString::BorrowStatic(name), 1);
     for (auto _ : state) {

@@ -22,9 +22,8 @@ void YStoreContext::StoreFloatArray(float* values, int count, const YString& pre
             continue;
         }
         // A sub-item of the element's name, carrying "value", wins over the attribute.
-        const YString text = Item->HasSubItem(name)
-                                 ? Item->GetCachedSubItem()->GetRequiredAttribute(YString("value"))
-                                 : Item->GetAttribute(name, YString());
+        const YString text = Item->HasSubItem(name) ? Item->GetCachedSubItem()->GetRequiredAttribute(YString("value"))
+                                                    : Item->GetAttribute(name, YString());
         values[i] = static_cast<float>(text.ToDouble());
     }
 }
@@ -34,8 +33,7 @@ void YStoreContext::StoreFloatArray32(float* values, const YString& prefix, int 
     StoreFloatArray(values, 32, prefix, first);
 }
 
-void YStoreContext::StoreByteArray(uint8_t* values, int count, const YString& prefix, int first,
-                                   uint8_t defaultValue)
+void YStoreContext::StoreByteArray(uint8_t* values, int count, const YString& prefix, int first, uint8_t defaultValue)
 {
     for (int i = 0; i < count; ++i) {
         const YString name = ElementName(prefix, first + i);

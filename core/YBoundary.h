@@ -46,7 +46,10 @@ Result YBoundary(const char* context, Result neutral, Body&& body) noexcept
 #define Y_BOUNDARY_END(context)          \
     }                                    \
     catch (const YException&) {}         \
-    catch (...) { YReportSystemException(context); }
+    catch (...)                          \
+    {                                    \
+        YReportSystemException(context); \
+    }
 
 // Shows the text in a system message box with the warning icon and the default caption.
 void YShowWarning(const YString& text);

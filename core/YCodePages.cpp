@@ -6,8 +6,8 @@
 
 #include "core/YFormatter.h"
 #include "core/YHashMap.h"
-#include "core/YStringList.h"
 #include "core/YObject.h"
+#include "core/YStringList.h"
 #include "core/YTranslate.h"
 
 using namespace YEncoding;

@@ -1,8 +1,6 @@
 #include "core/YContentData.h"
 
-YContentData::YContentData() : textFlags(0)
-{
-}
+YContentData::YContentData() : textFlags(0) {}
 
 YContentRef::YContentRef(const YString& text, uint8_t textFlags) : data_(new YContentData)
 {
@@ -27,8 +25,7 @@ YContentRef& YContentRef::operator=(const YContentRef& other)
 
 YContentRef& YContentRef::operator=(YContentRef&& other) noexcept
 {
-    if (this != &other)
-    {
+    if (this != &other) {
         Release();
         data_ = other.data_;
         other.data_ = nullptr;

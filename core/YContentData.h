@@ -1,7 +1,7 @@
 #pragma once
 // Shared, reference-counted content of a control, and the reference that holds it.
-#include "core/YString.h"
 #include "core/YRefCount.h"
+#include "core/YString.h"
 
 #include <cstdint>
 

@@ -187,7 +187,6 @@ void Codec::WriteLine(ByteSink& sink, const YString& text) const
     WriteChars(sink, YString("\n"));
 }
 
-
 // --- ASCII ---
 
 const ASCIICodec ASCIICodec::Instance;
@@ -326,9 +325,8 @@ YString UTF16Codec::Decode(const YByteArray& bytes) const
 {
     // Little-endian units; an odd last byte is ignored.
     const uint8_t* data = bytes.GetData();
-    return Detail::DecodeUnits(bytes.GetSize() / 2, [data](int32_t i) {
-        return static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
-    });
+    return Detail::DecodeUnits(
+        bytes.GetSize() / 2, [data](int32_t i) { return static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8)); });
 }
 
 YByteArray UTF16Codec::Encode(const YString& text, bool zeroTerminate) const

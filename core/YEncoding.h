@@ -19,9 +19,9 @@ struct ByteSource
     YStream* stream = nullptr;
     uint8_t* buffer = nullptr;
     int32_t bufferSize = 0;
-    uint8_t flags = 0;     // bit 0: buffer borrowed
-    int32_t filled = 0;    // valid bytes in the buffer
-    int32_t position = 0;  // next byte to decode
+    uint8_t flags = 0;    // bit 0: buffer borrowed
+    int32_t filled = 0;   // valid bytes in the buffer
+    int32_t position = 0; // next byte to decode
 
     // The next byte; refills the buffer with one read when it is used up. An exhausted
     // stream throws "No more data in source stream." (code 256).
@@ -36,8 +36,8 @@ struct ByteSink
     YStream* stream = nullptr;
     uint8_t* buffer = nullptr;
     int32_t capacity = 0;
-    uint8_t flags = 0;  // bit 0: buffer borrowed
-    int32_t count = 0;  // pending bytes
+    uint8_t flags = 0; // bit 0: buffer borrowed
+    int32_t count = 0; // pending bytes
 
     // Stores one byte, writing the buffer out first when it is full.
     void PutByte(uint8_t byte);
@@ -139,8 +139,7 @@ class TextUnits
 public:
     explicit TextUnits(const YString& text)
         : wide_(text.WideData()), narrow_(text.LiteralData()), length_(text.GetLength())
-    {
-    }
+    {}
     int32_t GetLength() const { return length_; }
     char16_t operator[](int32_t i) const
     {

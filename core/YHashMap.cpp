@@ -43,8 +43,9 @@ int32_t YTranslationTable::Add(const YString& text, const YString& context, cons
 YString YTranslationTable::Lookup(const YString& text, const YString& context) const
 {
     const YList<YTextRecord>& bucket = buckets[BucketOf(text, context)];
-    const int32_t index = YFindSortedTwoKeys(
-        0, bucket.count - 1, &bucket, text, context,
-        [](const YTextRecord& record) { return std::pair<const YString&, const YString&>(record.text, record.context); });
+    const int32_t index =
+        YFindSortedTwoKeys(0, bucket.count - 1, &bucket, text, context, [](const YTextRecord& record) {
+            return std::pair<const YString&, const YString&>(record.text, record.context);
+        });
     return index < 0 ? text : bucket.items[index]->translation;
 }

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/YObject.h"
 #include "core/YCallbackSlot.h"
+#include "core/YObject.h"
 #include "core/YStringList.h"
 
 // One entry: a tag (-1 when free), a kind (0 none, 1 referenced, 2 owned by the table) and

@@ -18,7 +18,8 @@ public:
     const T* operator->() const noexcept { return &value_; }
 
 private:
-    union {
+    union
+    {
         T value_;
     };
 };

@@ -55,10 +55,10 @@ private:
 template <class E>
 struct YKeywordTableOf;
 
-#define Y_KEYWORD_TABLE(E, table)                          \
-    template <>                                            \
-    struct YKeywordTableOf<E>                              \
-    {                                                      \
+#define Y_KEYWORD_TABLE(E, table)                           \
+    template <>                                             \
+    struct YKeywordTableOf<E>                               \
+    {                                                       \
         static YKeywordTableData& Get() { return (table); } \
     }
 

@@ -2,9 +2,9 @@
 // The library's two growable containers: YList<T, 2> owns objects through pointers, YArray<T>
 // stores values inline. Both keep {capacity, items, count}; the capacity follows the count in
 // powers of two both ways, and elements are relocated as raw bytes (see YRelocatable).
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
-#include <climits>
 #include <cstring>
 #include <new>
 #include <type_traits>
@@ -21,8 +21,7 @@ class YString;
 template <class T>
 struct YRelocatable
 {
-    static constexpr bool value =
-        std::is_trivially_copyable_v<T> || requires { typename T::YRelocatableTag; };
+    static constexpr bool value = std::is_trivially_copyable_v<T> || requires { typename T::YRelocatableTag; };
 };
 template <>
 struct YRelocatable<YString>
@@ -65,8 +64,7 @@ void Relocate(T* dst, T* src, int32_t n)
     if (n <= 0 || dst == src)
         return;
     if constexpr (YRelocatable<T>::value) {
-        std::memmove(static_cast<void*>(dst), static_cast<const void*>(src),
-                     static_cast<size_t>(n) * sizeof(T));
+        std::memmove(static_cast<void*>(dst), static_cast<const void*>(src), static_cast<size_t>(n) * sizeof(T));
     } else if (dst > src) {
         for (int32_t i = n - 1; i >= 0; --i) {
             ::new (static_cast<void*>(dst + i)) T(std::move(src[i]));
@@ -380,8 +378,7 @@ public:
         YList list;
         list.Fit(source.count);
         if (source.count > 0)
-            std::memcpy(static_cast<void*>(list.items), source.items,
-                        static_cast<size_t>(source.count) * sizeof(T*));
+            std::memcpy(static_cast<void*>(list.items), source.items, static_cast<size_t>(source.count) * sizeof(T*));
         list.count = source.count;
         return list;
     }
@@ -394,8 +391,7 @@ public:
             return;
         T** block = YContainer::Reallocate<T*>(nullptr, 0, YContainer::NeededCapacity(source.count));
         if (source.count > 0)
-            std::memcpy(static_cast<void*>(block), source.items,
-                        static_cast<size_t>(source.count) * sizeof(T*));
+            std::memcpy(static_cast<void*>(block), source.items, static_cast<size_t>(source.count) * sizeof(T*));
         std::free(items);
         items = block;
         capacity = YContainer::NeededCapacity(source.count);
@@ -535,18 +531,15 @@ public:
 
     // Binary search of a name-sorted list; answers an index holding the key, or -1.
     template <class KeyOf = YContainer::LeadingKey>
-    static int32_t FindSorted(int32_t first, int32_t last, const YList* table, const YString& key,
-                              KeyOf keyOf = {})
+    static int32_t FindSorted(int32_t first, int32_t last, const YList* table, const YString& key, KeyOf keyOf = {})
     {
-        return YContainer::BinarySearch(first, last, [&](int32_t i) {
-            return YCompareNames(keyOf(*table->items[i]), key);
-        });
+        return YContainer::BinarySearch(first, last,
+                                        [&](int32_t i) { return YCompareNames(keyOf(*table->items[i]), key); });
     }
 
     // The same for objects whose name follows their first word (creator objects).
     template <class KeyOf = YContainer::LeadingKey>
-    static int32_t FindSortedAt4(int32_t first, int32_t last, const YList* table,
-                                 const YString& key, KeyOf keyOf = {})
+    static int32_t FindSortedAt4(int32_t first, int32_t last, const YList* table, const YString& key, KeyOf keyOf = {})
     {
         return FindSorted(first, last, table, key, keyOf);
     }
@@ -555,12 +548,10 @@ public:
     // else the lower neighbour (the upper one when asked); below the first gives the first,
     // above the last gives the last; an empty range gives -1.
     template <class KeyOf = YContainer::MemberKey>
-    static int32_t FindInsertPosition(int32_t first, int32_t last, const YList* table,
-                                      int32_t key, bool upper, KeyOf keyOf = {})
+    static int32_t FindInsertPosition(int32_t first, int32_t last, const YList* table, int32_t key, bool upper,
+                                      KeyOf keyOf = {})
     {
-        auto difference = [&](int32_t i) {
-            return static_cast<int64_t>(keyOf(*table->items[i])) - key;
-        };
+        auto difference = [&](int32_t i) { return static_cast<int64_t>(keyOf(*table->items[i])) - key; };
         int32_t n = last - first + 1;
         if (n <= 0)
             return -1;
@@ -591,10 +582,7 @@ public:
 private:
     static void Destroy(T* item) { delete item; }
 
-    int32_t Clamp(int32_t index) const
-    {
-        return index < 0 ? 0 : (index >= count ? count - 1 : index);
-    }
+    int32_t Clamp(int32_t index) const { return index < 0 ? 0 : (index >= count ? count - 1 : index); }
 
     // Storage for exactly the needed capacity of n places (used on empty lists).
     void Fit(int32_t n)
@@ -805,8 +793,7 @@ public:
     }
     static int32_t FindSorted16(int32_t first, int32_t last, const T* items, const YString& key)
     {
-        return YContainer::BinarySearch(
-            first, last, [&](int32_t i) { return YCompareNames(items[i].key, key); });
+        return YContainer::BinarySearch(first, last, [&](int32_t i) { return YCompareNames(items[i].key, key); });
     }
     static int32_t FindSortedInt32(int32_t first, int32_t last, const YArray* table, int32_t key)
     {
@@ -824,9 +811,8 @@ public:
     }
     static int32_t FindSortedU16(int32_t first, int32_t last, const T* items, uint16_t key)
     {
-        return YContainer::BinarySearch(first, last, [&](int32_t i) {
-            return YContainer::Sign(static_cast<uint16_t>(items[i].key), key);
-        });
+        return YContainer::BinarySearch(
+            first, last, [&](int32_t i) { return YContainer::Sign(static_cast<uint16_t>(items[i].key), key); });
     }
 
 protected:

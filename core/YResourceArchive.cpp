@@ -178,7 +178,8 @@ YResourceEntry* YResourceArchive::GetResource(const YString& name)
             return entry;
         }
     }
-    throw YException(YString(), YFormatter(YTranslate("Cannot find requested resource ({0}).")).Arg(name).ToString(), 0);
+    throw YException(YString(), YFormatter(YTranslate("Cannot find requested resource ({0}).")).Arg(name).ToString(),
+                     0);
 }
 
 bool YResourceArchive::HasResource(const YString& name)

@@ -2,9 +2,7 @@
 
 #include "core/YXmlItem.h"
 
-YStorable::YStorable() : name_(YString("value"))
-{
-}
+YStorable::YStorable() : name_(YString("value")) {}
 
 YStorable::~YStorable()
 {
@@ -16,9 +14,7 @@ YString YStorable::ToString()
     return YString();
 }
 
-void YStorable::FromString(const YString&)
-{
-}
+void YStorable::FromString(const YString&) {}
 
 bool YStorable::SetToDefault()
 {

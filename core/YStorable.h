@@ -1,7 +1,7 @@
 #pragma once
 // A setting kept under a name, stored into and loaded from the XML attribute of that name.
-#include "core/YObject.h"
 #include "core/YCallbackSlot.h"
+#include "core/YObject.h"
 #include "core/YString.h"
 
 class YXmlItem;

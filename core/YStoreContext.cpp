@@ -3,16 +3,12 @@
 
 #include "core/YXmlItem.h"
 
-YStoreContext::YStoreContext(const YString& rootName)
-    : Direction(1), Item(nullptr), root_(new YXmlItem(rootName))
+YStoreContext::YStoreContext(const YString& rootName) : Direction(1), Item(nullptr), root_(new YXmlItem(rootName))
 {
     Item = root_;
 }
 
-YStoreContext::YStoreContext(bool storing, YXmlItem* item)
-    : Direction(storing ? 1 : 0), Item(item), root_(nullptr)
-{
-}
+YStoreContext::YStoreContext(bool storing, YXmlItem* item) : Direction(storing ? 1 : 0), Item(item), root_(nullptr) {}
 
 YStoreContext::~YStoreContext()
 {

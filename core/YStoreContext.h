@@ -36,8 +36,7 @@ public:
     void StoreFloatArray32(float* values, const YString& prefix, int first);
     // Bytes are written as their signed decimal value; an element equal to the default is
     // left out (its attribute removed) and an absent one loads as the default.
-    void StoreByteArray(uint8_t* values, int count, const YString& prefix, int first,
-                        uint8_t defaultValue);
+    void StoreByteArray(uint8_t* values, int count, const YString& prefix, int first, uint8_t defaultValue);
 
 private:
     YXmlItem* root_;

@@ -23,13 +23,31 @@ inline char16_t Widen(char c)
 {
     return static_cast<char16_t>(static_cast<int16_t>(static_cast<signed char>(c)));
 }
-inline char16_t Unit(char c) { return Widen(c); }
-inline char16_t Unit(char16_t c) { return c; }
+inline char16_t Unit(char c)
+{
+    return Widen(c);
+}
+inline char16_t Unit(char16_t c)
+{
+    return c;
+}
 
-inline char16_t LowerAZ(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
-inline char16_t UpperAZ(char16_t c) { return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c; }
-inline bool IsBlank(char16_t c) { return c <= 32; }
-inline bool IsBlankOrDigit(char16_t c) { return c <= 32 || (c >= u'0' && c <= u'9'); }
+inline char16_t LowerAZ(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
+}
+inline char16_t UpperAZ(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c;
+}
+inline bool IsBlank(char16_t c)
+{
+    return c <= 32;
+}
+inline bool IsBlankOrDigit(char16_t c)
+{
+    return c <= 32 || (c >= u'0' && c <= u'9');
+}
 
 [[noreturn]] void ThrowOutOfMemory()
 {
@@ -70,7 +88,8 @@ inline bool Within(const void* p, const void* begin, size_t bytes)
 } // namespace
 
 // Calls f(pointer, length) with the string's storage in its own representation.
-#define Y_VISIT(str, f) ((str).IsLiteral() ? f((str).LiteralData(), (str).GetLength()) : f((str).WideData(), (str).GetLength()))
+#define Y_VISIT(str, f) \
+    ((str).IsLiteral() ? f((str).LiteralData(), (str).GetLength()) : f((str).WideData(), (str).GetLength()))
 
 // --- Blocks ---------------------------------------------------------------------------
 
@@ -686,7 +705,9 @@ template <bool FoldCase>
 int CompareStrings(const YString& a, int offsetA, const YString& b, int offsetB, int count)
 {
     auto outer = [&](const auto* pa, int na) {
-        auto inner = [&](const auto* pb, int nb) { return CompareUnits<FoldCase>(pa, na, offsetA, pb, nb, offsetB, count); };
+        auto inner = [&](const auto* pb, int nb) {
+            return CompareUnits<FoldCase>(pa, na, offsetA, pb, nb, offsetB, count);
+        };
         return Y_VISIT(b, inner);
     };
     return Y_VISIT(a, outer);
@@ -1019,7 +1040,6 @@ YString operator+(const YString& a, const YString& b)
     result += b;
     return result;
 }
-
 
 void PrintTo(const YString& text, std::ostream* os)
 {

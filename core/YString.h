@@ -4,8 +4,8 @@
 #include <cstddef>
 
 #include "core/YRefCount.h"
-#include <cstdint>
 #include <compare>
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -41,8 +41,7 @@ public:
     // takes CopyFromAnsi. A null pointer borrows "".
     consteval YString(const char* text) noexcept
         : data_(text != nullptr ? text : YEmptyLiteral), length_(ConstantLength(text)), flags_(1)
-    {
-    }
+    {}
     // Borrows a name-table entry picked at run time; the table must live as long as the
     // program.
     static YString BorrowStatic(const char* text) noexcept;

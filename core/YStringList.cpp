@@ -42,6 +42,5 @@ void YStringList::SelectionSort(int32_t first, int32_t last)
 
 int32_t YStringList::BinarySearch(int32_t first, int32_t last, const YStringList* table, const YString& key)
 {
-    return YContainer::BinarySearch(
-        first, last, [&](int32_t i) { return YCompareNames(table->items[i], key); });
+    return YContainer::BinarySearch(first, last, [&](int32_t i) { return YCompareNames(table->items[i], key); });
 }

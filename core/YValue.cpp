@@ -2,9 +2,7 @@
 
 #include "core/YXmlItem.h"
 
-YValue::YValue() : textFunction_(nullptr)
-{
-}
+YValue::YValue() : textFunction_(nullptr) {}
 
 YValue::~YValue() = default;
 
@@ -16,8 +14,7 @@ void YValue::LoadDefinition(YXmlItem& item)
 
 YString YValue::GetDisplayText()
 {
-    if (textFunction_)
-    {
+    if (textFunction_) {
         YString text;
         return textFunction_(text, *this, YString());
     }
@@ -31,8 +28,7 @@ YContentRef YValue::GetContent()
 
 bool YValue::ParseDisplayText(const YString& text)
 {
-    if (textFunction_)
-    {
+    if (textFunction_) {
         YString ignored;
         textFunction_(ignored, *this, text);
         Clip();

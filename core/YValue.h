@@ -1,8 +1,8 @@
 #pragma once
 // The value interface: a storable that holds one typed, ranged number bound to a variable,
 // with display text, typed-text parsing, stepping and a normalised position 0..1.
-#include "core/YStorable.h"
 #include "core/YContentData.h"
+#include "core/YStorable.h"
 
 #include <type_traits>
 
@@ -34,12 +34,10 @@ struct YValueBinding
     // Carries its own number.
     template <class U, class = std::enable_if_t<std::is_arithmetic_v<U>>>
     YValueBinding(U number) : fallback(static_cast<T>(number)), target(&fallback), set(true)
-    {
-    }
+    {}
     YValueBinding(const YValueBinding& other)
         : fallback(other.fallback), target(other.IsOwn() ? &fallback : other.target), set(other.set)
-    {
-    }
+    {}
     YValueBinding& operator=(const YValueBinding&) = delete;
 
     bool IsOwn() const { return target == &fallback; }

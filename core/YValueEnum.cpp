@@ -4,8 +4,7 @@
 
 YValueEnumBase::YValueEnumBase(const YValueBinding<int>& binding, YKeywordTableData& table)
     : YValueIndexed(binding, table.GetCount()), table_(table)
-{
-}
+{}
 
 YValueEnumBase::~YValueEnumBase() = default;
 
@@ -28,14 +27,12 @@ void YValueEnumBase::LoadDefinition(YXmlItem& item)
 {
     YValue::LoadDefinition(item);
     bool hasDefault = false;
-    if (item.HasAttribute(YString("default")))
-    {
+    if (item.HasAttribute(YString("default"))) {
         hasDefault = true;
         SetDefaultIndex(table_.Find(item.GetCachedAttribute()));
         Assign(GetDefaultIndex());
     }
-    if (item.HasAttribute(YString("value")))
-    {
+    if (item.HasAttribute(YString("value"))) {
         Assign(table_.Find(item.GetCachedAttribute()));
         if (!hasDefault)
             SetDefaultIndex(GetIndex());

@@ -168,8 +168,7 @@ template <class Entry, class Names, class Index>
 bool YValueList<Entry, Names, Index>::ParseDisplay(const YString& text)
 {
     const int count = GetCount();
-    for (int i = 0; i < count; ++i)
-    {
+    for (int i = 0; i < count; ++i) {
         if (YString::CompareRegion(EntryName(i), 0, text, 0, YString::WholeString) == 0)
             return Assign(i);
     }

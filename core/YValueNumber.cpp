@@ -17,17 +17,14 @@ constexpr bool IsFloating = std::is_floating_point_v<T>;
 bool FirstPlaceholderIsHex(const YString& pattern)
 {
     const int n = pattern.GetLength();
-    for (int i = 0; i < n; ++i)
-    {
+    for (int i = 0; i < n; ++i) {
         if (pattern[i] != u'{')
             continue;
-        if (i + 1 < n && pattern[i + 1] == u'{')
-        {
+        if (i + 1 < n && pattern[i + 1] == u'{') {
             ++i;
             continue;
         }
-        for (int k = i + 1; k < n && pattern[k] != u'}'; ++k)
-        {
+        for (int k = i + 1; k < n && pattern[k] != u'}'; ++k) {
             if (pattern[k] == u'x')
                 return true;
         }
@@ -46,21 +43,17 @@ bool ReadFirstField(const YString& pattern, const YString& text, T& out, bool re
     if (parser.GetMatchedCount() < 1)
         return false;
     const YString field = parser.GetField(0);
-    if constexpr (IsFloating<T>)
-    {
+    if constexpr (IsFloating<T>) {
         double number = 0.0;
         parser.Get(number);
         if (requireNumber && !YTextHasLeadingNumber(field))
             return false;
         out = static_cast<T>(number);
         return true;
-    }
-    else if constexpr (sizeof(T) == 8)
-    {
+    } else if constexpr (sizeof(T) == 8) {
         int64_t number = 0;
         parser.Get(number);
-        if (requireNumber)
-        {
+        if (requireNumber) {
             int used = 0;
             field.ToInt64(FirstPlaceholderIsHex(pattern) ? 16 : 10, &used);
             if (used == 0 || (used == 1 && field[0] == u'-'))
@@ -68,9 +61,7 @@ bool ReadFirstField(const YString& pattern, const YString& text, T& out, bool re
         }
         out = number;
         return true;
-    }
-    else
-    {
+    } else {
         // The 32- and 16-bit reads end without counting on a field that yields no character.
         int used = 0;
         field.ToInt64(FirstPlaceholderIsHex(pattern) ? 16 : 10, &used);
@@ -121,11 +112,9 @@ YValueNumber<T, S, Integral, StepNormalised>::YValueNumber(const YValueBinding<T
 }
 
 template <class T, class S, int Integral, int StepNormalised>
-YValueNumber<T, S, Integral, StepNormalised>::YValueNumber()
-    requires(Integral == 1 && sizeof(T) == 4)
+YValueNumber<T, S, Integral, StepNormalised>::YValueNumber() requires(Integral == 1 && sizeof(T) == 4)
     : YValueNumber(YValueBinding<T>(0), 0, 100)
-{
-}
+{}
 
 template <class T, class S, int Integral, int StepNormalised>
 YValueNumber<T, S, Integral, StepNormalised>::~YValueNumber() = default;
@@ -178,16 +167,14 @@ bool YValueNumber<T, S, Integral, StepNormalised>::Store(YXmlItem& item)
 template <class T, class S, int Integral, int StepNormalised>
 void YValueNumber<T, S, Integral, StepNormalised>::Load(YXmlItem& item)
 {
-    if (!item.HasAttribute(name_))
-    {
+    if (!item.HasAttribute(name_)) {
         SetToDefault();
         return;
     }
     // Stored numbers are read with the plain pattern, never the display format, and are not
     // clipped: an out-of-range setting stays until the next clip.
     T number = 0;
-    if (ReadFirstField(YString("{0}"), item.GetCachedAttribute(), number, false))
-    {
+    if (ReadFirstField(YString("{0}"), item.GetCachedAttribute(), number, false)) {
         *storage_.current = number;
         storage_.set = true;
     }
@@ -202,15 +189,13 @@ void YValueNumber<T, S, Integral, StepNormalised>::LoadDefinition(YXmlItem& item
     if (item.HasAttribute(YString("max")))
         maximum_ = ReadNumber(item.GetCachedAttribute());
     bool hasDefault = false;
-    if (item.HasAttribute(YString("default")))
-    {
+    if (item.HasAttribute(YString("default"))) {
         hasDefault = true;
         default_ = ReadNumber(item.GetCachedAttribute());
         *storage_.current = default_;
         storage_.set = true;
     }
-    if (item.HasAttribute(YString("value")))
-    {
+    if (item.HasAttribute(YString("value"))) {
         *storage_.current = ReadNumber(item.GetCachedAttribute());
         storage_.set = true;
         if (!hasDefault)
@@ -256,12 +241,9 @@ template <class T, class S, int Integral, int StepNormalised>
 T YValueNumber<T, S, Integral, StepNormalised>::NumberAt01(double x) const
 {
     const double range = static_cast<double>(maximum_) - static_cast<double>(minimum_);
-    if constexpr (IsFloating<T>)
-    {
+    if constexpr (IsFloating<T>) {
         return static_cast<T>(static_cast<double>(minimum_) + range * x);
-    }
-    else
-    {
+    } else {
         // Half up; the offset is saturated so that a position far outside 0..1 stays in T.
         double offset = std::trunc(range * x + 0.5);
         const double low = static_cast<double>(std::numeric_limits<T>::min()) - static_cast<double>(minimum_);
@@ -306,13 +288,11 @@ template <class T, class S, int Integral, int StepNormalised>
 void YValueNumber<T, S, Integral, StepNormalised>::Clamp()
 {
     T& current = *storage_.current;
-    if (maximum_ < current)
-    {
+    if (maximum_ < current) {
         current = maximum_;
         storage_.set = true;
     }
-    if (minimum_ > current)
-    {
+    if (minimum_ > current) {
         current = minimum_;
         storage_.set = true;
     }
@@ -351,17 +331,13 @@ template <class T, class S, int Integral, int StepNormalised>
 bool YValueNumber<T, S, Integral, StepNormalised>::Step(int steps, int magnitude)
 {
     T size;
-    if constexpr (IsFloating<T>)
-    {
+    if constexpr (IsFloating<T>) {
         size = static_cast<T>(std::ldexp(1.0, magnitude)) * smallStep_;
-    }
-    else
-    {
+    } else {
         // 2^magnitude truncated to an integer first: a negative magnitude gives size 0.
         if (magnitude < 0)
             size = 0;
-        else
-        {
+        else {
             const int shift = magnitude > 62 ? 62 : magnitude;
             __int128 product = (static_cast<__int128>(1) << shift) * static_cast<__int128>(smallStep_);
             const __int128 high = std::numeric_limits<T>::max();
@@ -386,16 +362,11 @@ bool YValueNumber<T, S, Integral, StepNormalised>::Step(int steps, int magnitude
 template <class T, class S, int Integral, int StepNormalised>
 bool YValueNumber<T, S, Integral, StepNormalised>::StepBy(int steps)
 {
-    if constexpr (StepNormalised == 1)
-    {
+    if constexpr (StepNormalised == 1) {
         return StepInTravel(steps);
-    }
-    else if constexpr (IsFloating<T>)
-    {
+    } else if constexpr (IsFloating<T>) {
         return MoveTo(static_cast<T>(*storage_.current + static_cast<T>(steps) * smallStep_));
-    }
-    else
-    {
+    } else {
         // Divided fine step: a quarter of the drag distance, at least one step.
         if (steps == 0)
             return MoveTo(*storage_.current);
@@ -431,8 +402,7 @@ template <class T, class S, int Integral, int StepNormalised>
 bool YValueNumber<T, S, Integral, StepNormalised>::PlaceAt(T target)
 {
     storage_.set = true;
-    if (target == *storage_.current)
-    {
+    if (target == *storage_.current) {
         Clip();
         return false;
     }

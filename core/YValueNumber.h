@@ -16,8 +16,7 @@ class YValueNumber : public YValue
 public:
     YValueNumber(const YValueBinding<T>& binding, T minimum, T maximum);
     // Own number 0, range 0..100 (arrays of values).
-    YValueNumber()
-        requires(Integral == 1 && sizeof(T) == 4);
+    YValueNumber() requires(Integral == 1 && sizeof(T) == 4);
     ~YValueNumber() override;
 
     YString ToString() override;

@@ -1,8 +1,8 @@
 #include "core/YValueUnits.h"
 
+#include "core/FormatPercent.h"
 #include "core/YFormatter.h"
 #include "core/YXmlItem.h"
-#include "core/FormatPercent.h"
 
 #include <cmath>
 
@@ -114,19 +114,14 @@ YString YFormatDegrees(double x)
     const YString degree(DegreeSign);
     if (std::fabs(x) < 1e-50)
         return YFormatter("0{0} (0%)").Arg(degree).ToString();
-    return YFormatter("{0}{1} ({2.1}%)")
-        .Arg(YRoundHalfUpToInteger(x * 360.0))
-        .Arg(degree)
-        .Arg(x * 100.0)
-        .ToString();
+    return YFormatter("{0}{1} ({2.1}%)").Arg(YRoundHalfUpToInteger(x * 360.0)).Arg(degree).Arg(x * 100.0).ToString();
 }
 
 // --- Percent ---
 
 YValuePercents::YValuePercents(const YValueBinding<double>& binding, double minimum, double maximum)
     : YValueNumber(binding, minimum, maximum)
-{
-}
+{}
 
 YString YValuePercents::FormatDisplay() const
 {
@@ -149,8 +144,7 @@ bool YValuePercents::ParseDisplay(const YString& text)
 
 YValueDegreesFrom01::YValueDegreesFrom01(const YValueBinding<double>& binding, double minimum, double maximum)
     : YValueNumber(binding, minimum, maximum)
-{
-}
+{}
 
 YString YValueDegreesFrom01::FormatDisplay() const
 {
@@ -218,8 +212,7 @@ bool YValueFrequency::Set01(double x)
 
 YValueFrequencyLog::YValueFrequencyLog(const YValueBinding<double>& binding, double minimum, double maximum)
     : YValueNumber(binding, minimum, maximum)
-{
-}
+{}
 
 YString YValueFrequencyLog::FormatDisplay() const
 {
@@ -243,8 +236,7 @@ bool YValueFrequencyLog::ParseDisplay(const YString& text)
 
 YValueFrequencyLinear::YValueFrequencyLinear(const YValueBinding<double>& binding, double minimum, double maximum)
     : YValueNumber(binding, minimum, maximum)
-{
-}
+{}
 
 YString YValueFrequencyLinear::FormatDisplay() const
 {
@@ -321,8 +313,7 @@ YValuePitch::YValuePitch(const YValueBinding<double>& binding, double minimum, d
 
 YValueTimeMS::YValueTimeMS(const YValueBinding<double>& binding, double minimum, double maximum)
     : YValueNumber(binding, minimum, maximum)
-{
-}
+{}
 
 YString YValueTimeMS::FormatDisplay() const
 {
@@ -360,8 +351,7 @@ YString NoteText(int note)
 
 YValueMIDINote::YValueMIDINote(const YValueBinding<int>& binding, int minimum, int maximum)
     : YValueNumber(binding, minimum, maximum)
-{
-}
+{}
 
 YString YValueMIDINote::FormatDisplay() const
 {
@@ -377,8 +367,7 @@ YContentRef YValueMIDINote::GetContentByIndex(int index) const
 
 // --- Snapped steps ---
 
-YValueStepDouble::YValueStepDouble(const YValueBinding<double>& binding, double step, double minimum,
-                                   double maximum)
+YValueStepDouble::YValueStepDouble(const YValueBinding<double>& binding, double step, double minimum, double maximum)
     : YValueNumber(binding, minimum, maximum), step_(step), reciprocal_(1.0 / step)
 {
     const double c = (maximum - minimum) * 0.01;
@@ -390,14 +379,12 @@ YValueStepDouble::YValueStepDouble(const YValueBinding<double>& binding, double 
 
 YValueStepDouble::YValueStepDouble()
     : YValueNumber(YValueBinding<double>(0.0), 0.0, 100.0), step_(0.01), reciprocal_(100.0)
-{
-}
+{}
 
 void YValueStepDouble::LoadDefinition(YXmlItem& item)
 {
     YValueNumber::LoadDefinition(item);
-    if (item.HasAttribute(YString("step")))
-    {
+    if (item.HasAttribute(YString("step"))) {
         step_ = ReadNumber(item.GetCachedAttribute());
         reciprocal_ = 1.0 / step_;
     }
@@ -416,8 +403,7 @@ void YValueStepDouble::Clip()
 YValueStepPercents::YValueStepPercents(const YValueBinding<double>& binding, double step, double minimum,
                                        double maximum)
     : YValueStepDouble(binding, step, minimum, maximum)
-{
-}
+{}
 
 YString YValueStepPercents::FormatDisplay() const
 {
@@ -438,9 +424,7 @@ bool YValueStepPercents::ParseDisplay(const YString& text)
 
 // --- Scaled values ---
 
-YValueScaleSqr::YValueScaleSqr(YValue* inner, bool ownsInner) : inner_(inner), ownsInner_(ownsInner)
-{
-}
+YValueScaleSqr::YValueScaleSqr(YValue* inner, bool ownsInner) : inner_(inner), ownsInner_(ownsInner) {}
 
 YValueScaleSqr::~YValueScaleSqr()
 {

@@ -25,10 +25,8 @@ void YVectorClip(float* data, int32_t count, float low, float high)
     }
     // Four per pass, then the rest. Comparisons keep a NaN element as it is.
     int32_t i = 0;
-    for (; i + 4 <= count; i += 4)
-    {
-        for (int32_t k = 0; k < 4; ++k)
-        {
+    for (; i + 4 <= count; i += 4) {
+        for (int32_t k = 0; k < 4; ++k) {
             float x = data[i + k];
             if (x > high)
                 x = high;
@@ -37,8 +35,7 @@ void YVectorClip(float* data, int32_t count, float low, float high)
             data[i + k] = x;
         }
     }
-    for (; i < count; ++i)
-    {
+    for (; i < count; ++i) {
         float x = data[i];
         if (x > high)
             x = high;

@@ -226,8 +226,7 @@ YXmlItem* YXmlItem::GetRequiredSubItem(const YString& name) const
     return found;
 }
 
-YXmlItem* YXmlItem::FindSubItemWithAttribute(const YString& name, const YString& attributeName,
-                                             const YString& value)
+YXmlItem* YXmlItem::FindSubItemWithAttribute(const YString& name, const YString& attributeName, const YString& value)
 {
     for (YXmlItem* item : subItems_) {
         if (!SameName(item->Name, name) || !item->HasAttribute(attributeName))

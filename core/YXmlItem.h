@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/YCallbackSlot.h"
 #include "core/YList.h"
 #include "core/YObject.h"
-#include "core/YCallbackSlot.h"
 #include "core/YString.h"
 
 class YStream;
@@ -71,7 +71,7 @@ struct YXmlNodeAllocation
     // Only when a constructor throws.
     static void operator delete(void* object, YXmlNodePool& pool) noexcept;
 };
-}
+} // namespace YLibraryInternals
 
 // One attribute: name, then value. Values are always text.
 struct YAttribute : YLibraryInternals::YXmlNodeAllocation
@@ -163,8 +163,7 @@ public:
     bool HasSubItem(const YString& name);
     YXmlItem* GetCachedSubItem() const;
     YXmlItem* GetRequiredSubItem(const YString& name) const;
-    YXmlItem* FindSubItemWithAttribute(const YString& name, const YString& attributeName,
-                                       const YString& value);
+    YXmlItem* FindSubItemWithAttribute(const YString& name, const YString& attributeName, const YString& value);
     void RemoveSubItems(const YString& name);
     void ClearSubItems();
     int32_t GetSubItemCount() const { return subItems_.GetCount(); }
@@ -188,8 +187,7 @@ public:
     void Write(YStream& stream, bool compact, const YString& encoding = YString("utf-8")) const;
     void WriteIndented(YTextWriter& writer, YXmlEntityTable& entities, int32_t level) const;
     void WriteCompact(YTextWriter& writer, YXmlEntityTable& entities, int32_t level) const;
-    void SaveToFile(const YString& path, bool compact = false,
-                    const YString& encoding = YString("utf-8")) const;
+    void SaveToFile(const YString& path, bool compact = false, const YString& encoding = YString("utf-8")) const;
     void SavePacked(YStream& stream, const YString& encoding = YString("utf-8")) const;
     void CopyToClipboard(uint32_t format) const;
 

@@ -51,8 +51,8 @@ void* YXmlNodePool::Allocate(size_t bytes)
 {
     const size_t need = sizeof(NodeHeader) + RoundUp16(bytes);
     if (static_cast<size_t>(end_ - cursor_) < need || cursor_ == nullptr) {
-        const size_t chunkBytes = need + RoundUp16(sizeof(Chunk)) > nextChunkBytes_ ? need + RoundUp16(sizeof(Chunk))
-                                                                                   : nextChunkBytes_;
+        const size_t chunkBytes =
+            need + RoundUp16(sizeof(Chunk)) > nextChunkBytes_ ? need + RoundUp16(sizeof(Chunk)) : nextChunkBytes_;
         auto* chunk = static_cast<Chunk*>(std::malloc(chunkBytes));
         if (chunk == nullptr)
             throw std::bad_alloc();

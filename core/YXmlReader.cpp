@@ -96,8 +96,7 @@ YString FromUnits(std::u16string_view units)
 
 YXmlEntityTable::YXmlEntityTable()
     : Count(static_cast<int32_t>(sizeof(EntityEntries) / sizeof(EntityEntries[0]))), Entries(EntityEntries)
-{
-}
+{}
 
 YXmlEntityTable::~YXmlEntityTable()
 {

@@ -162,8 +162,7 @@ void YXmlWriter::Indented(const YXmlItem& item, int32_t level)
         // is dropped, so a word is never broken.
         size_t start = 0;
         for (;;) {
-            const size_t space = start + 60 <= escaped_.size() ? escaped_.find(u' ', start + 60)
-                                                               : std::u16string::npos;
+            const size_t space = start + 60 <= escaped_.size() ? escaped_.find(u' ', start + 60) : std::u16string::npos;
             Tabs(level + 1);
             if (space == std::u16string::npos) {
                 Put(escaped_, start, escaped_.size() - start);

@@ -36,8 +36,8 @@ void ConvertMono(float* dst, const uint8_t* bytes, int32_t frames, float factor)
 
 int32_t ReadLE24(const uint8_t* p)
 {
-    const uint32_t u = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                       (static_cast<uint32_t>(p[2]) << 16);
+    const uint32_t u =
+        static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16);
     return static_cast<int32_t>(u << 8) >> 8;
 }
 
@@ -176,7 +176,8 @@ void YAudioSample::ConvertInterleaved(const uint8_t* bytes, int32_t frames, int3
 {
     const int32_t width = bits / 8;
     if (channels == 1 && bits == 16) {
-        ConvertMono<int16_t, YVectorInt16ToFloat>(channelData[0] + start, bytes, frames, static_cast<float>(1.0 / 32767.0));
+        ConvertMono<int16_t, YVectorInt16ToFloat>(channelData[0] + start, bytes, frames,
+                                                  static_cast<float>(1.0 / 32767.0));
         return;
     }
     if (channels == 1 && bits == 32 && !floatSamples) {

@@ -37,8 +37,7 @@ FlacDecoding& Record(void* client)
 }
 
 // The callbacks run inside the C library: no exception may leave them.
-FLAC__StreamDecoderReadStatus ReadCallback(const FLAC__StreamDecoder*, FLAC__byte buffer[], size_t* bytes,
-                                           void* client)
+FLAC__StreamDecoderReadStatus ReadCallback(const FLAC__StreamDecoder*, FLAC__byte buffer[], size_t* bytes, void* client)
 {
     if (*bytes == 0)
         return FLAC__STREAM_DECODER_READ_STATUS_ABORT;

@@ -28,8 +28,8 @@ void YAudioSample::ReadMP3(YStream& stream)
     // The first frame's bit rate only sizes the first reservation: the decoder runs to its
     // end, whatever the later frames' rates (and free-format frames state none).
     const int64_t frameBytes = 2 * channels;
-    const int64_t limit = std::min<int64_t>(static_cast<int64_t>(GetMaximumLength()) * frameBytes,
-                                            INT32_MAX / frameBytes * frameBytes);
+    const int64_t limit =
+        std::min<int64_t>(static_cast<int64_t>(GetMaximumLength()) * frameBytes, INT32_MAX / frameBytes * frameBytes);
     std::vector<uint8_t> pcm;
     if (decoder.GetBitRate() > 0 && streamSize > 0) {
         const int64_t seconds = streamSize * 8 / (static_cast<int64_t>(decoder.GetBitRate()) * 1000) + 1;

@@ -12,8 +12,7 @@ constexpr double TwoPi = 6.283185307179586;
 
 } // namespace
 
-void YBiquadDesign::Design(int32_t filterType, double gainDB, double filterFrequency, double rate,
-                           double quality)
+void YBiquadDesign::Design(int32_t filterType, double gainDB, double filterFrequency, double rate, double quality)
 {
     frequency = filterFrequency;
     type = filterType;

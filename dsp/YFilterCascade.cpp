@@ -27,8 +27,8 @@ const YButterworthTable& ButterworthQ()
 
 } // namespace
 
-void YProcessBiquadStages(YBiquadFilter* stages, const YBiquadDesign* designs, int32_t capacity,
-                          const int32_t& count, const float* input, float* output, int32_t n)
+void YProcessBiquadStages(YBiquadFilter* stages, const YBiquadDesign* designs, int32_t capacity, const int32_t& count,
+                          const float* input, float* output, int32_t n)
 {
     if (n <= 0)
         return;

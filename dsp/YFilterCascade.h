@@ -8,8 +8,8 @@
 // Runs every section below count (read again before each section) over the whole block:
 // section 0 from the input into the output, later ones in place; 1e-15 is added after each.
 // With no section the input is copied to an out-of-place output. At most capacity sections run.
-void YProcessBiquadStages(YBiquadFilter* stages, const YBiquadDesign* designs, int32_t capacity,
-                          const int32_t& count, const float* input, float* output, int32_t n);
+void YProcessBiquadStages(YBiquadFilter* stages, const YBiquadDesign* designs, int32_t capacity, const int32_t& count,
+                          const float* input, float* output, int32_t n);
 
 struct YFilterCascade
 {

@@ -131,8 +131,7 @@ bool binfileYStream::eof()
 
 binfileRange::binfileRange(binfile& base, int64_t length)
     : base_(base), start_(base.position()), length_(length < 0 ? 0 : length)
-{
-}
+{}
 
 int32_t binfileRange::read(void* buffer, int32_t count)
 {

@@ -51,7 +51,10 @@ inline void RunBlocks(int32_t n, int32_t head, bool aligned, Single single, Vec 
         single(i);
     auto body = [&](auto al) {
         // The vectors of one step written out, not looped over.
-        auto step = [&]<int... V>(std::integer_sequence<int, V...>) { (vec(al, i + 4 * V), ...); };
+        auto step = [&]<int... V>(std::integer_sequence<int, V...>)
+        {
+            (vec(al, i + 4 * V), ...);
+        };
         for (; i + 4 * Vecs <= n; i += 4 * Vecs)
             step(std::make_integer_sequence<int, Vecs>{});
         if constexpr (Four)
@@ -119,8 +122,7 @@ inline float FirstFourReduce(const float* x, int32_t n, Map map, Op1 op1, OpV op
     float single = Lane(acc, 0);
     const float* rest = x + 4;
     Scheme<4, true>(
-        rest, n - 4,
-        [&](int32_t i) { single = op1(single, _mm_cvtss_f32(map(_mm_set_ss(rest[i])))); },
+        rest, n - 4, [&](int32_t i) { single = op1(single, _mm_cvtss_f32(map(_mm_set_ss(rest[i])))); },
         [&](auto al, int32_t i) { acc = opv(acc, map(Load(al, rest + i))); }, rest);
     return op1(Combine(acc, opv), single);
 }
@@ -257,16 +259,14 @@ void YSseAdd(float* dst, const float* src, int32_t n)
 {
     Scheme<4, false>(
         dst, n, [&](int32_t i) { dst[i] += src[i]; },
-        [&](auto al, int32_t i) { _mm_store_ps(dst + i, _mm_add_ps(_mm_load_ps(dst + i), Load(al, src + i))); },
-        src);
+        [&](auto al, int32_t i) { _mm_store_ps(dst + i, _mm_add_ps(_mm_load_ps(dst + i), Load(al, src + i))); }, src);
 }
 
 void YSseSub(float* dst, const float* src, int32_t n)
 {
     Scheme<4, false>(
         dst, n, [&](int32_t i) { dst[i] -= src[i]; },
-        [&](auto al, int32_t i) { _mm_store_ps(dst + i, _mm_sub_ps(_mm_load_ps(dst + i), Load(al, src + i))); },
-        src);
+        [&](auto al, int32_t i) { _mm_store_ps(dst + i, _mm_sub_ps(_mm_load_ps(dst + i), Load(al, src + i))); }, src);
 }
 
 void YSseMulCTo(float* dst, const float* src, int32_t n, float c)
@@ -451,14 +451,14 @@ void YSseMatrix2x2Gain(float* dA, float* dB, const float* a, const float* b, con
     Matrix<false>(dA, dB, a, b, g, n, k1, k2, k3, k4);
 }
 
-void YSseMatrix2x2Add(float* dA, float* dB, const float* a, const float* b, int32_t n, float k1, float k2,
-                      float k3, float k4)
+void YSseMatrix2x2Add(float* dA, float* dB, const float* a, const float* b, int32_t n, float k1, float k2, float k3,
+                      float k4)
 {
     Matrix<true>(dA, dB, a, b, nullptr, n, k1, k2, k3, k4);
 }
 
-void YSseMatrix2x2GainAdd(float* dA, float* dB, const float* a, const float* b, const float* g, int32_t n,
-                          float k1, float k2, float k3, float k4)
+void YSseMatrix2x2GainAdd(float* dA, float* dB, const float* a, const float* b, const float* g, int32_t n, float k1,
+                          float k2, float k3, float k4)
 {
     Matrix<true>(dA, dB, a, b, g, n, k1, k2, k3, k4);
 }
@@ -681,25 +681,23 @@ constexpr double Int16Scale = 1.0 / 32768.0;
 void YSseHermiteRead(const double* position, const double* step, int32_t n, const float* table, float* output,
                      int32_t last)
 {
-    TableRead(position, step, n, output, last, [&](int32_t i, double f) {
-        return Hermite(table[i - 1], table[i], table[i + 1], table[i + 2], f);
-    });
+    TableRead(position, step, n, output, last,
+              [&](int32_t i, double f) { return Hermite(table[i - 1], table[i], table[i + 1], table[i + 2], f); });
 }
 
-void YSseHermiteReadInt16(const double* position, const double* step, int32_t n, const int16_t* table,
-                          float* output, int32_t last)
+void YSseHermiteReadInt16(const double* position, const double* step, int32_t n, const int16_t* table, float* output,
+                          int32_t last)
 {
     TableRead(position, step, n, output, last, [&](int32_t i, double f) {
         return Hermite(table[i - 1], table[i], table[i + 1], table[i + 2], f) * Int16Scale;
     });
 }
 
-void YSseLinearReadInt16(const double* position, const double* step, int32_t n, const int16_t* table,
-                         float* output, int32_t last)
+void YSseLinearReadInt16(const double* position, const double* step, int32_t n, const int16_t* table, float* output,
+                         int32_t last)
 {
-    TableRead(position, step, n, output, last, [&](int32_t i, double f) {
-        return ((1.0 - f) * table[i] + f * table[i + 1]) * Int16Scale;
-    });
+    TableRead(position, step, n, output, last,
+              [&](int32_t i, double f) { return ((1.0 - f) * table[i] + f * table[i + 1]) * Int16Scale; });
 }
 
 namespace {
@@ -799,8 +797,7 @@ auto Quadratic(const double* q)
 
 auto Cubic(const double* c)
 {
-    return [c0 = _mm_set1_pd(c[0]), c1 = _mm_set1_pd(c[1]), c2 = _mm_set1_pd(c[2]),
-            c3 = _mm_set1_pd(c[3])](__m128d x) {
+    return [c0 = _mm_set1_pd(c[0]), c1 = _mm_set1_pd(c[1]), c2 = _mm_set1_pd(c[2]), c3 = _mm_set1_pd(c[3])](__m128d x) {
         const __m128d x2 = Mul(x, x);
         const __m128d x3 = Mul(x2, x);
         return Add(Add(Add(Mul(x, c2), c3), Mul(x3, c0)), Mul(x2, c1));

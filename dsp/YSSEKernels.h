@@ -38,10 +38,10 @@ void YSseMatrix2x2(float* dA, float* dB, const float* a, const float* b, int32_t
                    float k4);
 void YSseMatrix2x2Gain(float* dA, float* dB, const float* a, const float* b, const float* g, int32_t n, float k1,
                        float k2, float k3, float k4);
-void YSseMatrix2x2Add(float* dA, float* dB, const float* a, const float* b, int32_t n, float k1, float k2,
-                      float k3, float k4);
-void YSseMatrix2x2GainAdd(float* dA, float* dB, const float* a, const float* b, const float* g, int32_t n,
-                          float k1, float k2, float k3, float k4);
+void YSseMatrix2x2Add(float* dA, float* dB, const float* a, const float* b, int32_t n, float k1, float k2, float k3,
+                      float k4);
+void YSseMatrix2x2GainAdd(float* dA, float* dB, const float* a, const float* b, const float* g, int32_t n, float k1,
+                          float k2, float k3, float k4);
 
 // Interleaved complex arrays (re, im, ...); n counts complex values. SSE2; the MulAddSSE3
 // variant also needs SSE3. The magnitude kernel computes all n values.
@@ -63,10 +63,10 @@ void YSseFloatToInt32Clamp(int32_t* dst, const float* src, int32_t n, float c, f
 // limited to last. The caller keeps every index read inside the table.
 void YSseHermiteRead(const double* position, const double* step, int32_t n, const float* table, float* output,
                      int32_t last);
-void YSseHermiteReadInt16(const double* position, const double* step, int32_t n, const int16_t* table,
-                          float* output, int32_t last);
-void YSseLinearReadInt16(const double* position, const double* step, int32_t n, const int16_t* table,
-                         float* output, int32_t last);
+void YSseHermiteReadInt16(const double* position, const double* step, int32_t n, const int16_t* table, float* output,
+                          int32_t last);
+void YSseLinearReadInt16(const double* position, const double* step, int32_t n, const int16_t* table, float* output,
+                         int32_t last);
 
 // Biquads (SSE2). c0 multiplies x[n]; c1..c4 multiply the state (x[n-2], y[n-2], x[n-1],
 // y[n-1]), which is read at entry and written back at exit.

@@ -43,8 +43,12 @@ void YSignalWindow::Create(int32_t n, int32_t windowType, bool complement)
         for (int32_t i = 0; i < n && n > 1; ++i)
             w[i] = static_cast<float>(0.53836 - 0.46164 * std::cos(2.0 * pi * i / last));
         break;
-    case Hann: ippsWinHann_32f_I(w, n); break;
-    case Blackman: ippsWinBlackmanStd_32f_I(w, n); break;
+    case Hann:
+        ippsWinHann_32f_I(w, n);
+        break;
+    case Blackman:
+        ippsWinBlackmanStd_32f_I(w, n);
+        break;
     case Sine:
         for (int32_t i = 0; i < n && n > 1; ++i)
             w[i] = static_cast<float>(std::sin(pi * i / last));
@@ -55,7 +59,9 @@ void YSignalWindow::Create(int32_t n, int32_t windowType, bool complement)
             w[i] = std::fabs(u) < 1e-50 ? 1.0f : static_cast<float>(std::sin(u) / u);
         }
         break;
-    case Bartlett: ippsWinBartlett_32f_I(w, n); break;
+    case Bartlett:
+        ippsWinBartlett_32f_I(w, n);
+        break;
     case Gaussian: {
         const double c = last / 2.0;
         for (int32_t i = 0; i < n && n > 1; ++i) {
@@ -75,7 +81,8 @@ void YSignalWindow::Create(int32_t n, int32_t windowType, bool complement)
         }
         break;
     }
-    default: break;
+    default:
+        break;
     }
     if (complement)
         for (int32_t i = 0; i < n / 2; ++i)

@@ -27,8 +27,7 @@ YString YFormatMixPercents(double s)
 YValueSignalGeneratorShape::YValueSignalGeneratorShape(const YValueBinding<double>& binding, double minimum,
                                                        double maximum)
     : YValueNumber(binding, minimum, maximum)
-{
-}
+{}
 
 YString YValueSignalGeneratorShape::FormatDisplay() const
 {

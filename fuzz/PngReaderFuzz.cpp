@@ -42,8 +42,8 @@ void MendChunkCRCs(std::vector<uint8_t>& bytes)
 {
     size_t at = 8;
     while (at + 12 <= bytes.size()) {
-        const uint32_t length = uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 |
-                                uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
+        const uint32_t length =
+            uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 | uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
         if (length > bytes.size() - at - 12)
             return;
         const uLong crc = crc32(0, bytes.data() + at + 4, static_cast<uInt>(length + 4));

@@ -2,8 +2,8 @@
 // reader accepts is written in a form that reads back as the same tree.
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <tuple>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "graphics/YBitmap.h"
 
-#include "graphics/YDIBSection.h"
 #include "core/YMemoryServices.h"
+#include "graphics/YDIBSection.h"
 #include "platform/ipp/ippi.h"
 
 #include <cstring>
@@ -38,8 +38,8 @@ HBITMAP CreatePaletteSection(int32_t width, int32_t height, const YColor* palett
     request.header.biClrUsed = 256;
     std::memcpy(request.colours, palette, YBitmap::PaletteBytes);
     bits = nullptr;
-    HBITMAP section = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&request), DIB_RGB_COLORS, &bits,
-                                       nullptr, 0);
+    HBITMAP section =
+        CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&request), DIB_RGB_COLORS, &bits, nullptr, 0);
     if (section && bits)
         return section;
     if (section)
@@ -168,8 +168,7 @@ void YBitmap::CreatePalette(int32_t width, int32_t height, const YColor* palette
         // live in the section; any other keeps them in the block, and the system bitmap is a
         // snapshot made on demand.
         const bool inSection = width % 4 == 0;
-        auto* block =
-            static_cast<uint8_t*>(YMemoryAllocate(PaletteBlockHeader + (inSection ? 0 : indexBytes)));
+        auto* block = static_cast<uint8_t*>(YMemoryAllocate(PaletteBlockHeader + (inSection ? 0 : indexBytes)));
         uint8_t* indices = block + PaletteBlockHeader;
         if (inSection) {
             void* bits = nullptr;
@@ -321,8 +320,7 @@ void YBitmap::ResetClipRectangle()
 {
     clip_ = YRectangle{0, 0, width_ - 1, height_ - 1};
     if (sysBitmap_)
-        sysBitmap_->SetClipRectangle(
-            YRectangle{0, 0, sysBitmap_->GetWidth() - 1, sysBitmap_->GetHeight() - 1});
+        sysBitmap_->SetClipRectangle(YRectangle{0, 0, sysBitmap_->GetWidth() - 1, sysBitmap_->GetHeight() - 1});
 }
 
 void YBitmap::Fill(uint32_t colour)
@@ -390,8 +388,8 @@ void YBitmap::BitBlt<YColorOp::Copy>(YRectangle rectangle, YBitmap* source, int3
         return;
     const YColor* from = &source->PixelAt(sx, sy);
     YColor* to = &PixelAt(rectangle.left, rectangle.top);
-    ippiCopy_8u_C4R(reinterpret_cast<const Ipp8u*>(from), source->width_ * 4, reinterpret_cast<Ipp8u*>(to),
-                    width_ * 4, IppiSize{rectangle.right - rectangle.left + 1, rectangle.bottom - rectangle.top + 1});
+    ippiCopy_8u_C4R(reinterpret_cast<const Ipp8u*>(from), source->width_ * 4, reinterpret_cast<Ipp8u*>(to), width_ * 4,
+                    IppiSize{rectangle.right - rectangle.left + 1, rectangle.bottom - rectangle.top + 1});
 }
 
 bool YBitmap::ClipBlit(YRectangle& rectangle, const YBitmap* source, int32_t& sx, int32_t& sy) const
@@ -426,9 +424,7 @@ bool YBitmap::ClipBlit(YRectangle& rectangle, const YBitmap* source, int32_t& sx
     if (bottom - top + y >= sh)
         bottom = sh - y + top - 1;
     const bool empty = !(right >= left && bottom >= top);
-    auto narrow = [](int64_t value) {
-        return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-    };
+    auto narrow = [](int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); };
     rectangle = YRectangle{narrow(left), narrow(top), narrow(right), narrow(bottom)};
     sx = narrow(x);
     sy = narrow(y);

@@ -113,8 +113,8 @@ public:
     // One-to-one blit through the source step of Op with the global alpha colour.alpha; one
     // instance per pixel operation 1 to 16. 32-bit bitmaps only.
     template <YColorOp Op>
-    void BitBltOp(int32_t left, int32_t top, int32_t right, int32_t bottom, YBitmap* source, int32_t sx,
-                  int32_t sy, YColor colour);
+    void BitBltOp(int32_t left, int32_t top, int32_t right, int32_t bottom, YBitmap* source, int32_t sx, int32_t sy,
+                  YColor colour);
     // Scaled blits sampling the source bilinearly (source right and bottom inclusive):
     // along both axes, along x with the source rows repeated, along y with the columns
     // repeated. One instance per pixel operation 1 to 16. 32-bit bitmaps only.
@@ -122,11 +122,11 @@ public:
     void StretchBlt(int32_t dl, int32_t dt, int32_t dr, int32_t db, YBitmap* source, float sl, float st, float sr,
                     float sb, YColor colour);
     template <YColorOp Op>
-    void StretchBltH(int32_t dl, int32_t dt, int32_t dr, int32_t db, YBitmap* source, float sl, int32_t st,
-                     float sr, int32_t sb, YColor colour);
+    void StretchBltH(int32_t dl, int32_t dt, int32_t dr, int32_t db, YBitmap* source, float sl, int32_t st, float sr,
+                     int32_t sb, YColor colour);
     template <YColorOp Op>
-    void StretchBltV(int32_t dl, int32_t dt, int32_t dr, int32_t db, YBitmap* source, int32_t sl, float st,
-                     int32_t sr, float sb, YColor colour);
+    void StretchBltV(int32_t dl, int32_t dt, int32_t dr, int32_t db, YBitmap* source, int32_t sl, float st, int32_t sr,
+                     float sb, YColor colour);
 
     // Clips a blit against this bitmap's clip rectangle and the source's size; true when
     // nothing is left to draw.
@@ -176,8 +176,7 @@ public:
         Step<Op>(d, c, ((c.alpha + 1) * k) >> 8);
     }
     // Two colours alternating with the parity of x + y, each blended with its own alpha.
-    static void CheckerboardPixel(YColor& d, int32_t x, int32_t y, const YColor& first,
-                                  const YColor& second);
+    static void CheckerboardPixel(YColor& d, int32_t x, int32_t y, const YColor& first, const YColor& second);
 
     bool IsPaletteMode() const { return paletteMode_; }
     // 32-bit mode: the pixels, rows of width, top first.
@@ -355,7 +354,8 @@ inline YColor YBitmap::SampleBilinear(float x, float y) const
         const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
         const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + width_)), zero);
         auto weights = [](int32_t f) {
-            return _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(255 - f)), _mm_set1_epi16(static_cast<short>(f)));
+            return _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(255 - f)),
+                                      _mm_set1_epi16(static_cast<short>(f)));
         };
         auto pairMix = [](__m128i pair, __m128i w) {
             const __m128i product = _mm_mullo_epi16(pair, w);

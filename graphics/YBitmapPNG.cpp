@@ -99,8 +99,8 @@ bool ReadHeader(PngSession* session)
     PngHeader* header = &session->header;
     png_set_read_fn(png, session, ReadCallback);
     png_read_info(png, info);
-    png_get_IHDR(png, info, &header->width, &header->height, &header->bitDepth, &header->colourType, nullptr,
-                 nullptr, nullptr);
+    png_get_IHDR(png, info, &header->width, &header->height, &header->bitDepth, &header->colourType, nullptr, nullptr,
+                 nullptr);
     if (header->bitDepth == 16)
         png_set_strip_16(png);
     if (header->colourType == PNG_COLOR_TYPE_GRAY) {
@@ -183,7 +183,7 @@ struct PngImage
     png_color colours[256];
     png_byte alphas[256];
     bool transparent;
-    const uint8_t* pixels;      // palette: index rows of width bytes; else B, G, R, A rows
+    const uint8_t* pixels; // palette: index rows of width bytes; else B, G, R, A rows
 };
 
 bool WriteImage(PngSession* session, const PngImage* image)

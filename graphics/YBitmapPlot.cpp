@@ -39,8 +39,7 @@ void YBitmap::Soften(float amount)
         return;
     // The low byte of the truncated product; a value that no integer holds (NaN, huge) counts as 0.
     const double scaled = static_cast<double>(amount) * 255.0;
-    const int32_t c =
-        std::fabs(scaled) < 9.0e18 ? static_cast<int32_t>(static_cast<int64_t>(scaled) & 255) : 0;
+    const int32_t c = std::fabs(scaled) < 9.0e18 ? static_cast<int32_t>(static_cast<int64_t>(scaled) & 255) : 0;
     YColor* pixels = GetPixels();
     const intptr_t stride = width_;
     // A neighbour's bytes each divided by 4, without carries between them.

@@ -116,8 +116,7 @@ void YBitmap::DrawRectangle(const YRectangle& rectangle, YColor colour)
 }
 
 template <YColorOp Op>
-void YBitmap::RoundRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t radius,
-                             YColor colour)
+void YBitmap::RoundRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t radius, YColor colour)
 {
     if (!HasPixels32())
         return;
@@ -210,10 +209,10 @@ void YBitmap::FillCircle(const YVector2DT<int32_t>& centre, int32_t radius, YCol
     }
 }
 
-#define Y_SHAPE_KERNELS(op)                                                                                       \
-    template void YBitmap::DrawRectangle<YColorOp::op>(const YRectangle&, YColor);                               \
-    template void YBitmap::RoundRectangle<YColorOp::op>(int32_t, int32_t, int32_t, int32_t, int32_t, YColor);     \
-    template void YBitmap::DrawCircle<YColorOp::op>(const YVector2DT<int32_t>&, int32_t, YColor);                 \
+#define Y_SHAPE_KERNELS(op)                                                                                   \
+    template void YBitmap::DrawRectangle<YColorOp::op>(const YRectangle&, YColor);                            \
+    template void YBitmap::RoundRectangle<YColorOp::op>(int32_t, int32_t, int32_t, int32_t, int32_t, YColor); \
+    template void YBitmap::DrawCircle<YColorOp::op>(const YVector2DT<int32_t>&, int32_t, YColor);             \
     template void YBitmap::FillCircle<YColorOp::op>(const YVector2DT<int32_t>&, int32_t, YColor);
 
 Y_FOR_EACH_COLOR_OP(Y_SHAPE_KERNELS)

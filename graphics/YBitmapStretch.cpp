@@ -43,8 +43,8 @@ bool Finite(float a, float b, float c)
 } // namespace
 
 template <YColorOp Op>
-void YBitmap::StretchBlt(int32_t left, int32_t top, int32_t right, int32_t bottom, YBitmap* source, float sl,
-                         float st, float sr, float sb, YColor colour)
+void YBitmap::StretchBlt(int32_t left, int32_t top, int32_t right, int32_t bottom, YBitmap* source, float sl, float st,
+                         float sr, float sb, YColor colour)
 {
     int64_t dl = left, dt = top, dr = right, db = bottom;
     if (!CanBlitFrom(source) || dr < dl || db < dt || !(sl <= sr) || !(st <= sb))
@@ -208,12 +208,12 @@ void YBitmap::StretchBltV(int32_t left, int32_t top, int32_t right, int32_t bott
     }
 }
 
-#define Y_STRETCH_KERNELS(op)                                                                                     \
-    template void YBitmap::StretchBlt<YColorOp::op>(int32_t, int32_t, int32_t, int32_t, YBitmap*, float, float,   \
-                                                    float, float, YColor);                                        \
-    template void YBitmap::StretchBltH<YColorOp::op>(int32_t, int32_t, int32_t, int32_t, YBitmap*, float,         \
-                                                     int32_t, float, int32_t, YColor);                            \
-    template void YBitmap::StretchBltV<YColorOp::op>(int32_t, int32_t, int32_t, int32_t, YBitmap*, int32_t,       \
-                                                     float, int32_t, float, YColor);
+#define Y_STRETCH_KERNELS(op)                                                                                          \
+    template void YBitmap::StretchBlt<YColorOp::op>(int32_t, int32_t, int32_t, int32_t, YBitmap*, float, float, float, \
+                                                    float, YColor);                                                    \
+    template void YBitmap::StretchBltH<YColorOp::op>(int32_t, int32_t, int32_t, int32_t, YBitmap*, float, int32_t,     \
+                                                     float, int32_t, YColor);                                          \
+    template void YBitmap::StretchBltV<YColorOp::op>(int32_t, int32_t, int32_t, int32_t, YBitmap*, int32_t, float,     \
+                                                     int32_t, float, YColor);
 Y_FOR_EACH_COLOR_OP(Y_STRETCH_KERNELS)
 #undef Y_STRETCH_KERNELS

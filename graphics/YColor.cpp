@@ -17,16 +17,40 @@ void YColor::SetHSV(uint8_t hue, uint8_t saturation, uint8_t value)
     if (sector & 1) {
         const auto q = static_cast<uint8_t>(((255 - (((s + 1) * f) >> 8)) * (v + 1)) >> 8);
         switch (sector) {
-        case 1: red = q; green = value; blue = p; break;
-        case 3: red = p; green = q; blue = value; break;
-        default: red = value; green = p; blue = q; break;
+        case 1:
+            red = q;
+            green = value;
+            blue = p;
+            break;
+        case 3:
+            red = p;
+            green = q;
+            blue = value;
+            break;
+        default:
+            red = value;
+            green = p;
+            blue = q;
+            break;
         }
     } else {
         const auto t = static_cast<uint8_t>(((255 - (((255 - f) * (s + 1)) >> 8)) * (v + 1)) >> 8);
         switch (sector) {
-        case 0: red = value; green = t; blue = p; break;
-        case 2: red = p; green = value; blue = t; break;
-        default: red = t; green = p; blue = value; break;
+        case 0:
+            red = value;
+            green = t;
+            blue = p;
+            break;
+        case 2:
+            red = p;
+            green = value;
+            blue = t;
+            break;
+        default:
+            red = t;
+            green = p;
+            blue = value;
+            break;
         }
     }
 }

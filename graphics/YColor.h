@@ -15,8 +15,8 @@ struct YColor
     constexpr YColor(uint8_t b, uint8_t g, uint8_t r, uint8_t a) : blue(b), green(g), red(r), alpha(a) {}
     static constexpr YColor FromValue(uint32_t value)
     {
-        return YColor(static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
-                      static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24));
+        return YColor(static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value >> 16),
+                      static_cast<uint8_t>(value >> 24));
     }
     constexpr uint32_t GetValue() const
     {

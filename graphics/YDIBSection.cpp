@@ -33,8 +33,7 @@ int64_t PaddedStride(int32_t width, int32_t bytesPerPixel)
 
 } // namespace
 
-uint8_t* ReadDIBits(HBITMAP bitmap, int32_t& width, int32_t& height, int32_t& stride,
-                    int32_t bytesPerPixel)
+uint8_t* ReadDIBits(HBITMAP bitmap, int32_t& width, int32_t& height, int32_t& stride, int32_t bytesPerPixel)
 {
     BITMAP info{};
     if (!GetObjectW(bitmap, sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight <= 0)
@@ -51,8 +50,8 @@ uint8_t* ReadDIBits(HBITMAP bitmap, int32_t& width, int32_t& height, int32_t& st
     request.header = TopDownHeader(width, height, 8 * bytesPerPixel);
     request.header.biSizeImage = static_cast<DWORD>(size);
     HDC screen = GetDC(nullptr);
-    int rows = GetDIBits(screen, bitmap, 0, static_cast<UINT>(height), buffer,
-                         reinterpret_cast<BITMAPINFO*>(&request), DIB_RGB_COLORS);
+    int rows = GetDIBits(screen, bitmap, 0, static_cast<UINT>(height), buffer, reinterpret_cast<BITMAPINFO*>(&request),
+                         DIB_RGB_COLORS);
     ReleaseDC(nullptr, screen);
     if (rows == 0) {
         YMemoryRelease(buffer);
@@ -66,8 +65,8 @@ HBITMAP CreateDIBSection32(int32_t width, int32_t height, void*& bits)
     DIBInfo request{};
     request.header = TopDownHeader(width, height, 32);
     bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&request), DIB_RGB_COLORS,
-                                      &bits, nullptr, 0);
+    HBITMAP bitmap =
+        CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&request), DIB_RGB_COLORS, &bits, nullptr, 0);
     if (bitmap && bits)
         return bitmap;
     if (bitmap)

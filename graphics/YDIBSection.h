@@ -7,8 +7,7 @@
 // The bitmap's rows, top first, at bytesPerPixel (4 for colour, 1 for icon masks) with rows
 // padded to 4 bytes; a block from YMemoryAllocate that the caller frees with YMemoryRelease,
 // or null when GDI cannot read the bitmap.
-uint8_t* ReadDIBits(HBITMAP bitmap, int32_t& width, int32_t& height, int32_t& stride,
-                    int32_t bytesPerPixel);
+uint8_t* ReadDIBits(HBITMAP bitmap, int32_t& width, int32_t& height, int32_t& stride, int32_t bytesPerPixel);
 
 // A 32-bit top-down DIB section and its memory; null when GDI makes none.
 HBITMAP CreateDIBSection32(int32_t width, int32_t height, void*& bits);

@@ -28,8 +28,7 @@ YDrawer::YDrawer() = default;
 
 YDrawer::YDrawer(YDrawer* target, int32_t originX, int32_t originY, int32_t fixedWidth, int32_t fixedHeight)
     : target_(target), originX_(originX), originY_(originY), fixedWidth_(fixedWidth), fixedHeight_(fixedHeight)
-{
-}
+{}
 
 YDrawer::~YDrawer() = default;
 
@@ -174,8 +173,7 @@ void YDrawer::StretchBltH(YRectangle destination, YBitmap* source, YRectangle so
         return;
     for (int64_t y = destination.top; y <= destination.bottom; y += bandHeight) {
         const int64_t bandBottom = std::min<int64_t>(y + bandHeight - 1, destination.bottom);
-        StretchBlt(YRectangle{destination.left, static_cast<int32_t>(y), destination.right, Narrow(bandBottom)},
-                   source,
+        StretchBlt(YRectangle{destination.left, static_cast<int32_t>(y), destination.right, Narrow(bandBottom)}, source,
                    YRectangle{sourceRectangle.left, sourceRectangle.top, sourceRectangle.right,
                               Narrow(sourceRectangle.top + bandBottom - y)},
                    alpha, op);
@@ -192,8 +190,7 @@ void YDrawer::StretchBltV(YRectangle destination, YBitmap* source, YRectangle so
         return;
     for (int64_t x = destination.left; x <= destination.right; x += bandWidth) {
         const int64_t bandRight = std::min<int64_t>(x + bandWidth - 1, destination.right);
-        StretchBlt(YRectangle{static_cast<int32_t>(x), destination.top, Narrow(bandRight), destination.bottom},
-                   source,
+        StretchBlt(YRectangle{static_cast<int32_t>(x), destination.top, Narrow(bandRight), destination.bottom}, source,
                    YRectangle{sourceRectangle.left, sourceRectangle.top, Narrow(sourceRectangle.left + bandRight - x),
                               sourceRectangle.bottom},
                    alpha, op);
@@ -248,8 +245,8 @@ void YDrawer::DrawBitmapAligned(const YRectangle& destination, YBitmap* source, 
         StretchBlt(placed, source, sourceRectangle, alpha, op);
 }
 
-void YDrawer::AlignedTextOut(YFont* font, YRectangle rectangle, const YString& text, int32_t alignment,
-                             YColor colour, YColorOp)
+void YDrawer::AlignedTextOut(YFont* font, YRectangle rectangle, const YString& text, int32_t alignment, YColor colour,
+                             YColorOp)
 {
     // Text through a view is always blended into what lies below it.
     if (target_)
@@ -292,8 +289,7 @@ void YDrawer::FillRectangle(YRectangle rectangle, YColor colour, YColorOp op)
         target_->FillRectangle(Shift(rectangle), colour, op);
 }
 
-void YDrawer::FillRectangleGradient(YRectangle rectangle, YColor first, YColor second, int32_t direction,
-                                    YColorOp op)
+void YDrawer::FillRectangleGradient(YRectangle rectangle, YColor first, YColor second, int32_t direction, YColorOp op)
 {
     if (target_)
         target_->FillRectangleGradient(Shift(rectangle), first, second, direction, op);

@@ -63,8 +63,8 @@ void YDrawerToYBitmap::SetClipRectangle(const YRectangle& rectangle)
         bitmap_->SetClipRectangle(rectangle);
 }
 
-void YDrawerToYBitmap::BitBlt(YRectangle destination, YBitmap* source, int32_t sourceX, int32_t sourceY,
-                              int32_t alpha, YColorOp op)
+void YDrawerToYBitmap::BitBlt(YRectangle destination, YBitmap* source, int32_t sourceX, int32_t sourceY, int32_t alpha,
+                              YColorOp op)
 {
     YBoundary("YDrawerToYBitmap::BitBlt", [&] {
         if (!bitmap_)
@@ -76,8 +76,7 @@ void YDrawerToYBitmap::BitBlt(YRectangle destination, YBitmap* source, int32_t s
         if (!PrepareBitmap(source))
             return;
         if (op == YColorOp::Alphablend && IsDIB(bitmap_)) {
-            const YRectangle from{sourceX, sourceY,
-                                  Narrow(int64_t{sourceX} + destination.right - destination.left),
+            const YRectangle from{sourceX, sourceY, Narrow(int64_t{sourceX} + destination.right - destination.left),
                                   Narrow(int64_t{sourceY} + destination.bottom - destination.top)};
             AlphaBlendFrom(*bitmap_, destination, *source, from, alpha);
             return;
@@ -90,8 +89,8 @@ void YDrawerToYBitmap::BitBlt(YRectangle destination, YBitmap* source, int32_t s
     });
 }
 
-void YDrawerToYBitmap::StretchBlt(YRectangle destination, YBitmap* source, YRectangle sourceRectangle,
-                                  int32_t alpha, YColorOp op)
+void YDrawerToYBitmap::StretchBlt(YRectangle destination, YBitmap* source, YRectangle sourceRectangle, int32_t alpha,
+                                  YColorOp op)
 {
     YBoundary("YDrawerToYBitmap::StretchBlt", [&] {
         if (!bitmap_)

@@ -79,9 +79,8 @@ void YFont::LoadFromMemory(const void* data, int32_t size)
     fontData_ = new uint8_t[static_cast<size_t>(size)];
     std::memcpy(fontData_, data, static_cast<size_t>(size));
     FT_Face face = nullptr;
-    const int error = YFreeTypeLibrary != nullptr
-                          ? FT_New_Memory_Face(YFreeTypeLibrary, fontData_, size, 0, &face)
-                          : FT_Err_Invalid_Library_Handle;
+    const int error = YFreeTypeLibrary != nullptr ? FT_New_Memory_Face(YFreeTypeLibrary, fontData_, size, 0, &face)
+                                                  : FT_Err_Invalid_Library_Handle;
     try {
         Opened(error, face);
     } catch (...) {

@@ -120,8 +120,8 @@ void YWin32DC::Deselect()
 void YWin32DC::StretchBlt(int32_t left, int32_t top, int32_t right, int32_t bottom, const YWin32DC& source,
                           int32_t sourceLeft, int32_t sourceTop, int32_t sourceRight, int32_t sourceBottom, DWORD rop)
 {
-    if (!::StretchBlt(GetHandle(), left, top, Extent(left, right), Extent(top, bottom), source.GetHandle(),
-                      sourceLeft, sourceTop, Extent(sourceLeft, sourceRight), Extent(sourceTop, sourceBottom), rop))
+    if (!::StretchBlt(GetHandle(), left, top, Extent(left, right), Extent(top, bottom), source.GetHandle(), sourceLeft,
+                      sourceTop, Extent(sourceLeft, sourceRight), Extent(sourceTop, sourceBottom), rop))
         ThrowGDIError();
 }
 
@@ -133,8 +133,8 @@ void YWin32DC::AlphaBlend(int32_t left, int32_t top, int32_t right, int32_t bott
         return;
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(alpha & 255),
                               static_cast<BYTE>(perPixel ? AC_SRC_ALPHA : 0)};
-    if (!::AlphaBlend(GetHandle(), left, top, Extent(left, right), Extent(top, bottom), source.GetHandle(),
-                      sourceLeft, sourceTop, Extent(sourceLeft, sourceRight), Extent(sourceTop, sourceBottom), blend))
+    if (!::AlphaBlend(GetHandle(), left, top, Extent(left, right), Extent(top, bottom), source.GetHandle(), sourceLeft,
+                      sourceTop, Extent(sourceLeft, sourceRight), Extent(sourceTop, sourceBottom), blend))
         ThrowGDIError();
 }
 

@@ -10,10 +10,10 @@
 
 struct YGDIHandleRecord
 {
-    void* handle = nullptr;            // HGDIOBJ or HDC; null once released
+    void* handle = nullptr; // HGDIOBJ or HDC; null once released
     HGDIOBJ previousSelection = nullptr;
     int32_t owns = 0;
-    int32_t kind = 0;                  // 1: a window's DC, 0: everything else
+    int32_t kind = 0; // 1: a window's DC, 0: everything else
     HWND window = nullptr;
     int32_t referenceCount = 1;
 };

@@ -2,20 +2,29 @@
 
 namespace {
 
-const char* const kBitmapFillNames[] = {
-    "Stretch", "HPattern", "VPattern", "Pattern"
-};
+const char* const kBitmapFillNames[] = {"Stretch", "HPattern", "VPattern", "Pattern"};
 
-const char* const kColorOpNames[] = {
-    "None", "Alphablend", "Modulate", "Copy", "Overlay", "Color", "Invert", "Add", "Subtract",
-    "Lighten", "Darken", "Difference", "IncContrast", "DecContrast", "LightenByContrast",
-    "DarkenByContrast", "AddAndOverflow"
-};
+const char* const kColorOpNames[] = {"None",
+                                     "Alphablend",
+                                     "Modulate",
+                                     "Copy",
+                                     "Overlay",
+                                     "Color",
+                                     "Invert",
+                                     "Add",
+                                     "Subtract",
+                                     "Lighten",
+                                     "Darken",
+                                     "Difference",
+                                     "IncContrast",
+                                     "DecContrast",
+                                     "LightenByContrast",
+                                     "DarkenByContrast",
+                                     "AddAndOverflow"};
 
-const char* const kAlignmentNames[] = {
-    "center,center", "left,center", "right,center", "yyy", "center,top", "left,top", "right,top",
-    "xxx", "center,bottom", "left,bottom", "right,bottom"
-};
+const char* const kAlignmentNames[] = {"center,center", "left,center", "right,center", "yyy",
+                                       "center,top",    "left,top",    "right,top",    "xxx",
+                                       "center,bottom", "left,bottom", "right,bottom"};
 
 } // namespace
 

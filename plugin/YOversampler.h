@@ -3,8 +3,8 @@
 // length before processing and brings it back afterwards, through linear-phase FIR low-pass
 // filters by FFT block convolution or a 20th-order IIR low-pass.
 #include "core/YList.h"
-#include "dsp/YFilterCascade.h"
 #include "dsp/YFIRFilter.h"
+#include "dsp/YFilterCascade.h"
 
 #include <cstdint>
 

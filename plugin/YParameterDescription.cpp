@@ -1,7 +1,7 @@
 #include "plugin/YParameterDescription.h"
 
-#include "core/YValueUnits.h"
 #include "core/FormatPercent.h"
+#include "core/YValueUnits.h"
 
 #include <cmath>
 
@@ -41,8 +41,7 @@ namespace {
 // Typed texts follow the value rules: no number, no change; "silence" is zero gain.
 bool ReadTypedDecibels(const YString& typed, double& gain)
 {
-    if (YString::CompareRegion(typed.Trimmed(), 0, YString("silence"), 0, YString::WholeString) == 0)
-    {
+    if (YString::CompareRegion(typed.Trimmed(), 0, YString("silence"), 0, YString::WholeString) == 0) {
         gain = 0.0;
         return true;
     }
@@ -56,8 +55,7 @@ bool ReadTypedDecibels(const YString& typed, double& gain)
 
 YString& YParameterTextPercent(YString& out, YParameterDescription& description, const YString& typed)
 {
-    if (typed.IsEmpty())
-    {
+    if (typed.IsEmpty()) {
         out = FormatPercent(description.GetCurrent());
         return out;
     }
@@ -69,8 +67,7 @@ YString& YParameterTextPercent(YString& out, YParameterDescription& description,
 
 YString& YParameterTextVolume(YString& out, YParameterDescription& description, const YString& typed)
 {
-    if (typed.IsEmpty())
-    {
+    if (typed.IsEmpty()) {
         out = YFormatVolume(description.GetCurrent());
         return out;
     }
@@ -83,8 +80,7 @@ YString& YParameterTextVolume(YString& out, YParameterDescription& description, 
 
 YString& YParameterTextVolumeSqr(YString& out, YParameterDescription& description, const YString& typed)
 {
-    if (typed.IsEmpty())
-    {
+    if (typed.IsEmpty()) {
         const double v = description.GetCurrent();
         out = YFormatVolume(v * v);
         return out;

@@ -59,9 +59,15 @@ void SaveRecord(const YPluginParameterRecord& record, YXmlItem& item, bool group
 {
     const YString name = AttributeName(record, group);
     switch (record.kind) {
-    case YPluginParameterRecord::KindFloat: item.SetAttribute(name, record.floatValue.value); break;
-    case YPluginParameterRecord::KindInteger: item.SetAttribute(name, record.integerValue.value); break;
-    case YPluginParameterRecord::KindEnum: item.SetAttribute(name + "Enum", record.GetEnumName()); break;
+    case YPluginParameterRecord::KindFloat:
+        item.SetAttribute(name, record.floatValue.value);
+        break;
+    case YPluginParameterRecord::KindInteger:
+        item.SetAttribute(name, record.integerValue.value);
+        break;
+    case YPluginParameterRecord::KindEnum:
+        item.SetAttribute(name + "Enum", record.GetEnumName());
+        break;
     case YPluginParameterRecord::KindSwitch:
         item.SetAttribute(name, static_cast<int32_t>(record.switchValue.value));
         break;
@@ -69,8 +75,11 @@ void SaveRecord(const YPluginParameterRecord& record, YXmlItem& item, bool group
         if (record.groupValue.switchPlace != nullptr)
             item.SetAttribute(name, static_cast<int32_t>(*record.groupValue.switchPlace));
         break;
-    case YPluginParameterRecord::KindText: item.SetAttribute(name, record.text); break;
-    default: break;
+    case YPluginParameterRecord::KindText:
+        item.SetAttribute(name, record.text);
+        break;
+    default:
+        break;
     }
 }
 
@@ -121,8 +130,11 @@ void LoadRecord(YPluginParameterRecord& record, YXmlItem& item, bool group)
         if (uint8_t* place = record.groupValue.switchPlace)
             *place = static_cast<uint8_t>(ReadInteger(item, name, record.groupValue.switchDefault));
         break;
-    case YPluginParameterRecord::KindText: record.text = item.GetAttribute(name, YString()); break;
-    default: break;
+    case YPluginParameterRecord::KindText:
+        record.text = item.GetAttribute(name, YString());
+        break;
+    default:
+        break;
     }
 }
 
@@ -147,12 +159,17 @@ intptr_t YPlugin::Dispatch(int32_t code, YPluginNotifyParams* params)
         return SetCallback(p.GetValue(0), reinterpret_cast<YPluginCallbackFunction>(p.GetPointer(1)));
     case CodeDestroy: {
         // Never delete the effect while another thread holds its lock.
-        { YLockGuard guard(lockPointer, -1); }
+        {
+            YLockGuard guard(lockPointer, -1);
+        }
         delete this;
         return 0;
     }
-    case CodeInformation: return reinterpret_cast<intptr_t>(&info);
-    case CodeConnected: OnConnected(); return 0;
+    case CodeInformation:
+        return reinterpret_cast<intptr_t>(&info);
+    case CodeConnected:
+        OnConnected();
+        return 0;
     case CodeParameterChanged: {
         const int32_t index = p.GetInt(0);
         OnParameterChanged(index);
@@ -160,9 +177,14 @@ intptr_t YPlugin::Dispatch(int32_t code, YPluginNotifyParams* params)
             UpdateParameters();
         return 0;
     }
-    case CodeOpenEditor: OpenEditor(p.GetPointer(0)); return 0;
-    case CodeEditorClosed: OnEditorClosed(p.GetValue(0)); return 0;
-    case CodeObject: return reinterpret_cast<intptr_t>(this);
+    case CodeOpenEditor:
+        OpenEditor(p.GetPointer(0));
+        return 0;
+    case CodeEditorClosed:
+        OnEditorClosed(p.GetValue(0));
+        return 0;
+    case CodeObject:
+        return reinterpret_cast<intptr_t>(this);
     case CodeSaveSettings:
     case CodeLoadSettings: {
         YXmlItem* item = static_cast<YXmlItem*>(p.GetPointer(0));
@@ -170,14 +192,19 @@ intptr_t YPlugin::Dispatch(int32_t code, YPluginNotifyParams* params)
             return 0;
         return (code == CodeSaveSettings ? SaveSettings(*item) : LoadSettings(*item)) ? 1 : 0;
     }
-    case CodeCommand: OnCommand13(); return 0;
-    case CodeQuery14: return Query14(p.GetValue(0));
+    case CodeCommand:
+        OnCommand13();
+        return 0;
+    case CodeQuery14:
+        return Query14(p.GetValue(0));
     case CodeRandomize: {
         const double* amount = static_cast<const double*>(p.GetPointer(0));
         return amount != nullptr ? Randomize(*amount) : -1;
     }
-    case CodeQuery20: return Query20(p.GetValue(0), p.GetValue(1));
-    default: return -1;
+    case CodeQuery20:
+        return Query20(p.GetValue(0), p.GetValue(1));
+    default:
+        return -1;
     }
 }
 
@@ -316,7 +343,8 @@ void YPlugin::RandomizeParameterRecord(YPluginParameterRecord& record, bool forc
         if (record.groupValue.switchPlace != nullptr && a + Tiny >= 0.5)
             *record.groupValue.switchPlace = NextSwitchBit();
         break;
-    default: break;
+    default:
+        break;
     }
     record.ClampValue();
     if (record.kind == YPluginParameterRecord::KindFloat)
@@ -390,13 +418,23 @@ intptr_t YAudioEffectPlugin::Dispatch(int32_t code, YPluginNotifyParams* params)
         Process(static_cast<YPluginProcessContext*>(p.GetPointer(0)), static_cast<float**>(p.GetPointer(1)),
                 static_cast<float**>(p.GetPointer(2)), p.GetInt(3));
         return 0;
-    case CodeQuery102: return Query102();
-    case CodeLatency: return GetLatency();
-    case CodeNotify: Notify(p.GetValue(0)); return 0;
-    case CodeQuery105: return Query105();
-    case CodeProcessUpdate: ProcessUpdate(); return 0;
-    case CodeInitProcessingGUI: InitProcessingGUI(); return 0;
-    default: return YPlugin::Dispatch(code, params);
+    case CodeQuery102:
+        return Query102();
+    case CodeLatency:
+        return GetLatency();
+    case CodeNotify:
+        Notify(p.GetValue(0));
+        return 0;
+    case CodeQuery105:
+        return Query105();
+    case CodeProcessUpdate:
+        ProcessUpdate();
+        return 0;
+    case CodeInitProcessingGUI:
+        InitProcessingGUI();
+        return 0;
+    default:
+        return YPlugin::Dispatch(code, params);
     }
 }
 

@@ -3,7 +3,7 @@
 // modes, channel modes, editor modes.
 #include "core/YKeywordTable.h"
 
-extern YKeywordTableData YRangeModeKeywords;             // MIDI controller range mode
+extern YKeywordTableData YRangeModeKeywords; // MIDI controller range mode
 extern YKeywordTableData YNoteControllerModeKeywords;
-extern YKeywordTableData YChannelModeKeywords;           // "ChannelMode"
-extern YKeywordTableData YEditorModeKeywords;            // "EditorMode" of the global configuration
+extern YKeywordTableData YChannelModeKeywords; // "ChannelMode"
+extern YKeywordTableData YEditorModeKeywords;  // "EditorMode" of the global configuration

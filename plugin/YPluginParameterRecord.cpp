@@ -10,8 +10,8 @@ YPluginParameterRecord::~YPluginParameterRecord()
 }
 
 void YPluginParameterRecord::InitFloat(const YString& displayName, const YString& id, const YString& helpText,
-                                       double minimum, double maximum, double defaultValue,
-                                       const YString& formatText, YPluginValueTextFunction function)
+                                       double minimum, double maximum, double defaultValue, const YString& formatText,
+                                       YPluginValueTextFunction function)
 {
     kind = KindFloat;
     name = displayName;
@@ -59,10 +59,14 @@ void YPluginParameterRecord::Attach(YPluginPresetRandomizer* presets, bool owned
 bool YPluginParameterRecord::GetModeFlag(int32_t mode) const
 {
     switch (mode) {
-    case 0: return (flags[0] & Flag0Mode0) != 0;
-    case 1: return (flags[1] & Flag1Mode1) != 0;
-    case 2: return (flags[2] & Flag2Mode2) != 0;
-    default: return false;
+    case 0:
+        return (flags[0] & Flag0Mode0) != 0;
+    case 1:
+        return (flags[1] & Flag1Mode1) != 0;
+    case 2:
+        return (flags[2] & Flag2Mode2) != 0;
+    default:
+        return false;
     }
 }
 
@@ -82,8 +86,11 @@ void YPluginParameterRecord::ClampValue()
     case KindInteger:
         integerValue.value = YPluginClamp(integerValue.value, integerValue.minimum, integerValue.maximum);
         break;
-    case KindEnum: enumValue.index = YPluginClamp(enumValue.index, 0, enumValue.count - 1); break;
-    default: break;
+    case KindEnum:
+        enumValue.index = YPluginClamp(enumValue.index, 0, enumValue.count - 1);
+        break;
+    default:
+        break;
     }
 }
 

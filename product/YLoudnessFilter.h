@@ -20,8 +20,8 @@ struct YLoudnessFilter
     // The same for two channels at once, side by side in one pass, so that the four serial
     // recursions overlap; every sample equals that of Process on each channel alone. The
     // outputs must not be each other's input.
-    void ProcessTwo(YIIRFilterPair& first, YIIRFilterPair& second, const float* firstInput,
-                    const float* secondInput, float* firstOutput, float* secondOutput, int32_t n);
+    void ProcessTwo(YIIRFilterPair& first, YIIRFilterPair& second, const float* firstInput, const float* secondInput,
+                    float* firstOutput, float* secondOutput, int32_t n);
 
 private:
     template <class Sink>

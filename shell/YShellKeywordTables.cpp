@@ -2,9 +2,7 @@
 
 namespace {
 
-const char* const kEditorModeNames[] = {
-    "Sliders", "Knobs", "Buttons"
-};
+const char* const kEditorModeNames[] = {"Sliders", "Knobs", "Buttons"};
 
 } // namespace
 

@@ -2,4 +2,4 @@
 // Keyword tables of the editor shell's global configuration.
 #include "core/YKeywordTable.h"
 
-extern YKeywordTableData YEditorModeKeywords;            // "EditorMode"
+extern YKeywordTableData YEditorModeKeywords; // "EditorMode"

@@ -8,8 +8,7 @@
 
 template <class T>
 YArrayQueue<T>::YArrayQueue() : size(0), front_(0)
-{
-}
+{}
 
 template <class T>
 YArrayQueue<T>::~YArrayQueue() = default;

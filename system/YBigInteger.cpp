@@ -55,7 +55,7 @@ uint32_t RandomWord()
 }
 
 // The odd primes that trial division tries before Miller-Rabin.
-const uint32_t kSmallPrimes[27] = {3,  5,  7,  11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47,
+const uint32_t kSmallPrimes[27] = {3,  5,  7,  11, 13, 17, 19, 23, 29, 31, 37,  41,  43, 47,
                                    53, 59, 61, 67, 71, 73, 79, 83, 89, 97, 101, 103, 107};
 
 } // namespace
@@ -230,7 +230,8 @@ uint32_t DivideByWord(uint32_t* out, const uint32_t* a, uint32_t divisor, int32_
     return remainder >> shift;
 }
 
-int32_t Divide(uint32_t* quotient, uint32_t* remainder, const uint32_t* dividend, int32_t m, uint32_t* divisor, int32_t n)
+int32_t Divide(uint32_t* quotient, uint32_t* remainder, const uint32_t* dividend, int32_t m, uint32_t* divisor,
+               int32_t n)
 {
     const int32_t ms = Significant(dividend, m);
     const int32_t ns = Significant(divisor, n);
@@ -273,7 +274,8 @@ int32_t Divide(uint32_t* quotient, uint32_t* remainder, const uint32_t* dividend
         if (u[j + ns] >= top) {
             // The estimate would not fit one word: start from the largest word.
             qhat = 0xFFFFFFFFu;
-            const uint64_t r = ((static_cast<uint64_t>(u[j + ns]) << 32) | u[j + ns - 1]) - static_cast<uint64_t>(qhat) * top;
+            const uint64_t r =
+                ((static_cast<uint64_t>(u[j + ns]) << 32) | u[j + ns - 1]) - static_cast<uint64_t>(qhat) * top;
             rhatFits = (r >> 32) == 0;
             rhat = static_cast<uint32_t>(r);
         } else {

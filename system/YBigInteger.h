@@ -30,7 +30,8 @@ int32_t DivideDoubleWord(uint32_t& quotient, uint32_t& remainder, const uint32_t
 uint32_t DivideByWord(uint32_t* out, const uint32_t* a, uint32_t divisor, int32_t n);
 // Quotient and remainder have m words like the dividend; the divisor has n. -1 for a zero
 // divisor, else 0. The divisor is restored on return.
-int32_t Divide(uint32_t* quotient, uint32_t* remainder, const uint32_t* dividend, int32_t m, uint32_t* divisor, int32_t n);
+int32_t Divide(uint32_t* quotient, uint32_t* remainder, const uint32_t* dividend, int32_t m, uint32_t* divisor,
+               int32_t n);
 void MultiplyMod(uint32_t* out, const uint32_t* a, const uint32_t* b, uint32_t* modulus, int32_t n);
 // -1 for n = 0. A zero exponent gives 1 mod modulus.
 int32_t PowerMod(uint32_t* out, const uint32_t* base, const uint32_t* exponent, uint32_t* modulus, int32_t n);

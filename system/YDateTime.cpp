@@ -139,11 +139,7 @@ YDateTime YParseTime(const YString& text)
     YDateTime result;
     char hour = 0, minute = 0, second = 0;
     int microsecond = 0;
-    YFormatParser::Create(YString("{0:02}:{1:02}:{2:02}.{3}"), text)
-        .Get(hour)
-        .Get(minute)
-        .Get(second)
-        .Get(microsecond);
+    YFormatParser::Create(YString("{0:02}:{1:02}:{2:02}.{3}"), text).Get(hour).Get(minute).Get(second).Get(microsecond);
     result.hour = static_cast<int8_t>(hour);
     result.minute = static_cast<int8_t>(minute);
     result.second = static_cast<int8_t>(second);

@@ -26,7 +26,8 @@ std::string Narrow(const YString& text)
     return Win32Text::ToUtf8(text.ToStdU16());
 }
 
-[[noreturn]] void ThrowFileError(const YString& pattern, const YString* first = nullptr, const YString* second = nullptr)
+[[noreturn]] void ThrowFileError(const YString& pattern, const YString* first = nullptr,
+                                 const YString* second = nullptr)
 {
     const YString description = YGetLastErrorText();
     YFormatter formatter(YTranslate(pattern));
@@ -43,10 +44,22 @@ std::string Narrow(const YString& text)
 }
 
 const int kFolderIds[YFile::SystemPathCount] = {
-    CSIDL_COMMON_APPDATA, CSIDL_APPDATA, CSIDL_PERSONAL, CSIDL_COMMON_DOCUMENTS,
-    CSIDL_PERSONAL, CSIDL_PROGRAM_FILES, CSIDL_PROGRAM_FILES_COMMON, CSIDL_COMMON_STARTMENU,
-    CSIDL_STARTMENU, CSIDL_COMMON_PROGRAMS, CSIDL_PROGRAMS, CSIDL_COMMON_DESKTOPDIRECTORY,
-    CSIDL_DESKTOPDIRECTORY, CSIDL_WINDOWS, CSIDL_FONTS, 0,
+    CSIDL_COMMON_APPDATA,
+    CSIDL_APPDATA,
+    CSIDL_PERSONAL,
+    CSIDL_COMMON_DOCUMENTS,
+    CSIDL_PERSONAL,
+    CSIDL_PROGRAM_FILES,
+    CSIDL_PROGRAM_FILES_COMMON,
+    CSIDL_COMMON_STARTMENU,
+    CSIDL_STARTMENU,
+    CSIDL_COMMON_PROGRAMS,
+    CSIDL_PROGRAMS,
+    CSIDL_COMMON_DESKTOPDIRECTORY,
+    CSIDL_DESKTOPDIRECTORY,
+    CSIDL_WINDOWS,
+    CSIDL_FONTS,
+    0,
 };
 
 DWORD Attributes(const YString& path)
@@ -141,10 +154,9 @@ YString PercentEncode(const YString& text)
 YString YGetLastErrorText()
 {
     LPWSTR buffer = nullptr;
-    const DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS |
-                                       FORMAT_MESSAGE_ALLOCATE_BUFFER,
-                                   nullptr, GetLastError(), LANG_USER_DEFAULT, reinterpret_cast<LPWSTR>(&buffer), 0,
-                                   nullptr);
+    const DWORD n =
+        FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ALLOCATE_BUFFER,
+                       nullptr, GetLastError(), LANG_USER_DEFAULT, reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
     if (n == 0 || !buffer)
         return YTranslate(YString("No error description available."));
     YString text = YString::CopyFromWide(buffer, static_cast<int>(n));
@@ -154,9 +166,22 @@ YString YGetLastErrorText()
 }
 
 const char* const YFile::SystemPathNames[YFile::SystemPathCount] = {
-    "data", "userdata", "user", "documents", "userdocuments", "programfiles",
-    "components", "startmenu", "userstartmenu", "startmenuprograms", "userstartmenuprograms", "desktop",
-    "userdesktop", "system", "fonts", "temp",
+    "data",
+    "userdata",
+    "user",
+    "documents",
+    "userdocuments",
+    "programfiles",
+    "components",
+    "startmenu",
+    "userstartmenu",
+    "startmenuprograms",
+    "userstartmenuprograms",
+    "desktop",
+    "userdesktop",
+    "system",
+    "fonts",
+    "temp",
 };
 
 YString YFile::GetSystemPath(SystemPath kind)
@@ -297,7 +322,10 @@ void YFile::DeleteTree(const YString& path, bool keepRoot)
     if (Win32FileExt::DeleteTree(Wide(path).c_str(), keepRoot, failure))
         return;
     const YString entry =
-        failure.relative.empty() ? path : YPath::CombineRelative(path, YString::CopyFromWide(failure.relative.c_str(), static_cast<int>(failure.relative.size())));
+        failure.relative.empty()
+            ? path
+            : YPath::CombineRelative(
+                  path, YString::CopyFromWide(failure.relative.c_str(), static_cast<int>(failure.relative.size())));
     if (failure.folder)
         ThrowFileError("Could not remove directory \"{0}\".", &entry);
     ThrowFileError("Could not delete file \"{0}\".", &entry);

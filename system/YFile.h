@@ -33,10 +33,10 @@ class YFile
 public:
     enum SystemPath : int32_t
     {
-        Data = 0,          // shared application data + "Corvalen"
-        UserData = 1,      // the user's application data + "Corvalen"
-        User = 2,          // the user's profile folder (the parent of UserDocuments)
-        Documents = 3,     // shared documents, else UserDocuments
+        Data = 0,      // shared application data + "Corvalen"
+        UserData = 1,  // the user's application data + "Corvalen"
+        User = 2,      // the user's profile folder (the parent of UserDocuments)
+        Documents = 3, // shared documents, else UserDocuments
         UserDocuments = 4,
         ProgramFiles = 5,
         Components = 6,
@@ -88,16 +88,16 @@ public:
     static void ListFiles(bool includeFolders, bool includeFiles, const YString& baseFolder, const YString& path,
                           bool recurse, YStringList& result, const YFileFilterList* filters,
                           YFileListCallback* folderCallback);
-    static void ListFilesInFolder(bool includeFolders, bool includeFiles, const YString& folder,
-                                  const YString& prefix, bool recurse, YStringList& result,
-                                  const YFileFilterList* filters, YFileListCallback* folderCallback);
+    static void ListFilesInFolder(bool includeFolders, bool includeFiles, const YString& folder, const YString& prefix,
+                                  bool recurse, YStringList& result, const YFileFilterList* filters,
+                                  YFileListCallback* folderCallback);
 
     // Runs a program found along the PATH with the arguments (no shell), in the working folder
     // when one is given; the process's own current folder is never changed. A name that is no
     // program is opened as a document. Answers the exit code when waiting, else 0 or the
     // started process's id.
-    static int32_t Execute(const YString& program, const YArray<YString>* arguments,
-                           const YString& workingFolder, bool wait);
+    static int32_t Execute(const YString& program, const YArray<YString>* arguments, const YString& workingFolder,
+                           bool wait);
     // Opens an http, https or mailto link with the system's URL handler ("http://" is put in
     // front of an address without ':'); other links are refused. Never throws.
     static void ExecuteWWW(const YString& address);
@@ -123,8 +123,7 @@ public:
     // everyName: list every name but "." and ".." (the tree walk, which must see them all);
     // otherwise names of two characters that begin with '.' and names that begin with ".."
     // are passed over.
-    YFileList(const YString& path, bool folders, bool files, const YFileFilterList* filters,
-              bool everyName = false);
+    YFileList(const YString& path, bool folders, bool files, const YFileFilterList* filters, bool everyName = false);
     ~YFileList() override;
     YFileList(const YFileList&) = delete;
     YFileList& operator=(const YFileList&) = delete;

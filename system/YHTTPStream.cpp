@@ -2,8 +2,8 @@
 
 #include "core/YFormatter.h"
 #include "core/YPath.h"
-#include "core/YUrl.h"
 #include "core/YTranslate.h"
+#include "core/YUrl.h"
 
 #include <cstring>
 #include <string>
@@ -177,8 +177,8 @@ void YHTTPStream::AddRequestHeader(const YString& name, const YString& value)
 
 void YHTTPStream::ConnectBlocking(const YString& host, uint16_t port)
 {
-    headerDeadline_ = std::chrono::steady_clock::now() +
-                      std::chrono::milliseconds(static_cast<int64_t>(timeoutMs_) * HeaderTimeouts);
+    headerDeadline_ =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int64_t>(timeoutMs_) * HeaderTimeouts);
     Connect(port, host);
     u_long nonBlocking = 0;
     ioctlsocket(socket_, FIONBIO, &nonBlocking);
@@ -269,7 +269,8 @@ bool YHTTPStream::ReceiveHeaderByte(uint8_t& byte)
 {
     CheckSocket();
     const int64_t left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(headerDeadline_ - std::chrono::steady_clock::now()).count();
+        std::chrono::duration_cast<std::chrono::milliseconds>(headerDeadline_ - std::chrono::steady_clock::now())
+            .count();
     WSAPOLLFD poll = {};
     poll.fd = socket_;
     poll.events = POLLIN;

@@ -1,6 +1,6 @@
 #include "system/YLibrary.h"
-#include "core/YMemoryServices.h"
 #include "core/YBoundary.h"
+#include "core/YMemoryServices.h"
 
 #include "system/YModule.h"
 #include "system/YSync.h"

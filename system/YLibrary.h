@@ -5,8 +5,8 @@
 #include <atomic>
 #include <cstdint>
 
-#include "core/YObject.h"
 #include "core/YMemoryServices.h"
+#include "core/YObject.h"
 #include "core/YString.h"
 #include "platform/win32/windows.h"
 

@@ -1,6 +1,6 @@
 #include "system/YModule.h"
-#include "core/YMemoryServices.h"
 #include "core/YBoundary.h"
+#include "core/YMemoryServices.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -9,10 +9,10 @@
 
 #include "core/YCodePages.h"
 #include "core/YPath.h"
-#include "system/YPluginNotifyParams.h"
 #include "system/YDynamicLibrary.h"
 #include "system/YFile.h"
 #include "system/YLibrary.h"
+#include "system/YPluginNotifyParams.h"
 #include "system/YSync.h"
 
 std::atomic<YModule*> YTheModule{nullptr};

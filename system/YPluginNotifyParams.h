@@ -4,8 +4,8 @@
 // that is deleted when its cell is overwritten or the record ends. Cells are pointer-sized.
 #include <cstdint>
 
-#include "core/YObject.h"
 #include "core/YCallbackSlot.h"
+#include "core/YObject.h"
 
 struct YPluginNotifyCell
 {

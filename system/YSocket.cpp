@@ -16,7 +16,8 @@ namespace {
 
 [[noreturn]] void ThrowUnresolved(const YString& name)
 {
-    throw YException(YString(), YFormatter(YTranslate("Could not resolve network name \"{0}\".")).Arg(name).ToString(), 512);
+    throw YException(YString(), YFormatter(YTranslate("Could not resolve network name \"{0}\".")).Arg(name).ToString(),
+                     512);
 }
 
 } // namespace

@@ -55,8 +55,7 @@ void YMutex::Unlock()
 
 YSemaphore::YSemaphore(LONG initialCount, LONG maximumCount, int32_t autoReset)
     : handle_(CreateSemaphoreW(nullptr, initialCount, maximumCount, nullptr)), autoReset_(autoReset)
-{
-}
+{}
 
 YSemaphore::~YSemaphore()
 {

@@ -38,8 +38,7 @@ public:
     // For locks that are used before dynamic initialisation runs (the library-wide lock):
     // constant-initialised, usable from the first instruction of the program.
     struct StaticInitTag
-    {
-    };
+    {};
     constexpr explicit YLock(StaticInitTag) : section_ Y_CRITICAL_SECTION_STATIC_INIT {}
 
 private:

@@ -239,9 +239,7 @@ DWORD WINAPI YThread::ThreadProc(LPVOID parameter)
 
 namespace {
 
-const char* const kThreadPriorityNames[] = {
-    "Idle", "Lowest", "Low", "Normal", "High", "Highest", "Critical"
-};
+const char* const kThreadPriorityNames[] = {"Idle", "Lowest", "Low", "Normal", "High", "Highest", "Critical"};
 
 } // namespace
 

@@ -20,13 +20,10 @@ void MessageLoopCounter::Enter(YWindowSystem* owner, bool checkOnly)
     checkOnly_ = checkOnly;
     YLockGuard guard(owner->loopLock, -1);
     const DWORD self = GetCurrentThreadId();
-    if (!checkOnly)
-    {
+    if (!checkOnly) {
         ++owner->loopCount;
         owner->loopThread = self;
-    }
-    else if (self != owner->loopThread && owner->loopCount > 0)
-    {
+    } else if (self != owner->loopThread && owner->loopCount > 0) {
         throw YException(YString(), YTranslate(YString("MessageLoopCounter not available.")), 0);
     }
 }

@@ -3,8 +3,8 @@
 #include "core/YLocale.h"
 #include "core/YValueEnum.h"
 #include "core/YValueUnits.h"
-#include "dsp/YValueSignalGeneratorShape.h"
 #include "core/YXmlItem.h"
+#include "dsp/YValueSignalGeneratorShape.h"
 #include "gui/core/YStdTypes.h"
 #include "system/YThread.h"
 

@@ -1,8 +1,8 @@
 #include "gui/core/YXmlLoader.h"
 
 #include "core/YValue.h"
-#include "gui/core/YValueCreators.h"
 #include "core/YXmlItem.h"
+#include "gui/core/YValueCreators.h"
 #include "system/YSync.h"
 
 #include <memory>
@@ -30,8 +30,7 @@ std::once_flag registered;
 YControl::YXmlLoader::ValueCreator* FindCreator(const YString& type)
 {
     YLockGuard guard(CreatorsLock(), -1);
-    for (const auto& creator : Creators())
-    {
+    for (const auto& creator : Creators()) {
         if (YString::CompareRegion(creator->typeName, 0, type, 0, YString::WholeString) == 0)
             return creator.get();
     }

@@ -2,15 +2,33 @@
 
 namespace {
 
-const char* const kStyleMetricNames[] = {
-    "deflayoutspace", "scrollerlayoutspace", "xspaceinycontent", "yspaceinycontent",
-    "xborderinycontent", "yborderinycontent", "defaultlistboxitemheight", "listboxitemcheckboxsize",
-    "defaulttreeitemheight", "treeitemcheckboxsize", "alphaenabled", "alphadisabled",
-    "tabsetleftsize", "tabsetrightsize", "tabsetoverlapsize", "menubarleftsize", "menubarrightsize",
-    "menubaroverlapsize", "checkboxiconsize", "maxstdiconsizex", "maxstdiconsizey",
-    "maxstdbitmapsizex", "maxstdbitmapsizey", "hsplittersize", "vsplittersize", "windowbordersizex",
-    "windowbordersizey"
-};
+const char* const kStyleMetricNames[] = {"deflayoutspace",
+                                         "scrollerlayoutspace",
+                                         "xspaceinycontent",
+                                         "yspaceinycontent",
+                                         "xborderinycontent",
+                                         "yborderinycontent",
+                                         "defaultlistboxitemheight",
+                                         "listboxitemcheckboxsize",
+                                         "defaulttreeitemheight",
+                                         "treeitemcheckboxsize",
+                                         "alphaenabled",
+                                         "alphadisabled",
+                                         "tabsetleftsize",
+                                         "tabsetrightsize",
+                                         "tabsetoverlapsize",
+                                         "menubarleftsize",
+                                         "menubarrightsize",
+                                         "menubaroverlapsize",
+                                         "checkboxiconsize",
+                                         "maxstdiconsizex",
+                                         "maxstdiconsizey",
+                                         "maxstdbitmapsizex",
+                                         "maxstdbitmapsizey",
+                                         "hsplittersize",
+                                         "vsplittersize",
+                                         "windowbordersizex",
+                                         "windowbordersizey"};
 
 } // namespace
 

@@ -7,41 +7,40 @@ namespace {
 
 IppStatus CheckBlock(const void* a, const void* b, IppiSize roiSize, int stepA, int stepB)
 {
-  if (!a || !b)
-    return ippStsNullPtrErr;
-  if (roiSize.width <= 0 || roiSize.height <= 0)
-    return ippStsSizeErr;
-  if (stepA <= 0 || stepB <= 0)
-    return ippStsBadArgErr;
-  return ippStsNoErr;
+    if (!a || !b)
+        return ippStsNullPtrErr;
+    if (roiSize.width <= 0 || roiSize.height <= 0)
+        return ippStsSizeErr;
+    if (stepA <= 0 || stepB <= 0)
+        return ippStsBadArgErr;
+    return ippStsNoErr;
 }
 
 } // namespace
 
-IppStatus ippiCopy_8u_C4R(const Ipp8u* pSrc, int srcStep, Ipp8u* pDst, int dstStep,
-                          IppiSize roiSize)
+IppStatus ippiCopy_8u_C4R(const Ipp8u* pSrc, int srcStep, Ipp8u* pDst, int dstStep, IppiSize roiSize)
 {
-  IppStatus status = CheckBlock(pSrc, pDst, roiSize, srcStep, dstStep);
-  if (status != ippStsNoErr)
-    return status;
-  size_t rowBytes = static_cast<size_t>(roiSize.width) * 4;
-  for (int y = 0; y < roiSize.height; ++y)
-    std::memmove(pDst + static_cast<std::ptrdiff_t>(y) * dstStep,
-                 pSrc + static_cast<std::ptrdiff_t>(y) * srcStep, rowBytes);
-  return ippStsNoErr;
+    IppStatus status = CheckBlock(pSrc, pDst, roiSize, srcStep, dstStep);
+    if (status != ippStsNoErr)
+        return status;
+    size_t rowBytes = static_cast<size_t>(roiSize.width) * 4;
+    for (int y = 0; y < roiSize.height; ++y)
+        std::memmove(pDst + static_cast<std::ptrdiff_t>(y) * dstStep, pSrc + static_cast<std::ptrdiff_t>(y) * srcStep,
+                     rowBytes);
+    return ippStsNoErr;
 }
 
 IppStatus ippiSet_8u_C4R(const Ipp8u value[4], Ipp8u* pDst, int dstStep, IppiSize roiSize)
 {
-  IppStatus status = CheckBlock(value, pDst, roiSize, dstStep, dstStep);
-  if (status != ippStsNoErr)
-    return status;
-  Ipp32u word;
-  std::memcpy(&word, value, 4);
-  for (int y = 0; y < roiSize.height; ++y) {
-    Ipp8u* row = pDst + static_cast<std::ptrdiff_t>(y) * dstStep;
-    for (int x = 0; x < roiSize.width; ++x)
-      std::memcpy(row + static_cast<std::ptrdiff_t>(x) * 4, &word, 4);
-  }
-  return ippStsNoErr;
+    IppStatus status = CheckBlock(value, pDst, roiSize, dstStep, dstStep);
+    if (status != ippStsNoErr)
+        return status;
+    Ipp32u word;
+    std::memcpy(&word, value, 4);
+    for (int y = 0; y < roiSize.height; ++y) {
+        Ipp8u* row = pDst + static_cast<std::ptrdiff_t>(y) * dstStep;
+        for (int x = 0; x < roiSize.width; ++x)
+            std::memcpy(row + static_cast<std::ptrdiff_t>(x) * 4, &word, 4);
+    }
+    return ippStsNoErr;
 }

@@ -2,6 +2,6 @@
 #pragma once
 
 #include "platform/ipp/ippdefs.h"
-#include "platform/ipp/ippsVector.h"
-#include "platform/ipp/ippsIIR.h"
 #include "platform/ipp/ippsFFT.h"
+#include "platform/ipp/ippsIIR.h"
+#include "platform/ipp/ippsVector.h"

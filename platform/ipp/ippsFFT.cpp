@@ -78,13 +78,19 @@ IppStatus ippsFFTInitAlloc_R_32f(IppsFFTSpec_R_32f** ppFFTSpec, int order, int f
     const int n = 1 << order;
     float forwardScale = 1.0f, inverseScale = 1.0f;
     switch (flag) {
-    case IPP_FFT_DIV_FWD_BY_N: forwardScale = static_cast<float>(1.0 / n); break;
-    case IPP_FFT_DIV_INV_BY_N: inverseScale = static_cast<float>(1.0 / n); break;
+    case IPP_FFT_DIV_FWD_BY_N:
+        forwardScale = static_cast<float>(1.0 / n);
+        break;
+    case IPP_FFT_DIV_INV_BY_N:
+        inverseScale = static_cast<float>(1.0 / n);
+        break;
     case IPP_FFT_DIV_BY_SQRTN:
         forwardScale = inverseScale = static_cast<float>(1.0 / std::sqrt(static_cast<double>(n)));
         break;
-    case IPP_FFT_NODIV_BY_ANY: break;
-    default: return ippStsFftFlagErr;
+    case IPP_FFT_NODIV_BY_ANY:
+        break;
+    default:
+        return ippStsFftFlagErr;
     }
     IppsFFTSpec_R_32f* spec = new (std::nothrow) IppsFFTSpec_R_32f;
     if (spec == nullptr)

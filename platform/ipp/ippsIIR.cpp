@@ -76,10 +76,9 @@ void SectionSse2(const Ipp32f* src, Ipp32f* dst, int len, const Ipp64f* t, Ipp64
     for (; k + 2 <= len; k += 2) {
         // Two floats at any alignment.
         const __m128 pair = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i_u*>(src + k)));
-        const __m128d x = _mm_cvtps_pd(pair);                     // (x[k], x[k+1])
-        const __m128d xm1 = _mm_shuffle_pd(previous, x, 1);       // (x[k-1], x[k])
-        const __m128d ff = _mm_add_pd(_mm_add_pd(_mm_mul_pd(b0, x), _mm_mul_pd(b1, xm1)),
-                                      _mm_mul_pd(b2, previous));
+        const __m128d x = _mm_cvtps_pd(pair);               // (x[k], x[k+1])
+        const __m128d xm1 = _mm_shuffle_pd(previous, x, 1); // (x[k-1], x[k])
+        const __m128d ff = _mm_add_pd(_mm_add_pd(_mm_mul_pd(b0, x), _mm_mul_pd(b1, xm1)), _mm_mul_pd(b2, previous));
         const Ipp64f ff0 = _mm_cvtsd_f64(ff);
         const Ipp64f ff1 = _mm_cvtsd_f64(_mm_unpackhi_pd(ff, ff));
         const Ipp64f y0 = (ff0 - a2 * y2) - a1 * y1;

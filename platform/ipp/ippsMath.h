@@ -22,9 +22,8 @@
 
 namespace ippsMath {
 
-constexpr float LnP[9] = {7.0376836292e-2f,  -1.1514610310e-1f, 1.1676998740e-1f,
-                          -1.2420140846e-1f, 1.4249322787e-1f,  -1.6668057665e-1f,
-                          2.0000714765e-1f,  -2.4999993993e-1f, 3.3333331174e-1f};
+constexpr float LnP[9] = {7.0376836292e-2f,  -1.1514610310e-1f, 1.1676998740e-1f,  -1.2420140846e-1f, 1.4249322787e-1f,
+                          -1.6668057665e-1f, 2.0000714765e-1f,  -2.4999993993e-1f, 3.3333331174e-1f};
 constexpr float ExpQ[6] = {1.9875691500e-4f, 1.3981999507e-3f, 8.3334519073e-3f,
                            4.1665795894e-2f, 1.6666665459e-1f, 5.0000001201e-1f};
 constexpr float Ln2Hi = 0.693359375f;
@@ -32,8 +31,8 @@ constexpr float Ln2Lo = -2.12194440e-4f;
 constexpr float Log2E = 1.44269504088896341f;
 constexpr float Sqrt2 = 1.41421356237309505f;
 constexpr float SubnormalScale = 8388608.0f; // 2^23
-constexpr float ExpLow = -104.0f;             // e^x rounds to 0 below
-constexpr float ExpHigh = 89.0f;              // e^x overflows above
+constexpr float ExpLow = -104.0f;            // e^x rounds to 0 below
+constexpr float ExpHigh = 89.0f;             // e^x overflows above
 
 inline float FromBits(uint32_t b)
 {
@@ -143,8 +142,8 @@ inline __m128 Ln4(__m128 x)
     const __m128i adjust = _mm_and_si128(_mm_castps_si128(isSub), _mm_set1_epi32(-23));
     const __m128i bits = _mm_castps_si128(x);
     __m128i e = _mm_add_epi32(_mm_sub_epi32(_mm_srli_epi32(bits, 23), _mm_set1_epi32(127)), adjust);
-    __m128 m = _mm_castsi128_ps(
-        _mm_or_si128(_mm_and_si128(bits, _mm_set1_epi32(0x007FFFFF)), _mm_set1_epi32(0x3F800000)));
+    __m128 m =
+        _mm_castsi128_ps(_mm_or_si128(_mm_and_si128(bits, _mm_set1_epi32(0x007FFFFF)), _mm_set1_epi32(0x3F800000)));
     const __m128 big = _mm_cmpgt_ps(m, _mm_set1_ps(Sqrt2));
     m = Select(big, _mm_mul_ps(m, _mm_set1_ps(0.5f)), m);
     e = _mm_sub_epi32(e, _mm_castps_si128(big)); // the mask is -1 where m was halved

@@ -52,8 +52,7 @@ inline IppStatus Unary(const Ipp32f* src, Ipp32f* dst, int len, Op1 op1, Op4 op4
     if (const IppStatus s = Check(len, 1, src, dst); s != ippStsNoErr)
         return s;
     ForEach(
-        len, [&](int i) { dst[i] = op1(src[i]); },
-        [&](int i) { _mm_storeu_ps(dst + i, op4(_mm_loadu_ps(src + i))); });
+        len, [&](int i) { dst[i] = op1(src[i]); }, [&](int i) { _mm_storeu_ps(dst + i, op4(_mm_loadu_ps(src + i))); });
     return ippStsNoErr;
 }
 
@@ -222,7 +221,8 @@ IppStatus ippsMul_32f_I(const Ipp32f* pSrc, Ipp32f* pSrcDst, int len)
 IppStatus ippsMulC_32f(const Ipp32f* pSrc, Ipp32f val, Ipp32f* pDst, int len)
 {
     const __m128 v = _mm_set1_ps(val);
-    return Unary(pSrc, pDst, len, [=](float x) { return x * val; }, [=](__m128 x) { return _mm_mul_ps(x, v); });
+    return Unary(
+        pSrc, pDst, len, [=](float x) { return x * val; }, [=](__m128 x) { return _mm_mul_ps(x, v); });
 }
 
 IppStatus ippsMulC_32f_I(Ipp32f val, Ipp32f* pSrcDst, int len)
@@ -233,7 +233,8 @@ IppStatus ippsMulC_32f_I(Ipp32f val, Ipp32f* pSrcDst, int len)
 IppStatus ippsAddC_32f(const Ipp32f* pSrc, Ipp32f val, Ipp32f* pDst, int len)
 {
     const __m128 v = _mm_set1_ps(val);
-    return Unary(pSrc, pDst, len, [=](float x) { return x + val; }, [=](__m128 x) { return _mm_add_ps(x, v); });
+    return Unary(
+        pSrc, pDst, len, [=](float x) { return x + val; }, [=](__m128 x) { return _mm_add_ps(x, v); });
 }
 
 IppStatus ippsAddC_32f_I(Ipp32f val, Ipp32f* pSrcDst, int len)
@@ -264,7 +265,8 @@ IppStatus ippsAddProduct_32f(const Ipp32f* pSrc1, const Ipp32f* pSrc2, Ipp32f* p
 
 IppStatus ippsSqr_32f(const Ipp32f* pSrc, Ipp32f* pDst, int len)
 {
-    return Unary(pSrc, pDst, len, [](float x) { return x * x; }, [](__m128 x) { return _mm_mul_ps(x, x); });
+    return Unary(
+        pSrc, pDst, len, [](float x) { return x * x; }, [](__m128 x) { return _mm_mul_ps(x, x); });
 }
 
 IppStatus ippsSqr_32f_I(Ipp32f* pSrcDst, int len)
@@ -445,9 +447,8 @@ IppStatus ippsExp_32f(const Ipp32f* pSrc, Ipp32f* pDst, int len)
     if (const IppStatus s = Check(len, 1, pSrc, pDst); s != ippStsNoErr)
         return s;
     ForEachOf8(
-        pSrc, pDst, len, [](__m128 x) { return ippsMath::ExpNormal4(x); },
-        [](__m128 x) { return ippsMath::Exp4(x); }, [](__m128 x) { return ippsMath::ExpNormalMask4(x); },
-        [](float x) { return ippsMath::Exp1(x); }, [](__m128) {});
+        pSrc, pDst, len, [](__m128 x) { return ippsMath::ExpNormal4(x); }, [](__m128 x) { return ippsMath::Exp4(x); },
+        [](__m128 x) { return ippsMath::ExpNormalMask4(x); }, [](float x) { return ippsMath::Exp1(x); }, [](__m128) {});
     return ippStsNoErr;
 }
 
@@ -463,7 +464,8 @@ IppStatus ippsSqrt_32f(const Ipp32f* pSrc, Ipp32f* pDst, int len)
     bool negative = false;
     for (int i = 0; i < len && !negative; ++i)
         negative = pSrc[i] < 0.0f;
-    Unary(pSrc, pDst, len, [](float x) { return std::sqrt(x); }, [](__m128 x) { return _mm_sqrt_ps(x); });
+    Unary(
+        pSrc, pDst, len, [](float x) { return std::sqrt(x); }, [](__m128 x) { return _mm_sqrt_ps(x); });
     return negative ? IppStatus{ippStsSqrtNegArg} : IppStatus{ippStsNoErr};
 }
 
@@ -534,8 +536,8 @@ IppStatus ippsMagnitude_32fc(const Ipp32fc* pSrc, Ipp32f* pDst, int len)
     if (ippUsesSse2()) {
         for (; i + 2 <= len; i += 2) {
             const __m128 v = _mm_loadu_ps(&pSrc[i].re);
-            const __m128d lo = _mm_cvtps_pd(v);                    // re0 im0
-            const __m128d hi = _mm_cvtps_pd(_mm_movehl_ps(v, v));  // re1 im1
+            const __m128d lo = _mm_cvtps_pd(v);                   // re0 im0
+            const __m128d hi = _mm_cvtps_pd(_mm_movehl_ps(v, v)); // re1 im1
             const __m128d re = _mm_unpacklo_pd(lo, hi), im = _mm_unpackhi_pd(lo, hi);
             const __m128d m = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(re, re), _mm_mul_pd(im, im)));
             _mm_storel_pi(reinterpret_cast<__m64*>(pDst + i), _mm_cvtpd_ps(m));

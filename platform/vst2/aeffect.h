@@ -32,12 +32,11 @@ constexpr VstInt32 kVstVersion = 2400;
 
 struct AEffect;
 
-typedef VstIntPtr(VSTCALLBACK* audioMasterCallback)(AEffect* effect, VstInt32 opcode, VstInt32 index,
-                                                    VstIntPtr value, void* ptr, float opt);
-typedef VstIntPtr(VSTCALLBACK* AEffectDispatcherProc)(AEffect* effect, VstInt32 opcode, VstInt32 index,
-                                                      VstIntPtr value, void* ptr, float opt);
-typedef void(VSTCALLBACK* AEffectProcessProc)(AEffect* effect, float** inputs, float** outputs,
-                                              VstInt32 sampleFrames);
+typedef VstIntPtr(VSTCALLBACK* audioMasterCallback)(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
+                                                    void* ptr, float opt);
+typedef VstIntPtr(VSTCALLBACK* AEffectDispatcherProc)(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
+                                                      void* ptr, float opt);
+typedef void(VSTCALLBACK* AEffectProcessProc)(AEffect* effect, float** inputs, float** outputs, VstInt32 sampleFrames);
 typedef void(VSTCALLBACK* AEffectProcessDoubleProc)(AEffect* effect, double** inputs, double** outputs,
                                                     VstInt32 sampleFrames);
 typedef void(VSTCALLBACK* AEffectSetParameterProc)(AEffect* effect, VstInt32 index, float parameter);
@@ -59,15 +58,15 @@ struct AEffect
     VstInt32 numParams;
     VstInt32 numInputs;
     VstInt32 numOutputs;
-    VstInt32 flags; // VstAEffectFlags
-    VstIntPtr resvd1; // 0
-    VstIntPtr resvd2; // 0
-    VstInt32 initialDelay; // latency in samples
+    VstInt32 flags;         // VstAEffectFlags
+    VstIntPtr resvd1;       // 0
+    VstIntPtr resvd2;       // 0
+    VstInt32 initialDelay;  // latency in samples
     VstInt32 realQualities; // unused, 0
-    VstInt32 offQualities; // unused, 0
-    float ioRatio; // unused, 1
-    void* object; // the plug-in's own object behind the record
-    void* user; // free for the host
+    VstInt32 offQualities;  // unused, 0
+    float ioRatio;          // unused, 1
+    void* object;           // the plug-in's own object behind the record
+    void* user;             // free for the host
     VstInt32 uniqueID;
     VstInt32 version;
     AEffectProcessProc processReplacing;
@@ -101,30 +100,30 @@ enum VstAEffectFlags
 enum AEffectOpcodes
 {
     effOpen = 0,
-    effClose, // the plug-in deletes itself
+    effClose,      // the plug-in deletes itself
     effSetProgram, // value: program
     effGetProgram,
-    effSetProgramName, // ptr: text
-    effGetProgramName, // ptr: text out, kVstMaxProgNameLen
-    effGetParamLabel, // index, ptr: text out, kVstMaxParamStrLen
+    effSetProgramName,  // ptr: text
+    effGetProgramName,  // ptr: text out, kVstMaxProgNameLen
+    effGetParamLabel,   // index, ptr: text out, kVstMaxParamStrLen
     effGetParamDisplay, // index, ptr: text out, kVstMaxParamStrLen
-    effGetParamName, // index, ptr: text out, kVstMaxParamStrLen
-    effGetVu, // unused
-    effSetSampleRate, // opt: rate
-    effSetBlockSize, // value: frames
-    effMainsChanged, // value: 0 suspend, 1 resume
-    effEditGetRect, // ptr: ERect** out
-    effEditOpen, // ptr: parent window
+    effGetParamName,    // index, ptr: text out, kVstMaxParamStrLen
+    effGetVu,           // unused
+    effSetSampleRate,   // opt: rate
+    effSetBlockSize,    // value: frames
+    effMainsChanged,    // value: 0 suspend, 1 resume
+    effEditGetRect,     // ptr: ERect** out
+    effEditOpen,        // ptr: parent window
     effEditClose,
-    effEditDraw, // unused
+    effEditDraw,  // unused
     effEditMouse, // unused
-    effEditKey, // unused
+    effEditKey,   // unused
     effEditIdle,
-    effEditTop, // unused
+    effEditTop,   // unused
     effEditSleep, // unused
-    effIdentify, // answers 'NvEf'
-    effGetChunk, // index: 1 for one program, ptr: void** out; answers the byte count
-    effSetChunk, // index: 1 for one program, value: byte count, ptr: data
+    effIdentify,  // answers 'NvEf'
+    effGetChunk,  // index: 1 for one program, ptr: void** out; answers the byte count
+    effSetChunk,  // index: 1 for one program, value: byte count, ptr: data
     effNumOpcodes
 };
 
@@ -132,7 +131,7 @@ enum AEffectOpcodes
 enum AudioMasterOpcodes
 {
     audioMasterAutomate = 0, // index: parameter, opt: value
-    audioMasterVersion, // answers the host's version, e.g. 2400
+    audioMasterVersion,      // answers the host's version, e.g. 2400
     audioMasterCurrentId,
     audioMasterIdle,
     audioMasterPinConnected // unused

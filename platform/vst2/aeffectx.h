@@ -18,8 +18,8 @@ enum Vst2StringConstants
 // One event of a VstEvents list; the kind-specific record begins the same way.
 struct VstEvent
 {
-    VstInt32 type; // VstEventTypes
-    VstInt32 byteSize; // size of the record after these two fields
+    VstInt32 type;        // VstEventTypes
+    VstInt32 byteSize;    // size of the record after these two fields
     VstInt32 deltaFrames; // sample offset in the current block
     VstInt32 flags;
     char data[16];
@@ -45,11 +45,11 @@ struct VstMidiEvent
     VstInt32 type; // kVstMidiType
     VstInt32 byteSize;
     VstInt32 deltaFrames;
-    VstInt32 flags; // VstMidiEventFlags
+    VstInt32 flags;      // VstMidiEventFlags
     VstInt32 noteLength; // in samples, 0 when unknown
     VstInt32 noteOffset; // in samples from the note's start
-    char midiData[4]; // one to three MIDI bytes, the fourth 0
-    char detune; // -64 to +63 cents
+    char midiData[4];    // one to three MIDI bytes, the fourth 0
+    char detune;         // -64 to +63 cents
     char noteOffVelocity;
     char reserved1;
     char reserved2;
@@ -66,8 +66,8 @@ struct VstTimeInfo
     double samplePos;
     double sampleRate;
     double nanoSeconds;
-    double ppqPos; // in quarter notes
-    double tempo; // in beats per minute
+    double ppqPos;      // in quarter notes
+    double tempo;       // in beats per minute
     double barStartPos; // last bar start, in quarter notes
     double cycleStartPos;
     double cycleEndPos;
@@ -83,7 +83,7 @@ struct VstTimeInfo
 struct VstPinProperties
 {
     char label[kVstMaxLabelLen];
-    VstInt32 flags; // VstPinPropertiesFlags
+    VstInt32 flags;           // VstPinPropertiesFlags
     VstInt32 arrangementType; // VstSpeakerArrangementType
     char shortLabel[kVstMaxShortLabelLen];
     char future[48];
@@ -111,8 +111,8 @@ struct VstSpeakerArrangement
 // A key that the host passes on to the editor (effEditKeyDown, effEditKeyUp).
 struct VstKeyCode
 {
-    VstInt32 character; // ASCII character, 0 for a virtual key
-    unsigned char virt; // VstVirtualKey
+    VstInt32 character;     // ASCII character, 0 for a virtual key
+    unsigned char virt;     // VstVirtualKey
     unsigned char modifier; // VstModifierKey bits
 };
 
@@ -314,41 +314,41 @@ enum VstModifierKey
 enum AEffectXOpcodes
 {
     effProcessEvents = effSetChunk + 1, // ptr: VstEvents
-    effCanBeAutomated, // index
-    effString2Parameter, // index, ptr: text
-    effGetNumProgramCategories, // unused
-    effGetProgramNameIndexed, // index: program, value: category, ptr: text out
-    effCopyProgram, // unused
-    effConnectInput, // unused
-    effConnectOutput, // unused
-    effGetInputProperties, // index, ptr: VstPinProperties out
-    effGetOutputProperties, // index, ptr: VstPinProperties out
+    effCanBeAutomated,                  // index
+    effString2Parameter,                // index, ptr: text
+    effGetNumProgramCategories,         // unused
+    effGetProgramNameIndexed,           // index: program, value: category, ptr: text out
+    effCopyProgram,                     // unused
+    effConnectInput,                    // unused
+    effConnectOutput,                   // unused
+    effGetInputProperties,              // index, ptr: VstPinProperties out
+    effGetOutputProperties,             // index, ptr: VstPinProperties out
     effGetPlugCategory,
-    effGetCurrentPosition, // unused
+    effGetCurrentPosition,   // unused
     effGetDestinationBuffer, // unused
     effOfflineNotify,
     effOfflinePrepare,
     effOfflineRun,
     effProcessVarIo,
-    effSetSpeakerArrangement, // value: input VstSpeakerArrangement*, ptr: output one
+    effSetSpeakerArrangement,     // value: input VstSpeakerArrangement*, ptr: output one
     effSetBlockSizeAndSampleRate, // unused
-    effSetBypass, // value: 1 bypassed
-    effGetEffectName, // ptr: text out, kVstMaxEffectNameLen
-    effGetErrorText, // unused
-    effGetVendorString, // ptr: text out, kVstMaxVendorStrLen
-    effGetProductString, // ptr: text out, kVstMaxProductStrLen
+    effSetBypass,                 // value: 1 bypassed
+    effGetEffectName,             // ptr: text out, kVstMaxEffectNameLen
+    effGetErrorText,              // unused
+    effGetVendorString,           // ptr: text out, kVstMaxVendorStrLen
+    effGetProductString,          // ptr: text out, kVstMaxProductStrLen
     effGetVendorVersion,
     effVendorSpecific,
     effCanDo, // ptr: query text; answers 1 yes, -1 no, 0 unknown
     effGetTailSize,
-    effIdle, // unused
-    effGetIcon, // unused
+    effIdle,            // unused
+    effGetIcon,         // unused
     effSetViewPosition, // unused
     effGetParameterProperties,
     effKeysRequired, // unused
     effGetVstVersion,
-    effEditKeyDown, // index: character, value: VstVirtualKey, opt: VstModifierKey bits
-    effEditKeyUp, // as effEditKeyDown
+    effEditKeyDown,     // index: character, value: VstVirtualKey, opt: VstModifierKey bits
+    effEditKeyUp,       // as effEditKeyDown
     effSetEditKnobMode, // value: mode
     effGetMidiProgramName,
     effGetCurrentMidiProgram,
@@ -374,21 +374,21 @@ enum AEffectXOpcodes
 enum AudioMasterOpcodesX
 {
     audioMasterWantMidi = audioMasterPinConnected + 2, // value: 1
-    audioMasterGetTime, // value: VstTimeInfoFlags filter; answers a VstTimeInfo* or 0
-    audioMasterProcessEvents, // ptr: VstEvents
-    audioMasterSetTime, // unused
-    audioMasterTempoAt, // unused
-    audioMasterGetNumAutomatableParameters, // unused
-    audioMasterGetParameterQuantization, // unused
-    audioMasterIOChanged, // the record's inputs, outputs or initial delay changed
-    audioMasterNeedIdle, // unused
-    audioMasterSizeWindow, // index: width, value: height
+    audioMasterGetTime,                                // value: VstTimeInfoFlags filter; answers a VstTimeInfo* or 0
+    audioMasterProcessEvents,                          // ptr: VstEvents
+    audioMasterSetTime,                                // unused
+    audioMasterTempoAt,                                // unused
+    audioMasterGetNumAutomatableParameters,            // unused
+    audioMasterGetParameterQuantization,               // unused
+    audioMasterIOChanged,                              // the record's inputs, outputs or initial delay changed
+    audioMasterNeedIdle,                               // unused
+    audioMasterSizeWindow,                             // index: width, value: height
     audioMasterGetSampleRate,
     audioMasterGetBlockSize,
     audioMasterGetInputLatency,
     audioMasterGetOutputLatency,
-    audioMasterGetPreviousPlug, // unused
-    audioMasterGetNextPlug, // unused
+    audioMasterGetPreviousPlug,         // unused
+    audioMasterGetNextPlug,             // unused
     audioMasterWillReplaceOrAccumulate, // unused
     audioMasterGetCurrentProcessLevel,
     audioMasterGetAutomationState,
@@ -397,24 +397,24 @@ enum AudioMasterOpcodesX
     audioMasterOfflineWrite,
     audioMasterOfflineGetCurrentPass,
     audioMasterOfflineGetCurrentMetaPass,
-    audioMasterSetOutputSampleRate, // unused
+    audioMasterSetOutputSampleRate,         // unused
     audioMasterGetOutputSpeakerArrangement, // unused
-    audioMasterGetVendorString, // ptr: text out, kVstMaxVendorStrLen
-    audioMasterGetProductString, // ptr: text out, kVstMaxProductStrLen
+    audioMasterGetVendorString,             // ptr: text out, kVstMaxVendorStrLen
+    audioMasterGetProductString,            // ptr: text out, kVstMaxProductStrLen
     audioMasterGetVendorVersion,
     audioMasterVendorSpecific,
     audioMasterSetIcon, // unused
-    audioMasterCanDo, // ptr: query text
+    audioMasterCanDo,   // ptr: query text
     audioMasterGetLanguage,
-    audioMasterOpenWindow, // unused
+    audioMasterOpenWindow,  // unused
     audioMasterCloseWindow, // unused
     audioMasterGetDirectory,
     audioMasterUpdateDisplay,
     audioMasterBeginEdit, // index: parameter
-    audioMasterEndEdit, // index: parameter
+    audioMasterEndEdit,   // index: parameter
     audioMasterOpenFileSelector,
     audioMasterCloseFileSelector,
-    audioMasterEditFile, // unused
-    audioMasterGetChunkFile, // unused
+    audioMasterEditFile,                  // unused
+    audioMasterGetChunkFile,              // unused
     audioMasterGetInputSpeakerArrangement // unused
 };

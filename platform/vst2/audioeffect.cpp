@@ -11,8 +11,8 @@ AudioEffect* EffectOf(AEffect* effect)
     return effect != nullptr ? static_cast<AudioEffect*>(effect->object) : nullptr;
 }
 
-VstIntPtr VSTCALLBACK DispatchToEffect(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
-                                       void* ptr, float opt)
+VstIntPtr VSTCALLBACK DispatchToEffect(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
+                                       float opt)
 {
     AudioEffect* object = EffectOf(effect);
     return object != nullptr ? object->dispatcher(opcode, index, value, ptr, opt) : 0;
@@ -30,8 +30,7 @@ void VSTCALLBACK ProcessReplacing(AEffect* effect, float** inputs, float** outpu
         object->processReplacing(inputs, outputs, sampleFrames);
 }
 
-void VSTCALLBACK ProcessDoubleReplacing(AEffect* effect, double** inputs, double** outputs,
-                                        VstInt32 sampleFrames)
+void VSTCALLBACK ProcessDoubleReplacing(AEffect* effect, double** inputs, double** outputs, VstInt32 sampleFrames)
 {
     if (AudioEffect* object = EffectOf(effect))
         object->processDoubleReplacing(inputs, outputs, sampleFrames);
@@ -151,12 +150,23 @@ VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr val
 bool AudioEffect::opcodeNeedsBuffer(VstInt32 opcode)
 {
     // The opcodes whose ptr is written or read; a host that gives none gets 0.
-    static constexpr VstInt32 kBufferOpcodes[] = {
-        effSetProgramName,        effGetProgramName,     effGetParamLabel,       effGetParamDisplay,
-        effGetParamName,          effEditGetRect,        effGetChunk,            effSetChunk,
-        effProcessEvents,         effGetProgramNameIndexed, effGetInputProperties, effGetOutputProperties,
-        effGetSpeakerArrangement, effGetEffectName,      effGetVendorString,     effGetProductString,
-        effCanDo};
+    static constexpr VstInt32 kBufferOpcodes[] = {effSetProgramName,
+                                                  effGetProgramName,
+                                                  effGetParamLabel,
+                                                  effGetParamDisplay,
+                                                  effGetParamName,
+                                                  effEditGetRect,
+                                                  effGetChunk,
+                                                  effSetChunk,
+                                                  effProcessEvents,
+                                                  effGetProgramNameIndexed,
+                                                  effGetInputProperties,
+                                                  effGetOutputProperties,
+                                                  effGetSpeakerArrangement,
+                                                  effGetEffectName,
+                                                  effGetVendorString,
+                                                  effGetProductString,
+                                                  effCanDo};
     for (VstInt32 candidate : kBufferOpcodes)
         if (candidate == opcode)
             return true;

@@ -80,8 +80,7 @@ public:
 protected:
     // True for the opcodes, of both interface versions, that write or read through ptr.
     static bool opcodeNeedsBuffer(VstInt32 opcode);
-    VstIntPtr callHost(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
-                       float opt = 0.0f);
+    VstIntPtr callHost(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f);
     void setFlag(VstInt32 flag, bool state);
 
     audioMasterCallback audioMaster;

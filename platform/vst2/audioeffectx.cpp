@@ -2,8 +2,7 @@
 
 AudioEffectX::AudioEffectX(audioMasterCallback master, VstInt32 programCount, VstInt32 parameterCount)
     : AudioEffect(master, programCount, parameterCount)
-{
-}
+{}
 
 VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
 {

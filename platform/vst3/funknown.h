@@ -121,9 +121,9 @@ protected:
 
 // Inside a queryInterface implementation: answers the interface with a new reference when the
 // identifier names it.
-#define QUERY_INTERFACE(iidValue, obj, InterfaceIID, InterfaceName)                                                    \
-    if (::Steinberg::iidEqual(iidValue, InterfaceIID)) {                                                               \
-        addRef();                                                                                                      \
-        *(obj) = static_cast<InterfaceName*>(this);                                                                    \
-        return ::Steinberg::kResultOk;                                                                                 \
+#define QUERY_INTERFACE(iidValue, obj, InterfaceIID, InterfaceName) \
+    if (::Steinberg::iidEqual(iidValue, InterfaceIID)) {            \
+        addRef();                                                   \
+        *(obj) = static_cast<InterfaceName*>(this);                 \
+        return ::Steinberg::kResultOk;                              \
     }

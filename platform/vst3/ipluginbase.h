@@ -51,8 +51,7 @@ struct PFactoryInfo
     int32 flags;
 
     PFactoryInfo() : vendor{}, url{}, email{}, flags(0) {}
-    PFactoryInfo(const char8* vendorText, const char8* urlText, const char8* emailText, int32 flagBits)
-        : PFactoryInfo()
+    PFactoryInfo(const char8* vendorText, const char8* urlText, const char8* emailText, int32 flagBits) : PFactoryInfo()
     {
         strncpyTerminated(vendor, vendorText, kNameSize);
         strncpyTerminated(url, urlText, kURLSize);

@@ -9,7 +9,8 @@
 
 namespace {
 
-struct Clipboard {
+struct Clipboard
+{
     std::mutex mutex;
     bool open = false;
     std::thread::id opener;

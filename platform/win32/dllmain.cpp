@@ -19,8 +19,8 @@ void Run(DWORD reason)
 {
     const HINSTANCE instance = OwnInstance();
     DllMain(instance, reason, nullptr);
-    auto observer = reinterpret_cast<Win32Testing::ModuleLifeObserver>(
-        ::dlsym(RTLD_DEFAULT, Win32Testing::ModuleLifeObserverName));
+    auto observer =
+        reinterpret_cast<Win32Testing::ModuleLifeObserver>(::dlsym(RTLD_DEFAULT, Win32Testing::ModuleLifeObserverName));
     if (observer != nullptr)
         observer(instance, reason);
 }

@@ -44,8 +44,8 @@ void WINAPI SetLastError(DWORD code);
 // Only FORMAT_MESSAGE_FROM_SYSTEM is supported. With ALLOCATE_BUFFER, `buffer` receives a
 // pointer (free it with LocalFree); otherwise up to `size` characters are written. Answers the
 // number of characters, 0 when the system holds no text for the code (ERROR_SUCCESS included).
-DWORD WINAPI FormatMessageW(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId,
-                            LPWSTR buffer, DWORD size, void* arguments);
+DWORD WINAPI FormatMessageW(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId, LPWSTR buffer, DWORD size,
+                            void* arguments);
 
 HLOCAL WINAPI LocalFree(HLOCAL memory);
 
@@ -54,4 +54,4 @@ namespace Win32Errors {
 DWORD FromErrno(int error);
 // SetLastError(FromErrno(errno)).
 void SetFromErrno();
-}
+} // namespace Win32Errors

@@ -23,8 +23,8 @@ namespace {
 FILETIME ToFileTime(const struct timespec& t)
 {
     // 100 ns ticks since 1601-01-01.
-    const uint64_t ticks = (static_cast<uint64_t>(t.tv_sec) + 11644473600ull) * 10000000ull +
-                           static_cast<uint64_t>(t.tv_nsec) / 100u;
+    const uint64_t ticks =
+        (static_cast<uint64_t>(t.tv_sec) + 11644473600ull) * 10000000ull + static_cast<uint64_t>(t.tv_nsec) / 100u;
     return FILETIME{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
 }
 
@@ -114,8 +114,10 @@ int CompareNoCase(const std::string& a, const std::string& b)
     for (size_t i = 0; i < n; ++i) {
         unsigned char x = static_cast<unsigned char>(a[i]);
         unsigned char y = static_cast<unsigned char>(b[i]);
-        if (x >= 'a' && x <= 'z') x -= 32;
-        if (y >= 'a' && y <= 'z') y -= 32;
+        if (x >= 'a' && x <= 'z')
+            x -= 32;
+        if (y >= 'a' && y <= 'z')
+            y -= 32;
         if (x != y)
             return x < y ? -1 : 1;
     }
@@ -124,7 +126,8 @@ int CompareNoCase(const std::string& a, const std::string& b)
 
 // An open search: the entries listed when it began, and the next one to answer. It lives in
 // the layer's handle table, so a closed or foreign find handle is refused, never used.
-struct FindState final : Win32Handle::Object {
+struct FindState final : Win32Handle::Object
+{
     std::vector<WIN32_FIND_DATAW> entries;
     size_t next = 0;
 };
@@ -258,8 +261,8 @@ BOOL WINAPI DeleteFileW(LPCWSTR path)
     struct stat st;
     if (!LookUp(path, p, st))
         return FALSE;
-    const bool isFolder = S_ISDIR(st.st_mode) ||
-                          (S_ISLNK(st.st_mode) && (Attributes(p, st, nullptr) & FILE_ATTRIBUTE_DIRECTORY));
+    const bool isFolder =
+        S_ISDIR(st.st_mode) || (S_ISLNK(st.st_mode) && (Attributes(p, st, nullptr) & FILE_ATTRIBUTE_DIRECTORY));
     if (isFolder || (!S_ISLNK(st.st_mode) && !(st.st_mode & S_IWUSR))) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;

@@ -6,12 +6,14 @@
 typedef DWORD* LPDWORD;
 typedef struct _SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
 
-struct FILETIME {
+struct FILETIME
+{
     DWORD dwLowDateTime;
     DWORD dwHighDateTime;
 };
 
-struct WIN32_FIND_DATAW {
+struct WIN32_FIND_DATAW
+{
     DWORD dwFileAttributes;
     FILETIME ftCreationTime;
     FILETIME ftLastAccessTime;

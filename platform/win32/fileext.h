@@ -10,7 +10,8 @@ namespace Win32FileExt {
 
 // Where a tree deletion stopped: the entry's path below the root ('/'-separated, empty for the
 // root itself) and whether it was being removed as a folder.
-struct TreeFailure {
+struct TreeFailure
+{
     std::u16string relative;
     bool folder = false;
 };

@@ -4,9 +4,9 @@
 #include "platform/win32/testing.h"
 
 #include <algorithm>
-#include <emmintrin.h>
 #include <cstdlib>
 #include <cstring>
+#include <emmintrin.h>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -28,7 +28,11 @@ struct GdiBitmap
     ~GdiBitmap() { std::free(bits); }
 };
 
-enum class DCKind { Memory, Window };
+enum class DCKind
+{
+    Memory,
+    Window
+};
 
 struct GdiDC
 {
@@ -110,17 +114,16 @@ const BYTE* RowOf(const GdiBitmap& bitmap, LONG row)
 
 } // namespace
 
-HBITMAP WINAPI CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
-                                DWORD)
+HBITMAP WINAPI CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD)
 {
     if (bits)
         *bits = nullptr;
     if (!info || usage != DIB_RGB_COLORS || section)
         return nullptr;
     const BITMAPINFOHEADER& header = info->bmiHeader;
-    if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biPlanes != 1 ||
-        header.biCompression != BI_RGB || (header.biBitCount != 8 && header.biBitCount != 32) ||
-        header.biWidth <= 0 || header.biHeight == 0 || header.biHeight == INT32_MIN)
+    if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biPlanes != 1 || header.biCompression != BI_RGB ||
+        (header.biBitCount != 8 && header.biBitCount != 32) || header.biWidth <= 0 || header.biHeight == 0 ||
+        header.biHeight == INT32_MIN)
         return nullptr;
     auto bitmap = std::make_unique<GdiBitmap>();
     bitmap->width = header.biWidth;
@@ -171,8 +174,7 @@ int WINAPI GetObjectW(HGDIOBJ object, int size, LPVOID buffer)
     return sizeof(BITMAP);
 }
 
-int WINAPI GetDIBits(HDC dc, HBITMAP handle, UINT start, UINT lines, LPVOID bits, BITMAPINFO* info,
-                     UINT usage)
+int WINAPI GetDIBits(HDC dc, HBITMAP handle, UINT start, UINT lines, LPVOID bits, BITMAPINFO* info, UINT usage)
 {
     GdiTable& table = Table();
     std::lock_guard<std::mutex> guard(table.lock);
@@ -182,9 +184,8 @@ int WINAPI GetDIBits(HDC dc, HBITMAP handle, UINT start, UINT lines, LPVOID bits
     const BITMAPINFOHEADER& header = info->bmiHeader;
     WORD depth = header.biBitCount;
     bool supported = (depth == 32) || (depth == 8 && bitmap->bitsPerPixel == 8);
-    if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biPlanes != 1 ||
-        header.biCompression != BI_RGB || !supported || header.biWidth != bitmap->width ||
-        start >= static_cast<UINT>(bitmap->height) || lines == 0 ||
+    if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biPlanes != 1 || header.biCompression != BI_RGB ||
+        !supported || header.biWidth != bitmap->width || start >= static_cast<UINT>(bitmap->height) || lines == 0 ||
         lines > static_cast<UINT>(bitmap->height) - start)
         return 0;
     bool topDown = header.biHeight < 0;
@@ -498,12 +499,25 @@ int WINAPI IntersectClipRect(HDC dc, int left, int top, int right, int bottom)
     return empty ? NULLREGION : SIMPLEREGION;
 }
 
-BOOL WINAPI StretchBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX,
-                       int sourceY, int sourceWidth, int sourceHeight, DWORD rop)
+BOOL WINAPI StretchBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                       int sourceWidth, int sourceHeight, DWORD rop)
 {
     GdiTable& table = Table();
-    ReportBlit(table, Win32Testing::GdiBlitCall{"StretchBlt", destination, nullptr, x, y, width, height, source,
-                                                nullptr, sourceX, sourceY, sourceWidth, sourceHeight, rop, {}});
+    ReportBlit(table, Win32Testing::GdiBlitCall{"StretchBlt",
+                                                destination,
+                                                nullptr,
+                                                x,
+                                                y,
+                                                width,
+                                                height,
+                                                source,
+                                                nullptr,
+                                                sourceX,
+                                                sourceY,
+                                                sourceWidth,
+                                                sourceHeight,
+                                                rop,
+                                                {}});
     std::lock_guard<std::mutex> guard(table.lock);
     const Surface to = SurfaceOf(table, destination);
     const Surface from = SurfaceOf(table, source);
@@ -518,8 +532,8 @@ BOOL WINAPI StretchBlt(HDC destination, int x, int y, int width, int height, HDC
     return TRUE;
 }
 
-BOOL WINAPI AlphaBlend(HDC destination, int x, int y, int width, int height, HDC source, int sourceX,
-                       int sourceY, int sourceWidth, int sourceHeight, BLENDFUNCTION blend)
+BOOL WINAPI AlphaBlend(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                       int sourceWidth, int sourceHeight, BLENDFUNCTION blend)
 {
     GdiTable& table = Table();
     ReportBlit(table, Win32Testing::GdiBlitCall{"AlphaBlend", destination, nullptr, x, y, width, height, source,

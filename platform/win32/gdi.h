@@ -1,9 +1,9 @@
 #pragma once
 // The GDI subset the drawing layer calls: device contexts (the screen's, windows' and memory
 // ones), DIB sections over our own memory, reading a bitmap's size and rows, selection and
-// release, a clip rectangle, and the two blits StretchBlt and AlphaBlend in software. Handles come from one table and are never reused, so a stale handle is refused
-// rather than followed. GUI thread only, as on Windows; the table is still locked so that a
-// stray caller cannot corrupt it.
+// release, a clip rectangle, and the two blits StretchBlt and AlphaBlend in software. Handles come from one table and
+// are never reused, so a stale handle is refused rather than followed. GUI thread only, as on Windows; the table is
+// still locked so that a stray caller cannot corrupt it.
 #include "platform/win32/wintypes.h"
 
 typedef void* HGDIOBJ;
@@ -73,8 +73,7 @@ struct BITMAPINFO
 // A DIB section of 8 or 32 bits per pixel, BI_RGB, over zeroed memory that the section owns.
 // Rows are padded to 4 bytes; a negative height means top-down rows. The DC is not used.
 // Answers null (and *bits null) for any other format.
-HBITMAP WINAPI CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits,
-                                HANDLE section, DWORD offset);
+HBITMAP WINAPI CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD offset);
 
 // For a bitmap: fills a BITMAP and answers its size; with a null buffer answers the size only;
 // 0 for any other handle or a buffer too small.
@@ -84,8 +83,7 @@ int WINAPI GetObjectW(HGDIOBJ object, int size, LPVOID buffer);
 // 32 bits from a 32-bit section, 32 bits from an 8-bit one through its colour table, or 8 bits
 // from an 8-bit one (the colour table then goes to info). Either row order, any start and
 // count inside the bitmap; the width must be the bitmap's. Answers the rows copied, 0 on failure.
-int WINAPI GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits,
-                     BITMAPINFO* info, UINT usage);
+int WINAPI GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, BITMAPINFO* info, UINT usage);
 
 // A memory DC with the stock 1 x 1 monochrome bitmap selected; dc may be null or any DC.
 HDC WINAPI CreateCompatibleDC(HDC dc);
@@ -116,8 +114,8 @@ int WINAPI IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
 // SRCCOPY only: whole 4-byte pixels from a 32-bit source, or colour table entries from an
 // 8-bit one; destination pixels whose source pixel lies outside the source are left as they
 // are. A zero extent draws nothing and succeeds; a negative one (mirroring) is refused.
-BOOL WINAPI StretchBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX,
-                       int sourceY, int sourceWidth, int sourceHeight, DWORD rop);
+BOOL WINAPI StretchBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                       int sourceWidth, int sourceHeight, DWORD rop);
 
 // Source-over blending from a 32-bit source that lies wholly inside its bitmap; extents must
 // be positive, and a source rectangle that overlaps the destination on the same bitmap is
@@ -126,5 +124,5 @@ BOOL WINAPI StretchBlt(HDC destination, int x, int y, int width, int height, HDC
 // a = (Sa * C + 127) / 255, and the destination becomes min(255, s + (D * (255 - a) + 127) / 255),
 // its alpha min(255, a + (Da * (255 - a) + 127) / 255). Without per-pixel alpha every byte,
 // alpha included, becomes (S * C + D * (255 - C) + 127) / 255. Divisions round down.
-BOOL WINAPI AlphaBlend(HDC destination, int x, int y, int width, int height, HDC source, int sourceX,
-                       int sourceY, int sourceWidth, int sourceHeight, BLENDFUNCTION blend);
+BOOL WINAPI AlphaBlend(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                       int sourceWidth, int sourceHeight, BLENDFUNCTION blend);

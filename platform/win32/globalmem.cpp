@@ -9,7 +9,8 @@
 
 namespace {
 
-struct GlobalBlock {
+struct GlobalBlock
+{
     SIZE_T size;
     LONG locks;
     unsigned char* data;

@@ -27,4 +27,4 @@ BOOL WINAPI GetModuleHandleExW(DWORD flags, LPCWSTR name, HMODULE* module);
 namespace Win32Module {
 // The handle of the module that holds the given address (code or data), or null.
 HMODULE FromAddress(const void* address);
-}
+} // namespace Win32Module

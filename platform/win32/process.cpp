@@ -6,8 +6,8 @@
 #include "platform/win32/wtext.h"
 
 #include <cerrno>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <memory>
 #include <mutex>
 #include <spawn.h>
@@ -112,8 +112,8 @@ pid_t Spawn(const std::string& program, const char* const* argv, const char* con
     return pid;
 }
 
-Win32Testing::LaunchRequest MakeRequest(const std::string& program, const char* const* argv,
-                                        const std::string& folder, bool wait)
+Win32Testing::LaunchRequest MakeRequest(const std::string& program, const char* const* argv, const std::string& folder,
+                                        bool wait)
 {
     Win32Testing::LaunchRequest request;
     request.program = program;

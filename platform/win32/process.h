@@ -32,4 +32,4 @@ HANDLE Open(int pid, bool ended, int exitCode);
 int StartNoWait(const char* const* argv, const char* posixFolder, bool& ended, int& exitCode);
 // True while a process with the id runs (a zombie counts as running until it is reaped).
 bool Exists(DWORD pid);
-}
+} // namespace Win32Process

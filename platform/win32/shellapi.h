@@ -13,7 +13,8 @@ typedef HKEY__* HKEY;
 #define SE_ERR_FNF 2
 #define SE_ERR_NOASSOC 31
 
-struct SHELLEXECUTEINFOW {
+struct SHELLEXECUTEINFOW
+{
     DWORD cbSize;
     ULONG fMask;
     HWND hwnd;

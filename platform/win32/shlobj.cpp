@@ -53,20 +53,29 @@ std::string FolderOf(int csidl)
 {
     const std::string root = TestRoot();
     switch (csidl) {
-    case CSIDL_APPDATA: return Xdg(root, "XDG_CONFIG_HOME", "/.config");
-    case CSIDL_COMMON_APPDATA: return Xdg(root, "XDG_DATA_HOME", "/.local/share");
-    case CSIDL_PERSONAL: return Xdg(root, "XDG_DOCUMENTS_DIR", "/Documents");
+    case CSIDL_APPDATA:
+        return Xdg(root, "XDG_CONFIG_HOME", "/.config");
+    case CSIDL_COMMON_APPDATA:
+        return Xdg(root, "XDG_DATA_HOME", "/.local/share");
+    case CSIDL_PERSONAL:
+        return Xdg(root, "XDG_DOCUMENTS_DIR", "/Documents");
     case CSIDL_DESKTOPDIRECTORY:
-    case CSIDL_COMMON_DESKTOPDIRECTORY: return Xdg(root, "XDG_DESKTOP_DIR", "/Desktop");
+    case CSIDL_COMMON_DESKTOPDIRECTORY:
+        return Xdg(root, "XDG_DESKTOP_DIR", "/Desktop");
     case CSIDL_STARTMENU:
     case CSIDL_COMMON_STARTMENU:
     case CSIDL_PROGRAMS:
-    case CSIDL_COMMON_PROGRAMS: return Xdg(root, "", "/.local/share/applications");
+    case CSIDL_COMMON_PROGRAMS:
+        return Xdg(root, "", "/.local/share/applications");
     case CSIDL_PROGRAM_FILES:
-    case CSIDL_PROGRAM_FILES_COMMON: return Xdg(root, "", "/.local/lib");
-    case CSIDL_WINDOWS: return root.empty() ? std::string("/usr") : root + "/usr";
-    case CSIDL_FONTS: return "/usr/share/fonts";
-    default: return std::string();
+    case CSIDL_PROGRAM_FILES_COMMON:
+        return Xdg(root, "", "/.local/lib");
+    case CSIDL_WINDOWS:
+        return root.empty() ? std::string("/usr") : root + "/usr";
+    case CSIDL_FONTS:
+        return "/usr/share/fonts";
+    default:
+        return std::string();
     }
 }
 

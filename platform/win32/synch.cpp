@@ -27,8 +27,8 @@ namespace {
 
 // Waits on the condition until ready() holds: true when it does, false after the time-out.
 template <class Ready>
-bool WaitUntilReady(std::unique_lock<std::mutex>& lock, std::condition_variable& condition,
-                    DWORD milliseconds, Ready ready)
+bool WaitUntilReady(std::unique_lock<std::mutex>& lock, std::condition_variable& condition, DWORD milliseconds,
+                    Ready ready)
 {
     if (milliseconds == INFINITE) {
         condition.wait(lock, ready);

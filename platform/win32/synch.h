@@ -18,7 +18,10 @@ typedef CRITICAL_SECTION* LPCRITICAL_SECTION;
 
 // Constant initialiser of a critical section, for locks that must work before dynamic
 // initialisation has run (the library-wide lock). Such a section needs no Initialize.
-#define Y_CRITICAL_SECTION_STATIC_INIT {PTHREAD_RECURSIVE_MUTEX_INITIALIZER_NP}
+#define Y_CRITICAL_SECTION_STATIC_INIT         \
+    {                                          \
+        PTHREAD_RECURSIVE_MUTEX_INITIALIZER_NP \
+    }
 
 void WINAPI InitializeCriticalSection(LPCRITICAL_SECTION section);
 void WINAPI DeleteCriticalSection(LPCRITICAL_SECTION section);
@@ -32,8 +35,7 @@ HANDLE WINAPI CreateMutexW(LPSECURITY_ATTRIBUTES attributes, BOOL initialOwner, 
 BOOL WINAPI ReleaseMutex(HANDLE mutex);
 
 // Timed waits on semaphores measure on the steady clock.
-HANDLE WINAPI CreateSemaphoreW(LPSECURITY_ATTRIBUTES attributes, LONG initialCount, LONG maximumCount,
-                               LPCWSTR name);
+HANDLE WINAPI CreateSemaphoreW(LPSECURITY_ATTRIBUTES attributes, LONG initialCount, LONG maximumCount, LPCWSTR name);
 BOOL WINAPI ReleaseSemaphore(HANDLE semaphore, LONG releaseCount, LPLONG previousCount);
 
 // Thread-local storage; indexes are limited only by memory. A new index reads 0 in every

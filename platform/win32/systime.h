@@ -2,7 +2,8 @@
 // The system clock as calendar time.
 #include "platform/win32/wintypes.h"
 
-struct SYSTEMTIME {
+struct SYSTEMTIME
+{
     WORD wYear;
     WORD wMonth;
     WORD wDayOfWeek;

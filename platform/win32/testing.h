@@ -16,7 +16,8 @@ void SetMessageBoxHook(MessageBoxHook hook);
 
 // What the launcher was asked to start (POSIX form, UTF-8): the program as given or found,
 // the whole argument vector (argv[0] included), the child's working folder ("" = inherited).
-struct LaunchRequest {
+struct LaunchRequest
+{
     std::string program;
     std::vector<std::string> arguments;
     std::string folder;
@@ -53,7 +54,8 @@ inline constexpr const char ModuleLifeObserverName[] = "Win32TestingModuleLife";
 namespace Win32Testing {
 
 // How often each release call of GDI was made for a handle (successful or not).
-struct GdiReleaseLog {
+struct GdiReleaseLog
+{
     int deleteObject = 0;
     int deleteDC = 0;
     int releaseDC = 0;
@@ -68,7 +70,8 @@ namespace Win32Testing {
 
 // One call of a GDI blit as it was made (also a refused one), with the bitmaps selected into
 // the two DCs at that moment (null when none or the stock bitmap).
-struct GdiBlitCall {
+struct GdiBlitCall
+{
     std::string function; // "StretchBlt" or "AlphaBlend"
     HDC destination = nullptr;
     HBITMAP destinationBitmap = nullptr;
@@ -76,8 +79,8 @@ struct GdiBlitCall {
     HDC source = nullptr;
     HBITMAP sourceBitmap = nullptr;
     int sourceX = 0, sourceY = 0, sourceWidth = 0, sourceHeight = 0;
-    DWORD rop = 0;                // StretchBlt
-    BLENDFUNCTION blend{};        // AlphaBlend
+    DWORD rop = 0;         // StretchBlt
+    BLENDFUNCTION blend{}; // AlphaBlend
 };
 // Sees every blit call before GDI carries it out; an empty hook removes it.
 using GdiBlitHook = std::function<void(const GdiBlitCall&)>;

@@ -20,14 +20,29 @@ namespace {
 bool NiceFor(int priority, int baseNice, int& nice)
 {
     switch (priority) {
-    case THREAD_PRIORITY_IDLE: nice = 19; return true;
-    case THREAD_PRIORITY_LOWEST: nice = baseNice + 10; break;
-    case THREAD_PRIORITY_BELOW_NORMAL: nice = baseNice + 5; break;
-    case THREAD_PRIORITY_NORMAL: nice = baseNice; break;
-    case THREAD_PRIORITY_ABOVE_NORMAL: nice = baseNice - 5; break;
-    case THREAD_PRIORITY_HIGHEST: nice = baseNice - 10; break;
-    case THREAD_PRIORITY_TIME_CRITICAL: nice = -20; return true;
-    default: return false;
+    case THREAD_PRIORITY_IDLE:
+        nice = 19;
+        return true;
+    case THREAD_PRIORITY_LOWEST:
+        nice = baseNice + 10;
+        break;
+    case THREAD_PRIORITY_BELOW_NORMAL:
+        nice = baseNice + 5;
+        break;
+    case THREAD_PRIORITY_NORMAL:
+        nice = baseNice;
+        break;
+    case THREAD_PRIORITY_ABOVE_NORMAL:
+        nice = baseNice - 5;
+        break;
+    case THREAD_PRIORITY_HIGHEST:
+        nice = baseNice - 10;
+        break;
+    case THREAD_PRIORITY_TIME_CRITICAL:
+        nice = -20;
+        return true;
+    default:
+        return false;
     }
     if (nice > 19)
         nice = 19;
@@ -36,7 +51,10 @@ bool NiceFor(int priority, int baseNice, int& nice)
     return true;
 }
 
-pid_t CurrentTid() { return static_cast<pid_t>(::syscall(SYS_gettid)); }
+pid_t CurrentTid()
+{
+    return static_cast<pid_t>(::syscall(SYS_gettid));
+}
 
 class ThreadObject final : public Win32Handle::Object
 {

@@ -20,13 +20,15 @@ typedef WSAPOLLFD* LPWSAPOLLFD;
 #define SOCKET_ERROR (-1)
 
 #ifndef MAKEWORD
-#define MAKEWORD(low, high) (static_cast<WORD>((static_cast<BYTE>(low)) | (static_cast<WORD>(static_cast<BYTE>(high)) << 8)))
+#define MAKEWORD(low, high) \
+    (static_cast<WORD>((static_cast<BYTE>(low)) | (static_cast<WORD>(static_cast<BYTE>(high)) << 8)))
 #endif
 
 #define WSADESCRIPTION_LEN 256
 #define WSASYS_STATUS_LEN 128
 
-struct WSADATA {
+struct WSADATA
+{
     WORD wVersion;
     WORD wHighVersion;
     unsigned short iMaxSockets;

@@ -8,7 +8,7 @@
 namespace {
 std::mutex g_hookMutex;
 Win32Testing::MessageBoxHook g_messageBoxHook;
-}
+} // namespace
 
 void Win32Testing::SetMessageBoxHook(MessageBoxHook hook)
 {

@@ -13,4 +13,4 @@ bool ToPosix(std::u16string_view path, std::string& out);
 bool ToPosix(LPCWSTR path, std::string& out);
 // "Z:" followed by the POSIX path, with forward slashes.
 std::u16string FromPosix(std::string_view path);
-}
+} // namespace Win32Path

@@ -6,4 +6,4 @@
 namespace Win32Text {
 std::string ToUtf8(std::u16string_view text);
 std::u16string FromUtf8(std::string_view text);
-}
+} // namespace Win32Text

@@ -1,5 +1,5 @@
-#include "core/YAccentTable.h"
 #include "core/YCharClass.h"
+#include "core/YAccentTable.h"
 
 #include <gtest/gtest.h>
 
@@ -48,14 +48,30 @@ TEST(YAccentTableTest, FoldsNamedPairsToTheirBaseLetter)
         char16_t from, to;
     };
     const Pair pairs[] = {
-        {0x00C0, u'A'}, {0x00C5, u'A'}, {0x00E9, u'e'}, {0x1EA4, u'A'}, {0x0439, 0x0438},
-        {0xFB4E, 0x05E4}, {0x0161, u's'}, {0x01FA, u'A'}, {0x212B, u'A'}, {0x0958, 0x0915},
+        {0x00C0, u'A'},
+        {0x00C5, u'A'},
+        {0x00E9, u'e'},
+        {0x1EA4, u'A'},
+        {0x0439, 0x0438},
+        {0xFB4E, 0x05E4},
+        {0x0161, u's'},
+        {0x01FA, u'A'},
+        {0x212B, u'A'},
+        {0x0958, 0x0915},
         // Unchanged: below the table, not a letter, not decomposable, combining, Hangul.
-        {0x00BF, 0x00BF}, {0x00D7, 0x00D7}, {0x00F7, 0x00F7}, {0x00C6, 0x00C6}, {0x0344, 0x0344},
-        {0xAC00, 0xAC00}, {u'e', u'e'}, {0xFF80, 0xFF80}, {0xFFFF, 0xFFFF},
+        {0x00BF, 0x00BF},
+        {0x00D7, 0x00D7},
+        {0x00F7, 0x00F7},
+        {0x00C6, 0x00C6},
+        {0x0344, 0x0344},
+        {0xAC00, 0xAC00},
+        {u'e', u'e'},
+        {0xFF80, 0xFF80},
+        {0xFFFF, 0xFFFF},
     };
     for (const Pair& p : pairs)
-        EXPECT_EQ(static_cast<int>(YFoldAccent(p.from)), static_cast<int>(p.to)) << std::hex << static_cast<int>(p.from);
+        EXPECT_EQ(static_cast<int>(YFoldAccent(p.from)), static_cast<int>(p.to))
+            << std::hex << static_cast<int>(p.from);
 }
 
 TEST(YAccentTableTest, TableIsSortedAndStartsAtLatinCapitalAGrave)

@@ -36,7 +36,7 @@ std::string NoCodecMessage(const char* name)
 
 TEST(YCodePagesTest, UndefinedBytesPerPageMatchTheTable)
 {
-    const int expected[kCodePageCount] = {0, 0, 0, 7, 0, 0, 45, 6, 38, 0, 0, 0, 0, 0,
+    const int expected[kCodePageCount] = {0, 0,  0, 7, 0, 0, 45, 6, 38, 0, 0,  0, 0, 0,
                                           0, 31, 0, 5, 1, 5, 17, 7, 23, 0, 12, 9, 0, 33};
     int names = 0;
     std::set<std::string> seen;

@@ -55,8 +55,8 @@ TEST(YEncodingTest, UTF8DecodeFollowsTheLibraryRules)
         {{0xEF, 0xBB, 0xBF, 0x41}, u"A"},
         {{0x41, 0xEF, 0xBB, 0xBF, 0x42}, u"AB"}, // a mark vanishes wherever it stands
         {{0x41, 0x00, 0x42}, u"A"},
-        {{0x80, 0xBF, 0xF8, 0x41}, u"A"},   // stray continuation bytes and F8 ignored
-        {{0xED, 0xA0, 0x80}, u"\xD800"},    // no check for encoded surrogates
+        {{0x80, 0xBF, 0xF8, 0x41}, u"A"},                       // stray continuation bytes and F8 ignored
+        {{0xED, 0xA0, 0x80}, u"\xD800"},                        // no check for encoded surrogates
         {{0x41, 0xC0, 0x80, 0x42}, std::u16string(u"A\0B", 3)}, // overlong NUL kept
     };
     for (const Case& c : cases)
@@ -76,9 +76,9 @@ TEST(YEncodingTest, UTF8EncodeFollowsTheLibraryRules)
          u"B",
          false,
          {0x41, 0xF0, 0x9F, 0x98, 0x80, 0x42}},
-        {u"x\xD800y", false, {0x78}},         // unpaired high surrogate takes the next unit along
-        {u"\xDC00z", false, {0x7A}},          // lone low surrogate dropped
-        {u"\xDBFF\xDE41", false, {0x41}},     // U+10FE41: one byte
+        {u"x\xD800y", false, {0x78}},     // unpaired high surrogate takes the next unit along
+        {u"\xDC00z", false, {0x7A}},      // lone low surrogate dropped
+        {u"\xDBFF\xDE41", false, {0x41}}, // U+10FE41: one byte
         {u"\u00E9", true, {0xC3, 0xA9, 0x00}},
         {u"\u20AC", false, {0xE2, 0x82, 0xAC}},
         {u"", true, {0x00}},
@@ -118,7 +118,8 @@ TEST(YEncodingTest, UTF16Codec)
 {
     EXPECT_EQ(ToVector(UTF16Codec::Instance.Encode(Text(u"A\u20AC"), true)),
               (std::vector<uint8_t>{0x41, 0x00, 0xAC, 0x20, 0x00, 0x00}));
-    EXPECT_EQ(Units(UTF16Codec::Instance.Decode(BytesOf({0x41, 0x00, 0xAC, 0x20, 0x00, 0x00, 0x42, 0x00}))), u"A\u20AC");
+    EXPECT_EQ(Units(UTF16Codec::Instance.Decode(BytesOf({0x41, 0x00, 0xAC, 0x20, 0x00, 0x00, 0x42, 0x00}))),
+              u"A\u20AC");
     EXPECT_EQ(Units(UTF16Codec::Instance.Decode(BytesOf({0x41, 0x00, 0x42}))), u"A"); // odd byte ignored
 
     YMemoryStream out;
@@ -345,7 +346,8 @@ TEST(YEncodingTest, BulkLineReadingAndWritingMatchTheCodecExactly)
             }
         }
         // The writer's bulk path gives the codec's bytes.
-        const YString text = UTF8Codec::Instance.Decode(YByteArray::CopyOf(input.data(), static_cast<int32_t>(input.size())));
+        const YString text =
+            UTF8Codec::Instance.Decode(YByteArray::CopyOf(input.data(), static_cast<int32_t>(input.size())));
         const std::u16string wide = Units(text) + u"\xD800" + std::u16string(2000, u'w') + u"\xDC00\xD83D\xDE00";
         YMemoryStream viaCodec;
         YMemoryStream viaBulk;

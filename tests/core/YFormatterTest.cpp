@@ -141,7 +141,7 @@ TEST(YFormatTimeMS, MillisecondTexts)
     {
         double seconds;
         const char* text;
-    } cases[] = {{0, "0 ms"},         {0.25, "250 ms"},      {0.0025, "2.5 ms"}, {0.00025, "0.25 ms"},
+    } cases[] = {{0, "0 ms"},           {0.25, "250 ms"},  {0.0025, "2.5 ms"}, {0.00025, "0.25 ms"},
                  {0.00005, "0.050 ms"}, {0.0125, "13 ms"}, {-0.25, "-250 ms"}, {1.0, "1000 ms"}};
     for (const Case& c : cases)
         EXPECT_EQ(YFormatTimeMS(c.seconds), YString::BorrowStatic(c.text)) << c.seconds;

@@ -46,8 +46,8 @@ TEST(YKeywordTableTest, EmptyNameAnswersZeroWithoutBuilding)
 TEST(YKeywordTableTest, FirstBuildIsSafeWhenThreadsRace)
 {
     for (int round = 0; round < 20; ++round) {
-        static const char* const names[] = {"arrow", "wait", "cross", "ibeam", "link", "no", "pen",
-                                            "eraser", "selection", "move", "size", "arrowud", "arrowlr", "hollow"};
+        static const char* const names[] = {"arrow",  "wait",      "cross", "ibeam", "link",    "no",      "pen",
+                                            "eraser", "selection", "move",  "size",  "arrowud", "arrowlr", "hollow"};
         YKeywordTableData table(names, 14);
         std::atomic<bool> go{false};
         std::atomic<int> wrong{0};

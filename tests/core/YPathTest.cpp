@@ -1,6 +1,6 @@
-#include "core/YObject.h"
-#include "core/YHexDigits.h"
 #include "core/YPath.h"
+#include "core/YHexDigits.h"
+#include "core/YObject.h"
 #include "core/YUrl.h"
 #include "core/YWords.h"
 #include "system/YFile.h"
@@ -42,7 +42,8 @@ using V = std::vector<std::u16string>;
 
 TEST(YPath, PartsOfAPath)
 {
-    struct Case {
+    struct Case
+    {
         const char* path;
         const char* directory;
         const char* fileName;
@@ -84,18 +85,14 @@ TEST(YPath, NormalizeUsesForwardSlashesAndTheCurrentFolder)
 TEST(YPath, CombineRelativeResolvesLeadingDotDots)
 {
     const char* cases[][3] = {
-        {"C:/a/b", "../c", "C:/a/c"},
-        {"C:/a/b", "../../x", "C:/x"},
-        {"..", "..", "../.."},
-        {"../", "../y", "../../y"},
-        {"C:/a/", "/b", "C:/a/b"},
-        {"", "x/y", "x/y"},
-        {"C:/a", "", "C:/a"},
-        {"a", "../../z", "../z"},
+        {"C:/a/b", "../c", "C:/a/c"}, {"C:/a/b", "../../x", "C:/x"}, {"..", "..", "../.."},
+        {"../", "../y", "../../y"},   {"C:/a/", "/b", "C:/a/b"},     {"", "x/y", "x/y"},
+        {"C:/a", "", "C:/a"},         {"a", "../../z", "../z"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c[0]) + " + " + c[1]);
-        EXPECT_EQ(YPath::CombineRelative(YString::BorrowStatic(c[0]), YString::BorrowStatic(c[1])), YString::BorrowStatic(c[2]));
+        EXPECT_EQ(YPath::CombineRelative(YString::BorrowStatic(c[0]), YString::BorrowStatic(c[1])),
+                  YString::BorrowStatic(c[2]));
     }
 }
 
@@ -110,7 +107,8 @@ TEST(YPath, RelativeToComparesPartsWithoutCase)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c[0]) + " from " + c[1]);
-        EXPECT_EQ(YPath::RelativeTo(YString::BorrowStatic(c[0]), YString::BorrowStatic(c[1])), YString::BorrowStatic(c[2]));
+        EXPECT_EQ(YPath::RelativeTo(YString::BorrowStatic(c[0]), YString::BorrowStatic(c[1])),
+                  YString::BorrowStatic(c[2]));
     }
 }
 
@@ -161,7 +159,8 @@ TEST(YWords, MatchWordsScoreCountsRunsOfEqualWords)
 
 TEST(YUrl, SplitIntoHostPathAndPort)
 {
-    struct Case {
+    struct Case
+    {
         const char* address;
         const char* host;
         const char* path;

@@ -53,13 +53,12 @@ std::string Message(const YException& e)
     return e.GetMessage().ToStdString();
 }
 
-const std::string kPlainIndex =
-    "<?xml version=\"1.0\" encoding=\"utf-8\"?><solution><resources>"
-    "<xresource id=\"ystyle\" filename=\"ystyle.yrf\"/>"
-    "<resource id=\"alpha\" offset=\"0\" size=\"5\"/>"
-    "<other id=\"skipped\" offset=\"0\" size=\"1\"/>"
-    "<RESOURCEeq id=\"Beta\" offset=\"5\" size=\"3\" hotx=\"4\"/>"
-    "</resources></solution>";
+const std::string kPlainIndex = "<?xml version=\"1.0\" encoding=\"utf-8\"?><solution><resources>"
+                                "<xresource id=\"ystyle\" filename=\"ystyle.yrf\"/>"
+                                "<resource id=\"alpha\" offset=\"0\" size=\"5\"/>"
+                                "<other id=\"skipped\" offset=\"0\" size=\"1\"/>"
+                                "<RESOURCEeq id=\"Beta\" offset=\"5\" size=\"3\" hotx=\"4\"/>"
+                                "</resources></solution>";
 const std::string kBlob = "HELLOxyz";
 
 } // namespace
@@ -129,8 +128,8 @@ TEST(YResourceArchive, CompressedEntryInflatesAndRefusesTheMemoryStream)
     const std::string packed = Deflate(text);
     const std::string index = "<solution><resources>"
                               "<resource id=\"plain\" offset=\"0\" size=\"2\"/>"
-                              "<resource id=\"ystyle\" offset=\"2\" size=\"" + std::to_string(packed.size()) +
-                              "\" compressed=\"1\"/></resources></solution>";
+                              "<resource id=\"ystyle\" offset=\"2\" size=\"" +
+                              std::to_string(packed.size()) + "\" compressed=\"1\"/></resources></solution>";
     YMemoryStream stream;
     Feed(stream, Archive(index, "ab" + packed));
     YResourceArchive archive;
@@ -165,15 +164,15 @@ TEST(YResourceArchive, DamagedArchivesFailWithTheReadError)
     PutWord(negativeLength, 0xFFFFFFFFu);
     PutWord(negativeLength, 0);
     const std::string cases[] = {
-        good.substr(0, 7),                      // short header
-        good.substr(0, 20),                     // short index
-        good.substr(0, good.size() - 1),        // short blob
-        hugeIndex,                              // index longer than the stream
-        negativeLength,                         // a length word beyond the signed range
-        Archive(entry("-1", "2"), "1234"),     // negative offset
-        Archive(entry("0", "-2"), "1234"),     // negative size
-        Archive(entry("2", "3"), "1234"),      // runs past the blob
-        Archive(entry("5", "0"), "1234"),      // starts past the blob
+        good.substr(0, 7),                 // short header
+        good.substr(0, 20),                // short index
+        good.substr(0, good.size() - 1),   // short blob
+        hugeIndex,                         // index longer than the stream
+        negativeLength,                    // a length word beyond the signed range
+        Archive(entry("-1", "2"), "1234"), // negative offset
+        Archive(entry("0", "-2"), "1234"), // negative size
+        Archive(entry("2", "3"), "1234"),  // runs past the blob
+        Archive(entry("5", "0"), "1234"),  // starts past the blob
     };
     for (const std::string& bytes : cases) {
         YMemoryStream stream;
@@ -251,8 +250,10 @@ TEST(YResourceArchive, BuiltInBlockHoldsTheStandardImages)
         bool footer;
     };
     const Image images[] = {
-        {"logo", 32, 32, 4140, true},      {"MultiBandSolo1", 11, 11, 528, true},
-        {"Eqpeak", 26, 16, 1682, false},   {"Eqeqpoint7", 19, 19, 1462, false},
+        {"logo", 32, 32, 4140, true},
+        {"MultiBandSolo1", 11, 11, 528, true},
+        {"Eqpeak", 26, 16, 1682, false},
+        {"Eqeqpoint7", 19, 19, 1462, false},
     };
     for (const Image& image : images) {
         YResourceEntry* entry = archive.GetResource(YString::BorrowStatic(image.name));
@@ -260,7 +261,7 @@ TEST(YResourceArchive, BuiltInBlockHoldsTheStandardImages)
         EXPECT_GE(data, static_cast<const uint8_t*>(YGlobalResourceBlock)) << image.name;
         EXPECT_LT(data, static_cast<const uint8_t*>(YGlobalResourceBlock) + YGlobalResourceBlockSize);
         ASSERT_EQ(entry->MemoryStream.GetSize(), image.bytes) << image.name;
-        EXPECT_EQ(data[2], 2);  // uncompressed true colour
+        EXPECT_EQ(data[2], 2); // uncompressed true colour
         EXPECT_EQ(data[12] | (data[13] << 8), image.width);
         EXPECT_EQ(data[14] | (data[15] << 8), image.height);
         EXPECT_EQ(data[16], 32);

@@ -1,5 +1,5 @@
-#include "core/YAccentTable.h"
 #include "core/YStringList.h"
+#include "core/YAccentTable.h"
 
 #include <gtest/gtest.h>
 
@@ -130,8 +130,8 @@ TEST(YSortedSearchTest, FindInsertPositionAnswersTheRangeHolder)
         bool upper;
         int expected;
     };
-    const Case cases[] = {{17, false, 1}, {17, true, 2}, {-4, false, 0}, {99, false, 2},
-                          {10, false, 1}, {10, true, 1}, {0, true, 0}, {25, false, 2}, {3, true, 1}};
+    const Case cases[] = {{17, false, 1}, {17, true, 2}, {-4, false, 0}, {99, false, 2}, {10, false, 1},
+                          {10, true, 1},  {0, true, 0},  {25, false, 2}, {3, true, 1}};
     for (const Case& c : cases)
         EXPECT_EQ(YList<Adapter>::FindInsertPosition(0, 2, &adapters, c.key, c.upper), c.expected)
             << c.key << (c.upper ? " upper" : "");

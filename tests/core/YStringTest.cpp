@@ -1,6 +1,6 @@
+#include "core/YString.h"
 #include "core/YCharClass.h"
 #include "core/YObject.h"
-#include "core/YString.h"
 
 #include <gtest/gtest.h>
 
@@ -328,10 +328,10 @@ TEST(YStringNumbers, ToInt64ReadsTheLeadingNumber)
         int64_t value;
         int used;
     } cases[] = {
-        {"12abc", 10, 12, 2}, {"-", 10, 0, 1},     {"+5", 10, 0, 0},   {"ff", 16, 255, 2},
-        {"FF", 16, 255, 2},   {"-10", 16, -16, 3}, {"9", 8, 0, 0},     {"1f", 10, 1, 1},
-        {"", 10, 0, 0},       {" 1", 10, 0, 0},    {"-42x", 10, -42, 3},
-        {"18446744073709551617", 10, 1, 20}, // wraps in 64 bits
+        {"12abc", 10, 12, 2}, {"-", 10, 0, 1},      {"+5", 10, 0, 0},
+        {"ff", 16, 255, 2},   {"FF", 16, 255, 2},   {"-10", 16, -16, 3},
+        {"9", 8, 0, 0},       {"1f", 10, 1, 1},     {"", 10, 0, 0},
+        {" 1", 10, 0, 0},     {"-42x", 10, -42, 3}, {"18446744073709551617", 10, 1, 20}, // wraps in 64 bits
     };
     for (const Case& c : cases) {
         int used = -1;
@@ -399,9 +399,9 @@ TEST(YStringNumbers, DoublesToText)
         int digits;
         const char* text;
     } cases[] = {
-        {1.5, 2, "1.50"},  {2.0, 4, "2.0000"},     {2.0, 10, "2"},          {1.5, 12, "1.5"},
+        {1.5, 2, "1.50"},      {2.0, 4, "2.0000"},     {2.0, 10, "2"},        {1.5, 12, "1.5"},
         {0.25, 6, "0.250000"}, {-1.0, 6, "-1.000000"}, {1e-7, 6, "0.000000"}, {1234567.0, 0, "1234567"},
-        {0.1, 12, "0.1"},  {1e20, 12, "1e+20"},    {-0.5, 2, "-0.50"},
+        {0.1, 12, "0.1"},      {1e20, 12, "1e+20"},    {-0.5, 2, "-0.50"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(YString::FromDouble(c.value, static_cast<uint8_t>(c.digits)), YString::BorrowStatic(c.text))

@@ -11,7 +11,7 @@ namespace {
 using CList = YValueList<const char*, const char* const*, int>;
 using SList = YValueList<YString, const YStringList&, int>;
 
-const char* const Channels[17] = {"All", "1", "2",  "3",  "4",  "5",  "6",  "7", "8",
+const char* const Channels[17] = {"All", "1",  "2",  "3",  "4",  "5",  "6",  "7", "8",
                                   "9",   "10", "11", "12", "13", "14", "15", "16"};
 const char* const Five[5] = {"a", "b", "c", "d", "e"};
 

@@ -1,7 +1,7 @@
 #include "core/YValueUnits.h"
 
-#include "core/YXmlItem.h"
 #include "core/FormatPercent.h"
+#include "core/YXmlItem.h"
 
 #include <gtest/gtest.h>
 
@@ -35,22 +35,14 @@ TEST(YValueUnitsTest, UnitTexts)
         const char* text;
     };
     const Case cases[] = {
-        {YFormatFrequency, 440.5, "441 Hz"},
-        {YFormatFrequency, 440, "440 Hz"},
-        {YFormatFrequency, 12500, "12.5 kHz"},
-        {YFormatFrequency, 0.5, "0.5000 Hz"},
-        {YFormatFrequency, 5, "5.00 Hz"},
-        {YFormatFrequency, 50, "50.0 Hz"},
-        {YFormatFrequency, 0.000001, "0 Hz"},
-        {YFormatPan, -0.5, "50% left"},
-        {YFormatPan, 0.999, "99% right"},
-        {YFormatPan, 0, "center"},
-        {YFormatVolume, 0, "silence"},
-        {YFormatVolume, 1, "0.00 dB"},
-        {YFormatVolume, 0.1, "-20.0 dB"},
-        {YFormatVolumeNumber, 0.1, "-20.0"},
-        {YFormatVolumeNumber, 0, "silence"},
-        {FormatPercent, 0.5, "50.0%"},
+        {YFormatFrequency, 440.5, "441 Hz"},   {YFormatFrequency, 440, "440 Hz"},
+        {YFormatFrequency, 12500, "12.5 kHz"}, {YFormatFrequency, 0.5, "0.5000 Hz"},
+        {YFormatFrequency, 5, "5.00 Hz"},      {YFormatFrequency, 50, "50.0 Hz"},
+        {YFormatFrequency, 0.000001, "0 Hz"},  {YFormatPan, -0.5, "50% left"},
+        {YFormatPan, 0.999, "99% right"},      {YFormatPan, 0, "center"},
+        {YFormatVolume, 0, "silence"},         {YFormatVolume, 1, "0.00 dB"},
+        {YFormatVolume, 0.1, "-20.0 dB"},      {YFormatVolumeNumber, 0.1, "-20.0"},
+        {YFormatVolumeNumber, 0, "silence"},   {FormatPercent, 0.5, "50.0%"},
         {FormatPercent, 0.005, "0.50%"},
     };
     for (const Case& c : cases)

@@ -115,8 +115,7 @@ TEST(YXmlItemTest, LookupsAndCaches)
 
     EXPECT_EQ(YFailureMessage([&] { item.GetRequiredAttribute("Speed"); }),
               "Could not find required attribute (Speed).");
-    EXPECT_EQ(YFailureMessage([&] { item.GetRequiredSubItem("Preset"); }),
-              "Could not find required subitem (Preset).");
+    EXPECT_EQ(YFailureMessage([&] { item.GetRequiredSubItem("Preset"); }), "Could not find required subitem (Preset).");
 
     YXmlItem* sub = item.GetSubItem("Sub");
     EXPECT_TRUE(item.HasSubItem("SUB"));

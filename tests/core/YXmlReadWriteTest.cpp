@@ -14,9 +14,9 @@
 #include "core/YMLParser.h"
 #include "core/YObject.h"
 #include "core/YXmlItem.h"
+#include "support/YFailureMessage.h"
 #include "system/YClipboard.h"
 #include "system/YMemoryStream.h"
-#include "support/YFailureMessage.h"
 
 namespace {
 
@@ -240,15 +240,13 @@ TEST(YXmlReadWriteTest, BothLayoutsOfASettingsDocument)
     YXmlItem root("settings");
     root.SetAttribute("Version", 1);
     root.GetSubItem("Preset")->Text = "a b";
-    EXPECT_EQ(Written(root, false), std::string(Declaration) +
-                                        "<settings Version=\"1\">\n"
-                                        "\t<Preset>\n"
-                                        "\t\ta b\n"
-                                        "\t</Preset>\n"
-                                        "</settings>\n");
-    EXPECT_EQ(Written(root, true), std::string(Declaration) +
-                                       "<settings Version=\"1\"><Preset>a b</Preset>\n"
-                                       "</settings>\n");
+    EXPECT_EQ(Written(root, false), std::string(Declaration) + "<settings Version=\"1\">\n"
+                                                               "\t<Preset>\n"
+                                                               "\t\ta b\n"
+                                                               "\t</Preset>\n"
+                                                               "</settings>\n");
+    EXPECT_EQ(Written(root, true), std::string(Declaration) + "<settings Version=\"1\"><Preset>a b</Preset>\n"
+                                                              "</settings>\n");
 
     // Compact: line feeds only after the root and its direct children.
     root.GetSubItem("Preset")->GetSubItem("Deep")->SetAttribute("x", 1);
@@ -269,8 +267,8 @@ TEST(YXmlReadWriteTest, AttributesAreWrittenInNameOrderAndEscaped)
     root.SetAttribute("b", YString("2"));
     root.SetAttribute("A", YString("1"));
     root.SetAttribute("c", YString("&<>'\"\n\t\r end"));
-    EXPECT_EQ(Written(root, true), std::string(Declaration) +
-                                       "<r A=\"1\" b=\"2\" c=\"&amp;&lt;&gt;&apos;&quot;&#10;\t&#13; end\"/>\n");
+    EXPECT_EQ(Written(root, true),
+              std::string(Declaration) + "<r A=\"1\" b=\"2\" c=\"&amp;&lt;&gt;&apos;&quot;&#10;\t&#13; end\"/>\n");
     YXmlItem back;
     StreamOf stream(Written(root, false));
     ASSERT_TRUE(back.Load(stream));

@@ -9,9 +9,9 @@
 #include <string>
 #include <utility>
 
-#include "support/YFailureMessage.h"
 #include "core/YXmlItem.h"
 #include "core/YXmlReader.h"
+#include "support/YFailureMessage.h"
 #include "system/YMemoryStream.h"
 #include "system/YZLibStream.h"
 

@@ -64,9 +64,8 @@ TEST(YAudioSampleYAF, RejectsShortAndInvalidHeaders)
     EXPECT_EQ(ContentsError(&YAudioSample::ReadYAF, valid.substr(0, valid.size() - 4)), "Could not load samples.");
     // A length of a billion frames in a 64-byte file is refused before anything is allocated.
     EXPECT_EQ(ContentsError(&YAudioSample::ReadYAF, Yaf(48000, 8, 1 << 30, 1.0f, {1})), "Could not load samples.");
-    for (const std::string& header : {Yaf(48000, 9, 1, 1.0f, {}), Yaf(48000, 0, 1, 1.0f, {}),
-                                      Yaf(0, 1, 1, 1.0f, {}), Yaf(48000, 1, 0, 1.0f, {}),
-                                      "YAF2" + valid.substr(4)})
+    for (const std::string& header : {Yaf(48000, 9, 1, 1.0f, {}), Yaf(48000, 0, 1, 1.0f, {}), Yaf(0, 1, 1, 1.0f, {}),
+                                      Yaf(48000, 1, 0, 1.0f, {}), "YAF2" + valid.substr(4)})
         EXPECT_EQ(ContentsError(&YAudioSample::ReadYAF, header), "Invalid YAF header.");
 }
 
@@ -135,7 +134,8 @@ TEST(YAudioSampleWAV, ReportsEachBrokenPart)
         {Riff(fmt + data, "WAVX"), "Note a WAVe file."},
         {Riff(fmt), "No chunk identifier found."},
         {Riff(fmt.substr(0, 20)), "No format chunk found."},
-        {Riff(RiffChunk("fmt ", FormatChunkData(0xFFFE, 1, 8000, 16)) + data), "Invalid WAVe file format tag contents."},
+        {Riff(RiffChunk("fmt ", FormatChunkData(0xFFFE, 1, 8000, 16)) + data),
+         "Invalid WAVe file format tag contents."},
         {Riff(fmt + "LIST"), "No unknown chunk length found."},
         {Riff(fmt + "data"), "No data chunk length found."},
         {Riff(fmt + RiffChunk("data", "")), "Invalid data chunk length."},
@@ -203,7 +203,8 @@ TEST(YAudioSampleAIFF, ReportsEachBrokenPart)
 {
     const std::string comm = CommonChunk(1, 2, 16, 8000.0);
     const std::string ssnd = SoundChunk(std::string("\x00\x01\x00\x02", 4));
-    EXPECT_EQ(ContentsError(&YAudioSample::ReadAIFF, Form(comm + ssnd, "AIFC")), "The stream is not an AIFF standard file.");
+    EXPECT_EQ(ContentsError(&YAudioSample::ReadAIFF, Form(comm + ssnd, "AIFC")),
+              "The stream is not an AIFF standard file.");
     EXPECT_EQ(ContentsError(&YAudioSample::ReadAIFF, "RIFF" + Form(comm + ssnd).substr(4)),
               "The stream is not an AIFF standard file.");
     std::string tooLong = Form(comm + ssnd);
@@ -214,15 +215,16 @@ TEST(YAudioSampleAIFF, ReportsEachBrokenPart)
     offset[offset.size() - 9] = 5;
     EXPECT_EQ(ContentsError(&YAudioSample::ReadAIFF, offset), "Invalid sound data offset.");
     EXPECT_EQ(ContentsError(&YAudioSample::ReadAIFF, Form(ssnd + comm)), "Sound data found before the common chunk.");
-    EXPECT_EQ(ContentsError(&YAudioSample::ReadAIFF, Form(CommonChunk(0, 2, 16, 8000.0) + ssnd)), "Invalid channel count.");
-    EXPECT_EQ(ContentsError(&YAudioSample::ReadAIFF, Form(CommonChunk(9, 2, 16, 8000.0) + ssnd)), "Invalid channel count.");
+    EXPECT_EQ(ContentsError(&YAudioSample::ReadAIFF, Form(CommonChunk(0, 2, 16, 8000.0) + ssnd)),
+              "Invalid channel count.");
+    EXPECT_EQ(ContentsError(&YAudioSample::ReadAIFF, Form(CommonChunk(9, 2, 16, 8000.0) + ssnd)),
+              "Invalid channel count.");
     EXPECT_EQ(ContentsError(&YAudioSample::ReadAIFF, Form(AiffChunk("COMM", std::string(6, '\1')) + ssnd)),
               "Invalid common chunk length.");
 
     YAudioSample sample;
-    EXPECT_EQ(YFailureMessage([&] {
-                  ReadBytes(sample, &YAudioSample::ReadAIFF, Form(CommonChunk(1, 2, 12, 8000.0) + ssnd));
-              }),
+    EXPECT_EQ(YFailureMessage(
+                  [&] { ReadBytes(sample, &YAudioSample::ReadAIFF, Form(CommonChunk(1, 2, 12, 8000.0) + ssnd)); }),
               "Invalid source bitrate.");
     for (const std::string& shortFile : {std::string("FOR"), Form(comm), Form(comm).substr(0, 20)})
         EXPECT_EQ(YExpectFailure(256, [&] { ReadBytes(sample, &YAudioSample::ReadAIFF, shortFile); }),

@@ -97,8 +97,7 @@ std::vector<float> Convolved(const YFIRFilter& filter, const std::vector<float>&
 }
 
 class YConvolutionQueueSplits : public ::testing::TestWithParam<int32_t>
-{
-};
+{};
 
 // The block processor equals the direct convolution one block late, for any piece length.
 TEST_P(YConvolutionQueueSplits, EqualsDirectConvolutionOneBlockLate)

@@ -174,7 +174,8 @@ TEST(YFilterCascadeDesign, ButterworthQualityFactorsHighestFirst)
     EXPECT_NEAR(cascade.sections[0].q, 6.372747, 1e-6);
     EXPECT_NEAR(cascade.sections[9].q, 0.501546, 1e-6);
     for (int k = 0; k < 10; ++k) {
-        EXPECT_NEAR(cascade.sections[k].q, 1.0 / (2.0 * std::cos((2.0 * (9 - k) + 1.0) * std::numbers::pi / 40.0)), 1e-12);
+        EXPECT_NEAR(cascade.sections[k].q, 1.0 / (2.0 * std::cos((2.0 * (9 - k) + 1.0) * std::numbers::pi / 40.0)),
+                    1e-12);
         EXPECT_EQ(cascade.sections[k].type, YBiquadDesign::LowPass);
         EXPECT_EQ(cascade.sections[k].frequency, 20000.0);
         EXPECT_EQ(cascade.sections[k].sampleRate, 88200.0);

@@ -101,8 +101,8 @@ TEST_F(YPitchDetectorFFTTest, SetsUpForItsSizeAndRate)
     EXPECT_EQ(detector->size, 4096);
     EXPECT_EQ(detector->overlapSamples, 2048);
     EXPECT_DOUBLE_EQ(detector->hopFactor, 2.0);
-    EXPECT_EQ(detector->firstBin, 4);   // trunc(50 * 4096 / 44100)
-    EXPECT_EQ(detector->lastBin, 185);  // trunc(2000 * 4096 / 44100)
+    EXPECT_EQ(detector->firstBin, 4);  // trunc(50 * 4096 / 44100)
+    EXPECT_EQ(detector->lastBin, 185); // trunc(2000 * 4096 / 44100)
     EXPECT_NEAR(detector->binWidth, 10.7666, 1e-4);
     EXPECT_FALSE(detector->limitOn);
 }

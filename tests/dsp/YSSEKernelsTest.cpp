@@ -1,5 +1,5 @@
-#include "dsp/YCPUFeatures.h"
 #include "dsp/YSSEKernels.h"
+#include "dsp/YCPUFeatures.h"
 
 #include <gtest/gtest.h>
 
@@ -57,9 +57,9 @@ void Fill(Arrays& x, unsigned seed)
 struct KernelCase
 {
     const char* name;
-    int minimumN;                                // 4 for the "first 4" reductions
-    std::function<void(Arrays&, int)> kernel;    // the SSE kernel
-    std::function<void(Arrays&, int)> plain;     // the plain loop it must equal
+    int minimumN;                             // 4 for the "first 4" reductions
+    std::function<void(Arrays&, int)> kernel; // the SSE kernel
+    std::function<void(Arrays&, int)> plain;  // the plain loop it must equal
 };
 
 float Abs(float x)
@@ -197,7 +197,9 @@ std::vector<KernelCase> Cases()
                      }});
     }
     c.push_back({"ComplexMul", 0, [](A& x, int n) { YSseComplexMul(x.D1(), x.A(), x.B(), n); },
-                 [](A& x, int n) { Each(n, [&](int k) { ComplexProduct(x.A(), x.B(), k, x.D1()[2 * k], x.D1()[2 * k + 1]); }); }});
+                 [](A& x, int n) {
+                     Each(n, [&](int k) { ComplexProduct(x.A(), x.B(), k, x.D1()[2 * k], x.D1()[2 * k + 1]); });
+                 }});
     c.push_back({"ComplexMulAdd", 0, [](A& x, int n) { YSseComplexMulAdd(x.D1(), x.A(), x.B(), n); },
                  [](A& x, int n) {
                      Each(n, [&](int k) {
@@ -222,9 +224,13 @@ std::vector<KernelCase> Cases()
     c.push_back({"Int32ToFloat", 0, [](A& x, int n) { YSseInt32ToFloat(x.D1(), x.S32(), n, 0.001f); },
                  [](A& x, int n) { Each(n, [&](int i) { x.D1()[i] = static_cast<float>(x.S32()[i]) * 0.001f; }); }});
     c.push_back({"FloatToInt16", 0, [](A& x, int n) { YSseFloatToInt16(x.O16(), x.A(), n, 1000.0f); },
-                 [](A& x, int n) { Each(n, [&](int i) { x.O16()[i] = static_cast<int16_t>(std::nearbyint(x.A()[i] * 1000.0f)); }); }});
+                 [](A& x, int n) {
+                     Each(n, [&](int i) { x.O16()[i] = static_cast<int16_t>(std::nearbyint(x.A()[i] * 1000.0f)); });
+                 }});
     c.push_back({"FloatToInt32", 0, [](A& x, int n) { YSseFloatToInt32(x.O32(), x.A(), n, 1e6f); },
-                 [](A& x, int n) { Each(n, [&](int i) { x.O32()[i] = static_cast<int32_t>(std::nearbyint(x.A()[i] * 1e6f)); }); }});
+                 [](A& x, int n) {
+                     Each(n, [&](int i) { x.O32()[i] = static_cast<int32_t>(std::nearbyint(x.A()[i] * 1e6f)); });
+                 }});
     c.push_back({"FloatToInt16Clamp", 0, [](A& x, int n) { YSseFloatToInt16Clamp(x.O16(), x.A(), n, 1000.0f, -1, 1); },
                  [](A& x, int n) {
                      Each(n, [&](int i) {
@@ -262,8 +268,8 @@ TEST_F(YSSEKernelsTest, EveryKernelEqualsThePlainLoop)
                 continue;
             for (int dstBytes : {0, 4, 8, 12}) {
                 for (int srcBytes : {0, 4, 8, 12}) {
-                    SCOPED_TRACE(std::string(kc.name) + " n=" + std::to_string(n) + " dst+" +
-                                 std::to_string(dstBytes) + " src+" + std::to_string(srcBytes));
+                    SCOPED_TRACE(std::string(kc.name) + " n=" + std::to_string(n) + " dst+" + std::to_string(dstBytes) +
+                                 " src+" + std::to_string(srcBytes));
                     static Arrays got, want;
                     Fill(got, static_cast<unsigned>(n * 131 + dstBytes + srcBytes));
                     got.dstOffset = dstBytes / 4;
@@ -433,8 +439,7 @@ TEST_F(YSSEKernelsTest, PolynomialEvaluatorsAreBitIdenticalToScalar)
          [&](float* o, int n) { YSseQuadraticF(c, o, &x0, &dx, n); }},
         {"Cubic", [&](double x) { return Cubic(c, x); }, [&](double* o, int n) { YSseCubicD(c, o, &x0, &dx, n); },
          [&](float* o, int n) { YSseCubicF(c, o, &x0, &dx, n); }},
-        {"Quartic", [&](double x) { return Quartic(c, x); },
-         [&](double* o, int n) { YSseQuarticD(c, o, &x0, &dx, n); },
+        {"Quartic", [&](double x) { return Quartic(c, x); }, [&](double* o, int n) { YSseQuarticD(c, o, &x0, &dx, n); },
          [&](float* o, int n) { YSseQuarticF(c, o, &x0, &dx, n); }},
         {"Bezier", [&](double x) { return Bezier(c, p, x); },
          [&](double* o, int n) { YSseBezierD(c, p, o, &x0, &dx, n); },

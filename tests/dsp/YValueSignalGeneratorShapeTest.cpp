@@ -10,11 +10,7 @@ TEST(YValueSignalGeneratorShapeTest, ShowsTheMixOfTheNeighbouringShapes)
         const char* text;
     };
     const Case cases[] = {
-        {0, "Exponencial"},
-        {15, "Mess"},
-        {14.996, "Mess"},
-        {5.3, "70% Sine, 30% Harmonics"},
-        {-2, "Exponencial"},
+        {0, "Exponencial"}, {15, "Mess"}, {14.996, "Mess"}, {5.3, "70% Sine, 30% Harmonics"}, {-2, "Exponencial"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(YFormatMixPercents(c.shape), YString::BorrowStatic(c.text)) << c.shape;

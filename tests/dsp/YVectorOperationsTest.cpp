@@ -1,7 +1,7 @@
+#include "dsp/YVectorOperations.h"
 #include "core/YVectorClip.h"
 #include "dsp/YCPUFeatures.h"
 #include "dsp/YCPUFeaturesTesting.h"
-#include "dsp/YVectorOperations.h"
 #include "platform/ipp/ippcore.h"
 
 #include <gtest/gtest.h>
@@ -68,19 +68,80 @@ TEST_F(YVectorOperationsTest, PlainPathGivesTheSameResults)
     const std::vector<std::pair<const char*, Op>> ops = {
         {"Sum", [&](int n) { return std::vector<float>{YVectorSum(a.data(), n)}; }},
         {"MaxAbs", [&](int n) { return std::vector<float>{YVectorMaxAbs(a.data(), n)}; }},
-        {"Copy", [&](int n) { auto d = b; VectorCopy(d.data(), a.data() + 1, n); return d; }},
-        {"MulC", [&](int n) { auto d = a; YVectorMulC(d.data() + 1, n, 0.3f); return d; }},
-        {"MulCTo", [&](int n) { auto d = b; YVectorMulCTo(d.data() + 2, a.data(), n, -2.0f); return d; }},
-        {"Mul", [&](int n) { auto d = b; YVectorMul(d.data(), a.data() + 3, b.data(), n); return d; }},
-        {"AddProductC", [&](int n) { auto d = b; YVectorAddProductC(d.data() + 1, a.data(), n, 0.7f); return d; }},
-        {"Mix", [&](int n) { auto d = b; YVectorMix(d.data(), a.data() + 1, 0.5f, b.data() + 2, -1.5f, n); return d; }},
-        {"Int16ToFloat", [&](int n) { auto d = b; YVectorInt16ToFloat(d.data(), i16.data() + 1, n, 1.0f / 32768); return d; }},
-        {"Int32ToFloat", [&](int n) { auto d = b; YVectorInt32ToFloat(d.data() + 1, i32.data(), n, 4.6566134e-10f); return d; }},
-        {"MulRamp", [&](int n) { auto d = b; YVectorMulRamp(d.data(), a.data() + 1, n, 0.1f, 0.01f); return d; }},
-        {"MulRampConstant", [&](int n) { auto d = b; YVectorMulRamp(d.data(), a.data() + 1, n, 2.0f, 0.0f); return d; }},
-        {"AddProductRamp", [&](int n) { auto d = b; YVectorAddProductRamp(d.data(), a.data(), n, 1.0f, -0.02f); return d; }},
-        {"ZeroStuff", [&](int n) { std::vector<float> d(4 * 40, 7.0f); YVectorZeroStuff(d.data(), a.data(), n / 4, 4); return d; }},
-        {"MidSide", [&](int n) {
+        {"Copy",
+         [&](int n) {
+             auto d = b;
+             VectorCopy(d.data(), a.data() + 1, n);
+             return d;
+         }},
+        {"MulC",
+         [&](int n) {
+             auto d = a;
+             YVectorMulC(d.data() + 1, n, 0.3f);
+             return d;
+         }},
+        {"MulCTo",
+         [&](int n) {
+             auto d = b;
+             YVectorMulCTo(d.data() + 2, a.data(), n, -2.0f);
+             return d;
+         }},
+        {"Mul",
+         [&](int n) {
+             auto d = b;
+             YVectorMul(d.data(), a.data() + 3, b.data(), n);
+             return d;
+         }},
+        {"AddProductC",
+         [&](int n) {
+             auto d = b;
+             YVectorAddProductC(d.data() + 1, a.data(), n, 0.7f);
+             return d;
+         }},
+        {"Mix",
+         [&](int n) {
+             auto d = b;
+             YVectorMix(d.data(), a.data() + 1, 0.5f, b.data() + 2, -1.5f, n);
+             return d;
+         }},
+        {"Int16ToFloat",
+         [&](int n) {
+             auto d = b;
+             YVectorInt16ToFloat(d.data(), i16.data() + 1, n, 1.0f / 32768);
+             return d;
+         }},
+        {"Int32ToFloat",
+         [&](int n) {
+             auto d = b;
+             YVectorInt32ToFloat(d.data() + 1, i32.data(), n, 4.6566134e-10f);
+             return d;
+         }},
+        {"MulRamp",
+         [&](int n) {
+             auto d = b;
+             YVectorMulRamp(d.data(), a.data() + 1, n, 0.1f, 0.01f);
+             return d;
+         }},
+        {"MulRampConstant",
+         [&](int n) {
+             auto d = b;
+             YVectorMulRamp(d.data(), a.data() + 1, n, 2.0f, 0.0f);
+             return d;
+         }},
+        {"AddProductRamp",
+         [&](int n) {
+             auto d = b;
+             YVectorAddProductRamp(d.data(), a.data(), n, 1.0f, -0.02f);
+             return d;
+         }},
+        {"ZeroStuff",
+         [&](int n) {
+             std::vector<float> d(4 * 40, 7.0f);
+             YVectorZeroStuff(d.data(), a.data(), n / 4, 4);
+             return d;
+         }},
+        {"MidSide",
+         [&](int n) {
              std::vector<float> m(40), s(40), l(40), r(40);
              MidSideEncode(m.data(), s.data(), a.data(), b.data(), n);
              MidSideDecode(l.data(), r.data(), m.data(), s.data(), n);
@@ -89,7 +150,12 @@ TEST_F(YVectorOperationsTest, PlainPathGivesTheSameResults)
              m.insert(m.end(), r.begin(), r.end());
              return m;
          }},
-        {"Clip", [&](int n) { auto d = a; YVectorClip(d.data() + 1, n, -0.5f, 0.75f); return d; }},
+        {"Clip",
+         [&](int n) {
+             auto d = a;
+             YVectorClip(d.data() + 1, n, -0.5f, 0.75f);
+             return d;
+         }},
     };
     for (const auto& [name, op] : ops) {
         for (int n : {0, 1, 3, 4, 7, 16, 17, 33}) {

@@ -59,11 +59,13 @@ TEST(YBitmapBlitTest, EveryOperationRunsItsSourceStep)
         YBitmap source(3, 3, false);
         target.Fill(0xC0804020u);
         Number(source, 180);
-        YDispatchColorOp(colorOp, [&]<YColorOp Op>() { target.BitBltOp<Op>(0, 0, 2, 2, &source, 0, 0, YColor(0, 0, 0, 200)); });
+        YDispatchColorOp(colorOp,
+                         [&]<YColorOp Op>() { target.BitBltOp<Op>(0, 0, 2, 2, &source, 0, 0, YColor(0, 0, 0, 200)); });
         for (int32_t y = 0; y < 3; ++y) {
             for (int32_t x = 0; x < 3; ++x) {
                 YColor expected = YColor::FromValue(0xC0804020u);
-                YDispatchColorOp(colorOp, [&]<YColorOp Op>() { YBitmap::SourcePixel<Op>(expected, source.PixelAt(x, y), 200); });
+                YDispatchColorOp(colorOp,
+                                 [&]<YColorOp Op>() { YBitmap::SourcePixel<Op>(expected, source.PixelAt(x, y), 200); });
                 EXPECT_EQ(target.PixelAt(x, y), expected) << op << " at " << x << ", " << y;
             }
         }

@@ -71,8 +71,8 @@ std::string Chunk(const std::string& type, const std::string& data)
     AppendBig(out, static_cast<uint32_t>(data.size()));
     std::string body = type + data;
     out += body;
-    AppendBig(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()),
-                                               static_cast<uInt>(body.size()))));
+    AppendBig(out, static_cast<uint32_t>(
+                       crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
     return out;
 }
 
@@ -105,8 +105,8 @@ TEST(YBitmapPNGTest, InterlacedAndPackedImagesReadWhole)
         EXPECT_EQ(grey.GetIndices()[i], expected[i]) << i;
 
     // Two bits a pixel unpack to one index byte each.
-    auto packed = MemoryStreamOf(RawPng(5, 1, 2, 3, 0, std::string("\0\x1B\x40", 3),
-                                         Chunk("PLTE", std::string(12, '\x11'))));
+    auto packed =
+        MemoryStreamOf(RawPng(5, 1, 2, 3, 0, std::string("\0\x1B\x40", 3), Chunk("PLTE", std::string(12, '\x11'))));
     YBitmap palette;
     palette.ReadPNG(*packed);
     const uint8_t indices[5] = {0, 1, 2, 3, 1};
@@ -174,7 +174,12 @@ TEST(YBitmapPNGTest, OtherImageKindsReadAsThePaletteOrPixelsTheyStandFor)
     EXPECT_EQ(greyBitmap.GetPalette()[128], YColor(128, 128, 128, 255));
 
     // RGB gains an opaque alpha; grey with alpha becomes colour with alpha.
-    struct Case { png_uint_32 format; std::vector<uint8_t> pixels; YColor expected; } cases[] = {
+    struct Case
+    {
+        png_uint_32 format;
+        std::vector<uint8_t> pixels;
+        YColor expected;
+    } cases[] = {
         {PNG_FORMAT_RGB, {10, 20, 30}, YColor(30, 20, 10, 255)},
         {PNG_FORMAT_GA, {40, 99}, YColor(40, 40, 40, 99)},
         {PNG_FORMAT_RGBA, {1, 2, 3, 4}, YColor(3, 2, 1, 4)},

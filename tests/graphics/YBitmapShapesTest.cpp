@@ -10,10 +10,22 @@
 namespace {
 
 constexpr YColorOp AllOps[] = {
-    YColorOp::Alphablend, YColorOp::Modulate,          YColorOp::Copy,        YColorOp::Overlay,
-    YColorOp::Color,      YColorOp::Invert,            YColorOp::Add,         YColorOp::Subtract,
-    YColorOp::Lighten,    YColorOp::Darken,            YColorOp::Difference,  YColorOp::IncContrast,
-    YColorOp::DecContrast, YColorOp::LightenByContrast, YColorOp::DarkenByContrast, YColorOp::AddAndOverflow,
+    YColorOp::Alphablend,
+    YColorOp::Modulate,
+    YColorOp::Copy,
+    YColorOp::Overlay,
+    YColorOp::Color,
+    YColorOp::Invert,
+    YColorOp::Add,
+    YColorOp::Subtract,
+    YColorOp::Lighten,
+    YColorOp::Darken,
+    YColorOp::Difference,
+    YColorOp::IncContrast,
+    YColorOp::DecContrast,
+    YColorOp::LightenByContrast,
+    YColorOp::DarkenByContrast,
+    YColorOp::AddAndOverflow,
 };
 
 // An untouched pixel: alpha 77 tells it from any coverage written by Copy below.
@@ -157,7 +169,7 @@ TEST(YBitmapCircleTest, OutlineSymmetricAndVisitedOnce)
                 const int c = At(map, x, y);
                 ASSERT_LE(At(visits, x, y), 1) << "r " << r << " at " << x << ", " << y;
                 ASSERT_EQ(c, At(map, y, x)) << "r " << r << " at " << x << ", " << y;
-                if (x > 0 && y > 0) {  // mirrored about x = 32 and y = 32
+                if (x > 0 && y > 0) { // mirrored about x = 32 and y = 32
                     ASSERT_EQ(c, At(map, 64 - x, y)) << "r " << r;
                     ASSERT_EQ(c, At(map, x, 64 - y)) << "r " << r;
                 }
@@ -300,8 +312,11 @@ TEST(YBitmapRectangleTest, VisitCounts)
         {"reversed", {12, 9, 2, 3}, frame},
         {"two rows", {2, 3, 12, 4}, [&](int32_t x, int32_t y) { return inside(x, y, 2, 3, 12, 4) ? 1 : 0; }},
         {"one row", {2, 3, 12, 3}, [&](int32_t x, int32_t y) { return inside(x, y, 2, 3, 12, 3) ? 2 : 0; }},
-        {"one column", {5, 3, 5, 9},
-         [&](int32_t x, int32_t y) { return !inside(x, y, 5, 3, 5, 9) ? 0 : (y == 3 || y == 9) ? 1 : 2; }},
+        {"one column",
+         {5, 3, 5, 9},
+         [&](int32_t x, int32_t y) { return !inside(x, y, 5, 3, 5, 9) ? 0
+                                            : (y == 3 || y == 9)      ? 1
+                                                                      : 2; }},
     };
     for (const Case& c : cases) {
         const std::vector<int> visits = Visits(Rect(c.rectangle));
@@ -343,10 +358,20 @@ TEST(YBitmapShapesTest, EveryOperationStaysInsideTheClip)
 {
     const YRectangle clip{10, 12, 40, 35};
     const Draw shapes[] = {
-        Circle(20, 20, 15), Circle(5, 5, 30), Disc(20, 20, 15), Disc(38, 30, 9), Disc(20, 60, 30),
-        Round(YRectangle{5, 8, 45, 50}, 12), Round(YRectangle{-5, -5, 70, 70}, 40), Rect(YRectangle{5, 8, 45, 50}),
-        Circle(1000, 20, 5), Disc(20, -1000, 5), Round(YRectangle{100, 100, 200, 200}, 10),
-        Rect(YRectangle{-100, -100, -50, -50}), Circle(20, 20, 100000), Disc(-2000000000, 0, 2000000000),
+        Circle(20, 20, 15),
+        Circle(5, 5, 30),
+        Disc(20, 20, 15),
+        Disc(38, 30, 9),
+        Disc(20, 60, 30),
+        Round(YRectangle{5, 8, 45, 50}, 12),
+        Round(YRectangle{-5, -5, 70, 70}, 40),
+        Rect(YRectangle{5, 8, 45, 50}),
+        Circle(1000, 20, 5),
+        Disc(20, -1000, 5),
+        Round(YRectangle{100, 100, 200, 200}, 10),
+        Rect(YRectangle{-100, -100, -50, -50}),
+        Circle(20, 20, 100000),
+        Disc(-2000000000, 0, 2000000000),
     };
     for (YColorOp op : AllOps) {
         for (size_t s = 0; s < std::size(shapes); ++s) {
@@ -376,7 +401,8 @@ TEST(YBitmapShapesTest, ClippedEqualsUnclipped)
 
 TEST(YBitmapShapesTest, OperationNoneDrawsNothing)
 {
-    for (const Draw& draw : {Circle(20, 20, 5), Disc(20, 20, 5), Round(YRectangle{1, 1, 30, 30}, 5), Rect({1, 1, 30, 30})}) {
+    for (const Draw& draw :
+         {Circle(20, 20, 5), Disc(20, 20, 5), Round(YRectangle{1, 1, 30, 30}, 5), Rect({1, 1, 30, 30})}) {
         YBitmap bitmap = Canvas(64, 64, Untouched);
         draw(bitmap, YColorOp::None, Opaque);
         draw(bitmap, static_cast<YColorOp>(17), Opaque);

@@ -80,8 +80,7 @@ TEST(YBitmapStretchTest, TheSamplerMixesNeighboursByTruncatedWeights)
         const YColor a = source.PixelAt(ix, iy), b = source.PixelAt(ix + 1, iy);
         const YColor c = source.PixelAt(ix, iy + 1), d = source.PixelAt(ix + 1, iy + 1);
         auto mixed = [&](uint8_t YColor::*field) {
-            return static_cast<uint8_t>(
-                channel(channel(a.*field, b.*field, fx), channel(c.*field, d.*field, fx), fy));
+            return static_cast<uint8_t>(channel(channel(a.*field, b.*field, fx), channel(c.*field, d.*field, fx), fy));
         };
         const YColor expected(mixed(&YColor::blue), mixed(&YColor::green), mixed(&YColor::red), mixed(&YColor::alpha));
         EXPECT_EQ(source.SampleBilinear(u, v), expected) << u << ", " << v;
@@ -198,8 +197,8 @@ TEST(YBitmapStretchTest, EveryOperationRunsItsSourceStepOnTheSample)
         });
         auto expect = [&](const YBitmap& target, int32_t x, int32_t y, float u, float v) {
             YColor expected = Background;
-            YDispatchColorOp(colorOp,
-                             [&]<YColorOp Op>() { YBitmap::SourcePixel<Op>(expected, source.SampleBilinear(u, v), 180); });
+            YDispatchColorOp(
+                colorOp, [&]<YColorOp Op>() { YBitmap::SourcePixel<Op>(expected, source.SampleBilinear(u, v), 180); });
             EXPECT_EQ(target.PixelAt(x, y), expected) << op << " at " << x << ", " << y;
         };
         expect(both, 3, 5, 1.5f, 2.5f);

@@ -74,8 +74,8 @@ TEST(YBitmapTest, PaletteCopiesOwnTheirIndices)
     EXPECT_EQ(first.GetSysBitmap(), nullptr);
     Expect(first.GetClipRectangle(), 0, 0, 4, 2);
     // The first copy's indices follow its own palette.
-    EXPECT_EQ(first.GetIndices(), reinterpret_cast<uint8_t*>(first.GetPalette()) + YBitmap::PaletteBytes +
-                                      sizeof(uint8_t*));
+    EXPECT_EQ(first.GetIndices(),
+              reinterpret_cast<uint8_t*>(first.GetPalette()) + YBitmap::PaletteBytes + sizeof(uint8_t*));
     auto second = std::make_unique<YBitmap>(first);
     first.Free();
     EXPECT_EQ(second->GetIndices()[14], 14);

@@ -6,9 +6,9 @@ namespace {
 
 struct HSVCase
 {
-    YColor colour;            // blue, green, red
+    YColor colour; // blue, green, red
     uint8_t hue, saturation, value;
-    YColor back;              // SetHSV of the triple
+    YColor back; // SetHSV of the triple
 };
 
 TEST(YColorTest, ConvertsToHSVAndBack)
@@ -35,7 +35,11 @@ TEST(YColorTest, ConvertsToHSVAndBack)
 
 TEST(YColorTest, SetHSVCornersAndAlpha)
 {
-    struct Case { uint8_t h, s, v; YColor expected; } cases[] = {
+    struct Case
+    {
+        uint8_t h, s, v;
+        YColor expected;
+    } cases[] = {
         {128, 0, 77, YColor(77, 77, 77, 42)},
         {255, 255, 255, YColor(5, 0, 255, 42)},
         {43, 255, 255, YColor(0, 255, 253, 42)},

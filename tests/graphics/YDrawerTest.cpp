@@ -192,9 +192,8 @@ TEST(YDrawerTest, StretchBandsTakeFewerSourceLinesInTheLastBand)
     YDrawer view(&target, 0, 0);
     Source source(8, 8);
     view.StretchBltH(YRectangle{0, 0, 19, 9}, &source.bitmap, YRectangle{1, 2, 6, 5}, 200, YColorOp::Darken);
-    const char* bands[][2] = {{"(0, 0, 19, 3)", "(1, 2, 6, 5)"},
-                              {"(0, 4, 19, 7)", "(1, 2, 6, 5)"},
-                              {"(0, 8, 19, 9)", "(1, 2, 6, 3)"}};
+    const char* bands[][2] = {
+        {"(0, 0, 19, 3)", "(1, 2, 6, 5)"}, {"(0, 4, 19, 7)", "(1, 2, 6, 5)"}, {"(0, 8, 19, 9)", "(1, 2, 6, 3)"}};
     ASSERT_EQ(target.calls.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(Text(target.calls[i].destination), bands[i][0]) << i;
@@ -205,9 +204,8 @@ TEST(YDrawerTest, StretchBandsTakeFewerSourceLinesInTheLastBand)
 
     target.calls.clear();
     view.StretchBltV(YRectangle{0, 0, 9, 19}, &source.bitmap, YRectangle{2, 1, 5, 6}, 255, YColorOp::Copy);
-    const char* columns[][2] = {{"(0, 0, 3, 19)", "(2, 1, 5, 6)"},
-                                {"(4, 0, 7, 19)", "(2, 1, 5, 6)"},
-                                {"(8, 0, 9, 19)", "(2, 1, 3, 6)"}};
+    const char* columns[][2] = {
+        {"(0, 0, 3, 19)", "(2, 1, 5, 6)"}, {"(4, 0, 7, 19)", "(2, 1, 5, 6)"}, {"(8, 0, 9, 19)", "(2, 1, 3, 6)"}};
     ASSERT_EQ(target.calls.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(Text(target.calls[i].destination), columns[i][0]) << i;

@@ -172,7 +172,8 @@ TEST_F(YFontTest, BadFiles)
     EXPECT_EQ(message([&] { font.LoadFromMemory(bytes.data(), 100); }), YString("Invalid font file format."));
     EXPECT_EQ(message([&] { font.LoadFromMemory(nullptr, 0); }), YString("Unknown font file format."));
     EXPECT_FALSE(font.HasFontData());
-    EXPECT_EQ(message([&] { font.LoadFromFile(YString("/nonexistent/font.ttf")); }), YString("Invalid font file format."));
+    EXPECT_EQ(message([&] { font.LoadFromFile(YString("/nonexistent/font.ttf")); }),
+              YString("Invalid font file format."));
     EXPECT_EQ(font.GetFace(), nullptr);
 }
 

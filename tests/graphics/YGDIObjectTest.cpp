@@ -1,6 +1,6 @@
+#include "graphics/YGDIObject.h"
 #include "core/YMemoryServices.h"
 #include "graphics/YDIBSection.h"
-#include "graphics/YGDIObject.h"
 #include "platform/win32/testing.h"
 #include "support/YFailureMessage.h"
 
@@ -181,8 +181,7 @@ TEST(YGDIObjectTest, BlitsTakeInclusiveRectanglesAndReportGDIFailures)
     EXPECT_EQ(pixels[1 * 4 + 1], 0xFF0000FFu);
     EXPECT_EQ(pixels[1 * 4 + 2], 0u);
     EXPECT_EQ(YFailureMessage([&] { to.StretchBlt(0, 0, 3, 3, from, 0, 0, 0, 0, 0); }), "GDI operation error.");
-    EXPECT_EQ(YFailureMessage([&] { to.AlphaBlend(0, 0, 3, 3, from, 0, 0, 5, 5, 255, true); }),
-              "GDI operation error.");
+    EXPECT_EQ(YFailureMessage([&] { to.AlphaBlend(0, 0, 3, 3, from, 0, 0, 5, 5, 255, true); }), "GDI operation error.");
     // An empty destination does not reach GDI.
     to.AlphaBlend(3, 0, 2, 3, from, 0, 0, 5, 5, 255, true);
 }

@@ -17,7 +17,10 @@ YColor Source(YColorOp op, YColor d, YColor s, int32_t g)
     return d;
 }
 
-YColor Grey(uint8_t v, uint8_t a) { return YColor(v, v, v, a); }
+YColor Grey(uint8_t v, uint8_t a)
+{
+    return YColor(v, v, v, a);
+}
 
 struct StepCase
 {

@@ -61,8 +61,7 @@ std::vector<size_t> BinsToCheck(size_t n)
 }
 
 class IppFFTSizes : public ::testing::TestWithParam<std::tuple<int, int>>
-{
-};
+{};
 
 TEST_P(IppFFTSizes, MatchesNaiveDFTInPermPackingAndRoundTrips)
 {

@@ -1,5 +1,5 @@
-#include "platform/ipp/ippsIIR.h"
 #include "platform/ipp/ippcore.h"
+#include "platform/ipp/ippsIIR.h"
 
 #include "support/YSignalTestSupport.h"
 
@@ -13,8 +13,7 @@
 namespace {
 
 // Two sections: a resonant low-pass and a high shelf, un-normalised (a0 != 1).
-const Ipp64f kTwoSections[12] = {0.02, 0.04, 0.02, 1.1, -1.8, 0.85,
-                                 1.6, -2.5, 1.0, 1.2, -1.7, 0.7};
+const Ipp64f kTwoSections[12] = {0.02, 0.04, 0.02, 1.1, -1.8, 0.85, 1.6, -2.5, 1.0, 1.2, -1.7, 0.7};
 
 // Straight from the difference equation, in double.
 std::vector<float> Reference(const std::vector<float>& x, const Ipp64f* taps, int numBq)

@@ -1,5 +1,5 @@
-#include "platform/ipp/ippcore.h"
 #include "platform/ipp/ippsVector.h"
+#include "platform/ipp/ippcore.h"
 
 #include <gtest/gtest.h>
 
@@ -128,8 +128,7 @@ TEST_F(IppsVectorTest, ConvertSaturatesAndRounds)
     Ipp32s d32[5];
     const float big[5] = {3e9f, -3e9f, 2147483520.0f, -0.5f, 1e3f};
     ippsConvert_32f32s_Sfs(big, d32, 5, ippRndNear, 1); // halved
-    EXPECT_EQ(std::vector<Ipp32s>(d32, d32 + 5),
-              (std::vector<Ipp32s>{1500000000, -1500000000, 1073741760, 0, 500}));
+    EXPECT_EQ(std::vector<Ipp32s>(d32, d32 + 5), (std::vector<Ipp32s>{1500000000, -1500000000, 1073741760, 0, 500}));
     ippsConvert_32f32s_Sfs(big, d32, 2, ippRndNear, 0);
     EXPECT_EQ(d32[0], std::numeric_limits<Ipp32s>::max());
     EXPECT_EQ(d32[1], std::numeric_limits<Ipp32s>::min());
@@ -168,9 +167,8 @@ TEST_F(IppsVectorTest, LnAndExpAreAccurateOverTheWholeRange)
     for (size_t i = 0; i < es.size(); ++i) {
         const double want = std::exp(static_cast<double>(es[i]));
         // Subnormal results carry fewer bits: judge them by the smallest subnormal step.
-        const double err = want < std::numeric_limits<float>::min()
-                               ? std::fabs(ex[i] - want) / std::ldexp(1.0, -149)
-                               : UlpError(ex[i], want);
+        const double err = want < std::numeric_limits<float>::min() ? std::fabs(ex[i] - want) / std::ldexp(1.0, -149)
+                                                                    : UlpError(ex[i], want);
         EXPECT_LE(err, 1.0) << es[i];
         worst = std::max(worst, err);
     }
@@ -289,20 +287,31 @@ TEST_F(IppsVectorTest, PlainPathGivesTheSameBits)
         {"AddProduct", [&](float* d, int n) { ippsAddProduct_32f(a.data(), b.data(), d, n); }},
         {"Sqr", [&](float* d, int n) { ippsSqr_32f(a.data(), d, n); }},
         {"Threshold", [&](float* d, int n) { ippsThreshold_LT_32f(a.data(), d, n, 0.1f); }},
-        {"Ln", [&](float* d, int n) { ippsSqr_32f(a.data(), d, n); ippsLn_32f_I(d, n); }},
+        {"Ln",
+         [&](float* d, int n) {
+             ippsSqr_32f(a.data(), d, n);
+             ippsLn_32f_I(d, n);
+         }},
         {"Exp", [&](float* d, int n) { ippsExp_32f(a.data(), d, n); }},
-        {"Sqrt", [&](float* d, int n) { ippsSqr_32f(a.data(), d, n); ippsSqrt_32f_I(d, n); }},
-        {"Convert16s", [&](float* d, int n) {
+        {"Sqrt",
+         [&](float* d, int n) {
+             ippsSqr_32f(a.data(), d, n);
+             ippsSqrt_32f_I(d, n);
+         }},
+        {"Convert16s",
+         [&](float* d, int n) {
              std::vector<Ipp16s> s(n + 1);
              ippsConvert_32f16s_Sfs(a.data(), s.data(), n, ippRndNear, -13);
              ippsConvert_16s32f(s.data(), d, n);
          }},
-        {"Convert32s", [&](float* d, int n) {
+        {"Convert32s",
+         [&](float* d, int n) {
              std::vector<Ipp32s> s(n + 1);
              ippsConvert_32f32s_Sfs(a.data(), s.data(), n, ippRndNear, -20);
              ippsConvert_32s32f(s.data(), d, n);
          }},
-        {"Reductions", [&](float* d, int n) {
+        {"Reductions",
+         [&](float* d, int n) {
              int index = 0;
              ippsMin_32f(a.data(), n, d);
              ippsMax_32f(a.data(), n, d + 1);

@@ -13,7 +13,8 @@ namespace {
 // Every virtual operation that the tests reach logs its name and arguments here.
 std::vector<std::string> gLog;
 
-template <typename... Args> void Log(const Args&... args)
+template <typename... Args>
+void Log(const Args&... args)
 {
     std::ostringstream line;
     const char* separator = "";
@@ -115,10 +116,8 @@ private:
 class RecordingEffect : public AudioEffectX
 {
 public:
-    RecordingEffect(audioMasterCallback master, bool* deleted = nullptr)
-        : AudioEffectX(master, 3, 4), deleted_(deleted)
-    {
-    }
+    RecordingEffect(audioMasterCallback master, bool* deleted = nullptr) : AudioEffectX(master, 3, 4), deleted_(deleted)
+    {}
     ~RecordingEffect() override
     {
         if (deleted_ != nullptr)
@@ -253,7 +252,8 @@ public:
     }
 
 private:
-    template <typename... Args> bool Answer(char* text, const char* name, const Args&... args)
+    template <typename... Args>
+    bool Answer(char* text, const char* name, const Args&... args)
     {
         Log(name, args...);
         vst_strncpy(text, name, kVstMaxProgNameLen - 1);
@@ -288,8 +288,7 @@ protected:
     }
 
     // The host's way in: the record and its dispatcher.
-    VstIntPtr Dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
-                       float opt = 0.0f)
+    VstIntPtr Dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f)
     {
         AEffect* record = effect_->getAeffect();
         return record->dispatcher(record, opcode, index, value, ptr, opt);
@@ -516,10 +515,10 @@ size_t HostOffset(const char* name)
 {
     size_t offset = 0;
     for (const HostField& field : kHostRecord) {
-        size_t width = field.kind == Kind::Int32   ? sizeof(int32_t)
-                       : field.kind == Kind::Float ? sizeof(float)
+        size_t width = field.kind == Kind::Int32    ? sizeof(int32_t)
+                       : field.kind == Kind::Float  ? sizeof(float)
                        : field.kind == Kind::IntPtr ? sizeof(intptr_t)
-                                                     : sizeof(void*);
+                                                    : sizeof(void*);
         offset = (offset + width - 1) / width * width;
         if (std::strcmp(field.name, name) == 0)
             return offset;
@@ -529,7 +528,8 @@ size_t HostOffset(const char* name)
     return 0;
 }
 
-template <typename T> T HostRead(const AEffect* record, const char* name)
+template <typename T>
+T HostRead(const AEffect* record, const char* name)
 {
     T value;
     std::memcpy(&value, reinterpret_cast<const unsigned char*>(record) + HostOffset(name), sizeof(T));
@@ -640,8 +640,7 @@ TEST_F(Vst2Layer, DispatcherRoutesEachOpcodeToItsOperation)
         {effGetInputProperties, 0, 0, &pin, 0, 1, "getInputProperties 0"},
         {effGetOutputProperties, 1, 0, &pin, 0, 1, "getOutputProperties 1"},
         {effGetPlugCategory, 0, 0, nullptr, 0, kPlugCategEffect, "getPlugCategory"},
-        {effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&input), &output, 0, 1,
-         "setSpeakerArrangement 2 6"},
+        {effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&input), &output, 0, 1, "setSpeakerArrangement 2 6"},
         {effSetSpeakerArrangement, 0, 0, &output, 0, 1, "setSpeakerArrangement -1 6"},
         {effGetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&inputOut), &outputOut, 0, 0,
          "getSpeakerArrangement"},
@@ -681,12 +680,23 @@ TEST_F(Vst2Layer, DispatcherRoutesEachOpcodeToItsOperation)
 
 TEST_F(Vst2Layer, OpcodesWithANullBufferAnswerZeroWithoutCallingTheEffect)
 {
-    const VstInt32 opcodes[] = {effSetProgramName,       effGetProgramName,     effGetParamLabel,
-                                effGetParamDisplay,      effGetParamName,       effGetChunk,
-                                effSetChunk,             effProcessEvents,      effGetProgramNameIndexed,
-                                effGetInputProperties,   effGetOutputProperties, effGetEffectName,
-                                effGetVendorString,      effGetProductString,   effCanDo,
-                                effGetSpeakerArrangement, effEditGetRect};
+    const VstInt32 opcodes[] = {effSetProgramName,
+                                effGetProgramName,
+                                effGetParamLabel,
+                                effGetParamDisplay,
+                                effGetParamName,
+                                effGetChunk,
+                                effSetChunk,
+                                effProcessEvents,
+                                effGetProgramNameIndexed,
+                                effGetInputProperties,
+                                effGetOutputProperties,
+                                effGetEffectName,
+                                effGetVendorString,
+                                effGetProductString,
+                                effCanDo,
+                                effGetSpeakerArrangement,
+                                effEditGetRect};
     AttachEditor();
     for (VstInt32 opcode : opcodes) {
         EXPECT_EQ(Dispatch(opcode, 0, 4, nullptr), 0) << "opcode " << opcode;

@@ -46,20 +46,48 @@ constexpr TUID kPluginClassId = {0x76, 0x72, 0x6F, 0x43, 0x6E, 0x69, 0x61, 0x74,
 
 TEST(Vst3Constants, ResultCodesAndValuesOfTheLinuxInterfaces)
 {
-    const std::vector<std::pair<long long, long long>> cases = {
-        {kNoInterface, -1},      {kResultOk, 0},       {kResultTrue, 0},         {kResultFalse, 1},
-        {kInvalidArgument, 2},   {kNotImplemented, 3}, {kInternalError, 4},      {kNotInitialized, 5},
-        {kOutOfMemory, 6},       {kInfiniteTail, 0xFFFFFFFFll}, {kNoTail, 0},    {SpeakerArr::kMono, 0x80000},
-        {SpeakerArr::kStereo, 3}, {SpeakerArr::k51, 0x3F}, {SpeakerArr::k80Music, 0x737},
-        {kAudio, 0},             {kEvent, 1},          {kInput, 0},              {kOutput, 1},
-        {kMain, 0},              {kAux, 1},            {kSample32, 0},           {kSample64, 1},
-        {kRealtime, 0},          {kPrefetch, 1},       {kOffline, 2},            {kLatencyChanged, 8},
-        {ParameterInfo::kCanAutomate, 1}, {ParameterInfo::kIsBypass, 0x10000}, {BusInfo::kDefaultActive, 1},
-        {PFactoryInfo::kUnicode, 16}, {PClassInfo::kManyInstances, 0x7FFFFFFF}, {kPitchBend, 129},
-        {Event::kNoteOnEvent, 0}, {Event::kNoteOffEvent, 1}, {Event::kDataEvent, 2},
-        {ProcessContext::kPlaying, 2}, {ProcessContext::kCycleActive, 4}, {ProcessContext::kProjectTimeMusicValid, 0x200},
-        {ProcessContext::kTempoValid, 0x400}, {ProcessContext::kBarPositionValid, 0x800},
-        {ProcessContext::kTimeSigValid, 0x2000}};
+    const std::vector<std::pair<long long, long long>> cases = {{kNoInterface, -1},
+                                                                {kResultOk, 0},
+                                                                {kResultTrue, 0},
+                                                                {kResultFalse, 1},
+                                                                {kInvalidArgument, 2},
+                                                                {kNotImplemented, 3},
+                                                                {kInternalError, 4},
+                                                                {kNotInitialized, 5},
+                                                                {kOutOfMemory, 6},
+                                                                {kInfiniteTail, 0xFFFFFFFFll},
+                                                                {kNoTail, 0},
+                                                                {SpeakerArr::kMono, 0x80000},
+                                                                {SpeakerArr::kStereo, 3},
+                                                                {SpeakerArr::k51, 0x3F},
+                                                                {SpeakerArr::k80Music, 0x737},
+                                                                {kAudio, 0},
+                                                                {kEvent, 1},
+                                                                {kInput, 0},
+                                                                {kOutput, 1},
+                                                                {kMain, 0},
+                                                                {kAux, 1},
+                                                                {kSample32, 0},
+                                                                {kSample64, 1},
+                                                                {kRealtime, 0},
+                                                                {kPrefetch, 1},
+                                                                {kOffline, 2},
+                                                                {kLatencyChanged, 8},
+                                                                {ParameterInfo::kCanAutomate, 1},
+                                                                {ParameterInfo::kIsBypass, 0x10000},
+                                                                {BusInfo::kDefaultActive, 1},
+                                                                {PFactoryInfo::kUnicode, 16},
+                                                                {PClassInfo::kManyInstances, 0x7FFFFFFF},
+                                                                {kPitchBend, 129},
+                                                                {Event::kNoteOnEvent, 0},
+                                                                {Event::kNoteOffEvent, 1},
+                                                                {Event::kDataEvent, 2},
+                                                                {ProcessContext::kPlaying, 2},
+                                                                {ProcessContext::kCycleActive, 4},
+                                                                {ProcessContext::kProjectTimeMusicValid, 0x200},
+                                                                {ProcessContext::kTempoValid, 0x400},
+                                                                {ProcessContext::kBarPositionValid, 0x800},
+                                                                {ProcessContext::kTimeSigValid, 0x2000}};
     for (size_t i = 0; i < cases.size(); ++i)
         EXPECT_EQ(cases[i].first, cases[i].second) << "case " << i;
     EXPECT_EQ(SpeakerArr::getChannelCount(SpeakerArr::k51), 6);
@@ -78,15 +106,20 @@ TEST(Vst3Identifiers, InterfaceIdsHoldEachWordMostSignificantByteFirst)
     };
     const std::vector<Case> cases = {
         {"FUnknown", FUnknown::iid, {0, 0, 0, 0, 0, 0, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0x46}},
-        {"IComponent", IComponent::iid,
+        {"IComponent",
+         IComponent::iid,
          {0xE8, 0x31, 0xFF, 0x31, 0xF2, 0xD5, 0x43, 0x01, 0x92, 0x8E, 0xBB, 0xEE, 0x25, 0x69, 0x78, 0x02}},
-        {"IAudioProcessor", IAudioProcessor::iid,
+        {"IAudioProcessor",
+         IAudioProcessor::iid,
          {0x42, 0x04, 0x3F, 0x99, 0xB7, 0xDA, 0x45, 0x3C, 0xA5, 0x69, 0xE7, 0x9D, 0x9A, 0xAE, 0xC3, 0x3D}},
-        {"IEditController", IEditController::iid,
+        {"IEditController",
+         IEditController::iid,
          {0xDC, 0xD7, 0xBB, 0xE3, 0x77, 0x42, 0x44, 0x8D, 0xA8, 0x74, 0xAA, 0xCC, 0x97, 0x9C, 0x75, 0x9E}},
-        {"IPluginFactory", IPluginFactory::iid,
+        {"IPluginFactory",
+         IPluginFactory::iid,
          {0x7A, 0x4D, 0x81, 0x1C, 0x52, 0x11, 0x4A, 0x1F, 0xAE, 0xD9, 0xD2, 0xEE, 0x0B, 0x43, 0xBF, 0x9F}},
-        {"IMidiMapping", IMidiMapping::iid,
+        {"IMidiMapping",
+         IMidiMapping::iid,
          {0xDF, 0x0F, 0xF9, 0xF7, 0x49, 0xB7, 0x46, 0x69, 0xB6, 0x3A, 0xB7, 0x32, 0x7A, 0xDB, 0xF5, 0xE5}},
     };
     for (const Case& c : cases)
@@ -755,8 +788,8 @@ FUnknown* createTestEffect(void* context)
 
 TEST(Vst3Factory, ClassRecordsAndInstanceCreation)
 {
-    auto* factory = new CPluginFactory(PFactoryInfo("Corvalen", "https://example.invalid", "mail@example.invalid",
-                                                    PFactoryInfo::kUnicode));
+    auto* factory = new CPluginFactory(
+        PFactoryInfo("Corvalen", "https://example.invalid", "mail@example.invalid", PFactoryInfo::kUnicode));
     gPluginFactory = factory;
     PClassInfo2 record(kPluginClassId, PClassInfo::kManyInstances, kVstAudioEffectClass, "YOmbrel", 0,
                        PlugType::kFxDynamics, nullptr, "7.10", "VST 3.5.2");

@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
-#include <sys/wait.h>
 
 namespace {
 
@@ -24,8 +24,9 @@ std::u16string U(const std::string& s)
 std::u16string ErrorText(DWORD code)
 {
     WCHAR* buffer = nullptr;
-    const DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ALLOCATE_BUFFER,
-                                   nullptr, code, LANG_USER_DEFAULT, reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
+    const DWORD n =
+        FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ALLOCATE_BUFFER,
+                       nullptr, code, LANG_USER_DEFAULT, reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
     std::u16string text = n ? std::u16string(buffer, n) : std::u16string();
     LocalFree(buffer);
     return text;
@@ -47,7 +48,8 @@ std::vector<std::u16string> List(const std::u16string& pattern)
 }
 
 // Records every launch instead of starting anything.
-struct LaunchRecorder {
+struct LaunchRecorder
+{
     std::vector<Win32Testing::LaunchRequest> requests;
     int answer = 0;
     LaunchRecorder()
@@ -203,8 +205,8 @@ TEST(Win32Files, WriteThroughSyncsTheFolderAfterTheMoveAndProcessesAreKnownById)
     Win32Testing::SetFolderSyncHook([&](const std::string& folder) { synced.push_back(folder + ":" + dir.Read("b")); });
     EXPECT_TRUE(MoveFileExW(dir.Wide("a").c_str(), dir.Wide("b").c_str(), MOVEFILE_REPLACE_EXISTING));
     dir.Write("a", "newer");
-    EXPECT_TRUE(MoveFileExW(dir.Wide("a").c_str(), dir.Wide("b").c_str(),
-                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+    EXPECT_TRUE(
+        MoveFileExW(dir.Wide("a").c_str(), dir.Wide("b").c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
     Win32Testing::SetFolderSyncHook(nullptr);
     EXPECT_EQ(synced, std::vector<std::string>{dir.Posix() + ":newer"});
 

@@ -50,7 +50,7 @@ TEST(Win32Handle, ClosedStaleAndMadeUpHandlesAnswerInvalidHandle)
         closed,
         nullptr,
         INVALID_HANDLE_VALUE,
-        reinterpret_cast<HANDLE>(&local),                          // a pointer into memory
+        reinterpret_cast<HANDLE>(&local),                             // a pointer into memory
         reinterpret_cast<HANDLE>(static_cast<uintptr_t>(0x12345678)), // garbage
         reinterpret_cast<HANDLE>(reinterpret_cast<uintptr_t>(reused) + 4),
     };

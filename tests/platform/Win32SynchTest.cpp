@@ -1,5 +1,5 @@
-#include "platform/win32/windows.h"
 #include "platform/win32/errors.h"
+#include "platform/win32/windows.h"
 
 #include <gtest/gtest.h>
 

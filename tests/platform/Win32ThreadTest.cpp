@@ -106,7 +106,8 @@ TEST(Win32Thread, RaisingWithoutPrivilegeKeepsThePriorityAndSucceeds)
     EXPECT_TRUE(SetThreadPriority(thread, THREAD_PRIORITY_TIME_CRITICAL));
     ResumeThread(thread);
     WaitForSingleObject(thread, INFINITE);
-    struct rlimit limit{};
+    struct rlimit limit
+    {};
     ::getrlimit(RLIMIT_NICE, &limit);
     if (limit.rlim_cur == 0) {
         EXPECT_EQ(probe.nice.load(), own);

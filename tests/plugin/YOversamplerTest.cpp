@@ -68,11 +68,10 @@ struct LatencyCase
 TEST(YOversampler, LatencyFollowsTheFilterInUse)
 {
     const LatencyCase cases[] = {
-        {2, 44100.0, true, 768, false},  // r = 88200: the short filter
-        {2, 96000.0, true, 768, false},  // r = 192000: still short
-        {4, 96000.0, true, 1536, true},  // r = 384000: the long filter
-        {8, 48000.0, true, 768, true},
-        {2, 44100.0, false, 0, false},   // IIR
+        {2, 44100.0, true, 768, false},                                // r = 88200: the short filter
+        {2, 96000.0, true, 768, false},                                // r = 192000: still short
+        {4, 96000.0, true, 1536, true},                                // r = 384000: the long filter
+        {8, 48000.0, true, 768, true},  {2, 44100.0, false, 0, false}, // IIR
         {1, 44100.0, true, 0, false},
     };
     for (const LatencyCase& c : cases) {

@@ -46,12 +46,14 @@ TEST(YPluginChannelNames, StereoAndSurroundGroups)
     } cases[] = {
         {1, false, 2, {"In L", "In R"}, {"Out L", "Out R"}},
         {2, false, 2, {"In L", "In R", "Sidechain L", "Sidechain R"}, {"Out L", "Out R"}},
-        {3, false, 2, {"In L", "In R", "Sidechain L 1", "Sidechain R 1", "Sidechain L 2", "Sidechain R 2"},
+        {3,
+         false,
+         2,
+         {"In L", "In R", "Sidechain L 1", "Sidechain R 1", "Sidechain L 2", "Sidechain R 2"},
          {"Out L", "Out R"}},
         {1, true, 8, Numbered("In "), Numbered("Out ")},
         {2, true, 8, Join(Numbered("In "), Numbered("Sidechain ")), Numbered("Out ")},
-        {3, true, 8, Join(Join(Numbered("In "), Numbered("Sidechain 1 ")), Numbered("Sidechain 2 ")),
-         Numbered("Out ")},
+        {3, true, 8, Join(Join(Numbered("In "), Numbered("Sidechain 1 ")), Numbered("Sidechain 2 ")), Numbered("Out ")},
     };
     for (const Case& c : cases) {
         YStringList inputs, outputs;

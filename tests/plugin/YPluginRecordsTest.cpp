@@ -122,15 +122,11 @@ TEST_F(YPluginRecordsTest, OutOfRangeValuesAreClampedAndUnknownNamesGiveTheDefau
         double gain;
         int32_t mode;
     } cases[] = {
-        {"parameterSteps", "99", 10, 1.0, 1},
-        {"parameterSteps", "-5", 0, 1.0, 1},
-        {"parameterGain", "7.5", 3, 2.0, 1},
-        {"parameterGain", "-1", 3, 0.0, 1},
-        {"parameterGain", "nan", 3, 1.0, 1},
-        {"parameterModeEnum", "Loud", 3, 1.0, 1},
+        {"parameterSteps", "99", 10, 1.0, 1},    {"parameterSteps", "-5", 0, 1.0, 1},
+        {"parameterGain", "7.5", 3, 2.0, 1},     {"parameterGain", "-1", 3, 0.0, 1},
+        {"parameterGain", "nan", 3, 1.0, 1},     {"parameterModeEnum", "Loud", 3, 1.0, 1},
         {"parameterModeEnum", "low", 3, 1.0, 1}, // names compare exactly
-        {"parameterModeEnum", "Low", 3, 1.0, 0},
-        {"parameterMode", "7", 3, 1.0, 2},
+        {"parameterModeEnum", "Low", 3, 1.0, 0}, {"parameterMode", "7", 3, 1.0, 2},
         {"parameterMode", "-2", 3, 1.0, 0},
     };
     for (const Case& c : cases) {

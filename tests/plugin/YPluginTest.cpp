@@ -135,9 +135,9 @@ TEST(YPluginInterface, AudioCodesReachTheirOperations)
     EXPECT_EQ(effect.Dispatch(YAudioEffectPlugin::CodeProcessUpdate, &empty), 0);
     EXPECT_EQ(effect.Dispatch(YAudioEffectPlugin::CodeLatency, &empty), 0);
     EXPECT_EQ(effect.Dispatch(YAudioEffectPlugin::CodeQuery105, &empty), 0);
-    EXPECT_EQ(spy.log.entries, (Entries{"code 100", "InitProcessing 2 48000", "UpdateParameters", "ResetValueRamps",
-                                        "code 100", "code 101", "Process 64", "code 106", "ProcessUpdate",
-                                        "code 103", "code 105"}));
+    EXPECT_EQ(spy.log.entries,
+              (Entries{"code 100", "InitProcessing 2 48000", "UpdateParameters", "ResetValueRamps", "code 100",
+                       "code 101", "Process 64", "code 106", "ProcessUpdate", "code 103", "code 105"}));
 }
 
 TEST(YPluginInterface, RandomCodeNeedsItsAmount)

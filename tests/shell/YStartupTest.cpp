@@ -6,9 +6,9 @@
 
 #include "core/YCodePages.h"
 #include "core/YEncoding.h"
-#include "shell/YStartup.h"
 #include "dsp/YCPUFeatures.h"
 #include "graphics/YSystemFontList.h"
+#include "shell/YStartup.h"
 #include "system/YDocumentationIncludes.h"
 #include "system/YLibrary.h"
 #include "system/YModule.h"
@@ -33,9 +33,9 @@ std::vector<std::string> StartupLog()
 TEST(YStartupTest, StaticsAreBuiltInOrderBeforeAnyTestRuns)
 {
     EXPECT_TRUE(YStartup::IsStarted());
-    const std::vector<std::string> expected = {"global resources", "YGlobalLock", "codecs", "YNote60Frequency",
-                                               "WinSock", "YSharedRandom", "YGeneratorSeedSource", "system fonts",
-                                               "documentation names"};
+    const std::vector<std::string> expected = {"global resources",     "YGlobalLock",  "codecs",
+                                               "YNote60Frequency",     "WinSock",      "YSharedRandom",
+                                               "YGeneratorSeedSource", "system fonts", "documentation names"};
     EXPECT_EQ(StartupLog(), expected);
     EXPECT_EQ(YGlobalLock.load(), YOwnGlobalLock());
     EXPECT_NE(YGlobalResourceBlock, nullptr);
@@ -60,8 +60,8 @@ TEST(YStartupTest, ShutdownRunsTheStepsInReverse)
     YStartup::RunStartup();
     EXPECT_TRUE(YStartup::IsStarted());
 
-    EXPECT_EQ(shutdown, (std::vector<std::string>{"documentation names", "system fonts", "WinSock", "codecs",
-                                                  "YGlobalLock"}));
+    EXPECT_EQ(shutdown,
+              (std::vector<std::string>{"documentation names", "system fonts", "WinSock", "codecs", "YGlobalLock"}));
     // Each torn-down step comes in the reverse of its place at start-up.
     const std::vector<std::string> startup = StartupLog();
     size_t previous = startup.size();

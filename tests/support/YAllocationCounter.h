@@ -42,7 +42,7 @@ public:
 #ifdef __SANITIZE_ADDRESS__
 // The sanitizer runtime's hook entry (its header is not always installed).
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
-                                                        void (*free_hook)(const volatile void*));
+                                                         void (*free_hook)(const volatile void*));
 
 namespace {
 void YAllocationCounterMallocHook(const volatile void*, size_t)
@@ -50,8 +50,8 @@ void YAllocationCounterMallocHook(const volatile void*, size_t)
     YAllocationCounter::Note();
 }
 void YAllocationCounterFreeHook(const volatile void*) {}
-[[maybe_unused]] const int gYAllocationHooksInstalled = __sanitizer_install_malloc_and_free_hooks(
-    YAllocationCounterMallocHook, YAllocationCounterFreeHook);
+[[maybe_unused]] const int gYAllocationHooksInstalled =
+    __sanitizer_install_malloc_and_free_hooks(YAllocationCounterMallocHook, YAllocationCounterFreeHook);
 } // namespace
 #else
 #include <cerrno>

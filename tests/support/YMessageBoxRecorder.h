@@ -19,11 +19,11 @@ public:
 
     explicit YMessageBoxRecorder(int answer = IDOK)
     {
-        Win32Testing::SetMessageBoxHook([this, answer](const std::u16string& text, const std::u16string& caption,
-                                                       UINT type) {
-            boxes.push_back({text, caption, type});
-            return answer;
-        });
+        Win32Testing::SetMessageBoxHook(
+            [this, answer](const std::u16string& text, const std::u16string& caption, UINT type) {
+                boxes.push_back({text, caption, type});
+                return answer;
+            });
     }
     ~YMessageBoxRecorder() { Win32Testing::SetMessageBoxHook(nullptr); }
     YMessageBoxRecorder(const YMessageBoxRecorder&) = delete;

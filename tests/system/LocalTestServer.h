@@ -84,7 +84,8 @@ public:
     {
         size_t sent = 0;
         while (sent < data.size()) {
-            const ssize_t n = ::send(fd, static_cast<const void*>(data.data() + sent), data.size() - sent, MSG_NOSIGNAL);
+            const ssize_t n =
+                ::send(fd, static_cast<const void*>(data.data() + sent), data.size() - sent, MSG_NOSIGNAL);
             if (n <= 0)
                 return;
             sent += static_cast<size_t>(n);

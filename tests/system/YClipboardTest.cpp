@@ -1,16 +1,15 @@
+#include "system/YClipboard.h"
 #include "core/YObject.h"
 #include "platform/win32/testing.h"
 #include "platform/win32/windows.h"
 #include "support/YByteTestSupport.h"
 #include "support/YFailureMessage.h"
-#include "system/YClipboard.h"
 #include "system/YMemoryStream.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
-
 
 namespace {
 
@@ -27,7 +26,8 @@ void PutAnsi(const char* text)
     CloseClipboard();
 }
 
-struct HeldElsewhere {
+struct HeldElsewhere
+{
     HeldElsewhere() { Win32Testing::SetClipboardHeldElsewhere(true); }
     ~HeldElsewhere() { Win32Testing::SetClipboardHeldElsewhere(false); }
 };

@@ -1,5 +1,5 @@
-#include "core/YObject.h"
 #include "system/YDateTime.h"
+#include "core/YObject.h"
 
 #include <gtest/gtest.h>
 

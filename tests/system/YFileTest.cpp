@@ -1,10 +1,10 @@
+#include "system/YFile.h"
 #include "core/YObject.h"
 #include "core/YStringList.h"
 #include "platform/win32/testing.h"
 #include "support/YByteTestSupport.h"
 #include "support/YFailureMessage.h"
 #include "support/YScratchFolder.h"
-#include "system/YFile.h"
 #include "system/YFileFilterList.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,6 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
-
 
 namespace {
 
@@ -30,7 +29,8 @@ std::vector<std::string> Names(const YArray<YString>& list)
     return out;
 }
 
-struct LaunchRecorder {
+struct LaunchRecorder
+{
     std::vector<Win32Testing::LaunchRequest> requests;
     // Exit code per program name; a name without an entry is "no such program".
     std::vector<std::pair<std::string, int>> programs;
@@ -163,7 +163,8 @@ TEST(YFileList, RecursiveListingPutsFoldersBeforeTheirContents)
     YFile::ListFiles(true, true, Y(dir.Windows()), Y(dir.Windows()), true, result, nullptr, nullptr);
     EXPECT_EQ(Names(result), (S{"a", "a/b", "a/b/y.txt", "a/x.txt", "c.txt"}));
 
-    struct SkipB : YFileListCallback {
+    struct SkipB : YFileListCallback
+    {
         bool EnterFolder(const YString& path) override { return !path.ToStdString().ends_with("/b"); }
     } skip;
     YStringList skipped;
@@ -292,7 +293,8 @@ TEST(YFileDeleteTree, AFolderSwappedForALinkDuringTheWalkRedirectsNothing)
 {
     // Stage 0 swaps the folder between being looked at and being opened, stage 1 between being
     // emptied and being removed; the failure names the entry the walk stopped at.
-    struct Case {
+    struct Case
+    {
         int stage;
         bool fails;
     };

@@ -20,8 +20,7 @@ public:
     explicit ScriptedServer(std::vector<std::string> replies, uint16_t port = 0)
         : replies_(std::move(replies)), requests_(replies_.size()),
           server_([this](int fd, int index) { Serve(fd, index); }, static_cast<int>(replies_.size()), port)
-    {
-    }
+    {}
     uint16_t Port() const { return server_.Port(); }
     std::string Host() const { return "127.0.0.1:" + std::to_string(Port()); }
     const std::string& Request(size_t index)
@@ -197,7 +196,8 @@ TEST(YHTTPStreamTest, BodyLargerThanTheCapFails)
 TEST(YHTTPStreamTest, AbsoluteRedirectIsFollowedOnce)
 {
     ScriptedServer second({"HTTP/1.0 302 Found\nLocation: /again\n\n"});
-    ScriptedServer first({"HTTP/1.0 302 Found\nLocation: HTTP://127.0.0.1:" + std::to_string(second.Port()) + "/a/b.php\n\n"});
+    ScriptedServer first(
+        {"HTTP/1.0 302 Found\nLocation: HTTP://127.0.0.1:" + std::to_string(second.Port()) + "/a/b.php\n\n"});
     YHTTPStream http;
     const YList<YAttribute> pairs = Pairs({{"q", "1"}});
     http.Get(YString("127.0.0.1"), YString("/start"), &pairs, first.Port());
@@ -205,8 +205,8 @@ TEST(YHTTPStreamTest, AbsoluteRedirectIsFollowedOnce)
     EXPECT_EQ(http.GetStatus(), 302);
     EXPECT_EQ(first.Request(0).substr(0, 22), "GET /start?q=1 HTTP/1.");
     // The query is dropped; the port comes from the location.
-    EXPECT_EQ(second.Request(0), "GET /a/b.php HTTP/1.0\nHost: 127.0.0.1:" + std::to_string(second.Port()) +
-                                     "\nConnection: Close\n\n");
+    EXPECT_EQ(second.Request(0),
+              "GET /a/b.php HTTP/1.0\nHost: 127.0.0.1:" + std::to_string(second.Port()) + "\nConnection: Close\n\n");
 }
 
 TEST(YHTTPStreamTest, RelativeRedirects)
@@ -246,7 +246,8 @@ TEST(YHTTPStreamTest, RedirectsThatAreNotFollowed)
     {
         // A POST is not carried to another server (which accepts no connection).
         ScriptedServer other({});
-        ScriptedServer server({"HTTP/1.0 307 Temporary\nLocation: http://127.0.0.1:" + std::to_string(other.Port()) + "/x\n\n"});
+        ScriptedServer server(
+            {"HTTP/1.0 307 Temporary\nLocation: http://127.0.0.1:" + std::to_string(other.Port()) + "/x\n\n"});
         YHTTPStream http;
         const YList<YAttribute> pairs = Pairs({{"a", "1"}});
         http.Post(YString("127.0.0.1"), YString("/"), &pairs, server.Port());

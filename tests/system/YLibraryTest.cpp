@@ -129,7 +129,7 @@ TEST_F(YLibraryTest, DLLInitializeSharesMemoryAndLockAndInitialisesOnce)
     YGlobalLock.store(savedLock_);
     EXPECT_EQ(YLibraryDLLInitialize(&services), module);
     EXPECT_EQ(module->FilePath.ToStdString(), "marker"); // not initialised again
-    EXPECT_EQ(YMemoryServices.allocate, &OtherAllocate);  // but the table and lock again
+    EXPECT_EQ(YMemoryServices.allocate, &OtherAllocate); // but the table and lock again
     EXPECT_EQ(YGlobalLock.load(), &otherLock);
     YGlobalLock.store(savedLock_);
     EXPECT_EQ(YLibraryDLLInitialize(nullptr), nullptr);

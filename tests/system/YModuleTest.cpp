@@ -3,9 +3,9 @@
 #include "core/YPath.h"
 #include "platform/win32/windows.h"
 #include "platform/win32/wpath.h"
-#include "system/YPluginNotifyParams.h"
 #include "system/YDocumentationIncludes.h"
 #include "system/YFile.h"
+#include "system/YPluginNotifyParams.h"
 
 #include <gtest/gtest.h>
 
@@ -152,10 +152,12 @@ TEST_F(ModuleFileTest, TheLayerRunsAttachAndDetachAroundTheLoad)
     typedef int (*CountFunction)();
     typedef HINSTANCE (*InstanceFunction)();
     typedef void (*SetCallbackFunction)(void (*)(HINSTANCE));
-    auto count = reinterpret_cast<CountFunction>(reinterpret_cast<void*>(GetProcAddress(handle_, "FixtureAttachCount")));
-    auto instance = reinterpret_cast<InstanceFunction>(reinterpret_cast<void*>(GetProcAddress(handle_, "FixtureInstance")));
-    auto setCallback =
-        reinterpret_cast<SetCallbackFunction>(reinterpret_cast<void*>(GetProcAddress(handle_, "FixtureSetDetachCallback")));
+    auto count =
+        reinterpret_cast<CountFunction>(reinterpret_cast<void*>(GetProcAddress(handle_, "FixtureAttachCount")));
+    auto instance =
+        reinterpret_cast<InstanceFunction>(reinterpret_cast<void*>(GetProcAddress(handle_, "FixtureInstance")));
+    auto setCallback = reinterpret_cast<SetCallbackFunction>(
+        reinterpret_cast<void*>(GetProcAddress(handle_, "FixtureSetDetachCallback")));
     ASSERT_TRUE(count && instance && setCallback);
     EXPECT_EQ(count(), 1);
     EXPECT_EQ(instance(), handle_);
@@ -225,7 +227,9 @@ TEST(YModule, DestroyingTheModuleDeletesTheGuiItCreated)
 
     Tracker foreign(&deleted);
     YWindowsInstance = &foreign;
-    { YWindowsModule module; } // not its own: left alone
+    {
+        YWindowsModule module;
+    } // not its own: left alone
     EXPECT_EQ(deleted, 1);
     EXPECT_EQ(YWindowsInstance, &foreign);
     YWindowsInstance = savedGui;

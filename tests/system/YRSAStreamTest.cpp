@@ -72,7 +72,8 @@ TEST(YRSAStreamTest, LongestKeyStaysInsideTheScratchSpace)
     YMemoryStream key;
     for (int32_t i = 0; i < words; ++i) {
         uint8_t bytes[4];
-        const uint32_t w = i == 0 ? 0x12345679u : (i == words - 1 ? 0xC0000001u : 0x9E3779B9u * static_cast<uint32_t>(i));
+        const uint32_t w =
+            i == 0 ? 0x12345679u : (i == words - 1 ? 0xC0000001u : 0x9E3779B9u * static_cast<uint32_t>(i));
         YStoreLE32(bytes, w);
         key.Write(bytes, 4);
     }

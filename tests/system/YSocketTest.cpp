@@ -24,7 +24,8 @@ TEST(YSocketTest, RefusedConnectionNamesHostPortAndCode)
     const uint16_t port = LocalTestServer::UnusedPort();
     YTCPClient client;
     const std::string message = ExpectNetworkFailure([&] { client.Connect(port, YString("127.0.0.1")); });
-    EXPECT_EQ(message, "Could not connect to a TCP server (host 127.0.0.1, port " + std::to_string(port) + ", code -1).");
+    EXPECT_EQ(message,
+              "Could not connect to a TCP server (host 127.0.0.1, port " + std::to_string(port) + ", code -1).");
 }
 
 TEST(YSocketTest, UnresolvableNameIsNamed)
@@ -123,7 +124,8 @@ TEST(YSocketTest, WritingToAClosedPeerFails)
         for (int i = 0; i < 50; ++i)
             client.Write(big.data(), static_cast<int32_t>(big.size()));
     });
-    EXPECT_TRUE(message == "All data were not sent before target disconnected." || message == "Not all data have been sent.")
+    EXPECT_TRUE(message == "All data were not sent before target disconnected." ||
+                message == "Not all data have been sent.")
         << message;
 }
 

@@ -1,8 +1,8 @@
+#include "system/YStdFileStream.h"
 #include "core/YObject.h"
 #include "platform/win32/testing.h"
 #include "support/YFailureMessage.h"
 #include "support/YScratchFolder.h"
-#include "system/YStdFileStream.h"
 
 #include <gtest/gtest.h>
 
@@ -77,10 +77,13 @@ TEST(YStdFileStream, CreateTruncatesByReplacingTheFileAtClose)
         s.Close();
     }
     EXPECT_EQ(dir.Read("f.xml"), "new");
-    { YStdFileStream empty(path, kWrite | kCreate); }
+    {
+        YStdFileStream empty(path, kWrite | kCreate);
+    }
     EXPECT_EQ(dir.Read("f.xml"), "");
     // No temporary file stays behind.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Posix()), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Posix()), std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST(YStdFileStream, LongNamesAreSavedToo)
@@ -106,7 +109,8 @@ TEST(YStdFileStream, ASaveAbandonedByAnExceptionKeepsTheOldFile)
     } catch (const std::runtime_error&) {
     }
     EXPECT_EQ(dir.Read("f.xml"), "precious");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Posix()), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Posix()), std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST(YStdFileStream, WriteAloneKeepsTheContentAndWriteWinsOverRead)
@@ -232,9 +236,9 @@ TEST(YStdFileStreamSave, TheReplacementKeepsThePermissionBits)
 {
     namespace fs = std::filesystem;
     YScratchFolder dir;
-    for (const fs::perms mode : {fs::perms::owner_read | fs::perms::owner_write,
-                                 fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                     fs::perms::owner_exec}) {
+    for (const fs::perms mode :
+         {fs::perms::owner_read | fs::perms::owner_write,
+          fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::owner_exec}) {
         dir.Write("settings.xml", "old");
         fs::permissions(dir.Posix("settings.xml"), mode);
         {
@@ -256,9 +260,11 @@ TEST(YStdFileStreamSave, AReadOnlyFileIsRefusedAndLeftAsItIs)
     std::filesystem::permissions(dir.Posix("ro.xml"), std::filesystem::perms::owner_read);
     const std::string path = dir.Windows("ro.xml");
     EXPECT_EQ(YExpectFailure(257, [&] { YStdFileStream s(Y(path), kWrite | kCreate); }),
-              "File \"" + path + "\" could not be created. Make sure there is no write-protected file already existing.");
+              "File \"" + path +
+                  "\" could not be created. Make sure there is no write-protected file already existing.");
     EXPECT_EQ(dir.Read("ro.xml"), "keep");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Posix()), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Posix()), std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST(YStdFileStreamSave, ALinkIsKeptAndItsTargetSavedAndSynced)
@@ -280,7 +286,9 @@ TEST(YStdFileStreamSave, ALinkIsKeptAndItsTargetSavedAndSynced)
     EXPECT_TRUE(std::filesystem::is_symlink(dir.Posix("chain.xml")));
     EXPECT_EQ(dir.Read("real/f.xml"), "chai");
     EXPECT_EQ(synced, (std::vector<std::string>{dir.Posix("real") + " link", dir.Posix("real") + " chai"}));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Posix("real")), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(dir.Posix("real")), std::filesystem::directory_iterator()),
+        1);
 }
 
 TEST(YStdFileStreamSave, TheNextSaveRemovesTemporariesOfKilledSaves)
@@ -305,10 +313,9 @@ TEST(YStdFileStreamSave, TheNextSaveRemovesTemporariesOfKilledSaves)
             left = entry.path().filename().string();
     ASSERT_FALSE(left.empty());
     // A save in progress in a live process, another file's stale temporary and a look-alike stay.
-    const std::vector<std::string> kept = {".f.xml.~" + std::to_string(getpid()) + "-99.tmp",
-                                           ".g.xml.~" + std::to_string(child) + "-0.tmp",
-                                           ".f.xml.~" + std::to_string(child) + "-0.tmp.bak",
-                                           ".f.xml.~" + std::to_string(child) + ".tmp"};
+    const std::vector<std::string> kept = {
+        ".f.xml.~" + std::to_string(getpid()) + "-99.tmp", ".g.xml.~" + std::to_string(child) + "-0.tmp",
+        ".f.xml.~" + std::to_string(child) + "-0.tmp.bak", ".f.xml.~" + std::to_string(child) + ".tmp"};
     for (const std::string& name : kept)
         dir.Write(name, "x");
     {

@@ -47,8 +47,7 @@ private:
 
 // A stream that implements nothing at all.
 class BareStream : public YStream
-{
-};
+{};
 
 } // namespace
 

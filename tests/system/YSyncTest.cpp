@@ -1,5 +1,5 @@
-#include "support/YFailureMessage.h"
 #include "system/YSync.h"
+#include "support/YFailureMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -272,7 +272,7 @@ TEST(YGlobalLockTest, ALeaveUnlocksTheLockItsEnterTookWhenTheGlobalLockWasReplac
     YSynchronizer* const own = YGlobalLock.load();
     CountingLock other;
     YGlobalLockEnter();
-    YGlobalLockEnter(); // nested: the same lock again
+    YGlobalLockEnter();        // nested: the same lock again
     YGlobalLock.store(&other); // as YLibraryDLLInitialize does, from any thread
     YGlobalLockEnter();        // still inside the outer hold: keeps to the entered lock
     YGlobalLockLeave();

@@ -1,6 +1,6 @@
+#include "system/YThread.h"
 #include "core/YBoundary.h"
 #include "system/YLibrary.h"
-#include "system/YThread.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -153,8 +153,8 @@ TEST(YThread, BodyResultAndFailuresGiveTheExitValue)
     const Case cases[] = {
         {0, 5, 5u, 5, 1},
         {0, -3, static_cast<DWORD>(-3), -3, 1},
-        {1, 0, static_cast<DWORD>(-1), -2, 1},  // YException: result untouched, AfterRun runs
-        {2, 0, static_cast<DWORD>(-1), -2, 0},  // anything else: reported, procedure ends
+        {1, 0, static_cast<DWORD>(-1), -2, 1}, // YException: result untouched, AfterRun runs
+        {2, 0, static_cast<DWORD>(-1), -2, 0}, // anything else: reported, procedure ends
     };
     for (const Case& c : cases) {
         ResultThread thread;
@@ -400,7 +400,7 @@ TEST(YThread, APinnedLibraryStaysMappedAfterItsLastClose)
     EXPECT_NE(module, nullptr);
     EXPECT_EQ(dlclose(library), 0);
     EXPECT_NE(dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr); // still loaded
-    EXPECT_EQ(count(), 1); // and its code still runs
+    EXPECT_EQ(count(), 1);                                            // and its code still runs
 
     // Unpinned, the same library goes with its last close.
     const std::string other = scratch.Posix("Unpinned.so");

@@ -132,7 +132,8 @@ Wav ReadWav(const std::string& path)
 // The factor the test plug-ins apply for a normalised value (0 dB at 0.8, 30 dB per unit).
 float Factor(double normalised)
 {
-    return static_cast<float>(std::pow(10.0, (-24.0 + 30.0 * static_cast<double>(static_cast<float>(normalised))) / 20.0));
+    return static_cast<float>(
+        std::pow(10.0, (-24.0 + 30.0 * static_cast<double>(static_cast<float>(normalised))) / 20.0));
 }
 
 class YombrelHostTest : public testing::Test
@@ -176,21 +177,31 @@ protected:
     }
 
     YScratchFolder folder;
-    std::string vst3; // processor and controller apart
+    std::string vst3;     // processor and controller apart
     std::string combined; // one object
     std::vector<std::vector<float>> input;
 };
 
 TEST_F(YombrelHostTest, InfoShowsIdentityBusesLatencyAndParameters)
 {
-    const std::vector<std::string> vst2Lines{
-        "format:     VST 2\n", "name:       Host Gain\n", "vendor:     YOmbrel tests\n", "version:    1203\n",
-        "inputs:     Input (2 channels), Side chain (2 channels, side chain)\n", "outputs:    Output (2 channels)\n",
-        "latency:    0 samples", "parameters: 1\n", "         0  Gain  0.8000    0.00 dB\n"};
+    const std::vector<std::string> vst2Lines{"format:     VST 2\n",
+                                             "name:       Host Gain\n",
+                                             "vendor:     YOmbrel tests\n",
+                                             "version:    1203\n",
+                                             "inputs:     Input (2 channels), Side chain (2 channels, side chain)\n",
+                                             "outputs:    Output (2 channels)\n",
+                                             "latency:    0 samples",
+                                             "parameters: 1\n",
+                                             "         0  Gain  0.8000    0.00 dB\n"};
     const std::vector<std::string> vst3Lines{
-        "format:     VST 3\n", "name:       Host Gain\n", "vendor:     YOmbrel tests\n", "version:    1.2.3\n",
+        "format:     VST 3\n",
+        "name:       Host Gain\n",
+        "vendor:     YOmbrel tests\n",
+        "version:    1.2.3\n",
         "inputs:     Stereo In (2 channels), Side chain (2 channels, side chain)\n",
-        "outputs:    Stereo Out (2 channels)\n", "latency:    512 samples", "parameters: 1\n",
+        "outputs:    Stereo Out (2 channels)\n",
+        "latency:    512 samples",
+        "parameters: 1\n",
         "         0  Gain  0.8000    0.00 dB\n"};
     const std::pair<std::string, const std::vector<std::string>*> cases[] = {
         {kVst2, &vst2Lines}, {vst3, &vst3Lines}, {combined, &vst3Lines}};
@@ -199,7 +210,8 @@ TEST_F(YombrelHostTest, InfoShowsIdentityBusesLatencyAndParameters)
         EXPECT_EQ(result.code, 0) << plugin << ": " << result.err;
         EXPECT_EQ(result.err, "");
         for (const std::string& line : *lines)
-            EXPECT_NE(result.out.find(line), std::string::npos) << plugin << " lacks '" << line << "' in\n" << result.out;
+            EXPECT_NE(result.out.find(line), std::string::npos) << plugin << " lacks '" << line << "' in\n"
+                                                                << result.out;
     }
 }
 
@@ -211,16 +223,15 @@ TEST_F(YombrelHostTest, ProcessSetsParametersByNameOrIdAsDisplayOrNormalisedValu
         float factor;
     };
     const Case cases[] = {
-        {"Gain=-6", Factor(0.6)},        {"0=-6 dB", Factor(0.6)},  {"Gain=norm:0.6", Factor(0.6)},
+        {"Gain=-6", Factor(0.6)},         {"0=-6 dB", Factor(0.6)},  {"Gain=norm:0.6", Factor(0.6)},
         {"gain=norm:0.25", Factor(0.25)}, {"0=norm:1", Factor(1.0)}, {"Gain=-30", Factor(0.0)},
     };
     for (const std::string& plugin : {kVst2, vst3, combined}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(plugin + " --set " + c.set);
             // Blocks of 100: the VST 3 plug-in's latency is 100, and 1234 frames end mid-block.
-            const Result result =
-                Host(folder, {"process", plugin, folder.Posix("in.wav"), folder.Posix("out.wav"), "--set", c.set,
-                              "--block", "100"});
+            const Result result = Host(folder, {"process", plugin, folder.Posix("in.wav"), folder.Posix("out.wav"),
+                                                "--set", c.set, "--block", "100"});
             ASSERT_EQ(result.code, 0) << result.err;
             EXPECT_EQ(result.err, ""); // no progress bar when standard error is no terminal
             ExpectScaled(c.factor);
@@ -232,8 +243,9 @@ TEST_F(YombrelHostTest, ProcessCompensatesLatencyForEveryBlockSize)
 {
     for (const std::string block : {"1", "64", "512", "4096"}) {
         SCOPED_TRACE("block " + block);
-        const Result result = Host(folder, {"process", block == "64" ? combined : vst3, folder.Posix("in.wav"), folder.Posix("out.wav"),
-                                            "--block", block, "--side", folder.Posix("in.wav")});
+        const Result result =
+            Host(folder, {"process", block == "64" ? combined : vst3, folder.Posix("in.wav"), folder.Posix("out.wav"),
+                          "--block", block, "--side", folder.Posix("in.wav")});
         ASSERT_EQ(result.code, 0) << result.err;
         ExpectScaled(Factor(0.8));
     }
@@ -298,7 +310,8 @@ TEST_F(YombrelHostTest, ErrorsAreOneLineWithUsageOrFailureCode)
         {{"process", kVst2, in, out, "--state-in", folder.Posix("garbage.bin")}, 1, "refused the state"},
         {{"process", kVst2, in, out, "--state-in", folder.Posix("none.bin")}, 1, "no such file"},
         {{"process", vst3, in, out, "--side", folder.Posix("side48.wav")}, 1, "another sample rate"},
-        {{"demo", "--vst3", folder.Posix("YOmbrel.vst3"), "--out", folder.Posix("demo")}, 1,
+        {{"demo", "--vst3", folder.Posix("YOmbrel.vst3"), "--out", folder.Posix("demo")},
+         1,
          "the demo needs the built plug-in"},
     };
     for (const Case& c : cases) {

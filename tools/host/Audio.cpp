@@ -121,7 +121,8 @@ RenderResult Render(Plugin& plugin, const Audio& input, const Audio* side, int b
 
     std::vector<std::vector<float>> mainBlock(mainSources.size(), std::vector<float>(blockSize));
     std::vector<std::vector<float>> sideBlock(sideSources.size(), std::vector<float>(blockSize));
-    std::vector<std::vector<float>> outBlock(static_cast<size_t>(plugin.OutputChannels()), std::vector<float>(blockSize));
+    std::vector<std::vector<float>> outBlock(static_cast<size_t>(plugin.OutputChannels()),
+                                             std::vector<float>(blockSize));
     std::vector<float*> mainPointers, sidePointers, outPointers;
     for (auto& channel : mainBlock)
         mainPointers.push_back(channel.data());

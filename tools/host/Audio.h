@@ -10,7 +10,7 @@ struct Audio
 {
     double sampleRate = 48000.0;
     std::vector<std::vector<float>> channels; // each the same length
-    int format = 0; // the libsndfile format it was read with, 0 for made audio
+    int format = 0;                           // the libsndfile format it was read with, 0 for made audio
 
     int64_t Frames() const { return channels.empty() ? 0 : static_cast<int64_t>(channels[0].size()); }
 };

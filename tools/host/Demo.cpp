@@ -63,9 +63,11 @@ std::vector<float> Speech(size_t frames)
                     tone += std::sin(phase * harmonic) / harmonic;
                 tone += 0.05 * random.Uniform(-1.0, 1.0);
                 const size_t frame = at + i;
-                const double level = kStretchLevels[std::min(std::size(kStretchLevels) - 1,
+                const double level = kStretchLevels[std::min(
+                    std::size(kStretchLevels) - 1,
                     static_cast<size_t>(static_cast<double>(frame) / kSampleRate / kStretchSeconds))];
-                voice[frame] = static_cast<float>(kVoicePeak * std::pow(10.0, level / 20.0) * loudness * envelope * tone / 2.45);
+                voice[frame] =
+                    static_cast<float>(kVoicePeak * std::pow(10.0, level / 20.0) * loudness * envelope * tone / 2.45);
             }
             at += length + static_cast<size_t>(random.Uniform(0.03, 0.08) * kSampleRate);
         }
@@ -100,7 +102,7 @@ Audio MusicBed(size_t frames)
 struct Loudness
 {
     double integrated = -HUGE_VAL; // LUFS
-    double range = 0.0; // LU
+    double range = 0.0;            // LU
 };
 
 Loudness Measure(const Audio& audio)

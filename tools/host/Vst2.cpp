@@ -141,8 +141,7 @@ public:
         const bool wasOn = on_;
         Suspend();
         std::vector<uint8_t> copy(state);
-        const VstIntPtr accepted =
-            Dispatch(effSetChunk, 0, static_cast<VstIntPtr>(copy.size()), copy.data());
+        const VstIntPtr accepted = Dispatch(effSetChunk, 0, static_cast<VstIntPtr>(copy.size()), copy.data());
         if (wasOn)
             Resume();
         if (accepted == 0)

@@ -152,7 +152,8 @@ public:
         for (size_t index = 0; index < outs.size(); ++index)
             outputBuses_[index] = Bus(kOutput, static_cast<int32>(index));
         for (int32 index = 0; index < static_cast<int32>(inputBuses_.size()); ++index)
-            component_->activateBus(kAudio, kInput, index, !inputBuses_[static_cast<size_t>(index)].auxiliary || sideChain);
+            component_->activateBus(kAudio, kInput, index,
+                                    !inputBuses_[static_cast<size_t>(index)].auxiliary || sideChain);
         for (int32 index = 0; index < static_cast<int32>(outputBuses_.size()); ++index)
             component_->activateBus(kAudio, kOutput, index, index == 0);
         if (processor_->canProcessSampleSize(kSample32) != kResultOk)
@@ -411,8 +412,8 @@ private:
         pending_.clear();
 
         processContext_.state = ProcessContext::kPlaying | ProcessContext::kTempoValid | ProcessContext::kTimeSigValid |
-                               ProcessContext::kProjectTimeMusicValid | ProcessContext::kBarPositionValid |
-                               ProcessContext::kContTimeValid;
+                                ProcessContext::kProjectTimeMusicValid | ProcessContext::kBarPositionValid |
+                                ProcessContext::kContTimeValid;
         processContext_.sampleRate = transport.sampleRate;
         processContext_.projectTimeSamples = transport.position;
         processContext_.continousTimeSamples = transport.position;
@@ -446,7 +447,8 @@ private:
             IParamValueQueue* queue = outputChanges_.getParameterData(index);
             int32 offset = 0;
             ParamValue value = 0.0;
-            if (queue && queue->getPointCount() > 0 && queue->getPoint(queue->getPointCount() - 1, offset, value) == kResultOk)
+            if (queue && queue->getPointCount() > 0 &&
+                queue->getPoint(queue->getPointCount() - 1, offset, value) == kResultOk)
                 controller_->setParamNormalized(queue->getParameterId(), value);
         }
     }
