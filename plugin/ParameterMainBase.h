@@ -25,18 +25,6 @@ public:
     virtual void UpdateLayout() = 0;
 };
 
-template <class T>
-T YLoadRelaxed(T& field)
-{
-    return std::atomic_ref<T>(field).load(std::memory_order_relaxed);
-}
-
-template <class T>
-void YStoreRelaxed(T& field, T value)
-{
-    std::atomic_ref<T>(field).store(value, std::memory_order_relaxed);
-}
-
 class ParameterMainBase : public YAudioPlugin::AutomationAdapter
 {
 public:

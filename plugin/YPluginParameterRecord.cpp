@@ -97,14 +97,15 @@ void YPluginParameterRecord::ClampValue()
 bool YPluginParameterRecord::GetRamp(int32_t n, float& start, float& increment)
 {
     FloatValue& f = floatValue;
-    if (std::fabs(f.value - f.rampStart) < 1e-50) {
-        start = static_cast<float>(f.value);
+    const double value = YLoadRelaxed(f.value);
+    if (std::fabs(value - f.rampStart) < 1e-50) {
+        start = static_cast<float>(value);
         increment = 0.0f;
         return false;
     }
     start = static_cast<float>(f.rampStart);
-    increment = static_cast<float>((f.value - f.rampStart) / n);
-    f.rampStart = f.value;
+    increment = static_cast<float>((value - f.rampStart) / n);
+    f.rampStart = value;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The record of one effect parameter, the modulation entries of an effect, and the preset
 // randomiser that random settings reach through them.
+#include <atomic>
 #include <cstdint>
 
 #include "core/YList.h"
@@ -16,6 +17,20 @@ public:
     // loaded, 0 when nothing was.
     virtual int32_t Randomize() = 0;
 };
+
+// Record values and flags are written by the host's and the editor's threads and read by the
+// audio thread: every such access is a relaxed atomic one.
+template <class T>
+T YLoadRelaxed(T& field)
+{
+    return std::atomic_ref<T>(field).load(std::memory_order_relaxed);
+}
+
+template <class T>
+void YStoreRelaxed(T& field, T value)
+{
+    std::atomic_ref<T>(field).store(value, std::memory_order_relaxed);
+}
 
 struct YPluginParameterRecord;
 
@@ -158,7 +173,12 @@ struct YPluginParameterRecord
     // Clamps the value into its range: float and integer limits, enumeration 0..count-1.
     void ClampValue();
     // The float value that processing reads: the second value while it is in use.
-    double GetCurrent() const { return (flags[0] & Flag0SecondValue) != 0 ? floatValue.second : floatValue.value; }
+    double GetCurrent() const
+    {
+        auto& self = const_cast<YPluginParameterRecord&>(*this);
+        return (YLoadRelaxed(self.flags[0]) & Flag0SecondValue) != 0 ? YLoadRelaxed(self.floatValue.second)
+                                                                     : YLoadRelaxed(self.floatValue.value);
+    }
     // The ramp of a float value across n samples from its ramp start; the ramp start then
     // takes the value. Answers false (start = value, increment 0) when nothing changed.
     bool GetRamp(int32_t n, float& start, float& increment);

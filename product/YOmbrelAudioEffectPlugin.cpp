@@ -393,7 +393,7 @@ void YOmbrelAudioEffectPlugin::Process(YPluginProcessContext* /*context*/, float
         heldGain_ = last;
         InspectTargetGain(target, n);
         if (write) {
-            records_[RecordAutomatedGain].floatValue.value = smoothed;
+            YStoreRelaxed(records_[RecordAutomatedGain].floatValue.value, static_cast<double>(smoothed));
             NotifyParameterChanged(RecordAutomatedGain);
         }
     }
