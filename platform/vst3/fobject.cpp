@@ -13,13 +13,12 @@ tresult PLUGIN_API FObject::queryInterface(const TUID queryIid, void** obj)
 
 uint32 PLUGIN_API FObject::addRef()
 {
-    return static_cast<uint32>(refCount_.fetch_add(1, std::memory_order_relaxed) + 1);
+    return refCount_.Add();
 }
 
 uint32 PLUGIN_API FObject::release()
 {
-    // The last release must see every write made through the other references.
-    const int32 count = refCount_.fetch_sub(1, std::memory_order_acq_rel) - 1;
+    const int32 count = refCount_.Release();
     if (count == 0) {
         delete this;
         return 0;

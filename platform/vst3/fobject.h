@@ -7,6 +7,20 @@
 
 namespace Steinberg {
 
+// The count behind every reference-counted object of the layer: one reference (the creator's)
+// at the start; Release answers the count left, and the owner deletes itself at 0.
+class RefCount
+{
+public:
+    uint32 Add() { return static_cast<uint32>(count_.fetch_add(1, std::memory_order_relaxed) + 1); }
+    // The last release must see every write made through the other references.
+    int32 Release() { return count_.fetch_sub(1, std::memory_order_acq_rel) - 1; }
+    int32 Get() const { return count_.load(std::memory_order_relaxed); }
+
+private:
+    std::atomic<int32> count_{1};
+};
+
 class FObject : public FUnknown
 {
 public:
@@ -20,10 +34,10 @@ public:
     uint32 PLUGIN_API addRef() override;
     uint32 PLUGIN_API release() override;
 
-    int32 getRefCount() const { return refCount_.load(std::memory_order_relaxed); }
+    int32 getRefCount() const { return refCount_.Get(); }
 
 private:
-    std::atomic<int32> refCount_{1};
+    RefCount refCount_;
 };
 
 } // namespace Steinberg

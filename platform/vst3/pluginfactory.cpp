@@ -75,12 +75,12 @@ tresult PLUGIN_API CPluginFactory::queryInterface(const TUID queryIid, void** ob
 
 uint32 PLUGIN_API CPluginFactory::addRef()
 {
-    return static_cast<uint32>(refCount_.fetch_add(1, std::memory_order_relaxed) + 1);
+    return refCount_.Add();
 }
 
 uint32 PLUGIN_API CPluginFactory::release()
 {
-    const int32 count = refCount_.fetch_sub(1, std::memory_order_acq_rel) - 1;
+    const int32 count = refCount_.Release();
     if (count == 0) {
         delete this;
         return 0;

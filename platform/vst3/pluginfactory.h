@@ -2,6 +2,7 @@
 // The class factory a plug-in module hands to its host: its vendor record and the registered
 // classes, each with its creation function. gPluginFactory is the module's one factory; it is
 // cleared when that factory is destroyed, so a later GetPluginFactory builds a new one.
+#include "platform/vst3/fobject.h"
 #include "platform/vst3/ipluginbase.h"
 
 #include <atomic>
@@ -53,7 +54,7 @@ private:
 
     const ClassEntry* entry(int32 index) const;
 
-    std::atomic<int32> refCount_{1};
+    RefCount refCount_;
     PFactoryInfo factoryInfo_;
     std::vector<ClassEntry> classes_;
 };
