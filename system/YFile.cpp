@@ -253,7 +253,8 @@ void YFile::CreateFolder(const YString& path)
 {
     if (DirectoryExists(path))
         return;
-    if (!CreateDirectoryW(Wide(path).c_str(), nullptr))
+    // Another thread or process may make the same folder between the check and the call.
+    if (!CreateDirectoryW(Wide(path).c_str(), nullptr) && !DirectoryExists(path))
         ThrowFileError("Could not create path \"{0}\".", &path);
 }
 

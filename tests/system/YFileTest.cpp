@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -104,6 +106,33 @@ TEST(YFileCreate, CreatePathMakesEveryMissingLevel)
     // The level that is a file stops the chain.
     EXPECT_EQ(YFailureMessage([&] { YFile::CreatePath(Y(dir.Windows("file/sub"))); }),
               "Could not create path \"" + dir.Windows("file") + "\". The file or folder already exists.");
+}
+
+TEST(YFileCreate, ThreadsCreatingOnePathAtOnceAllSucceed)
+{
+    // Two plug-in instances may make the same data folder at the same moment.
+    YScratchFolder dir;
+    for (int round = 0; round < 20; ++round) {
+        const YString path = Y(dir.Windows("r" + std::to_string(round) + "/a/b/c/d"));
+        std::atomic<int> failures{0};
+        std::atomic<bool> go{false};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 8; ++t)
+            threads.emplace_back([&] {
+                while (!go.load())
+                    std::this_thread::yield();
+                try {
+                    YFile::CreatePath(path);
+                } catch (const YException&) {
+                    failures.fetch_add(1);
+                }
+            });
+        go.store(true);
+        for (std::thread& thread : threads)
+            thread.join();
+        EXPECT_EQ(failures.load(), 0) << "round " << round;
+        EXPECT_TRUE(YFile::DirectoryExists(path));
+    }
 }
 
 TEST(YFileRename, EqualTextsDoNothingAndFailuresNameBothPaths)
