@@ -164,7 +164,7 @@ void YAudioPluginVSTAdapter::getParameterLabel(VstInt32 index, char* label)
         *label = 0;
     YBoundary("YAudioPluginVSTAdapter::getParameterLabel", [&] {
         if (IsParameterIndex(index))
-            CopyText(plugin_->GetParameterUnitsName(index), label, kVstMaxParamStrLen);
+            CopyText(plugin_->GetParameterUnitsName(index), label, ParameterTextRoom);
     });
 }
 
@@ -174,7 +174,7 @@ void YAudioPluginVSTAdapter::getParameterDisplay(VstInt32 index, char* text)
         *text = 0;
     YBoundary("YAudioPluginVSTAdapter::getParameterDisplay", [&] {
         if (IsParameterIndex(index))
-            CopyText(plugin_->GetParameterValueName(index), text, kVstMaxParamStrLen);
+            CopyText(plugin_->GetParameterValueName(index), text, ParameterTextRoom);
     });
 }
 
@@ -184,7 +184,7 @@ void YAudioPluginVSTAdapter::getParameterName(VstInt32 index, char* text)
         *text = 0;
     YBoundary("YAudioPluginVSTAdapter::getParameterName", [&] {
         if (IsParameterIndex(index))
-            CopyText(plugin_->GetParameterID(index).Mid(0, ParameterNameLength), text, ParameterNameLength + 1);
+            CopyText(plugin_->GetParameterID(index).Mid(0, ParameterNameLength), text, ParameterTextRoom);
     });
 }
 

@@ -25,7 +25,10 @@ public:
     static constexpr VstInt32 BlockTimeFilter = 0x3EC7;
     static constexpr VstInt32 EventTimeFilter = 0x2E00;
     // The parameter name handed to the host is the identifier cut to this many characters.
+    // The display and unit texts get the same room: the interface's 8 bytes cut most
+    // values, and every host gives the name's room.
     static constexpr int32_t ParameterNameLength = 24;
+    static constexpr int32_t ParameterTextRoom = ParameterNameLength + 1;
 
     // Takes over the plug-in (deleted with the adapter) and the instance's count; an instance
     // not counted yet is counted here.

@@ -382,7 +382,7 @@ TEST_F(YAudioPluginVSTAdapterTest, ParameterTextsAndHostIndicesOutOfRange)
     Dispatch(effGetParamName, 1, 0, text);
     EXPECT_STREQ(text, "Short");
     Dispatch(effGetParamDisplay, 1, 0, text);
-    EXPECT_STREQ(text, "-12.345"); // the interface's 8 bytes, the zero inside
+    EXPECT_STREQ(text, "-12.345 dB");
     Dispatch(effGetParamLabel, 1, 0, text);
     EXPECT_STREQ(text, "dB");
 
@@ -615,4 +615,24 @@ TEST_F(YAudioPluginVSTAdapterTest, AVST2AndAVST3InstanceShareTheModule)
     EXPECT_EQ(YTheModule.load(), nullptr);
     EXPECT_NE(seen[0], nullptr);
     EXPECT_NE(seen[1], nullptr);
+}
+
+TEST_F(YAudioPluginVSTAdapterTest, AHostWithoutAVersionGetsNoInstanceAndNoModule)
+{
+    YDestroyModuleInstance();
+    host_.version = 0;
+    EXPECT_EQ(YVSTPluginMain(&Host::Callback), nullptr);
+    EXPECT_EQ(host_.opcodes, std::vector<VstInt32>{audioMasterVersion});
+    EXPECT_EQ(YTheModule.load(), nullptr);
+    EXPECT_EQ(YGetPluginInstanceCount(), 0);
+
+    // A host with a version gets the product's instance, counted until it is closed.
+    host_.version = 2400;
+    AEffect* effect = YVSTPluginMain(&Host::Callback);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_NE(YTheModule.load(), nullptr);
+    EXPECT_EQ(YGetPluginInstanceCount(), 1);
+    effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+    EXPECT_EQ(YTheModule.load(), nullptr);
+    EXPECT_EQ(YGetPluginInstanceCount(), 0);
 }
