@@ -1,0 +1,194 @@
+// The built plug-in library as a VST 2 host loads it: dlopen, the entry point, the dispatcher.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/vst2/aeffectx.h"
+#include "support/YThreadsAtOnce.h"
+
+namespace {
+
+using Vst2Entry = AEffect* (*)(audioMasterCallback);
+using DllFunction = bool (*)();
+
+std::atomic<VstIntPtr> gHostVersion{2400};
+std::atomic<int> gHostCalls{0};
+std::atomic<int> gOtherThanVersion{0};
+
+VstIntPtr VSTCALLBACK HostCallback(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float)
+{
+    gHostCalls++;
+    if (opcode == audioMasterVersion)
+        return gHostVersion.load();
+    gOtherThanVersion++;
+    return 0;
+}
+
+class YOmbrelVst2 : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        gHostVersion = 2400;
+        gHostCalls = 0;
+        gOtherThanVersion = 0;
+        handle_ = ::dlopen(YOMBREL_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(handle_, nullptr) << ::dlerror();
+        entry_ = reinterpret_cast<Vst2Entry>(::dlsym(handle_, "VSTPluginMain"));
+        ASSERT_NE(entry_, nullptr);
+    }
+    void TearDown() override
+    {
+        if (effect_ != nullptr)
+            Dispatch(effClose);
+        if (handle_ != nullptr) {
+            EXPECT_EQ(::dlclose(handle_), 0);
+        }
+    }
+
+    AEffect* Open()
+    {
+        effect_ = entry_(&HostCallback);
+        if (effect_ != nullptr)
+            Dispatch(effOpen);
+        return effect_;
+    }
+    VstIntPtr Dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f)
+    {
+        return effect_->dispatcher(effect_, opcode, index, value, ptr, opt);
+    }
+    VstIntPtr CanDo(const char* query)
+    {
+        std::string text(query);
+        return Dispatch(effCanDo, 0, 0, text.data());
+    }
+    std::vector<uint8_t> Chunk()
+    {
+        void* data = nullptr;
+        const VstIntPtr size = Dispatch(effGetChunk, 0, 0, &data);
+        const uint8_t* bytes = static_cast<const uint8_t*>(data);
+        return size > 0 && bytes != nullptr ? std::vector<uint8_t>(bytes, bytes + size) : std::vector<uint8_t>();
+    }
+
+    void* handle_ = nullptr;
+    Vst2Entry entry_ = nullptr;
+    AEffect* effect_ = nullptr;
+};
+
+} // namespace
+
+TEST_F(YOmbrelVst2, EntryPointsAndAHostWithoutAVersion)
+{
+    EXPECT_EQ(::dlsym(handle_, "main"), reinterpret_cast<void*>(entry_));
+    auto init = reinterpret_cast<DllFunction>(::dlsym(handle_, "InitDll"));
+    auto exit = reinterpret_cast<DllFunction>(::dlsym(handle_, "ExitDll"));
+    ASSERT_NE(init, nullptr);
+    EXPECT_EQ(reinterpret_cast<void*>(exit), reinterpret_cast<void*>(init));
+    EXPECT_TRUE(init());
+    EXPECT_TRUE(exit());
+
+    gHostVersion = 0;
+    EXPECT_EQ(entry_(&HostCallback), nullptr);
+    EXPECT_EQ(reinterpret_cast<Vst2Entry>(::dlsym(handle_, "main"))(&HostCallback), nullptr);
+    EXPECT_EQ(gHostCalls.load(), 2); // the version request only, nothing was made
+    EXPECT_EQ(gOtherThanVersion.load(), 0);
+    EXPECT_EQ(entry_(nullptr), nullptr);
+}
+
+TEST_F(YOmbrelVst2, TheEffectAnswersTheHost)
+{
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(effect_->magic, kEffectMagic);
+    EXPECT_EQ(effect_->uniqueID, CCONST('Y', 'O', 'm', 'b'));
+    EXPECT_NE(effect_->flags & effFlagsCanReplacing, 0);
+    EXPECT_NE(effect_->flags & effFlagsProgramChunks, 0);
+    EXPECT_GT(effect_->numParams, 0);
+
+    char text[256] = {};
+    EXPECT_EQ(Dispatch(effGetEffectName, 0, 0, text), 1);
+    EXPECT_STREQ(text, "YOmbrel");
+    EXPECT_EQ(Dispatch(effGetVendorString, 0, 0, text), 1);
+    EXPECT_STREQ(text, "Corvalen");
+    EXPECT_EQ(Dispatch(effGetVendorVersion), 1);
+
+    EXPECT_EQ(CanDo("bypass"), -1);
+    EXPECT_EQ(CanDo("receiveVstTimeInfo"), 1);
+    EXPECT_EQ(CanDo("receiveVstTimeInfo "), 0);
+    EXPECT_EQ(CanDo("plugAsChannelInsert"), 1);
+    const VstIntPtr receives = CanDo("receiveVstMidiEvent");
+    for (const char* query : {"receiveVstEvents", "receiveVstEvent", "receiveVstMidiEvents"})
+        EXPECT_EQ(CanDo(query), receives) << query;
+
+    for (VstInt32 index = 0; index < effect_->numParams; ++index) {
+        std::memset(text, 'x', sizeof text);
+        text[sizeof text - 1] = 0;
+        Dispatch(effGetParamName, index, 0, text);
+        EXPECT_LE(std::strlen(text), 24u) << index;
+        EXPECT_GT(std::strlen(text), 0u) << index;
+    }
+    text[0] = 'x';
+    Dispatch(effGetParamName, effect_->numParams, 0, text);
+    EXPECT_STREQ(text, "");
+    EXPECT_EQ(effect_->getParameter(effect_, -1), 0.0f);
+
+    Dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
+    Dispatch(effSetBlockSize, 0, 256);
+    Dispatch(effMainsChanged, 0, 1);
+    std::vector<float> buffers(static_cast<size_t>(effect_->numInputs + effect_->numOutputs) * 256, 0.25f);
+    std::vector<float*> inputs, outputs;
+    for (VstInt32 i = 0; i < effect_->numInputs; ++i)
+        inputs.push_back(&buffers[static_cast<size_t>(i) * 256]);
+    for (VstInt32 i = 0; i < effect_->numOutputs; ++i)
+        outputs.push_back(&buffers[static_cast<size_t>(effect_->numInputs + i) * 256]);
+    for (int block = 0; block < 4; ++block)
+        effect_->processReplacing(effect_, inputs.data(), outputs.data(), 256);
+    for (float* output : outputs)
+        for (int i = 0; i < 256; ++i)
+            ASSERT_TRUE(std::isfinite(output[i]));
+}
+
+TEST_F(YOmbrelVst2, TheChunkIsPackedAndLoadsBack)
+{
+    ASSERT_NE(Open(), nullptr);
+    const std::vector<uint8_t> chunk = Chunk();
+    ASSERT_GE(chunk.size(), 2u);
+    EXPECT_EQ(chunk[0], 0x78);
+    EXPECT_EQ(chunk[1], 0xDA);
+    std::vector<uint8_t> copy(chunk);
+    EXPECT_EQ(Dispatch(effSetChunk, 0, static_cast<VstIntPtr>(copy.size()), copy.data()), 1);
+    EXPECT_EQ(Chunk(), chunk);
+
+    std::string plain = "<?xml version=\"1.0\" encoding=\"utf-8\"?><settings/>";
+    EXPECT_EQ(Dispatch(effSetChunk, 0, static_cast<VstIntPtr>(plain.size()), plain.data()), 1);
+    std::string garbage = "\x78\xDA garbage";
+    EXPECT_EQ(Dispatch(effSetChunk, 0, static_cast<VstIntPtr>(garbage.size()), garbage.data()), 0);
+}
+
+// Hosts open and close instances from several threads at once; each instance finds the library
+// ready and leaves it intact (the address sanitizer reports any use of a destroyed module).
+TEST_F(YOmbrelVst2, EightThreadsOpenAndCloseInstancesAtOnce)
+{
+    constexpr int rounds = 6;
+    std::atomic<int> failures{0};
+    YRunOnThreadsAtOnce(8, [&](int) {
+        for (int round = 0; round < rounds; ++round) {
+            AEffect* effect = entry_(&HostCallback);
+            if (effect == nullptr) {
+                failures++;
+                continue;
+            }
+            char name[64] = {};
+            effect->dispatcher(effect, effGetEffectName, 0, 0, name, 0.0f);
+            if (std::strcmp(name, "YOmbrel") != 0)
+                failures++;
+            effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+        }
+    });
+    EXPECT_EQ(failures.load(), 0);
+}
