@@ -11,7 +11,9 @@ class Library
 public:
     explicit Library(const std::string& path)
     {
-        handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        // A name without a slash would be looked up on the library search path, not here.
+        const std::string file = path.find('/') == std::string::npos ? "./" + path : path;
+        handle_ = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!handle_) {
             const char* reason = dlerror();
             throw HostError("cannot load plug-in '" + path + "': " + (reason ? reason : "unknown error"));
