@@ -358,3 +358,57 @@ TEST_F(YombrelHostTest, DemoRunsBothFormatsAndFindsThemIdentical)
 }
 
 } // namespace
+
+// The built plug-in itself, as a user first meets it.
+TEST_F(YombrelHostTest, TheBuiltPlugInRidesTheDemoLevelAlikeInBothFormats)
+{
+    const Result result = Host(folder, {"demo", "--vst3", YOMBREL_VST3_BUNDLE_PATH, "--vst2", YOMBREL_PLUGIN_PATH,
+                                        "--out", folder.Posix("demo")});
+    ASSERT_EQ(result.code, 0) << result.err;
+    EXPECT_NE(result.out.find("VST 2 and VST 3 outputs identical: yes"), std::string::npos) << result.out;
+    const Wav in = ReadWav(folder.Posix("demo/input.wav"));
+    const Wav out = ReadWav(folder.Posix("demo/vst3.wav"));
+    ASSERT_EQ(out.channels.size(), 2u);
+    ASSERT_EQ(out.channels[0].size(), in.channels[0].size());
+    // The stretches 12 dB above and below the base level come out closer than they went in.
+    auto peak = [](const Wav& wav, double from, double to) {
+        float most = 0.0f;
+        for (size_t i = static_cast<size_t>(from * 48000); i < static_cast<size_t>(to * 48000); ++i)
+            most = std::max(most, std::fabs(wav.channels[0][i]));
+        return 20.0 * std::log10(most);
+    };
+    const double spreadIn = peak(in, 10.0, 12.0) - peak(in, 4.0, 6.0);
+    const double spreadOut = peak(out, 10.0, 12.0) - peak(out, 4.0, 6.0);
+    EXPECT_LT(spreadOut, spreadIn - 6.0) << spreadIn << " dB in, " << spreadOut << " dB out";
+}
+
+// With the whole look-ahead the plug-in delays its audio; the host takes the reported latency
+// back out, so the output lines up with the input in either format.
+TEST_F(YombrelHostTest, TheBuiltPlugInsLookAheadIsCompensated)
+{
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> noise(-0.25f, 0.25f);
+    std::vector<std::vector<float>> noiseInput(2, std::vector<float>(48000));
+    for (size_t i = 0; i < noiseInput[0].size(); ++i)
+        noiseInput[0][i] = noiseInput[1][i] = noise(random);
+    WriteWav(folder.Posix("noise.wav"), noiseInput, 48000);
+    for (const char* plugin : {YOMBREL_PLUGIN_PATH, YOMBREL_VST3_BUNDLE_PATH}) {
+        const Result result = Host(folder, {"process", plugin, folder.Posix("noise.wav"), folder.Posix("out.wav"),
+                                            "--set", "General - Look-ahead=norm:1", "--block", "300"});
+        ASSERT_EQ(result.code, 0) << plugin << ": " << result.err;
+        const Wav out = ReadWav(folder.Posix("out.wav"));
+        ASSERT_EQ(out.channels.size(), 2u);
+        int best = 0;
+        double bestSum = -HUGE_VAL;
+        for (int lag = -2000; lag <= 2000; lag += 1) {
+            double sum = 0.0;
+            for (size_t i = 20000; i < 30000; i += 5)
+                sum += static_cast<double>(noiseInput[0][i]) * out.channels[0][static_cast<size_t>(static_cast<int>(i) + lag)];
+            if (sum > bestSum) {
+                bestSum = sum;
+                best = lag;
+            }
+        }
+        EXPECT_EQ(best, 0) << plugin;
+    }
+}

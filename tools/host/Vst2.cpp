@@ -95,7 +95,16 @@ public:
         silence_.assign(static_cast<size_t>(maxBlock), 0.0f);
         UpdateTime(Transport{0, sampleRate});
     }
-    int Latency() override { return effect_->initialDelay; }
+    int Latency() override
+    {
+        // Effects often take a new latency only when resumed: restart as hosts do before playing.
+        if (changed_ && on_) {
+            Suspend();
+            Resume();
+        }
+        changed_ = false;
+        return effect_->initialDelay;
+    }
 
     std::string Display(uint32_t id, double normalised) override
     {
@@ -122,6 +131,7 @@ public:
     void SetValue(uint32_t id, double normalised) override
     {
         effect_->setParameter(effect_, Index(id), static_cast<float>(normalised));
+        changed_ = true;
     }
 
     std::vector<uint8_t> SaveState() override
@@ -286,6 +296,7 @@ private:
     double sampleRate_ = 44100.0;
     int blockSize_ = 512;
     bool on_ = false;
+    bool changed_ = false; // a value was set since the last resume
     std::vector<float*> inputs_;
     std::vector<float*> outputs_;
     std::vector<float> silence_;
