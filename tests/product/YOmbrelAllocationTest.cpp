@@ -1,0 +1,130 @@
+// The built plug-in allocates nothing on the audio thread once processing is set up: after
+// warm-up blocks at the extremes, 1,000 blocks with look-ahead and speed swept over their whole
+// ranges, MIDI in, and whatever automation and MIDI the plug-in sends back make no heap
+// allocation, through either entry.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "YOmbrelHosts.h"
+#include "support/YAllocationCounter.h"
+
+namespace {
+
+using namespace YOmbrelHosts;
+
+constexpr int kBlock = 512;
+constexpr int kBlocks = 1000;
+
+// The value of a parameter swept over its range: every block a new one, the extremes included.
+double Sweep(int block, int stride)
+{
+    return static_cast<double>((block * stride) % 101) / 100.0;
+}
+
+int Vst2Index(Vst2Instance& instance, const std::string& name)
+{
+    for (VstInt32 index = 0; index < instance.effect->numParams; ++index) {
+        char text[256] = {};
+        instance.Dispatch(effGetParamName, index, 0, text);
+        if (name == text)
+            return index;
+    }
+    return -1;
+}
+
+Steinberg::Vst::ParamID Vst3Id(Vst3Instance& instance, const std::u16string& name)
+{
+    for (Steinberg::int32 index = 0; index < instance.controller->getParameterCount(); ++index) {
+        Steinberg::Vst::ParameterInfo info{};
+        if (instance.controller->getParameterInfo(index, info) == Steinberg::kResultOk &&
+            name == std::u16string(info.title))
+            return info.id;
+    }
+    return static_cast<Steinberg::Vst::ParamID>(-1);
+}
+
+} // namespace
+
+TEST(YOmbrelAllocation, Vst2ProcessReplacingAllocatesNothing)
+{
+    const Library library(YOMBREL_PLUGIN_PATH);
+    ASSERT_NE(library.handle, nullptr) << ::dlerror();
+    Vst2Instance instance(library);
+    ASSERT_NE(instance.effect, nullptr);
+    const int lookAhead = Vst2Index(instance, "General - Look-ahead");
+    const int speed = Vst2Index(instance, "Advanced - Speed");
+    ASSERT_GE(lookAhead, 0);
+    ASSERT_GE(speed, 0);
+    instance.Prepare(48000.0, kBlock);
+    Buffers buffers;
+
+    auto block = [&](int i) {
+        instance.effect->setParameter(instance.effect, lookAhead, static_cast<float>(Sweep(i, 37)));
+        instance.effect->setParameter(instance.effect, speed, static_cast<float>(Sweep(i, 53)));
+        instance.effect->setParameter(instance.effect, i % instance.effect->numParams, static_cast<float>(Sweep(i, 7)));
+        instance.QueueMidi(i % kBlock, 0x90, static_cast<uint8_t>(36 + i % 48), 100);
+        instance.QueueMidi((i * 3) % kBlock, 0xB0, static_cast<uint8_t>(i % 120), static_cast<uint8_t>(i % 128));
+        instance.QueueMidi((i * 5) % kBlock, 0xE0, 0, static_cast<uint8_t>(i % 128));
+        instance.QueueMidi((i * 7) % kBlock, 0x80, static_cast<uint8_t>(36 + (i + 47) % 48), 0);
+        instance.Process(buffers, kBlock);
+    };
+    // Warm-up over the extremes of both, one after the other and together.
+    for (int i = 0; i < 202; ++i)
+        block(i);
+
+    YAllocationCounter::Scope scope;
+    for (int i = 0; i < kBlocks; ++i)
+        block(i);
+    EXPECT_EQ(scope.Count(), 0);
+    std::printf("VST 2: %d automation writes and %d MIDI events came back\n", instance.automationWrites.load(),
+                instance.midiOut.load());
+    // The hooks see the loaded library's heap: saving the state there allocates.
+    YAllocationCounter::Scope saving;
+    EXPECT_FALSE(instance.Chunk().empty());
+    EXPECT_GT(saving.Count(), 0);
+}
+
+TEST(YOmbrelAllocation, Vst3ProcessAllocatesNothing)
+{
+    const Library library(YOMBREL_VST3_PLUGIN_PATH);
+    ASSERT_NE(library.handle, nullptr) << ::dlerror();
+    Vst3Instance instance(library);
+    ASSERT_TRUE(instance.Ready());
+    const Steinberg::Vst::ParamID lookAhead = Vst3Id(instance, u"General - Look-ahead");
+    const Steinberg::Vst::ParamID speed = Vst3Id(instance, u"Advanced - Speed");
+    ASSERT_NE(lookAhead, static_cast<Steinberg::Vst::ParamID>(-1));
+    ASSERT_NE(speed, static_cast<Steinberg::Vst::ParamID>(-1));
+    // The first of the parameters that stand for MIDI controllers, when the plug-in has them.
+    Steinberg::Vst::ParamID controller = 0;
+    Steinberg::Vst::IMidiMapping* mapping = nullptr;
+    if (instance.component->queryInterface(Steinberg::Vst::IMidiMapping::iid, reinterpret_cast<void**>(&mapping)) ==
+        Steinberg::kResultOk) {
+        mapping->getMidiControllerAssignment(0, 0, Steinberg::Vst::kCtrlModWheel, controller);
+        mapping->release();
+    }
+    ASSERT_TRUE(instance.Prepare(48000.0, kBlock));
+    Buffers buffers;
+
+    auto block = [&](int i) {
+        instance.QueueChange(lookAhead, Sweep(i, 37), 0);
+        instance.QueueChange(lookAhead, Sweep(i + 1, 37), kBlock / 2);
+        instance.QueueChange(speed, Sweep(i, 53), (i * 11) % kBlock);
+        instance.QueueChange(static_cast<Steinberg::Vst::ParamID>(i % 10), Sweep(i, 7), 0);
+        if (controller != 0)
+            instance.QueueChange(controller, Sweep(i, 13), (i * 3) % kBlock);
+        instance.QueueNote(i % kBlock, true, 36 + i % 48);
+        instance.QueueNote((i * 7) % kBlock, false, 36 + (i + 47) % 48);
+        ASSERT_EQ(instance.Process(buffers, kBlock), Steinberg::kResultOk);
+    };
+    for (int i = 0; i < 202; ++i)
+        block(i);
+
+    YAllocationCounter::Scope scope;
+    for (int i = 0; i < kBlocks; ++i)
+        block(i);
+    EXPECT_EQ(scope.Count(), 0);
+    std::printf("VST 3: %d automation writes and %d MIDI events came back\n", instance.automationWrites,
+                instance.midiOut);
+}
