@@ -50,24 +50,6 @@ intptr_t FailingInterface(void* object, int32_t code, YPluginNotifyParams* param
     return AdapterTestInterface(object, code, params);
 }
 
-void Initialize(YAudioEffectPluginToAudioPluginAdapter& adapter, YPluginInterfaceFunction function = &AdapterTestInterface)
-{
-    adapter.Initialize(YString("Tester"), YString("Maker"), function, YEditorSize{420, 310});
-}
-
-// Whether another thread finds the lock taken.
-bool HeldElsewhere(YOrderedLock& lock)
-{
-    bool held = false;
-    std::thread probe([&] {
-        held = lock.Lock(0) != 0;
-        if (!held)
-            lock.Unlock();
-    });
-    probe.join();
-    return held;
-}
-
 TEST(YAudioEffectPluginToAudioPluginAdapter, InitializeCreatesTheEffectAndMakesThePluginUsable)
 {
     ScopedAdapterHooks scoped;
@@ -351,31 +333,9 @@ TEST(YAudioEffectPluginToAudioPluginAdapter, WithoutAHostDestructionOnlyClearsTh
     EXPECT_EQ(deaths, 2);
 }
 
-// A window system that only queues the posted calls.
-class QueueingWindowServices : public YPluginWindowServices
-{
-public:
-    bool HasGUIInstance() override { return true; }
-    bool CreateGUIInstance() override { return true; }
-    YRect GetWorkArea() override { return YRect(); }
-    void SetTabletMode(int32_t) override {}
-    bool PostCall(YPluginPostedCall call) override
-    {
-        calls.push_back(call);
-        return true;
-    }
-    void CancelPostedCalls(YPluginPostedCall call) override
-    {
-        std::erase_if(calls, [&](const YPluginPostedCall& c) {
-            return c.function == call.function && c.context == call.context;
-        });
-    }
-    std::vector<YPluginPostedCall> calls;
-};
-
 struct ScopedWindowServices
 {
-    QueueingWindowServices services;
+    PostingServices services;
     ScopedWindowServices() { YThePluginWindowServices = &services; }
     ~ScopedWindowServices() { YThePluginWindowServices = nullptr; }
 };
@@ -403,22 +363,22 @@ TEST(YAudioEffectPluginToAudioPluginAdapter, TheEffectsGUIStepsRunOnlyOnceAnEdit
         auto& effect = *static_cast<GUIEffect*>(adapter.GetEffect());
         adapter.InitProcessing();
         adapter.ProcessUpdate();
-        EXPECT_TRUE(window.services.calls.empty());
+        EXPECT_TRUE(window.services.posted.empty());
         EXPECT_EQ(effect.updateCount, 0);
 
         adapter.editor = new FakeEditor();
         adapter.editorCreated = 1;
         adapter.InitProcessing();
-        ASSERT_EQ(window.services.calls.size(), 1u);
+        ASSERT_EQ(window.services.posted.size(), 1u);
         EXPECT_EQ(effect.guiCount, 0); // later, on the GUI thread
-        window.services.calls[0].function(window.services.calls[0].context);
+        window.services.posted[0].function(window.services.posted[0].context);
         EXPECT_EQ(effect.guiCount, 1);
         adapter.ProcessUpdate();
         EXPECT_EQ(effect.updateCount, 1);
         adapter.InitProcessing();
     }
     // A call still queued is withdrawn with the adapter.
-    EXPECT_TRUE(window.services.calls.empty());
+    EXPECT_TRUE(window.services.posted.empty());
 }
 
 TEST(YAudioEffectPluginToAudioPluginAdapter, TheProcessingContextFollowsTheTransport)

@@ -20,23 +20,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void Initialize(YAudioEffectPluginToAudioPluginAdapter& adapter)
-{
-    adapter.Initialize(YString("Tester"), YString("Maker"), &AdapterTestInterface, YEditorSize{420, 310});
-}
-
-bool HeldElsewhere(YOrderedLock& lock)
-{
-    bool held = false;
-    std::thread probe([&] {
-        held = lock.Lock(0) != 0;
-        if (!held)
-            lock.Unlock();
-    });
-    probe.join();
-    return held;
-}
-
 // Stereo buffers and the 128-slot pointer tables of one block.
 struct Block
 {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
@@ -131,3 +132,22 @@ public:
 
     AdapterTestEffect& Effect() { return *static_cast<AdapterTestEffect*>(GetEffect()); }
 };
+
+inline void Initialize(YAudioEffectPluginToAudioPluginAdapter& adapter,
+                       YPluginInterfaceFunction function = &AdapterTestInterface)
+{
+    adapter.Initialize(YString("Tester"), YString("Maker"), function, YEditorSize{420, 310});
+}
+
+// Whether another thread finds the lock taken.
+inline bool HeldElsewhere(YOrderedLock& lock)
+{
+    bool held = false;
+    std::thread probe([&] {
+        held = lock.Lock(0) != 0;
+        if (!held)
+            lock.Unlock();
+    });
+    probe.join();
+    return held;
+}
