@@ -1,5 +1,6 @@
 #include "plugin/ParameterSpecialMainBase.h"
 
+#include <charconv>
 #include <cmath>
 #include <memory>
 
@@ -86,6 +87,14 @@ double TimeFromPosition(double x)
 double PositionFromTime(double seconds)
 {
     return Clamp01(std::pow(seconds / 10.0, 0.25));
+}
+
+// Six significant digits, whatever the process locale.
+YString SixDigits(double v)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), v, std::chars_format::general, 6);
+    return YString::CopyFromAnsi(buffer, result.ec == std::errc() ? static_cast<int>(result.ptr - buffer) : 0);
 }
 
 } // namespace
@@ -749,7 +758,7 @@ YString ParameterADSRT::GetParameterValueName(int32_t index)
     if (!Inside(index, parameterCount))
         return YString();
     if (index == Reserved)
-        return YString::FromDouble(reserved, 6);
+        return SixDigits(reserved);
     const YADSR* adsr = GetModel();
     if (adsr == nullptr)
         return YString();
@@ -762,7 +771,7 @@ YString ParameterADSRT::GetParameterValueNameFrom01(int32_t index, double value)
     if (!Inside(index, parameterCount))
         return YString();
     if (index == Reserved)
-        return YString::FromDouble(value, 6);
+        return SixDigits(value);
     if (IsTime(index))
         return YFormatTimeMS(TimeFromPosition(value));
     return FormatPercent(IsShape(index) ? ToBipolar(value) : value);
