@@ -73,15 +73,16 @@ void ThreePoints(YEnvelope& e)
     e[2].Flags |= YEnvelopePoint::LastEnd;
 }
 
+// The models and the editor outlive the plug-in that holds the adapters.
 struct Fixture
 {
-    ScopedSpyLog spy;
-    SpyEffect effect;
-    TestPlugin plugin;
-    RecordingAdapter host;
     FakeModulationEditor editorObject;
     YModulationEditor* editor = &editorObject; // the editor place
     std::unique_ptr<YSignalGenerator> generator = std::make_unique<YSignalGenerator>();
+    ScopedSpyLog spy;
+    SpyEffect effect;
+    RecordingAdapter host;
+    TestPlugin plugin;
 
     Fixture()
     {
