@@ -134,6 +134,14 @@ void ParameterSpecialMainBase::NotifyChanged()
         plugin->NeedUpdateEditor(this);
 }
 
+void ParameterSpecialMainBase::RefreshEditor(YModulationEditor::InnerControl control)
+{
+    if (YModulationEditor* editor = GetEditorControl()) {
+        editor->Refresh();
+        editor->UpdateInnerLayout(control);
+    }
+}
+
 void ParameterSpecialMainBase::Listen(YModulationEditor* editor, std::initializer_list<YModulationEditor::Event> events)
 {
     if (editor == nullptr)
@@ -231,10 +239,7 @@ void ParameterSignalGeneratorT::OnModulationEditorEvent(int32_t event, int32_t /
 
 void ParameterSignalGeneratorT::UpdateControl()
 {
-    if (Editor* editor = GetEditor()) {
-        editor->Refresh();
-        editor->UpdateInnerLayout(Editor::ShapeControl);
-    }
+    RefreshEditor(Editor::ShapeControl);
 }
 
 void ParameterSignalGeneratorT::Randomize(double amount)
@@ -310,10 +315,7 @@ void ParameterSignalGeneratorStepSequencerT::OnModulationEditorEvent(int32_t eve
 
 void ParameterSignalGeneratorStepSequencerT::UpdateControl()
 {
-    if (Editor* editor = GetEditor()) {
-        editor->Refresh();
-        editor->UpdateInnerLayout(Editor::StepSequencerControl);
-    }
+    RefreshEditor(Editor::StepSequencerControl);
 }
 
 void ParameterSignalGeneratorStepSequencerT::Randomize(double /*amount*/)
@@ -379,10 +381,7 @@ void ParameterSignalGeneratorStepSequencerTypesT::OnModulationEditorEvent(int32_
 
 void ParameterSignalGeneratorStepSequencerTypesT::UpdateControl()
 {
-    if (Editor* editor = GetEditor()) {
-        editor->Refresh();
-        editor->UpdateInnerLayout(Editor::StepSequencerControl);
-    }
+    RefreshEditor(Editor::StepSequencerControl);
 }
 
 // --- Transformations ---
@@ -458,10 +457,7 @@ void ParameterSignalGeneratorTransformationsT::OnModulationEditorEvent(int32_t e
 
 void ParameterSignalGeneratorTransformationsT::UpdateControl()
 {
-    if (Editor* editor = GetEditor()) {
-        editor->Refresh();
-        editor->UpdateInnerLayout(Editor::ShapeControl);
-    }
+    RefreshEditor(Editor::ShapeControl);
 }
 
 void ParameterSignalGeneratorTransformationsT::Randomize(double /*amount*/)
@@ -542,10 +538,7 @@ void ParameterSignalGeneratorShapeHarmonicsT::OnModulationEditorEvent(int32_t ev
 
 void ParameterSignalGeneratorShapeHarmonicsT::UpdateControl()
 {
-    if (Editor* editor = GetEditor()) {
-        editor->Refresh();
-        editor->UpdateInnerLayout(Editor::ShapeControl);
-    }
+    RefreshEditor(Editor::ShapeControl);
 }
 
 void ParameterSignalGeneratorShapeHarmonicsT::Randomize(double /*amount*/)
@@ -672,10 +665,7 @@ void ParameterSignalGeneratorHarmonicsT::OnModulationEditorEvent(int32_t event, 
 
 void ParameterSignalGeneratorHarmonicsT::UpdateControl()
 {
-    if (Editor* editor = GetEditor()) {
-        editor->Refresh();
-        editor->UpdateInnerLayout(Editor::HarmonicsControl);
-    }
+    RefreshEditor(Editor::HarmonicsControl);
 }
 
 void ParameterSignalGeneratorHarmonicsT::Randomize(double amount)

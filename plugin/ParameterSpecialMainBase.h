@@ -99,6 +99,8 @@ protected:
     void NotifyChanged();
     // Listens again to the events of an editor (nothing without one).
     void Listen(YModulationEditor* editor, std::initializer_list<YModulationEditor::Event> events);
+    // Reloads the editor's controls and the layout of one inner control (nothing without one).
+    void RefreshEditor(YModulationEditor::InnerControl control);
     // A fixed part after the source name in the parameter path; empty for none.
     virtual YString GetPathPart() { return YString(); }
 
