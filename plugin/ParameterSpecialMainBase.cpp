@@ -552,7 +552,7 @@ namespace {
 struct HarmonicsSetting
 {
     const char* name;
-    double YSignalGenerator::HarmonicsSettings::* field;
+    double YSignalGenerator::HarmonicsSettings::*field;
     bool bipolar;
 };
 
@@ -737,9 +737,9 @@ double ParameterADSRT::GetValue(int32_t index)
 
 YString ParameterADSRT::GetParameterName(int32_t index)
 {
-    static const char* const names[] = {"Delay",         "Attack",       "Hold",          "Decay",
-                                        "Release",       "Sustain",      "Smoothing",     "Attack shape",
-                                        "Decay shape",   "Release shape", "Reserved"};
+    static const char* const names[] = {"Delay",       "Attack",        "Hold",      "Decay",
+                                        "Release",     "Sustain",       "Smoothing", "Attack shape",
+                                        "Decay shape", "Release shape", "Reserved"};
     return Inside(index, parameterCount) ? YString::CopyFromAnsi(names[index]) : YString();
 }
 
@@ -897,8 +897,7 @@ double ParameterEnvelopeT<Layer>::GetValue(int32_t index)
 template <class Layer>
 YString ParameterEnvelopeT<Layer>::GetParameterName(int32_t index)
 {
-    static const char* const patterns[] = {"Point {0} X", "Point {0} Y", "Point {0} curvature",
-                                           "Point {0} smoothness"};
+    static const char* const patterns[] = {"Point {0} X", "Point {0} Y", "Point {0} curvature", "Point {0} smoothness"};
     if (!Inside(index, this->parameterCount))
         return YString();
     return YFormatter(YString::BorrowStatic(patterns[index % PropertiesPerPoint]))

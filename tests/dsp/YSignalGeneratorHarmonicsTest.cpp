@@ -161,7 +161,7 @@ TEST(YSignalGeneratorHarmonics, CleanAndCompressMapLevels)
     };
     // The peak stays 1 in every case, so the normalisation leaves the levels alone.
     const Case cases[] = {
-        {0.5, 0.0, 0.44f, 0.0f, 0.0f},     {0.5, 0.0, 0.49f, 0.4f, 1e-5f},  {0.5, 0.0, 0.6f, 0.6f, 0.0f},
+        {0.5, 0.0, 0.44f, 0.0f, 0.0f},     {0.5, 0.0, 0.49f, 0.4f, 1e-5f},    {0.5, 0.0, 0.6f, 0.6f, 0.0f},
         {0.0, 1.0, 0.0005f, 0.5f, 0.001f}, {0.0, 1.0, 0.001f, 0.999f, 1e-6f}, {0.0, 1.0, 0.5f, 0.9995f, 1e-6f},
     };
     for (const Case& c : cases) {
@@ -269,7 +269,8 @@ TEST(YSignalGeneratorHarmonics, PeriodSearchIsBoundedByTheSamples)
         {"no crossing", std::vector<float>(8192, -1.0f), 100, 8192, 0},
         {"positive", std::vector<float>(9000, 1.0f), 100, 8192, 808},
         // A crossing at the very end and nothing after it.
-        {"last sample", [] {
+        {"last sample",
+         [] {
              std::vector<float> v(8192, -1.0f);
              v.back() = 1.0f;
              return v;
