@@ -175,7 +175,6 @@ void ParameterSignalGeneratorT::SetParameter(int32_t index, double value, bool /
             g->smoothness = value;
             break;
         }
-        g->GenerateTable();
     });
 }
 
@@ -269,10 +268,7 @@ void ParameterSignalGeneratorStepSequencerT::SetParameter(int32_t index, double 
     YSignalGenerator* g = GetModel();
     if (g == nullptr || !Inside(index, parameterCount))
         return;
-    Change([&] {
-        g->stepValue[index] = static_cast<float>(ToBipolar(value));
-        g->GenerateTable();
-    });
+    Change([&] { g->stepValue[index] = static_cast<float>(ToBipolar(value)); });
 }
 
 double ParameterSignalGeneratorStepSequencerT::GetValue(int32_t index)
@@ -331,10 +327,7 @@ void ParameterSignalGeneratorStepSequencerTypesT::SetParameter(int32_t index, do
     YSignalGenerator* g = GetModel();
     if (g == nullptr || !Inside(index, parameterCount))
         return;
-    Change([&] {
-        g->stepType[index] = static_cast<int8_t>(StepTypeOf(value));
-        g->GenerateTable();
-    });
+    Change([&] { g->stepType[index] = static_cast<int8_t>(StepTypeOf(value)); });
 }
 
 double ParameterSignalGeneratorStepSequencerTypesT::GetValue(int32_t index)
@@ -408,10 +401,7 @@ void ParameterSignalGeneratorTransformationsT::SetParameter(int32_t index, doubl
     YSignalGenerator* g = GetModel();
     if (g == nullptr || !Inside(index, parameterCount))
         return;
-    Change([&] {
-        TransformationField(*g, index) = ToBipolar(value);
-        g->GenerateTable();
-    });
+    Change([&] { TransformationField(*g, index) = ToBipolar(value); });
 }
 
 double ParameterSignalGeneratorTransformationsT::GetValue(int32_t index)
@@ -480,7 +470,6 @@ void ParameterSignalGeneratorShapeHarmonicsT::SetParameter(int32_t index, double
             o.harmonic[index / 2] = static_cast<float>(ToBipolar(value));
         else
             o.harmonicPhase[index / 2] = static_cast<float>(value);
-        g->GenerateTable();
     });
 }
 
@@ -603,7 +592,6 @@ void ParameterSignalGeneratorHarmonicsT::SetParameter(int32_t index, double valu
             HarmonicField(h, index) = static_cast<float>(value);
         else
             h.*HarmonicsSettingTable[index].field = IsBipolar(index) ? ToBipolar(value) : value;
-        g->GenerateTable();
     });
 }
 
