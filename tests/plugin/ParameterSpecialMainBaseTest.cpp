@@ -111,14 +111,59 @@ struct Fixture
     }
 };
 
+TEST(ParameterSpecial, NamesAndPathsOfEveryAdapter)
+{
+    Fixture f;
+    YADSR adsr;
+    YEnvelope envelope;
+    YAudioPlugin::AutomationAdapter* adapters[] = {
+        &f.Make<ParameterSignalGeneratorT>(f.generator.get()),
+        &f.Make<ParameterSignalGeneratorStepSequencerT>(f.generator.get()),
+        &f.Make<ParameterSignalGeneratorStepSequencerTypesT>(f.generator.get()),
+        &f.Make<ParameterSignalGeneratorTransformationsT>(f.generator.get()),
+        &f.Make<ParameterSignalGeneratorShapeHarmonicsT>(f.generator.get()),
+        &f.Make<ParameterSignalGeneratorHarmonicsT>(f.generator.get()),
+        &f.Make<ParameterADSRT>(&adsr),
+        &f.Make<ParameterEnvelope>(&envelope),
+    };
+    struct Case
+    {
+        int adapter;
+        int32_t count;
+        int32_t index;
+        const char* name;
+        const char* path;
+    };
+    const Case cases[] = {
+        {0, 4, 1, "Custom morph", "Modulation - LFO"},
+        {1, 32, 31, "Value 32", "Modulation - LFO - Step sequencer"},
+        {2, 32, 0, "Shape 1", "Modulation - LFO - Step sequencer"},
+        {3, 4, 2, "Full skew", "Modulation - LFO - Transformations"},
+        {4, 14, 0, "Level 1", "Modulation - LFO - Shape harmonics"},
+        {4, 14, 13, "Phase 7", "Modulation - LFO - Shape harmonics"},
+        {5, 138, 0, "Generator - Harmonicity", "Modulation - LFO"},
+        {5, 138, 4, "Generator - Sample ratio", "Modulation - LFO"},
+        {5, 138, 9, "Post-processor - Harmonize", "Modulation - LFO"},
+        {5, 138, 10, "Harmonics - Level 1", "Modulation - LFO"},
+        {5, 138, 137, "Harmonics - Phase 64", "Modulation - LFO"},
+        {6, 11, 10, "Reserved", "Modulation - LFO"},
+        {7, 20, 9, "Point 3 Y", "Modulation - LFO"},
+        {7, 20, 19, "Point 5 smoothness", "Modulation - LFO"},
+    };
+    for (const Case& c : cases) {
+        YAudioPlugin::AutomationAdapter& a = *adapters[c.adapter];
+        EXPECT_EQ(a.parameterCount, c.count) << c.name;
+        EXPECT_EQ(a.GetParameterName(c.index), YString::CopyFromAnsi(c.name));
+        EXPECT_EQ(a.GetParameterPath(c.index), YString::CopyFromAnsi(c.path)) << c.name;
+        EXPECT_EQ(a.GetParameterName(c.count), YString()) << c.name;
+        EXPECT_EQ(a.GetValue(c.count), 0.0) << c.name;
+    }
+}
+
 TEST(ParameterSpecial, SignalGeneratorMapsShapeAndDepths)
 {
     Fixture f;
     auto& a = f.Make<ParameterSignalGeneratorT>(f.generator.get());
-    EXPECT_EQ(a.parameterCount, 4);
-    EXPECT_EQ(a.GetParameterName(1), YString("Custom morph"));
-    EXPECT_EQ(a.GetParameterName(4), YString());
-    EXPECT_EQ(a.GetParameterPath(0), YString("Modulation - LFO"));
 
     a.SetParameter(0, 1.0, false);
     EXPECT_EQ(f.generator->shapePosition, 15.0);
@@ -176,9 +221,6 @@ TEST(ParameterSpecial, StepValuesAndTypes)
     Fixture f;
     auto& values = f.Make<ParameterSignalGeneratorStepSequencerT>(f.generator.get());
     auto& types = f.Make<ParameterSignalGeneratorStepSequencerTypesT>(f.generator.get());
-    EXPECT_EQ(values.GetParameterName(31), YString("Value 32"));
-    EXPECT_EQ(types.GetParameterName(0), YString("Shape 1"));
-    EXPECT_EQ(values.GetParameterPath(0), YString("Modulation - LFO - Step sequencer"));
 
     values.SetParameter(2, 0.75, false);
     EXPECT_EQ(f.generator->stepValue[2], 0.5f);
@@ -212,10 +254,6 @@ TEST(ParameterSpecial, TransformationsAndShapeHarmonicsAreBipolar)
     Fixture f;
     auto& t = f.Make<ParameterSignalGeneratorTransformationsT>(f.generator.get());
     auto& s = f.Make<ParameterSignalGeneratorShapeHarmonicsT>(f.generator.get());
-    EXPECT_EQ(t.GetParameterPath(0), YString("Modulation - LFO - Transformations"));
-    EXPECT_EQ(s.GetParameterPath(0), YString("Modulation - LFO - Shape harmonics"));
-    EXPECT_EQ(s.GetParameterName(0), YString("Level 1"));
-    EXPECT_EQ(s.GetParameterName(13), YString("Phase 7"));
 
     t.SetParameter(2, 0.25, false);
     EXPECT_EQ(f.generator->operations.fullSkew, -0.5);
@@ -235,19 +273,6 @@ TEST(ParameterSpecial, HarmonicsParametersReachTheSettingsAndTheSpectrum)
 {
     Fixture f;
     auto& h = f.Make<ParameterSignalGeneratorHarmonicsT>(f.generator.get());
-    EXPECT_EQ(h.parameterCount, 138);
-    struct Case
-    {
-        int32_t index;
-        const char* name;
-    };
-    const Case names[] = {{0, "Generator - Harmonicity"},
-                          {4, "Generator - Sample ratio"},
-                          {9, "Post-processor - Harmonize"},
-                          {10, "Harmonics - Level 1"},
-                          {137, "Harmonics - Phase 64"}};
-    for (const Case& c : names)
-        EXPECT_EQ(h.GetParameterName(c.index), YString::CopyFromAnsi(c.name)) << c.index;
 
     h.SetParameter(1, 0.0, false);
     EXPECT_EQ(f.generator->harmonics.slope, -1.0);
@@ -275,7 +300,6 @@ TEST(ParameterSpecial, AdsrTimesAreQuarticInMilliseconds)
     adsr.Settings[YADSR::Sustain] = 1.0;
     auto& a = f.Make<ParameterADSRT>(&adsr);
     EXPECT_FALSE(a.IsInterpolated(1));
-    EXPECT_EQ(a.GetParameterName(10), YString("Reserved"));
 
     a.SetParameter(1, 0.5, false);
     EXPECT_DOUBLE_EQ(adsr.Settings[YADSR::Attack], 0.625);
@@ -330,8 +354,6 @@ TEST(ParameterSpecial, EnvelopePointsMoveInsideTheirNeighbours)
     YModulationEditor* graphPlace = &graph;
     auto& a = f.Make<ParameterEnvelope>(&envelope);
     a.secondEditorPlace = &graphPlace;
-    EXPECT_EQ(a.GetParameterName(9), YString("Point 3 Y"));
-    EXPECT_EQ(a.GetParameterName(19), YString("Point 5 smoothness"));
 
     // X of the middle point past its right neighbour stops 1e-10 left of it.
     a.SetParameter(4, 1.0, false);
@@ -351,7 +373,7 @@ TEST(ParameterSpecial, EnvelopePointsMoveInsideTheirNeighbours)
     EXPECT_EQ(envelope[2].y, 0.0);
     EXPECT_EQ(f.Notifications(), before);
     EXPECT_EQ(a.GetParameterValueName(12), YString());
-    EXPECT_EQ(a.GetParameterName(12), YString("Point 4 X"));
+    EXPECT_EQ(a.GetParameterName(12), YString("Point 4 X")); // named whether or not the point exists
 
     envelope[1].Flags |= YEnvelopePoint::Locked;
     a.SetParameter(5, 0.0, false);
