@@ -253,7 +253,7 @@ void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int32_t n)
     // The audition difference needs the inputs as they came, before any channel mode.
     float** const originalInputs = inputs;
     float** const originalOutputs = outputs;
-    const bool audition = auditionDifference != 0;
+    const bool audition = YLoadRelaxed(auditionDifference) != 0;
     const int32_t auditionGroups = std::min(inGroups, outGroups);
     const auto auditioned = [&](int32_t slot) {
         return originalInputs[slot] != nullptr && originalOutputs[slot] != nullptr;

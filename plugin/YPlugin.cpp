@@ -1,5 +1,6 @@
 #include "plugin/YPlugin.h"
 
+#include <atomic>
 #include <cmath>
 
 #include "core/YSharedRandom.h"
@@ -382,10 +383,13 @@ void YPlugin::RandomizeAttachedPresets()
 
 void YPlugin::ApplyUpdateRequest()
 {
-    if ((info.flags & YPluginInfo::FlagUpdateRequest) != 0) {
+    // Other threads set the request as they change values: it is taken in one atomic step
+    // before the update, so that a change made during the update asks again.
+    const uint16_t flags = std::atomic_ref<uint16_t>(info.flags)
+                               .fetch_and(static_cast<uint16_t>(~YPluginInfo::FlagUpdateRequest),
+                                          std::memory_order_relaxed);
+    if ((flags & YPluginInfo::FlagUpdateRequest) != 0)
         UpdateParameters();
-        info.flags = static_cast<uint16_t>(info.flags & ~YPluginInfo::FlagUpdateRequest);
-    }
 }
 
 intptr_t YPlugin::NotifyParameterChanged(int32_t index)

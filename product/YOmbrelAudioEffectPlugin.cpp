@@ -329,7 +329,7 @@ void YOmbrelAudioEffectPlugin::Process(YPluginProcessContext* /*context*/, float
     float* gain = Scratch(level_, n);
     const float floor = static_cast<float>(records_[RecordNoiseFloor].GetCurrent());
     const float range = static_cast<float>(records_[RecordRange].GetCurrent());
-    const bool sideChain = sideChain_ != 0;
+    const bool sideChain = YLoadRelaxed(sideChain_) != 0;
     float backgroundStart = 0.0f, backgroundIncrement = 0.0f;
     bool backgroundRamps = false;
     if (sideChain)

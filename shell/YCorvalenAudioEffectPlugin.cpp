@@ -48,7 +48,7 @@ void YCorvalenAudioEffectPlugin::Store(YStoreContext& context)
         if (context.IsStoring()) {
             item.SetAttribute(YString("upsampling"), upsamplingFactor);
             item.SetAttribute(YString("hqupsampling"), static_cast<int32_t>(highQualityOversampling));
-            item.SetAttribute(YString("AuditionDifference"), static_cast<int32_t>(auditionDifference));
+            item.SetAttribute(YString("AuditionDifference"), static_cast<int32_t>(YLoadRelaxed(auditionDifference)));
             item.SetAttribute(YString("PresetIndex"), currentSnapshot_);
             for (int32_t i = 0; i < SnapshotCount; ++i) {
                 if (i == currentSnapshot_)
@@ -67,7 +67,7 @@ void YCorvalenAudioEffectPlugin::Store(YStoreContext& context)
             if (ReadInteger(item, YString("hqupsampling"), value))
                 highQualityOversampling = value != 0 ? 1 : 0;
             if (ReadInteger(item, YString("AuditionDifference"), value))
-                auditionDifference = value != 0 ? 1 : 0;
+                YStoreRelaxed(auditionDifference, static_cast<uint8_t>(value != 0 ? 1 : 0));
             if (ReadInteger(item, YString("PresetIndex"), value) && value >= 0 && value < SnapshotCount)
                 currentSnapshot_ = value;
             for (int32_t i = 0; i < SnapshotCount; ++i) {
