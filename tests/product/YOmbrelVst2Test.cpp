@@ -174,6 +174,9 @@ TEST_F(YOmbrelVst2, TheChunkIsPackedAndLoadsBack)
 // ready and leaves it intact (the address sanitizer reports any use of a destroyed module).
 TEST_F(YOmbrelVst2, EightThreadsOpenAndCloseInstancesAtOnce)
 {
+    // Stays loaded, as in a host: unloaded, the handle table that the platform layer keeps for
+    // the process would count as a leak.
+    ASSERT_NE(::dlopen(YOMBREL_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL), nullptr);
     constexpr int rounds = 6;
     std::atomic<int> failures{0};
     YRunOnThreadsAtOnce(8, [&](int) {
