@@ -4,7 +4,7 @@
 // exactly one source file per test folder:
 //   #define YOMBREL_DEFINE_ALLOCATION_HOOKS
 //   #include "support/YAllocationCounter.h"
-// Under AddressSanitizer they use its allocation hooks; otherwise they replace the C heap
+// Under AddressSanitizer or ThreadSanitizer they use the sanitizer allocation hooks; otherwise they replace the C heap
 // entry points and forward to the C library's own.
 #include <atomic>
 #include <cstddef>
@@ -15,10 +15,16 @@ namespace YAllocationCounter {
 inline std::atomic<int64_t> gCount{0};
 inline std::atomic<bool> gCounting{false};
 
+// The allocations of one thread only, while that thread holds a ThreadScope.
+inline thread_local int64_t tThreadCount = 0;
+inline thread_local bool tThreadCounting = false;
+
 inline void Note()
 {
     if (gCounting.load(std::memory_order_relaxed))
         gCount.fetch_add(1, std::memory_order_relaxed);
+    if (tThreadCounting)
+        ++tThreadCount;
 }
 
 class Scope
@@ -36,10 +42,26 @@ public:
     int64_t Count() const { return gCount.load(); }
 };
 
+// Counts only the allocations of the thread that opened it, whatever other threads do.
+class ThreadScope
+{
+public:
+    ThreadScope()
+    {
+        tThreadCount = 0;
+        tThreadCounting = true;
+    }
+    ~ThreadScope() { tThreadCounting = false; }
+    ThreadScope(const ThreadScope&) = delete;
+    ThreadScope& operator=(const ThreadScope&) = delete;
+
+    int64_t Count() const { return tThreadCount; }
+};
+
 } // namespace YAllocationCounter
 
 #ifdef YOMBREL_DEFINE_ALLOCATION_HOOKS
-#ifdef __SANITIZE_ADDRESS__
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 // The sanitizer runtime's hook entry (its header is not always installed).
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
                                                          void (*free_hook)(const volatile void*));
