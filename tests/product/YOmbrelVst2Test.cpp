@@ -4,17 +4,17 @@
 #include <dlfcn.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/vst2/aeffectx.h"
 #include "plugin/YAudioPlugin.h"
-#include "system/YLibrary.h"
 #include "support/YScratchFolder.h"
 #include "support/YThreadsAtOnce.h"
+#include "system/YLibrary.h"
 
 namespace {
 

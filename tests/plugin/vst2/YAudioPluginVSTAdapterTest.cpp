@@ -460,14 +460,14 @@ TEST_F(YAudioPluginVSTAdapterTest, TransportFromTheHostTime)
         uint8_t playingAfter, relocated, changed;
     };
     const Step steps[] = {
-        {false, 0.0, 0, 0, 0},
+        {false, 0.0, 0, 0, 0}, // stopped
         {true, 0.5, 1, 0, 1},  // starts playing
-        {true, 1.0, 1, 0, 0},
+        {true, 1.0, 1, 0, 0},  // plays on
         {true, 9.0, 1, 1, 0},  // a jump while playing: relocated, still playing
-        {true, 9.5, 1, 0, 0},
+        {true, 9.5, 1, 0, 0},  // plays on
         {false, 9.5, 0, 0, 1}, // stops
         {true, 20.0, 0, 1, 0}, // starts with a jump: playing waits for a steady block
-        {true, 20.1, 1, 0, 1},
+        {true, 20.1, 1, 0, 1}, // which comes next
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.ppq);
