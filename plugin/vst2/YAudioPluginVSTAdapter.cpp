@@ -141,9 +141,8 @@ void YAudioPluginVSTAdapter::setParameter(VstInt32 index, float value)
 
 float YAudioPluginVSTAdapter::getParameter(VstInt32 index)
 {
-    return YBoundary("YAudioPluginVSTAdapter::getParameter", 0.0f, [&] {
-        return IsParameterIndex(index) ? static_cast<float>(plugin_->GetParameter(index)) : 0.0f;
-    });
+    return YBoundary("YAudioPluginVSTAdapter::getParameter", 0.0f,
+                     [&] { return IsParameterIndex(index) ? static_cast<float>(plugin_->GetParameter(index)) : 0.0f; });
 }
 
 void YAudioPluginVSTAdapter::CopyText(const YString& text, char* target, int32_t limit)

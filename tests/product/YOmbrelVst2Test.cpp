@@ -5,12 +5,16 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/vst2/aeffectx.h"
+#include "plugin/YAudioPlugin.h"
+#include "support/YScratchFolder.h"
 #include "support/YThreadsAtOnce.h"
+#include "system/YLibrary.h"
 
 namespace {
 
@@ -121,9 +125,12 @@ TEST_F(YOmbrelVst2, TheEffectAnswersTheHost)
     EXPECT_EQ(CanDo("receiveVstTimeInfo"), 1);
     EXPECT_EQ(CanDo("receiveVstTimeInfo "), 0);
     EXPECT_EQ(CanDo("plugAsChannelInsert"), 1);
-    const VstIntPtr receives = CanDo("receiveVstMidiEvent");
-    for (const char* query : {"receiveVstEvents", "receiveVstEvent", "receiveVstMidiEvents"})
-        EXPECT_EQ(CanDo(query), receives) << query;
+    // The product takes MIDI (its controllers) and sends none.
+    for (const char* query : {"receiveVstEvents", "receiveVstEvent", "receiveVstMidiEvents", "receiveVstMidiEvent"})
+        EXPECT_EQ(CanDo(query), 1) << query;
+    for (const char* query : {"sendVstEvents", "sendVstEvent", "sendVstMidiEvents", "sendVstMidiEvent"})
+        EXPECT_EQ(CanDo(query), -1) << query;
+    EXPECT_EQ(effect_->flags & effFlagsIsSynth, 0);
 
     for (VstInt32 index = 0; index < effect_->numParams; ++index) {
         std::memset(text, 'x', sizeof text);
@@ -174,6 +181,9 @@ TEST_F(YOmbrelVst2, TheChunkIsPackedAndLoadsBack)
 // ready and leaves it intact (the address sanitizer reports any use of a destroyed module).
 TEST_F(YOmbrelVst2, EightThreadsOpenAndCloseInstancesAtOnce)
 {
+    // Stays loaded, as in a host: unloaded, the handle table that the platform layer keeps for
+    // the process would count as a leak.
+    ASSERT_NE(::dlopen(YOMBREL_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL), nullptr);
     constexpr int rounds = 6;
     std::atomic<int> failures{0};
     YRunOnThreadsAtOnce(8, [&](int) {
@@ -191,4 +201,65 @@ TEST_F(YOmbrelVst2, EightThreadsOpenAndCloseInstancesAtOnce)
         }
     });
     EXPECT_EQ(failures.load(), 0);
+}
+
+// The side chain of the stereo product is the second group of two; a host that connects none
+// gives null pointers, which the plug-in reads as silence.
+TEST_F(YOmbrelVst2, AnUnconnectedSideChainIsSilence)
+{
+    ASSERT_NE(Open(), nullptr);
+    ASSERT_EQ(effect_->numInputs, 4);
+    ASSERT_EQ(effect_->numOutputs, 2);
+    Dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
+    Dispatch(effMainsChanged, 0, 1);
+    constexpr int n = 128;
+    auto run = [&](bool sideChain) {
+        std::vector<float> in(4 * n, 0.0f), out(2 * n, 0.0f);
+        for (int i = 0; i < 2 * n; ++i)
+            in[static_cast<size_t>(i)] = 0.1f * static_cast<float>(i % 7);
+        float* inputs[4] = {&in[0], &in[n], sideChain ? &in[2 * n] : nullptr, sideChain ? &in[3 * n] : nullptr};
+        float* outputs[2] = {&out[0], &out[n]};
+        Dispatch(effMainsChanged, 0, 1); // the same start for both runs
+        for (int block = 0; block < 3; ++block)
+            effect_->processReplacing(effect_, inputs, outputs, n);
+        return out;
+    };
+    const std::vector<float> connected = run(true);
+    EXPECT_EQ(run(false), connected);
+}
+
+// The configuration's surround setting makes eight channels per group, which a host older than
+// 2.3 never sees.
+TEST_F(YOmbrelVst2, AnOlderHostWithSurroundSeesTwoChannelsPerGroup)
+{
+    YScratchFolder folder;
+    const char* const savedRoot = std::getenv("YOMBREL_ROOT");
+    const std::string saved = savedRoot != nullptr ? savedRoot : "";
+    ::setenv("YOMBREL_ROOT", folder.Posix().c_str(), 1);
+    {
+        YEnsureModule();
+        YAudioPlugin configuration;
+        configuration.WriteSurroundSetting(true);
+    }
+    struct Case
+    {
+        VstIntPtr version;
+        VstInt32 inputs, outputs, arrangement;
+    };
+    for (const Case& c : {Case{2400, 16, 8, kSpeakerArr80Music}, Case{2200, 4, 2, kSpeakerArrStereo}}) {
+        SCOPED_TRACE(c.version);
+        gHostVersion = c.version;
+        ASSERT_NE(Open(), nullptr);
+        EXPECT_EQ(effect_->numInputs, c.inputs);
+        EXPECT_EQ(effect_->numOutputs, c.outputs);
+        VstPinProperties pin{};
+        EXPECT_EQ(Dispatch(effGetOutputProperties, 0, 0, &pin), 1);
+        EXPECT_EQ(pin.arrangementType, c.arrangement);
+        Dispatch(effClose);
+        effect_ = nullptr;
+    }
+    if (savedRoot != nullptr)
+        ::setenv("YOMBREL_ROOT", saved.c_str(), 1);
+    else
+        ::unsetenv("YOMBREL_ROOT");
 }

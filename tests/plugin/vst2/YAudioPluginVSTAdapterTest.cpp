@@ -13,6 +13,7 @@
 #include "core/YStoreContext.h"
 #include "core/YXmlItem.h"
 #include "support/YAllocationCounter.h"
+#include "support/YThreadsAtOnce.h"
 #include "system/YLibrary.h"
 #include "system/YModule.h"
 
@@ -459,14 +460,14 @@ TEST_F(YAudioPluginVSTAdapterTest, TransportFromTheHostTime)
         uint8_t playingAfter, relocated, changed;
     };
     const Step steps[] = {
-        {false, 0.0, 0, 0, 0},
+        {false, 0.0, 0, 0, 0}, // stopped
         {true, 0.5, 1, 0, 1},  // starts playing
-        {true, 1.0, 1, 0, 0},
+        {true, 1.0, 1, 0, 0},  // plays on
         {true, 9.0, 1, 1, 0},  // a jump while playing: relocated, still playing
-        {true, 9.5, 1, 0, 0},
+        {true, 9.5, 1, 0, 0},  // plays on
         {false, 9.5, 0, 0, 1}, // stops
         {true, 20.0, 0, 1, 0}, // starts with a jump: playing waits for a steady block
-        {true, 20.1, 1, 0, 1},
+        {true, 20.1, 1, 0, 1}, // which comes next
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.ppq);
@@ -635,4 +636,28 @@ TEST_F(YAudioPluginVSTAdapterTest, AHostWithoutAVersionGetsNoInstanceAndNoModule
     effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
     EXPECT_EQ(YTheModule.load(), nullptr);
     EXPECT_EQ(YGetPluginInstanceCount(), 0);
+}
+
+// Hosts create and close instances from several threads at once: each finds the module, and
+// the last one closed takes it with it.
+TEST(YAudioPluginVSTAdapterThreads, EightThreadsCreateAndCloseInstancesAtOnce)
+{
+    YDestroyModuleInstance();
+    std::atomic<int> failures{0};
+    auto callback = [](AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float) -> VstIntPtr {
+        return opcode == audioMasterVersion ? 2400 : 0;
+    };
+    YRunOnThreadsAtOnce(8, [&](int) {
+        for (int round = 0; round < 4; ++round) {
+            AEffect* effect = YVSTPluginMain(callback);
+            if (effect == nullptr || YTheModule.load() == nullptr) {
+                failures++;
+                continue;
+            }
+            effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+        }
+    });
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(YGetPluginInstanceCount(), 0);
+    EXPECT_EQ(YTheModule.load(), nullptr);
 }
