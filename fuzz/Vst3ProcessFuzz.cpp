@@ -53,9 +53,10 @@ void QueueEvents(YFuzzVst3& plugin, YFuzzInput& input, int n)
             break;
         case Event::kDataEvent: {
             // The bytes lie in the fuzz input, which outlives the block.
-            const uint32_t length = input.Below(static_cast<uint32_t>(input.RestSize() + 1));
-            event.data.type = input.Below(2);
-            event.data.size = length;
+            const uint32_t type = input.Below(2);
+            const uint32_t wanted = input.Take<uint32_t>();
+            event.data.type = type;
+            event.data.size = wanted % static_cast<uint32_t>(input.RestSize() + 1);
             event.data.bytes = input.Rest();
             break;
         }
