@@ -15,7 +15,7 @@ void QueueChanges(YFuzzVst3& plugin, YFuzzInput& input, int n)
         const uint32_t pick = input.Take<uint32_t>();
         const Steinberg::Vst::ParamID id = (pick & 0x80000000u) != 0 ? pick : pick % 16 + ((pick & 0x100) ? 10000 : 0);
         Steinberg::int32 index = 0;
-        Steinberg::Vst::IParamValueQueue* queue = plugin.inputChanges.addParameterData(id, index);
+        Steinberg::Vst::IParamValueQueue* queue = plugin.blocks.inputChanges.addParameterData(id, index);
         if (queue == nullptr)
             return;
         const uint32_t points = input.Below(6);
@@ -77,7 +77,7 @@ void QueueEvents(YFuzzVst3& plugin, YFuzzInput& input, int n)
             event.midiCCOut.value2 = input.Take<int8_t>();
             break;
         }
-        plugin.inputEvents.addEvent(event);
+        plugin.blocks.inputEvents.addEvent(event);
     }
 }
 

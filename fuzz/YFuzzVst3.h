@@ -28,54 +28,21 @@ struct YFuzzVst3
         if (processor->setupProcessing(setup) != kResultOk || component->setActive(true) != kResultOk)
             std::abort();
         processor->setProcessing(true);
-        inputChanges.Reserve(32, 32);
-        outputChanges.Reserve(32, 32);
-        inputEvents.Reserve(256);
-        outputEvents.Reserve(256);
-        processContext.sampleRate = 48000.0;
-        processContext.tempo = 120.0;
-        processContext.state = ProcessContext::kPlaying | ProcessContext::kTempoValid;
+        blocks.Reserve(32, 32, 256);
+        blocks.context.sampleRate = 48000.0;
+        blocks.context.tempo = 120.0;
+        blocks.context.state = ProcessContext::kPlaying | ProcessContext::kTempoValid;
     }
 
-    // One block of n frames with the changes and events queued so far; they are cleared after.
+    // One block of n frames with the changes and events queued so far.
     Steinberg::tresult Process(int n)
     {
-        using namespace Steinberg::Vst;
-        AudioBusBuffers in[2] = {};
-        in[0].numChannels = 2;
-        in[0].channelBuffers32 = buffers.Inputs();
-        in[1].numChannels = 2;
-        in[1].channelBuffers32 = buffers.Inputs() + 2;
-        AudioBusBuffers out{};
-        out.numChannels = 2;
-        out.channelBuffers32 = buffers.Outputs();
-        ProcessData data;
-        data.numSamples = n;
-        data.numInputs = 2;
-        data.numOutputs = 1;
-        data.inputs = in;
-        data.outputs = &out;
-        data.inputParameterChanges = &inputChanges;
-        data.outputParameterChanges = &outputChanges;
-        data.inputEvents = &inputEvents;
-        data.outputEvents = &outputEvents;
-        data.processContext = &processContext;
-        const Steinberg::tresult result = processor->process(data);
-        inputChanges.Clear();
-        outputChanges.Clear();
-        inputEvents.Clear();
-        outputEvents.Clear();
-        processContext.projectTimeSamples += n;
-        return result;
+        return blocks.Process(*processor, buffers.Inputs(), buffers.Inputs() + 2, buffers.Outputs(), n);
     }
 
     host::HostContext context;
     Steinberg::Vst::IComponent* component = nullptr;
     Steinberg::Vst::IAudioProcessor* processor = nullptr;
-    host::ParameterChanges inputChanges;
-    host::ParameterChanges outputChanges;
-    host::EventList inputEvents;
-    host::EventList outputEvents;
-    Steinberg::Vst::ProcessContext processContext{};
+    host::StereoBlocks blocks;
     YFuzzBuffers buffers;
 };

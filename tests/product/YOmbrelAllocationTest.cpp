@@ -23,6 +23,19 @@ double Sweep(int block, int stride)
     return static_cast<double>((block * stride) % 101) / 100.0;
 }
 
+// Allocations during the counted blocks, after warm-up blocks over the extremes of both
+// swept parameters, one after the other and together.
+template <class Block>
+int64_t AllocationsAfterWarmUp(Block block)
+{
+    for (int i = 0; i < 202; ++i)
+        block(i);
+    YAllocationCounter::Scope scope;
+    for (int i = 0; i < kBlocks; ++i)
+        block(i);
+    return scope.Count();
+}
+
 int Vst2Index(Vst2Instance& instance, const std::string& name)
 {
     for (VstInt32 index = 0; index < instance.effect->numParams; ++index) {
@@ -70,14 +83,7 @@ TEST(YOmbrelAllocation, Vst2ProcessReplacingAllocatesNothing)
         instance.QueueMidi((i * 7) % kBlock, 0x80, static_cast<uint8_t>(36 + (i + 47) % 48), 0);
         instance.Process(buffers, kBlock);
     };
-    // Warm-up over the extremes of both, one after the other and together.
-    for (int i = 0; i < 202; ++i)
-        block(i);
-
-    YAllocationCounter::Scope scope;
-    for (int i = 0; i < kBlocks; ++i)
-        block(i);
-    EXPECT_EQ(scope.Count(), 0);
+    EXPECT_EQ(AllocationsAfterWarmUp(block), 0);
     std::printf("VST 2: %d automation writes and %d MIDI events came back\n", instance.automationWrites.load(),
                 instance.midiOut.load());
     // The hooks see the loaded library's heap: saving the state there allocates.
@@ -116,15 +122,9 @@ TEST(YOmbrelAllocation, Vst3ProcessAllocatesNothing)
             instance.QueueChange(controller, Sweep(i, 13), (i * 3) % kBlock);
         instance.QueueNote(i % kBlock, true, 36 + i % 48);
         instance.QueueNote((i * 7) % kBlock, false, 36 + (i + 47) % 48);
-        ASSERT_EQ(instance.Process(buffers, kBlock), Steinberg::kResultOk);
+        EXPECT_EQ(instance.Process(buffers, kBlock), Steinberg::kResultOk);
     };
-    for (int i = 0; i < 202; ++i)
-        block(i);
-
-    YAllocationCounter::Scope scope;
-    for (int i = 0; i < kBlocks; ++i)
-        block(i);
-    EXPECT_EQ(scope.Count(), 0);
+    EXPECT_EQ(AllocationsAfterWarmUp(block), 0);
     std::printf("VST 3: %d automation writes and %d MIDI events came back\n", instance.automationWrites,
                 instance.midiOut);
 }

@@ -201,10 +201,7 @@ public:
         initialized_ = true;
         component->queryInterface(IAudioProcessor::iid, reinterpret_cast<void**>(&processor));
         component->queryInterface(IEditController::iid, reinterpret_cast<void**>(&controller));
-        inputChanges.Reserve(16, 16);
-        outputChanges.Reserve(16, 16);
-        inputEvents.Reserve(kMaxEvents);
-        outputEvents.Reserve(kMaxEvents);
+        blocks.Reserve(16, 16, kMaxEvents);
     }
     ~Vst3Instance()
     {
@@ -235,6 +232,7 @@ public:
             return false;
         processor->setProcessing(true);
         active_ = true;
+        ProcessContext& context = blocks.context;
         context.sampleRate = rate;
         context.tempo = 120.0;
         context.timeSigNumerator = 4;
@@ -247,7 +245,7 @@ public:
     void QueueChange(Steinberg::Vst::ParamID id, double value, int offset)
     {
         Steinberg::int32 index = 0;
-        if (Steinberg::Vst::IParamValueQueue* queue = inputChanges.addParameterData(id, index))
+        if (Steinberg::Vst::IParamValueQueue* queue = blocks.inputChanges.addParameterData(id, index))
             queue->addPoint(offset, value, index);
     }
     void QueueNote(int offset, bool on, int pitch)
@@ -264,39 +262,14 @@ public:
             event.noteOff.pitch = static_cast<Steinberg::int16>(pitch);
             event.noteOff.noteId = -1;
         }
-        inputEvents.addEvent(event);
+        blocks.inputEvents.addEvent(event);
     }
     Steinberg::tresult Process(Buffers& buffers, int n)
     {
-        using namespace Steinberg::Vst;
-        AudioBusBuffers in[2] = {};
-        in[0].numChannels = 2;
-        in[0].channelBuffers32 = buffers.inputs.data();
-        in[1].numChannels = 2;
-        in[1].channelBuffers32 = buffers.inputs.data() + 2;
-        AudioBusBuffers out{};
-        out.numChannels = 2;
-        out.channelBuffers32 = buffers.outputs.data();
-        ProcessData data;
-        data.numSamples = n;
-        data.numInputs = 2;
-        data.numOutputs = 1;
-        data.inputs = in;
-        data.outputs = &out;
-        data.inputParameterChanges = &inputChanges;
-        data.outputParameterChanges = &outputChanges;
-        data.inputEvents = &inputEvents;
-        data.outputEvents = &outputEvents;
-        data.processContext = &context;
-        const Steinberg::tresult result = processor->process(data);
-        automationWrites += outputChanges.getParameterCount();
-        midiOut += outputEvents.getEventCount();
-        inputChanges.Clear();
-        outputChanges.Clear();
-        inputEvents.Clear();
-        outputEvents.Clear();
-        context.projectTimeSamples += n;
-        context.projectTimeMusic = static_cast<double>(context.projectTimeSamples) / context.sampleRate * 2.0;
+        const Steinberg::tresult result = blocks.Process(*processor, buffers.inputs.data(), buffers.inputs.data() + 2,
+                                                         buffers.outputs.data(), n);
+        automationWrites += blocks.outputChanges.getParameterCount();
+        midiOut += blocks.outputEvents.getEventCount();
         return result;
     }
     std::vector<uint8_t> State()
@@ -313,11 +286,7 @@ public:
     Steinberg::Vst::IComponent* component = nullptr;
     Steinberg::Vst::IAudioProcessor* processor = nullptr;
     Steinberg::Vst::IEditController* controller = nullptr;
-    host::ParameterChanges inputChanges;
-    host::ParameterChanges outputChanges;
-    host::EventList inputEvents;
-    host::EventList outputEvents;
-    Steinberg::Vst::ProcessContext context{};
+    host::StereoBlocks blocks;
     int automationWrites = 0;
     int midiOut = 0;
 

@@ -4,9 +4,11 @@
 // as long as the host's plug-in object; their reference counts only track the plug-in's holds.
 // Queues and lists are sized before processing, so that a block allocates nothing.
 #include "platform/vst3/ibstream.h"
+#include "platform/vst3/ivstaudioprocessor.h"
 #include "platform/vst3/ivsteditcontroller.h"
 #include "platform/vst3/ivstevents.h"
 #include "platform/vst3/ivstparameterchanges.h"
+#include "platform/vst3/ivstprocesscontext.h"
 
 #include <atomic>
 #include <cstdint>
@@ -166,6 +168,60 @@ public:
 
 private:
     std::vector<Event> events_;
+};
+
+// The host's side of stereo blocks: the changes and events going in and coming out and the
+// transport, reserved up front, handed to a processor with a main and a side-chain input bus
+// and one output bus. What came out stays until the next block.
+class StereoBlocks
+{
+public:
+    void Reserve(size_t parameters, size_t points, size_t events)
+    {
+        inputChanges.Reserve(parameters, points);
+        outputChanges.Reserve(parameters, points);
+        inputEvents.Reserve(events);
+        outputEvents.Reserve(events);
+    }
+    // One block of n frames; main and side hold two channels each, outputs two.
+    tresult Process(IAudioProcessor& processor, float** main, float** side, float** outputs, int32 n)
+    {
+        AudioBusBuffers in[2] = {};
+        in[0].numChannels = 2;
+        in[0].channelBuffers32 = main;
+        in[1].numChannels = 2;
+        in[1].channelBuffers32 = side;
+        AudioBusBuffers out{};
+        out.numChannels = 2;
+        out.channelBuffers32 = outputs;
+        ProcessData data;
+        data.numSamples = n;
+        data.numInputs = 2;
+        data.numOutputs = 1;
+        data.inputs = in;
+        data.outputs = &out;
+        data.inputParameterChanges = &inputChanges;
+        data.outputParameterChanges = &outputChanges;
+        data.inputEvents = &inputEvents;
+        data.outputEvents = &outputEvents;
+        data.processContext = &context;
+        outputChanges.Clear();
+        outputEvents.Clear();
+        const tresult result = processor.process(data);
+        inputChanges.Clear();
+        inputEvents.Clear();
+        context.projectTimeSamples += n;
+        if (context.sampleRate > 0.0)
+            context.projectTimeMusic = static_cast<double>(context.projectTimeSamples) / context.sampleRate *
+                                       context.tempo / 60.0;
+        return result;
+    }
+
+    ParameterChanges inputChanges;
+    ParameterChanges outputChanges;
+    EventList inputEvents;
+    EventList outputEvents;
+    ProcessContext context{};
 };
 
 } // namespace host
