@@ -34,9 +34,10 @@ void SetAttachHook(void (*hook)())
 
 YLock& YGetModuleCreationLock()
 {
-    // Created on first use; its destructor is registered then and so runs first at unload.
-    static YLock lock;
-    return lock;
+    // Created on first use and never destroyed: the detach step at unload takes it after the
+    // library's static objects are gone.
+    static YLock* const lock = new YLock();
+    return *lock;
 }
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)

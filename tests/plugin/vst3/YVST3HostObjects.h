@@ -50,7 +50,8 @@ public:
     tresult PLUGIN_API read(void* buffer, int32 numBytes, int32* numBytesRead) override
     {
         const auto count = std::min<size_t>(static_cast<size_t>(std::max(numBytes, 0)), bytes.size() - position);
-        std::memcpy(buffer, bytes.data() + position, count);
+        if (count > 0)
+            std::memcpy(buffer, bytes.data() + position, count);
         position += count;
         if (numBytesRead)
             *numBytesRead = static_cast<int32>(count);
