@@ -1,6 +1,8 @@
 #include "system/YLibrary.h"
+
 #include "core/YBoundary.h"
 #include "core/YMemoryServices.h"
+#include <new>
 
 #include "system/YModule.h"
 #include "system/YSync.h"
@@ -36,7 +38,8 @@ YLock& YGetModuleCreationLock()
 {
     // Created on first use and never destroyed: the detach step at unload takes it after the
     // library's static objects are gone.
-    static YLock* const lock = new YLock();
+    alignas(YLock) static unsigned char storage[sizeof(YLock)];
+    static YLock* const lock = new (storage) YLock();
     return *lock;
 }
 
