@@ -13,7 +13,7 @@
 
 #include "platform/vst3/ivstmidicontrollers.h"
 #include "plugin/vst3/YAudioPluginVST3Factory.h"
-#include "plugin/vst3/YVST3HostObjects.h"
+#include "support/YVST3HostObjects.h"
 #include "plugin/vst3/YVST3TestPlugin.h"
 #include "support/YAllocationCounter.h"
 #include "system/YLibrary.h"
