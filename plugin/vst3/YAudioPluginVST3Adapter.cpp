@@ -251,17 +251,22 @@ tresult PLUGIN_API YAudioPluginVST3Adapter::setBusArrangements(SpeakerArrangemen
             proposedIn = fallback;
         if (perGroup < maxOut)
             proposedOut = fallback;
-        // A refused proposal answers kResultFalse even when the fallback is what the buses
-        // already have: the host then reads the arrangements back.
-        const bool fits = perGroup >= maxIn && perGroup >= maxOut;
+        // Every bus of a direction takes the one arrangement: a proposal that the buses do not
+        // get answers kResultFalse (also when the fallback is what they have already), and the
+        // host then reads the arrangements back.
+        bool taken = perGroup >= maxIn && perGroup >= maxOut;
+        for (int32 i = 1; i < numIns; ++i)
+            taken = taken && inputs[i] == proposedIn;
+        for (int32 i = 1; i < numOuts; ++i)
+            taken = taken && outputs[i] == proposedOut;
         if (proposedIn != inputArrangement || proposedOut != outputArrangement) {
             inputArrangement = proposedIn;
             outputArrangement = proposedOut;
             BuildAudioBuses();
-        } else if (fits) {
+        } else if (taken) {
             return kResultOk;
         }
-        if (!fits)
+        if (!taken)
             return kResultFalse;
         plugin->SetChannelCounts(maxIn, maxOut);
         return kResultOk;

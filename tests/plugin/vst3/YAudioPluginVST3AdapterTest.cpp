@@ -13,9 +13,9 @@
 
 #include "platform/vst3/ivstmidicontrollers.h"
 #include "plugin/vst3/YAudioPluginVST3Factory.h"
-#include "support/YVST3HostObjects.h"
 #include "plugin/vst3/YVST3TestPlugin.h"
 #include "support/YAllocationCounter.h"
+#include "support/YVST3HostObjects.h"
 #include "system/YLibrary.h"
 
 using namespace Steinberg;
@@ -267,6 +267,32 @@ TEST_F(VST3Adapter, BusArrangements)
         EXPECT_EQ(read, SpeakerArr::kStereo);
     }
     EXPECT_EQ(adapter->setBusArrangements(&stereo, 1, &stereo, 1), kResultOk);
+}
+
+// Main and side chain share one arrangement: a side chain of another is refused, not
+// reported as taken.
+TEST(VST3AdapterSideChain, BusesShareTheInputArrangement)
+{
+    YAudioPluginVST3Adapter* adapter = static_cast<YAudioPluginVST3Adapter*>(static_cast<IAudioProcessor*>(
+        YCreateVST3InstanceWith([]() -> YAudioPlugin* { return new YVST3TestPlugin(2); })));
+    IComponent* component = adapter;
+    component->initialize(nullptr);
+    ASSERT_EQ(component->getBusCount(kAudio, kInput), 2);
+    BusInfo bus;
+    component->getBusInfo(kAudio, kInput, 1, bus);
+    EXPECT_EQ(Text(bus.name), "Sidechain");
+    EXPECT_EQ(bus.busType, kAux);
+    EXPECT_EQ(bus.flags, 0u);
+
+    SpeakerArrangement inputs[2] = {SpeakerArr::kStereo, SpeakerArr::kMono};
+    SpeakerArrangement output = SpeakerArr::kStereo;
+    EXPECT_EQ(adapter->setBusArrangements(inputs, 2, &output, 1), kResultFalse);
+    SpeakerArrangement read = 0;
+    adapter->getBusArrangement(kInput, 1, read);
+    EXPECT_EQ(read, SpeakerArr::kStereo);
+    inputs[1] = SpeakerArr::kStereo;
+    EXPECT_EQ(adapter->setBusArrangements(inputs, 2, &output, 1), kResultOk);
+    adapter->release();
 }
 
 TEST_F(VST3Adapter, ParameterChangesTakeTheLastPointOfEachQueue)
