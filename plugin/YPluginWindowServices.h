@@ -31,6 +31,8 @@ public:
     virtual bool PostCall(YPluginPostedCall /*call*/) { return false; }
     // Withdraws every queued call equal to this one.
     virtual void CancelPostedCalls(YPluginPostedCall /*call*/) {}
+    // Has the GUI instance run its event processing soon (the editor shows MIDI activity).
+    virtual void RequestEventProcessing() {}
 };
 
 // Null until the window system installs itself (not owned).

@@ -1,8 +1,6 @@
 #include "system/YLibrary.h"
-
 #include "core/YBoundary.h"
 #include "core/YMemoryServices.h"
-#include <new>
 
 #include "system/YModule.h"
 #include "system/YSync.h"
@@ -36,11 +34,10 @@ void SetAttachHook(void (*hook)())
 
 YLock& YGetModuleCreationLock()
 {
-    // Created on first use and never destroyed: the detach step at unload takes it after the
-    // library's static objects are gone.
-    alignas(YLock) static unsigned char storage[sizeof(YLock)];
-    static YLock* const lock = new (storage) YLock();
-    return *lock;
+    // Never destroyed: a library that is still loaded at exit runs its detach step, which
+    // destroys the module under this lock, after the static objects are gone.
+    static constinit YPermanentLock lock;
+    return lock.lock;
 }
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)

@@ -4,9 +4,9 @@
 
 #include <atomic>
 #include <thread>
-#include <vector>
 
 #include "core/YObject.h"
+#include "support/YThreadsAtOnce.h"
 #include "system/YLibrary.h"
 #include "system/YModule.h"
 
@@ -69,34 +69,25 @@ TEST_F(YPluginInstancesTest, NoModuleCountsNothing)
 // alive (a module destroyed under it is a use after free that the address sanitizer reports).
 TEST_F(YPluginInstancesTest, EightThreadsCreatingAndDestroyingNeverLoseALiveModule)
 {
-    constexpr int threadCount = 8;
     constexpr int rounds = 40;
-    std::atomic<int> ready{0};
     std::atomic<int> missing{0};
-    std::vector<std::thread> threads;
-    for (int t = 0; t < threadCount; ++t)
-        threads.emplace_back([&] {
-            ready++;
-            while (ready.load() < threadCount)
-                std::this_thread::yield();
-            for (int i = 0; i < rounds; ++i) {
-                YPluginInstanceCount count;
-                YEnsureModule(count);
-                YModule* module = YTheModule;
-                if (module == nullptr) {
-                    missing++;
-                    continue;
-                }
-                for (int k = 0; k < 20; ++k) {
-                    if (YTheModule.load() != module)
-                        missing++;
-                    (void)module->Name.GetLength();
-                    std::this_thread::yield();
-                }
+    YRunOnThreadsAtOnce(8, [&](int) {
+        for (int i = 0; i < rounds; ++i) {
+            YPluginInstanceCount count;
+            YEnsureModule(count);
+            YModule* module = YTheModule;
+            if (module == nullptr) {
+                missing++;
+                continue;
             }
-        });
-    for (auto& thread : threads)
-        thread.join();
+            for (int k = 0; k < 20; ++k) {
+                if (YTheModule.load() != module)
+                    missing++;
+                (void)module->Name.GetLength();
+                std::this_thread::yield();
+            }
+        }
+    });
     EXPECT_EQ(missing.load(), 0);
     EXPECT_EQ(YGetPluginInstanceCount(), 0);
     EXPECT_EQ(YTheModule.load(), nullptr);
