@@ -262,8 +262,7 @@ void YAudioEffectPluginToAudioPluginAdapter::BuildChannelNames(int32_t inputGrou
         YBuildPluginChannelNames(inputGroups, ReadSurroundSetting(), inputChannelNames, outputChannelNames);
 }
 
-void YAudioEffectPluginToAudioPluginAdapter::InstallHostHandlers(YAudioEffectPluginHost* effectHost,
-                                                                 uint32_t mask)
+void YAudioEffectPluginToAudioPluginAdapter::InstallHostHandlers(YAudioEffectPluginHost* effectHost, uint32_t mask)
 {
     RouteHostRequests(*effectHost);
     effectHost->SetHandler(YPluginHost::CodeParameterChanged, &OnEffectParameterChanged);

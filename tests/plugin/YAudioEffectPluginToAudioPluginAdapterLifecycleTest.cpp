@@ -235,7 +235,7 @@ TEST(YAudioEffectPluginToAudioPluginAdapter, AdjustMainParameterMovesTheFlaggedR
         double expected;
     };
     const Case cases[] = {
-        {0.0, 2.0, true, true, 6.0206},   {-3.0, 0.5, true, true, -9.0206}, {20.0, 2.0, true, true, 24.0},
+        {0.0, 2.0, true, true, 6.0206},  {-3.0, 0.5, true, true, -9.0206}, {20.0, 2.0, true, true, 24.0},
         {-20.0, 0.1, true, true, -24.0}, {1.0, 2.0, false, false, 1.0},    {1.0, 0.0, true, false, 1.0},
         {1.0, -2.0, true, false, 1.0},
     };

@@ -179,10 +179,12 @@ TEST(YAudioEffectPluginToAudioPluginAdapter, TheEffectsAutomationWritesReachTheH
     adapter.adapter = &host;
     StartProcessing(adapter);
     int listened = 0;
-    adapter.SetParameterChangedListener([](void* context, int32_t record) {
-        if (record == AdapterTestEffect::RecordLevel)
-            ++*static_cast<int*>(context);
-    }, &listened);
+    adapter.SetParameterChangedListener(
+        [](void* context, int32_t record) {
+            if (record == AdapterTestEffect::RecordLevel)
+                ++*static_cast<int*>(context);
+        },
+        &listened);
     adapter.Effect().writeAutomation = true;
     ASSERT_EQ(adapter.GetEditor(), nullptr);
 

@@ -19,7 +19,8 @@ intptr_t RefusingInterface(void*, int32_t, YPluginNotifyParams*)
     return 0;
 }
 
-void Initialize(YCorvalenAudioEffectPlugin& shell, YPluginInterfaceFunction function = &YOmbrelAudioEffectPluginInterface)
+void Initialize(YCorvalenAudioEffectPlugin& shell,
+                YPluginInterfaceFunction function = &YOmbrelAudioEffectPluginInterface)
 {
     shell.Initialize(YString("YOmbrel"), YString("Corvalen"), function, YEditorSize{500, 300});
 }
