@@ -672,3 +672,38 @@ TEST(VST3Exports, TheBundleHandsOutOneFactoryAndKeepsEntryCounts)
     EXPECT_FALSE(moduleExit()); // no entry left to match
     ::dlclose(library);
 }
+
+// The product itself behind the adapter: its state goes out and comes back byte for byte.
+TEST(VST3Product, StateReloadsUnchangedIntoANewInstance)
+{
+    auto make = [] {
+        auto* made = static_cast<YAudioPluginVST3Adapter*>(
+            static_cast<IAudioProcessor*>(YCreateVST3InstanceWith(YCreatePluginInstance)));
+        if (made)
+            static_cast<IComponent*>(made)->initialize(nullptr);
+        return made;
+    };
+    YAudioPluginVST3Adapter* first = make();
+    ASSERT_NE(first, nullptr);
+    IEditController* controller = first;
+    ASSERT_GT(controller->getParameterCount(), 131);
+    EXPECT_EQ(first->GetPlugin()->GetParameterCount() + 131, controller->getParameterCount());
+    // A changed parameter, so that the state is not the default one.
+    Changes changes;
+    changes.Add(0, {0.25});
+    ProcessData data;
+    data.numSamples = 0;
+    data.inputParameterChanges = &changes;
+    first->process(data);
+
+    Stream saved;
+    ASSERT_EQ(static_cast<IComponent*>(first)->getState(&saved), kResultOk);
+    YAudioPluginVST3Adapter* second = make();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(static_cast<IComponent*>(second)->setState(&saved), kResultOk);
+    Stream again;
+    ASSERT_EQ(static_cast<IComponent*>(second)->getState(&again), kResultOk);
+    EXPECT_EQ(again.bytes, saved.bytes);
+    second->release();
+    first->release();
+}
