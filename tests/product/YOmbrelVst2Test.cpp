@@ -125,9 +125,12 @@ TEST_F(YOmbrelVst2, TheEffectAnswersTheHost)
     EXPECT_EQ(CanDo("receiveVstTimeInfo"), 1);
     EXPECT_EQ(CanDo("receiveVstTimeInfo "), 0);
     EXPECT_EQ(CanDo("plugAsChannelInsert"), 1);
-    const VstIntPtr receives = CanDo("receiveVstMidiEvent");
-    for (const char* query : {"receiveVstEvents", "receiveVstEvent", "receiveVstMidiEvents"})
-        EXPECT_EQ(CanDo(query), receives) << query;
+    // The product takes MIDI (its controllers) and sends none.
+    for (const char* query : {"receiveVstEvents", "receiveVstEvent", "receiveVstMidiEvents", "receiveVstMidiEvent"})
+        EXPECT_EQ(CanDo(query), 1) << query;
+    for (const char* query : {"sendVstEvents", "sendVstEvent", "sendVstMidiEvents", "sendVstMidiEvent"})
+        EXPECT_EQ(CanDo(query), -1) << query;
+    EXPECT_EQ(effect_->flags & effFlagsIsSynth, 0);
 
     for (VstInt32 index = 0; index < effect_->numParams; ++index) {
         std::memset(text, 'x', sizeof text);
