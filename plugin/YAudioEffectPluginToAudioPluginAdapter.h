@@ -1,17 +1,25 @@
 #pragma once
-// The plug-in that wraps an effect of the callback protocol. So far the parameter factories:
-// one standard parameter per parameter record of the effect, and custom parameters over
-// records of the adapter's own.
+// The plug-in that wraps exactly one effect of the callback protocol: it owns the effect's host,
+// wraps the effect's parameter records, adds the preset-switch trigger, plain and preset-based
+// random settings, a preset manager for the whole state, and the processing steps around the
+// effect. Requests that change the whole state from the audio thread (a preset switch, a
+// settings load, random settings) are kept pending and run on the automation-update thread
+// or the next GUI-thread entry, with the three locks taken in their order.
+#include <atomic>
 #include <cstdint>
 
 #include "core/YList.h"
 #include "core/YString.h"
 #include "plugin/ParameterMainBase.h"
 #include "plugin/YAudioPlugin.h"
+#include "plugin/YPluginHost.h"
 #include "plugin/YPluginInfo.h"
 
-class YAudioEffectPluginHost;
+class YAudioEffectPlugin;
 class YPlugin;
+class YPluginPresetManager;
+class YStoreContext;
+class YXmlItem;
 
 // Record index to parameter, eight buckets by index & 7.
 struct YParameterBucketTable
@@ -31,19 +39,184 @@ struct YParameterBucketTable
     ParameterBase* Find(int32_t recordIndex) const;
 };
 
-class YAudioEffectPluginToAudioPluginAdapter : public YAudioPlugin
+class YAudioEffectPluginToAudioPluginAdapter : public YAudioPlugin, public YPluginRequestTarget
 {
 public:
+    // The MIDI settings window (the editor shell builds it).
+    class ControllerEditor;
+
+    // What a pending request asks for; a later request replaces an earlier one.
+    enum PendingKind : int32_t
+    {
+        PendingNone = 0,
+        PendingPresetSwitch = 1,       // value: the step, -1 or +1
+        PendingRandomSettings = 2,     // value: the amount 0..1
+        PendingRandomSettingsSmart = 3,
+        PendingSettingsLoad = 4,       // the item waits in its own slot
+    };
+
+    YAudioEffectPluginToAudioPluginAdapter();
+    ~YAudioEffectPluginToAudioPluginAdapter() override;
+
+    // Creates the effect through the plug-in system and makes the plug-in usable. Nothing is
+    // thrown: when the effect cannot be created the adapter stays without a host and effect.
+    void Initialize(const YString& productName, const YString& makerName, YPluginInterfaceFunction function,
+                    YEditorSize minimalEditorSize);
+    bool HasEffect() const { return effect != nullptr; }
+    YAudioEffectPluginHost* GetHost() const { return host; }
+    YAudioEffectPlugin* GetEffect() const { return effect; }
+    YPluginPresetManager* GetPresetManager() const { return presetManager; }
+
+    // --- Operations of the adapter's own, in slot order ---
+    virtual void BuildParameters();
+    virtual void InitProcessing_LockedPart();
+    virtual void OnProcessingInitialized() {}
+    virtual void InitProcessingGUI();
+    virtual int32_t UpdateMaxBlockSize();
+    virtual void OnProcessed(float** /*outputs*/, int32_t /*count*/) {}
+    virtual void StoreSettings(YStoreContext& context);
+    virtual YString GetPresetCaption(const YXmlItem& element);
+    virtual bool StorePreset(YXmlItem& element, int32_t presetNumber, YControl* parent, const YString& proposedName);
+    virtual bool LoadPreset(YXmlItem& element);
+    virtual void GenerateRandomSettings(double amount);
+    virtual int32_t GenerateRandomSettingsSmart();
+    // The preset manager of the plug-in's settings; the presets layer supplies it (none here).
+    virtual YPluginPresetManager* CreatePresetManager() { return nullptr; }
+
+    // --- Replaced operations of the plug-in ---
+    void UpdateParameters() override;
+    void Store(YStoreContext& context) override;
+    int32_t GetProcessedInputChannels() override;
+    int32_t GetProcessedOutputChannels() override;
+    int32_t GetInputChannels() override;
+    int32_t GetOutputChannels() override;
+    int32_t GetInputGroups() override;
+    void InvalidateEditor() override;
+    void InitProcessing() override;
+    int32_t GetLatency() override;
+    int32_t GetTail() override;
+    void Process(float** inputs, float** outputs, int32_t count) override;
+    void ProcessUpdate() override;
+    void PreProcess(float** inputs, float** outputs, int32_t count, bool replacing) override;
+    void PrepareForProcessingOnce(float** inputs, float** outputs, int32_t count) override;
+    bool AdjustMainParameter(double* linearFactor, double value) override;
+    void SetEditorOpen(bool open) override;
+    void OnAutomationUpdateTick() override;
+
+    // --- Processing steps ---
+    void PrepareForProcessing(float** inputs, int32_t count);
+
+    // --- Requests that leave the audio thread ---
+    // Any thread, never blocking or allocating: the step waits as the pending request.
+    void SwitchPreset(int32_t delta);
+    // Not on the audio thread (the amount and the item are kept until the request runs).
+    void RequestRandomSettings(double amount);
+    void RequestRandomSettingsSmart();
+    // Takes the item; a load that a later request replaced is dropped when the next runs.
+    void RequestSettingsLoad(YXmlItem* item);
+    // Runs the pending request, if any, under the three locks in their order. Not on the audio
+    // thread, and with no plug-in lock held. Answers whether one ran.
+    bool RunPendingRequest();
+    // The kind of the pending request (PendingNone when there is none).
+    PendingKind GetPendingKind() const;
+    // The preset manager steps by the delta.
+    void OnPresetSwitch(int32_t delta);
+
+    // Removes the automation adapters after stopping the automation-update thread.
+    void ClearAutomationAdapters();
+
+    // Clamps the record's value (float and integer into their range, enumeration into
+    // 0..count-1); other kinds are unchanged.
+    static void ClampParameterRecord(YPluginParameterRecord& record);
+
     // Turns the effect's records into parameters of this plug-in (the index is not rebuilt).
     // Throws "Invalid plugin parameter type." for a record of an unknown kind; the
     // parameters made before stay registered.
-    void CreateParameters(YAudioEffectPluginHost* host, YPlugin* effect, YParameterBucketTable& table,
+    void CreateParameters(YAudioEffectPluginHost* effectHost, YPlugin* wrapped, YParameterBucketTable& table,
                           YPluginParameterPanel** panelPlace, const YString& groupName);
     // A parameter over a record of kind 1 to 4 that the adapter owns; stored in the record's
     // last pointer field.
     ParameterBaseCustom* CreateCustomParameter(YPluginParameterRecord* record, const YString& groupName, int32_t order);
 
+    // The plug-in's channel names for the effect's input group count.
+    void BuildChannelNames(int32_t inputGroups);
+    // The handlers of the effect's requests 3 to 7 and the effect's MIDI sub-processor.
+    void InstallHostHandlers(YAudioEffectPluginHost* effectHost, uint32_t mask);
+    // Called on the thread of the effect's parameter change, after the host has the value;
+    // a listener must neither block nor allocate.
+    typedef void (*ParameterChangedListener)(void* context, int32_t recordIndex);
+    void SetParameterChangedListener(ParameterChangedListener listener, void* context);
+    // Every parameter's value to the host adapter, in index order.
+    void SendAllParameters();
+
+    // The MIDI controllers' own parameters (built with the controller records).
+    void RegisterControllerParameters();
+    // Every controller's target looked up again by its stored name (after a parameter rebuild).
+    void FindControllerTargets();
+
+    // --- Fields ---
+    // The MIDI-settings window: owned while the owner flag is set; the plain pointer while it
+    // is open.
+    YObject* controllerEditorWindow = nullptr;
+    uint8_t ownsControllerEditorWindow = 0;
+    ControllerEditor* controllerEditor = nullptr;
+    YPluginParameterPanel* parameterPanel = nullptr;
+    YParameterBucketTable parameterTable;
+    // Editor widgets (not owned).
+    YObject* bypassButton = nullptr;
+    YObject* userControls = nullptr;
+    YObject* panicButton = nullptr;
+    int32_t editorMode = 0;
+    YPluginProcessContext processContext;
     uint8_t timeInformationWanted = 0;
+    int32_t maxBlockSize = 2147483647;
+    int32_t interpolationBlockSize = 32;
+
+    // MIDI controllers and settings storage
+    uint8_t controllersEnabled = 0;
+    uint8_t noteControllersEnabled = 0;
+    int32_t heldNoteCount = 0;
+    uint8_t lastNoteOn = 0;
     uint8_t dynamicParameters = 0;
+    // The preset-switch trigger.
+    uint8_t presetTriggerEnabled = 0;
+    int32_t presetTriggerController = 0;
+    int32_t presetTriggerChannel = 0; // 0: any
+    double presetTriggerLastValue = 0.5;
+    YPluginParameterRecord presetTriggerPrevious;
+    YPluginParameterRecord presetTriggerNext;
     YPluginProcessState processState;
+    YAudioEffectPluginHost* host = nullptr; // owned
+    YAudioEffectPlugin* effect = nullptr;   // the host's
+    YPluginPresetManager* presetManager = nullptr; // owned
+
+protected:
+    bool IsConstructed() const override { return constructed_.load(std::memory_order_acquire); }
+    bool HasDynamicParameters() const override { return dynamicParameters != 0; }
+    void DestroyTemporaryParameters() override;
+    void RebuildParameters() override;
+    void ConnectEditors() override;
+    void ApplyMaxBlockSize() override { UpdateMaxBlockSize(); }
+
+private:
+    // Stores a request: kind in the low 32 bits, a 32-bit value in the high ones.
+    void StoreRequest(PendingKind kind, uint32_t value);
+    // The trigger record switches when it rises to 2/3 or above from below.
+    void CheckPresetTrigger(YPluginParameterRecord& record, int32_t delta);
+    // Runs the body under the processing, editor and processing-data locks.
+    template <class Body>
+    void WithAllLocks(Body body);
+    YPluginPostedCall GetInitProcessingGUICall();
+    static void RunInitProcessingGUI(void* context);
+    static void OnEffectParameterChanged(YPluginHost* effectHost, intptr_t recordIndex);
+
+    std::atomic<uint64_t> pendingRequest_{0};
+    std::atomic<YXmlItem*> pendingSettings_{nullptr};
+    // Only one thread carries out requests at a time.
+    YLock requestLock_;
+    std::atomic<bool> constructed_{false};
+    // The plug-in system that created the host; it lives as long as the host refers to it.
+    YPluginSystem* pluginSystem_ = nullptr;
+    ParameterChangedListener parameterChangedListener_ = nullptr;
+    void* parameterChangedContext_ = nullptr;
 };

@@ -93,6 +93,8 @@ public:
         // The size remembered while maximised ((0, 0) when none).
         virtual YEditorSize GetNormalSize() const = 0;
         virtual void SetSize(YEditorSize size) = 0;
+        // Asks for a repaint of the whole editor.
+        virtual void Invalidate() {}
     };
 
     YAudioPlugin();
@@ -159,6 +161,8 @@ public:
     // Forwards to the host adapter (nothing without one).
     virtual void SendAutomationToHost(int32_t index, double value);
     virtual bool QueryOption(intptr_t /*value*/) { return true; }
+    // Runs on the automation-update thread on each of its passes, with no plug-in lock held.
+    virtual void OnAutomationUpdateTick() {}
 
     // --- Block pipeline ---
     // The one entry of a host block: 8 slots per group in both tables. Replacing writes the
@@ -257,6 +261,9 @@ public:
     void SaveGlobalConfiguration(YXmlItem& item);
     void SavePluginConfiguration(YXmlItem& item);
     void SetDefaultSettingsToCurrent();
+    // Loads the configuration's "DefaultSettings" through Store; false when there are none
+    // or they could not be read.
+    bool LoadDefaultSettings();
     YEditorSize GetDefaultSize();
     // Two integers separated by a comma or a semicolon; an unread value is 0.
     static YEditorSize ParseIntegerPair(const YString& text);

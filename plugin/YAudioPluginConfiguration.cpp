@@ -135,6 +135,27 @@ void YAudioPlugin::SetDefaultSettingsToCurrent()
     }
 }
 
+bool YAudioPlugin::LoadDefaultSettings()
+{
+    try {
+        YXmlItem item;
+        {
+            YLockGuard guard(gConfigurationLock, -1);
+            LoadGlobalConfiguration(item);
+        }
+        const YXmlItem* defaults = item.FindSubItem(YString("DefaultSettings"));
+        if (defaults == nullptr)
+            return false;
+        YXmlItem copy;
+        copy.Assign(*defaults);
+        YStoreContext context(false, &copy);
+        Store(context);
+        return true;
+    } catch (const YException&) {
+        return false;
+    }
+}
+
 YEditorSize YAudioPlugin::ParseIntegerPair(const YString& text)
 {
     int first = 0;

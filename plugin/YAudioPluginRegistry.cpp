@@ -319,7 +319,10 @@ bool YAudioPlugin::AutomationUpdateRequestThread::PostRequestIfPending()
 int32_t YAudioPlugin::AutomationUpdateRequestThread::Thread()
 {
     while (!IsStopRequested()) {
-        YBoundary("YAudioPlugin::AutomationUpdateRequestThread::Thread", [&] { PostRequestIfPending(); });
+        YBoundary("YAudioPlugin::AutomationUpdateRequestThread::Thread", [&] {
+            plugin.OnAutomationUpdateTick();
+            PostRequestIfPending();
+        });
         GetWakeSemaphore().Wait(100);
     }
     return 0;

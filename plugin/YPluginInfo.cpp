@@ -2,9 +2,30 @@
 
 YPluginProcessState::YPluginProcessState()
 {
-    ResetBlock();
-    for (double& f : factors)
+    YAdapterState::Init(*this);
+}
+
+void YAdapterState::Init(YPluginProcessState& state)
+{
+    state.flag = 0;
+    for (YPluginProcessState::ValueSlot& slot : state.slots)
+        slot = YPluginProcessState::ValueSlot();
+    state.value = 0.0;
+    state.integer = 0;
+    state.owned = nullptr;
+    state.settingsVersion = 0;
+    state.midSide = 0;
+    state.editorOpen.store(1, std::memory_order_relaxed);
+    state.editorMode = nullptr;
+    state.lastFlag = 1;
+    for (double& f : state.factors)
         f = 1.0;
+}
+
+void YAdapterState::ReleaseOwned(YPluginProcessState& state)
+{
+    delete state.owned;
+    state.owned = nullptr;
 }
 
 void YPluginProcessState::ResetBlock()
@@ -25,6 +46,5 @@ YPluginInfo::YPluginInfo()
 
 YPluginInfo::~YPluginInfo()
 {
-    delete processState.owned;
-    processState.owned = nullptr;
+    YAdapterState::ReleaseOwned(processState);
 }

@@ -51,6 +51,14 @@ struct YPluginProcessState
     void ResetBlock();
 };
 
+namespace YAdapterState {
+// Every counter, pointer, value and flag 0, the editor-open and last flags 1, the eight
+// factors 1.0 (the owned object is forgotten, not deleted).
+void Init(YPluginProcessState& state);
+// Deletes the owned object, when there is one, and clears the pointer.
+void ReleaseOwned(YPluginProcessState& state);
+} // namespace YAdapterState
+
 struct YPluginInfo
 {
     static constexpr uint16_t FlagTimeInfo = 1u << 6;          // the effect uses the host's time information

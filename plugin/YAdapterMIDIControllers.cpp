@@ -1,0 +1,6 @@
+// The MIDI controllers, the note controllers and the preset-switch trigger of the adapter.
+#include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
+
+void YAudioEffectPluginToAudioPluginAdapter::RegisterControllerParameters() {}
+
+void YAudioEffectPluginToAudioPluginAdapter::FindControllerTargets() {}

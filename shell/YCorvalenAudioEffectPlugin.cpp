@@ -1,0 +1,87 @@
+#include "shell/YCorvalenAudioEffectPlugin.h"
+
+#include "core/YBoundary.h"
+#include "core/YStoreContext.h"
+#include "presets/YPresetManagerT.h"
+
+namespace {
+
+// The attribute as an integer, when the item has it.
+bool ReadInteger(YXmlItem& item, const YString& name, int32_t& value)
+{
+    if (!item.HasAttribute(name))
+        return false;
+    value = static_cast<int32_t>(item.GetAttribute(name).ToInt64());
+    return true;
+}
+
+} // namespace
+
+YCorvalenAudioEffectPlugin::YCorvalenAudioEffectPlugin() = default;
+
+YCorvalenAudioEffectPlugin::~YCorvalenAudioEffectPlugin()
+{
+    // Nothing of the shell may run on the automation-update thread once its part is gone.
+    ClearAutomationAdapters();
+}
+
+void YCorvalenAudioEffectPlugin::Initialize(const YString& productName, const YString& maker,
+                                            YPluginInterfaceFunction function, YEditorSize minimalEditorSizeGiven)
+{
+    YBoundary("YCorvalenAudioEffectPlugin::Initialize", [&] {
+        YAudioEffectPluginToAudioPluginAdapter::Initialize(productName, maker, function, minimalEditorSizeGiven);
+        if (!HasEffect())
+            return;
+        YXmlItem& first = snapshots_[0];
+        first.Name = YString("Settings");
+        YStoreContext context(true, &first);
+        Store(context);
+        for (int32_t i = 1; i < SnapshotCount; ++i)
+            snapshots_[i].Assign(first);
+    });
+}
+
+void YCorvalenAudioEffectPlugin::Store(YStoreContext& context)
+{
+    YBoundary("YCorvalenAudioEffectPlugin::Store", [&] {
+        YXmlItem& item = *context.GetItem();
+        if (context.IsStoring()) {
+            item.SetAttribute(YString("upsampling"), upsamplingFactor);
+            item.SetAttribute(YString("hqupsampling"), static_cast<int32_t>(highQualityOversampling));
+            item.SetAttribute(YString("AuditionDifference"), static_cast<int32_t>(auditionDifference));
+            item.SetAttribute(YString("PresetIndex"), currentSnapshot_);
+            for (int32_t i = 0; i < SnapshotCount; ++i) {
+                if (i == currentSnapshot_)
+                    continue;
+                const YString name = YString("Preset") + YString::FromInt(i);
+                YXmlItem* sub = item.GetSubItem(name);
+                sub->Assign(snapshots_[i]);
+                sub->Name = name;
+            }
+        } else {
+            int32_t value = 0;
+            if (ReadInteger(item, YString("upsampling"), value))
+                SetUpsamplingFactor(value);
+            highQualityOversampling = 1;
+            if (ReadInteger(item, YString("hqupsampling"), value))
+                highQualityOversampling = value != 0 ? 1 : 0;
+            if (ReadInteger(item, YString("AuditionDifference"), value))
+                auditionDifference = value != 0 ? 1 : 0;
+            if (ReadInteger(item, YString("PresetIndex"), value) && value >= 0 && value < SnapshotCount)
+                currentSnapshot_ = value;
+            for (int32_t i = 0; i < SnapshotCount; ++i) {
+                if (i == currentSnapshot_)
+                    continue;
+                const YString name = YString("Preset") + YString::FromInt(i);
+                if (const YXmlItem* sub = item.FindSubItem(name))
+                    snapshots_[i].Assign(*sub);
+            }
+        }
+        YAudioEffectPluginToAudioPluginAdapter::Store(context);
+    });
+}
+
+YPluginPresetManager* YCorvalenAudioEffectPlugin::CreatePresetManager()
+{
+    return new YPresetManagerT<YAudioEffectPluginToAudioPluginAdapter>(this);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The common effect shell around the product: the effect-to-plug-in adapter with the shell's
+// own settings (upsampling, the audition difference and eight settings snapshots) and the
+// preset manager of the presets layer.
+#include <cstdint>
+
+#include "core/YString.h"
+#include "core/YXmlItem.h"
+#include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
+
+class YCorvalenAudioEffectPlugin : public YAudioEffectPluginToAudioPluginAdapter
+{
+public:
+    static constexpr int32_t SnapshotCount = 8;
+
+    YCorvalenAudioEffectPlugin();
+    ~YCorvalenAudioEffectPlugin() override;
+
+    // Creates the effect (see the adapter's Initialize), then stores the current settings as
+    // snapshot 0 and copies it into snapshots 1 to 7. Nothing is thrown; HasEffect tells
+    // whether the effect exists.
+    void Initialize(const YString& productName, const YString& makerName, YPluginInterfaceFunction function,
+                    YEditorSize minimalEditorSize);
+
+    // The shell's keys, then the adapter's chain.
+    void Store(YStoreContext& context) override;
+    YPluginPresetManager* CreatePresetManager() override;
+
+    const YXmlItem& GetSnapshot(int32_t index) const { return snapshots_[index]; }
+    int32_t GetCurrentSnapshot() const { return currentSnapshot_; }
+
+private:
+    YXmlItem snapshots_[SnapshotCount];
+    int32_t currentSnapshot_ = 0;
+};
