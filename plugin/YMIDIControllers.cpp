@@ -250,8 +250,9 @@ int32_t FindParameterByName(YParameterIdentifiers& identifiers, YParameterLookup
 
 // --- The record set ---
 
-YMIDIControllers::YMIDIControllers()
+YMIDIControllers::YMIDIControllers(YAudioPlugin* owner)
 {
+    SetPlugin(owner);
     // Every slot starts as the construction state, so the first read needs no publish.
     for (int32_t i = 0; i < 3; ++i)
         PublishLocked();
@@ -301,8 +302,8 @@ void YMIDIControllers::SetTarget(int32_t index, double value)
         plugin_->SetParameter(index, value, false);
 }
 
-void YMIDIControllers::ApplyControllers(const YMIDIControllerSnapshot& s, int32_t channel, int32_t number,
-                                        double value)
+template <class Matches>
+void YMIDIControllers::ApplyMatching(const YMIDIControllerSnapshot& s, int32_t channel, double value, Matches matches)
 {
     if (s.controllersEnabled == 0)
         return;
@@ -310,11 +311,25 @@ void YMIDIControllers::ApplyControllers(const YMIDIControllerSnapshot& s, int32_
     for (int32_t i = 0; i < ControllerCount; ++i) {
         const YMIDIControllerSnapshot::Controller& c = s.controllers[i];
         YMIDIControllerRecord& record = controllers[i];
-        if (!IsOn(record.enabled) || !ChannelMatches(c.channel, channel) || c.controller != number)
+        if (!IsOn(record.enabled) || !ChannelMatches(c.channel, channel) || !matches(c.controller))
             continue;
         SetTarget(c.targetIndex, MapControllerValue(x, ValueOf(record.value), ValueOf(record.maxValue),
                                                     ValueOf(record.range), c.rangeMode, IsOn(record.invert)));
     }
+}
+
+void YMIDIControllers::ApplyControllers(const YMIDIControllerSnapshot& s, int32_t channel, int32_t number,
+                                        double value)
+{
+    ApplyMatching(s, channel, value, [&](int32_t controller) { return controller == number; });
+}
+
+void YMIDIControllers::ApplyVelocity(const YMIDIControllerSnapshot& s, int32_t channel, double velocity, bool noteOn)
+{
+    ApplyMatching(s, channel, velocity, [&](int32_t controller) {
+        return controller == YMIDIControllerNumbers::VelocityOnAndOff ||
+               (noteOn && controller == YMIDIControllerNumbers::VelocityOn);
+    });
 }
 
 int32_t YMIDIControllers::ApplyPresetTrigger(const YMIDIControllerSnapshot& s, int32_t channel, int32_t number,
@@ -333,7 +348,8 @@ bool YMIDIControllers::VelocityTriggers(const YMIDIControllerSnapshot& s, int32_
 }
 
 void YMIDIControllers::ProcessNoteControllers(const YMIDIControllerSnapshot& s, const YMIDINoteEvent& event,
-                                              double pitchBend)
+                                              double pitchBend, std::atomic<int32_t>& heldNotes,
+                                              std::atomic<uint8_t>& lastNote)
 {
     if (s.noteControllersEnabled == 0)
         return;
@@ -342,9 +358,9 @@ void YMIDIControllers::ProcessNoteControllers(const YMIDIControllerSnapshot& s, 
     // the pedal up counts. The count never goes below 0 (InitProcessing may clear it while
     // notes are held).
     if (on)
-        heldNotes_.fetch_add(1, std::memory_order_relaxed);
-    else if (event.sustain == 0 && heldNotes_.load(std::memory_order_relaxed) > 0)
-        heldNotes_.fetch_sub(1, std::memory_order_relaxed);
+        heldNotes.fetch_add(1, std::memory_order_relaxed);
+    else if (event.sustain == 0 && heldNotes.load(std::memory_order_relaxed) > 0)
+        heldNotes.fetch_sub(1, std::memory_order_relaxed);
 
     const int32_t channel = event.channel + 1;
     const int32_t note = event.note;
@@ -360,7 +376,7 @@ void YMIDIControllers::ProcessNoteControllers(const YMIDIControllerSnapshot& s, 
         case YMIDINoteControllerModes::Logarithmic:
             if (on) {
                 SetTarget(c.targetIndex, NoteFrequencyValue(note, pitchBend, c.mode, low, high));
-                lastNote_.store(note, std::memory_order_relaxed);
+                lastNote.store(event.note, std::memory_order_relaxed);
             }
             break;
         case YMIDINoteControllerModes::OnOff:
@@ -386,11 +402,10 @@ void YMIDIControllers::ProcessNoteControllers(const YMIDIControllerSnapshot& s, 
 }
 
 void YMIDIControllers::RepeatFrequencyControllers(const YMIDIControllerSnapshot& s, int32_t channel,
-                                                  double pitchBend)
+                                                  double pitchBend, int32_t heldNotes, int32_t lastNote)
 {
-    if (s.noteControllersEnabled == 0 || heldNotes_.load(std::memory_order_relaxed) <= 0)
+    if (s.noteControllersEnabled == 0 || heldNotes <= 0)
         return;
-    const int32_t note = lastNote_.load(std::memory_order_relaxed);
     for (int32_t i = 0; i < NoteControllerCount; ++i) {
         const YMIDIControllerSnapshot::NoteController& c = s.noteControllers[i];
         YMIDINoteControllerRecord& record = noteControllers[i];
@@ -398,7 +413,7 @@ void YMIDIControllers::RepeatFrequencyControllers(const YMIDIControllerSnapshot&
             continue;
         if (c.mode == YMIDINoteControllerModes::Linear || c.mode == YMIDINoteControllerModes::Logarithmic)
             SetTarget(c.targetIndex,
-                      NoteFrequencyValue(note, pitchBend, c.mode, ValueOf(record.value), ValueOf(record.maxValue)));
+                      NoteFrequencyValue(lastNote, pitchBend, c.mode, ValueOf(record.value), ValueOf(record.maxValue)));
     }
 }
 

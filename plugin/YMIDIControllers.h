@@ -232,7 +232,8 @@ public:
     static constexpr int32_t NoteControllerCount = 32;
     static constexpr int32_t LearnQueueSize = 64;
 
-    YMIDIControllers();
+    // owner: the plug-in whose parameters the records set (null: none yet).
+    explicit YMIDIControllers(YAudioPlugin* owner = nullptr);
     ~YMIDIControllers();
     YMIDIControllers(const YMIDIControllers&) = delete;
     YMIDIControllers& operator=(const YMIDIControllers&) = delete;
@@ -264,22 +265,23 @@ public:
     const YMIDIControllerSnapshot& Acquire() { return snapshot_.Acquire(); }
     // channel 1..16. Sets the targets of the enabled records of the source and channel.
     void ApplyControllers(const YMIDIControllerSnapshot& s, int32_t channel, int32_t number, double value);
+    // The records of the two velocity sources: 130 always, 131 for a note-on.
+    void ApplyVelocity(const YMIDIControllerSnapshot& s, int32_t channel, double velocity, bool noteOn);
     // -1, 0 or +1: the preset step the trigger asks for.
     int32_t ApplyPresetTrigger(const YMIDIControllerSnapshot& s, int32_t channel, int32_t number, double value);
     // Whether the trigger switches to the next preset on this note event (velocity sources).
     bool VelocityTriggers(const YMIDIControllerSnapshot& s, int32_t channel, bool noteOn) const;
-    // Counts held notes and runs the note controllers for the event (channel from 0).
-    void ProcessNoteControllers(const YMIDIControllerSnapshot& s, const YMIDINoteEvent& event, double pitchBend);
-    // Sets the frequency-mode targets again from the last note and the new pitch bend while a
-    // note is held.
-    void RepeatFrequencyControllers(const YMIDIControllerSnapshot& s, int32_t channel, double pitchBend);
+    // Counts held notes (heldNotes) and runs the note controllers for the event (channel from
+    // 0); a frequency-mode record makes the note the last note-on (lastNote).
+    void ProcessNoteControllers(const YMIDIControllerSnapshot& s, const YMIDINoteEvent& event, double pitchBend,
+                                std::atomic<int32_t>& heldNotes, std::atomic<uint8_t>& lastNote);
+    // Sets the frequency-mode targets again from the last note-on and the new pitch bend while
+    // a note is held.
+    void RepeatFrequencyControllers(const YMIDIControllerSnapshot& s, int32_t channel, double pitchBend,
+                                    int32_t heldNotes, int32_t lastNote);
     // Queues a learn event and asks the GUI thread to deliver it (nothing without a GUI
     // instance; a full queue drops the event).
     void PostLearn(bool note, int32_t channel, int32_t number);
-    // After InitProcessing: no note is held any more.
-    void ResetHeldNotes() { heldNotes_.store(0, std::memory_order_relaxed); }
-    int32_t GetHeldNoteCount() const { return heldNotes_.load(std::memory_order_relaxed); }
-    int32_t GetLastNote() const { return lastNote_.load(std::memory_order_relaxed); }
     // The trigger's last value (MIDI thread state).
     double triggerLastValue = 0.5;
 
@@ -291,12 +293,12 @@ public:
 private:
     void PublishLocked();
     void SetTarget(int32_t index, double value);
+    template <class Matches>
+    void ApplyMatching(const YMIDIControllerSnapshot& s, int32_t channel, double value, Matches matches);
     static void RunLearnDelivery(void* context);
 
     YSnapshotExchange<YMIDIControllerSnapshot> snapshot_;
     YAudioPlugin* plugin_ = nullptr;
-    std::atomic<int32_t> heldNotes_{0};
-    std::atomic<int32_t> lastNote_{0};
     // Single producer (MIDI thread), single consumer (GUI thread).
     YMIDILearnEvent learnQueue_[LearnQueueSize];
     std::atomic<uint32_t> learnHead_{0};

@@ -42,6 +42,10 @@ struct ControllerRig
     YAudioPlugin plugin;
     ValueAdapter* adapter = nullptr; // owned by the plug-in
     YMIDIControllers records;
+    std::atomic<int32_t> held{0};
+    std::atomic<uint8_t> last{0};
+    void Note(const YMIDINoteEvent& event) { records.ProcessNoteControllers(records.Acquire(), event, 0.0, held, last); }
+    void Bend(int32_t channel, double bend) { records.RepeatFrequencyControllers(records.Acquire(), channel, bend, held, last); }
 };
 
 void SetUnit(YPluginParameterRecord& record, double value)
@@ -189,25 +193,24 @@ TEST(YMIDIControllers, NoteControllerModes)
         r.noteControllers[2].mode = YMIDINoteControllerModes::OnOffAllOctaves;
         r.noteControllers[2].note = 50;
     });
-    const YMIDIControllerSnapshot& s = r.Acquire();
-    r.ProcessNoteControllers(s, Note(0, 60, true), 0.0);
+    rig.Note(Note(0, 60, true));
     EXPECT_NEAR(rig.adapter->values[1], 0.4726, 5e-5);
-    EXPECT_EQ(r.GetLastNote(), 60);
+    EXPECT_EQ(rig.last.load(), 60);
     // Switch: two note-ons toggle, note-offs do nothing.
-    r.ProcessNoteControllers(s, Note(0, 50, true), 0.0);
+    rig.Note(Note(0, 50, true));
     EXPECT_DOUBLE_EQ(rig.adapter->values[2], 0.9);
-    r.ProcessNoteControllers(s, Note(0, 50, false), 0.0);
+    rig.Note(Note(0, 50, false));
     EXPECT_DOUBLE_EQ(rig.adapter->values[2], 0.9);
-    r.ProcessNoteControllers(s, Note(0, 50, true), 0.0);
+    rig.Note(Note(0, 50, true));
     EXPECT_DOUBLE_EQ(rig.adapter->values[2], 0.2);
     // On/Off in every octave: note 62 = 50 + 12.
-    r.ProcessNoteControllers(s, Note(0, 62, true), 0.0);
+    rig.Note(Note(0, 62, true));
     EXPECT_DOUBLE_EQ(rig.adapter->values[3], 1.0);
-    r.ProcessNoteControllers(s, Note(0, 62, false), 0.0);
+    rig.Note(Note(0, 62, false));
     EXPECT_DOUBLE_EQ(rig.adapter->values[3], 0.0);
     // Pitch bend while a note is held sets the frequency target again from the last note-on.
-    EXPECT_EQ(r.GetLastNote(), 62);
-    r.RepeatFrequencyControllers(s, 1, 1.0);
+    EXPECT_EQ(rig.last.load(), 62);
+    rig.Bend(1, 1.0);
     EXPECT_DOUBLE_EQ(rig.adapter->values[1],
                      NoteFrequencyValue(63, 0.0, YMIDINoteControllerModes::Logarithmic, 0.0, 1.0));
 }
@@ -217,20 +220,19 @@ TEST(YMIDIControllers, HeldNotesCountASustainedReleaseOnce)
     ControllerRig rig;
     YMIDIControllers& r = rig.records;
     r.Edit([&] { r.noteControllersEnabled = 1; });
-    const YMIDIControllerSnapshot& s = r.Acquire();
-    r.ProcessNoteControllers(s, Note(0, 60, true), 0.0);
-    r.ProcessNoteControllers(s, Note(0, 60, false, 1), 0.0); // key up, pedal down
-    EXPECT_EQ(r.GetHeldNoteCount(), 1);
-    r.ProcessNoteControllers(s, Note(0, 60, false, 0), 0.0); // pedal up
-    EXPECT_EQ(r.GetHeldNoteCount(), 0);
-    r.ProcessNoteControllers(s, Note(0, 61, true), 0.0);
-    r.ResetHeldNotes();
-    r.ProcessNoteControllers(s, Note(0, 61, false), 0.0);
-    EXPECT_EQ(r.GetHeldNoteCount(), 0);
+    rig.Note(Note(0, 60, true));
+    rig.Note(Note(0, 60, false, 1)); // key up, pedal down
+    EXPECT_EQ(rig.held.load(), 1);
+    rig.Note(Note(0, 60, false, 0)); // pedal up
+    EXPECT_EQ(rig.held.load(), 0);
+    rig.Note(Note(0, 61, true));
+    rig.held = 0;
+    rig.Note(Note(0, 61, false));
+    EXPECT_EQ(rig.held.load(), 0);
     // No held note: pitch bend does not touch the frequency targets.
     SetSwitch(r.noteControllers[0].enabled, true);
     r.Edit([&] { r.noteControllers[0].targetIndex = 5; });
-    r.RepeatFrequencyControllers(r.Acquire(), 1, 0.5);
+    rig.Bend(1, 0.5);
     EXPECT_EQ(rig.adapter->sets[5], 0);
 }
 
