@@ -1,5 +1,7 @@
 #include "plugin/YPluginHost.h"
 
+#include <memory>
+
 #include "platform/win32/dl.h"
 
 YPluginHost::YPluginHost() = default;
@@ -119,18 +121,16 @@ int32_t YPluginSystem::CreateAudioEffectPluginHost(YPluginInterfaceFunction func
     host = nullptr;
     if (function == nullptr)
         return StatusNoInterface;
-    YAudioEffectPluginHost* created = NewAudioEffectPluginHost();
+    // Owned until handed out: an effect that throws while it is created leaves nothing behind.
+    std::unique_ptr<YAudioEffectPluginHost> created(NewAudioEffectPluginHost());
     created->interfaceFunction = function;
-    if (created->Connect() != 0) {
-        delete created;
+    if (created->Connect() != 0)
         return StatusNotCreated;
-    }
     YPluginNotifyParams params;
     const intptr_t info = created->Send(YPlugin::CodeInformation, &params);
     if (info == 0 || info == -1) {
         // The effect exists but is of no use: let it delete itself with the host.
         created->Disconnect();
-        delete created;
         return StatusNoInformation;
     }
     created->info = reinterpret_cast<YPluginInfo*>(info);
@@ -139,7 +139,7 @@ int32_t YPluginSystem::CreateAudioEffectPluginHost(YPluginInterfaceFunction func
     created->Send(YPlugin::CodeConnected, &params);
     created->system = this;
     created->name = effectName;
-    host = created;
+    host = created.release();
     return StatusDone;
 }
 

@@ -15,10 +15,16 @@ namespace YAllocationCounter {
 inline std::atomic<int64_t> gCount{0};
 inline std::atomic<bool> gCounting{false};
 
+// The allocations of one thread only, while that thread holds a ThreadScope.
+inline thread_local int64_t tThreadCount = 0;
+inline thread_local bool tThreadCounting = false;
+
 inline void Note()
 {
     if (gCounting.load(std::memory_order_relaxed))
         gCount.fetch_add(1, std::memory_order_relaxed);
+    if (tThreadCounting)
+        ++tThreadCount;
 }
 
 class Scope
@@ -34,6 +40,22 @@ public:
     Scope& operator=(const Scope&) = delete;
 
     int64_t Count() const { return gCount.load(); }
+};
+
+// Counts only the allocations of the thread that opened it, whatever other threads do.
+class ThreadScope
+{
+public:
+    ThreadScope()
+    {
+        tThreadCount = 0;
+        tThreadCounting = true;
+    }
+    ~ThreadScope() { tThreadCounting = false; }
+    ThreadScope(const ThreadScope&) = delete;
+    ThreadScope& operator=(const ThreadScope&) = delete;
+
+    int64_t Count() const { return tThreadCount; }
 };
 
 } // namespace YAllocationCounter
