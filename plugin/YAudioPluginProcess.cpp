@@ -100,8 +100,15 @@ void YAudioPlugin::EnsureScratchBuffers(int32_t n)
 void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t n, bool replacing)
 {
     YBoundary("YAudioPlugin::ProcessBlock", [&] {
-        // Tried only: while another thread sets processing up, the block is abandoned.
-        YLockGuard processingGuard(processingLock, 0);
+        // Tried only: while another thread sets processing up, the block is abandoned, without
+        // an exception (throwing allocates on the audio thread).
+        if (processingLock.Lock(0) != 0)
+            return;
+        struct Release
+        {
+            YOrderedLock& lock;
+            ~Release() { lock.Unlock(); }
+        } processingHeld{processingLock};
         YLockGuard dataGuard(processingDataLock, -1);
 
         const int32_t inCh = ClampChannels(inputChannels);
