@@ -294,7 +294,8 @@ TEST(YAudioEffectPluginToAudioPluginAdapter, TheMIDIEntriesAllocateNothing)
             m.noteControllers[i].mode = i % 6;
         }
     });
-    YAllocationCounter::Scope counting;
+    // This thread's allocations only: the automation-update thread runs meanwhile.
+    YAllocationCounter::ThreadScope counting;
     for (int k = 0; k < 4; ++k) {
         Send(adapter, 0x90, 60, 100);
         Send(adapter, 0xB0, 1, static_cast<uint8_t>(k * 40));

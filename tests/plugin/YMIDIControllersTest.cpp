@@ -475,7 +475,8 @@ TEST(YMIDIControllers, TheMIDIThreadSeesWholeEditsWithoutAllocating)
         done.store(true);
     });
     int32_t events = 0;
-    YAllocationCounter::Scope counting;
+    // The MIDI thread's own allocations: the editing thread may allocate as it likes.
+    YAllocationCounter::ThreadScope counting;
     go.store(true);
     while (!done.load() || events < 1000) {
         const YMIDIControllerSnapshot& s = r.Acquire();
