@@ -63,4 +63,10 @@ public:
 
 protected:
     YAudioEffectPluginToAudioPluginAdapter& adapter;
+
+private:
+    // The parameter button of one record.
+    bool ChooseTarget(YControl* window, int32_t& targetIndex, YString& targetName);
+    // A copy of a record's name, taken under the edit lock.
+    YString LockedName(const YString& name) const;
 };

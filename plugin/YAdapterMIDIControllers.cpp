@@ -201,17 +201,8 @@ bool YAudioEffectPluginToAudioPluginAdapter::ControllerEditor::ChooseControllerT
 {
     if (record < 0 || record >= YMIDIControllers::ControllerCount)
         return false;
-    YMIDIControllerRecord& r = adapter.midiControllers.controllers[record];
-    const int32_t chosen = adapter.SelectParameter(window, r.targetIndex);
-    if (chosen < 0)
-        return false;
-    const YString name = adapter.GetParameterID(chosen);
-    adapter.midiControllers.Edit([&] {
-        r.targetIndex = chosen;
-        r.targetName = name;
-    });
-    UpdateControls();
-    return true;
+    return ChooseTarget(window, adapter.midiControllers.controllers[record].targetIndex,
+                        adapter.midiControllers.controllers[record].targetName);
 }
 
 bool YAudioEffectPluginToAudioPluginAdapter::ControllerEditor::ChooseNoteControllerTarget(YControl* window,
@@ -219,14 +210,20 @@ bool YAudioEffectPluginToAudioPluginAdapter::ControllerEditor::ChooseNoteControl
 {
     if (record < 0 || record >= YMIDIControllers::NoteControllerCount)
         return false;
-    YMIDINoteControllerRecord& r = adapter.midiControllers.noteControllers[record];
-    const int32_t chosen = adapter.SelectParameter(window, r.targetIndex);
+    return ChooseTarget(window, adapter.midiControllers.noteControllers[record].targetIndex,
+                        adapter.midiControllers.noteControllers[record].targetName);
+}
+
+bool YAudioEffectPluginToAudioPluginAdapter::ControllerEditor::ChooseTarget(YControl* window, int32_t& targetIndex,
+                                                                           YString& targetName)
+{
+    const int32_t chosen = adapter.SelectParameter(window, targetIndex);
     if (chosen < 0)
         return false;
     const YString name = adapter.GetParameterID(chosen);
     adapter.midiControllers.Edit([&] {
-        r.targetIndex = chosen;
-        r.targetName = name;
+        targetIndex = chosen;
+        targetName = name;
     });
     UpdateControls();
     return true;
@@ -270,14 +267,18 @@ YString YAudioEffectPluginToAudioPluginAdapter::ControllerEditor::GetControllerR
 {
     if (record < 0 || record >= YMIDIControllers::ControllerCount)
         return YString();
-    YLockGuard guard(adapter.midiControllers.editLock, -1);
-    return adapter.midiControllers.controllers[record].targetName;
+    return LockedName(adapter.midiControllers.controllers[record].targetName);
 }
 
 YString YAudioEffectPluginToAudioPluginAdapter::ControllerEditor::GetNoteControllerRowText(int32_t record) const
 {
     if (record < 0 || record >= YMIDIControllers::NoteControllerCount)
         return YString();
+    return LockedName(adapter.midiControllers.noteControllers[record].targetName);
+}
+
+YString YAudioEffectPluginToAudioPluginAdapter::ControllerEditor::LockedName(const YString& name) const
+{
     YLockGuard guard(adapter.midiControllers.editLock, -1);
-    return adapter.midiControllers.noteControllers[record].targetName;
+    return name;
 }

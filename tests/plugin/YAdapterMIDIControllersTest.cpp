@@ -7,7 +7,7 @@
 
 #include "plugin/YAdapterControllerEditor.h"
 #include "plugin/YEffectAdapterTestSupport.h"
-#include "plugin/YPluginWindowServices.h"
+#include "plugin/YWindowServicesTestSupport.h"
 #include "support/YAllocationCounter.h"
 
 namespace {
@@ -163,54 +163,6 @@ TEST(YAudioEffectPluginToAudioPluginAdapter, NoteControllersAndTheHeldNoteCount)
     EXPECT_EQ(adapter.heldNoteCount.load(), 0);
 }
 
-class GUIServices : public YPluginWindowServices
-{
-public:
-    bool HasGUIInstance() override { return true; }
-    bool CreateGUIInstance() override { return true; }
-    YRect GetWorkArea() override { return YRect(); }
-    void SetTabletMode(int32_t) override {}
-    bool PostCall(YPluginPostedCall call) override
-    {
-        calls.push_back(call);
-        return true;
-    }
-    void CancelPostedCalls(YPluginPostedCall call) override
-    {
-        std::erase_if(calls,
-                      [&](const YPluginPostedCall& c) { return c.function == call.function && c.context == call.context; });
-    }
-    int32_t RunTreeSelection(const YPluginTreeSelection& selection) override
-    {
-        shown = selection.items.GetCount();
-        caption = selection.caption;
-        current = selection.currentValue;
-        if (selection.items.GetCount() > 2) {
-            lastText = selection.items[2]->text;
-            lastPath = selection.items[2]->path.Join(YString("|"));
-        }
-        return answer;
-    }
-    void RunAll()
-    {
-        std::vector<YPluginPostedCall> taken;
-        taken.swap(calls);
-        for (const YPluginPostedCall& c : taken)
-            c.function(c.context);
-    }
-    std::vector<YPluginPostedCall> calls;
-    int32_t answer = -1;
-    int32_t shown = 0;
-    int32_t current = -2;
-    YString caption, lastText, lastPath;
-};
-
-struct ScopedServices
-{
-    explicit ScopedServices(YPluginWindowServices* s) { YThePluginWindowServices = s; }
-    ~ScopedServices() { YThePluginWindowServices = nullptr; }
-};
-
 class CountingWindow : public YAudioEffectPluginToAudioPluginAdapter::ControllerEditor
 {
 public:
@@ -225,8 +177,8 @@ public:
 
 TEST(YAudioEffectPluginToAudioPluginAdapter, LearnThroughTheMIDISettingsWindow)
 {
-    GUIServices services;
-    ScopedServices scope(&services);
+    QueuingWindowServices services;
+    ScopedWindowServices scope(&services);
     CountingAdapter adapter;
     Initialize(adapter);
     services.calls.clear();
@@ -251,8 +203,8 @@ TEST(YAudioEffectPluginToAudioPluginAdapter, LearnThroughTheMIDISettingsWindow)
         EXPECT_TRUE(window.ChooseControllerTarget(nullptr, 4));
         EXPECT_EQ(services.shown, adapter.GetParameterCount());
         EXPECT_EQ(services.caption, YString("Select parameter"));
-        EXPECT_EQ(services.lastText, YString("Controller 1 Enabled"));
-        EXPECT_EQ(services.lastPath, YString("MIDI controllers"));
+        EXPECT_EQ(services.thirdText, YString("Controller 1 Enabled"));
+        EXPECT_EQ(services.thirdPath, YString("MIDI controllers"));
         EXPECT_EQ(m.controllers[4].targetIndex, kLevel);
         EXPECT_EQ(window.GetControllerRowText(4), YString("Level"));
         services.answer = -1;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "core/YStoreContext.h"
 #include "system/YByteArray.h"
@@ -44,6 +45,15 @@ void Load(YAudioPlugin& plugin, YXmlItem& item)
 {
     YStoreContext context(false, &item);
     plugin.Store(context);
+}
+
+// A child of the group element with the attributes given as name, value pairs.
+void AddElement(YXmlItem& settings, const char* group, const char* name,
+                std::initializer_list<std::pair<const char*, const char*>> attributes)
+{
+    YXmlItem& e = *settings.GetSubItem(YString::CopyFromAnsi(group))->AddSubItem(YString::CopyFromAnsi(name));
+    for (const auto& [key, value] : attributes)
+        e.SetAttribute(YString::CopyFromAnsi(key), YString::CopyFromAnsi(value));
 }
 
 std::string Attribute(const YXmlItem& item, const char* name)
@@ -98,15 +108,10 @@ TEST(YAdapterSettings, ControllerElementsAndTheirOlderForms)
     CountingAdapter adapter;
     Initialize(adapter);
     YXmlItem item(YString("settings"));
-    YXmlItem& c = *item.GetSubItem(YString("Controllers"))->AddSubItem(YString("Controller0"));
-    c.SetAttribute(YString("Enabled"), YString("1"));
-    c.SetAttribute(YString("ParameterName"), YString("Level"));
-    YXmlItem& n = *item.GetSubItem(YString("NoteControllers"))->AddSubItem(YString("NoteController1"));
-    n.SetAttribute(YString("Enabled"), YString("1"));
-    n.SetAttribute(YString("Mode"), YString("Switch"));
-    n.SetAttribute(YString("Logarithmic"), YString("0"));
-    YXmlItem& n2 = *item.GetSubItem(YString("NoteControllers"))->AddSubItem(YString("NoteController2"));
-    n2.SetAttribute(YString("Mode"), YString("No such mode"));
+    AddElement(item, "Controllers", "Controller0", {{"Enabled", "1"}, {"ParameterName", "Level"}});
+    AddElement(item, "NoteControllers", "NoteController1",
+               {{"Enabled", "1"}, {"Mode", "Switch"}, {"Logarithmic", "0"}});
+    AddElement(item, "NoteControllers", "NoteController2", {{"Mode", "No such mode"}});
     // A record that the settings do not hold is disabled and keeps its other fields.
     YMIDIControllers& m = adapter.midiControllers;
     YStoreRelaxed(m.controllers[5].enabled.switchValue.value, uint8_t{1});
@@ -179,18 +184,15 @@ TEST(YAdapterSettings, LoadedNumbersAreKeptAsStored)
     CountingAdapter adapter;
     Initialize(adapter);
     YXmlItem item(YString("settings"));
-    YXmlItem& c = *item.GetSubItem(YString("Controllers"))->AddSubItem(YString("Controller0"));
-    c.SetAttribute(YString("Enabled"), YString("1"));
-    c.SetAttribute(YString("ParameterName"), YString("Level"));
-    c.SetAttribute(YString("FullRange"), YString("9"));
-    c.SetAttribute(YString("Channel"), YString("40"));
-    c.SetAttribute(YString("Controller"), YString("-3"));
-    c.SetAttribute(YString("Value"), YString("1.5"));
-    YXmlItem& n = *item.GetSubItem(YString("NoteControllers"))->AddSubItem(YString("NoteController0"));
-    n.SetAttribute(YString("Enabled"), YString("1"));
-    n.SetAttribute(YString("ParameterName"), YString("Level"));
-    n.SetAttribute(YString("Mode"), YString("On/Off (all octaves)"));
-    n.SetAttribute(YString("Note"), YString("-7"));
+    AddElement(item, "Controllers", "Controller0",
+               {{"Enabled", "1"},
+                {"ParameterName", "Level"},
+                {"FullRange", "9"},
+                {"Channel", "40"},
+                {"Controller", "-3"},
+                {"Value", "1.5"}});
+    AddElement(item, "NoteControllers", "NoteController0",
+               {{"Enabled", "1"}, {"ParameterName", "Level"}, {"Mode", "On/Off (all octaves)"}, {"Note", "-7"}});
     item.GetSubItem(YString("PreviousNextPresetController"))->SetAttribute(YString("Controller"), YString("500"));
     item.SetAttribute(YString("MaxLFOBlockSize"), YString("0"));
     Load(adapter, item);

@@ -10,7 +10,7 @@
 #include "plugin/YAudioPlugin.h"
 #include "plugin/YMIDIControllers.h"
 #include "plugin/YMIDIProcessor.h"
-#include "plugin/YPluginWindowServices.h"
+#include "plugin/YWindowServicesTestSupport.h"
 #include "support/YAllocationCounter.h"
 
 namespace {
@@ -355,41 +355,6 @@ TEST(NormalizeParameterName, Cases)
 
 // --- Learn ---
 
-class FakeServices : public YPluginWindowServices
-{
-public:
-    bool HasGUIInstance() override { return gui; }
-    bool CreateGUIInstance() override { return gui; }
-    YRect GetWorkArea() override { return YRect(); }
-    void SetTabletMode(int32_t) override {}
-    bool PostCall(YPluginPostedCall call) override
-    {
-        if (!gui)
-            return false;
-        calls.push_back(call);
-        return true;
-    }
-    void CancelPostedCalls(YPluginPostedCall call) override
-    {
-        std::erase_if(calls, [&](const YPluginPostedCall& c) { return c.function == call.function && c.context == call.context; });
-    }
-    void RunAll()
-    {
-        std::vector<YPluginPostedCall> taken;
-        taken.swap(calls);
-        for (const YPluginPostedCall& c : taken)
-            c.function(c.context);
-    }
-    bool gui = true;
-    std::vector<YPluginPostedCall> calls;
-};
-
-struct ScopedServices
-{
-    explicit ScopedServices(YPluginWindowServices* s) { YThePluginWindowServices = s; }
-    ~ScopedServices() { YThePluginWindowServices = nullptr; }
-};
-
 class LearnRecorder : public YMIDILearnTarget
 {
 public:
@@ -400,8 +365,8 @@ public:
 
 TEST(YMIDIControllers, LearnEventsReachTheGUIThreadInOrder)
 {
-    FakeServices services;
-    ScopedServices scope(&services);
+    QueuingWindowServices services;
+    ScopedWindowServices scope(&services);
     YMIDIControllers records;
     LearnRecorder recorder;
     records.learnTarget = &recorder;
