@@ -12,11 +12,6 @@
 
 namespace {
 
-void Initialize(YAudioEffectPluginToAudioPluginAdapter& adapter)
-{
-    adapter.Initialize(YString("Tester"), YString("Maker"), &AdapterTestInterface, YEditorSize{420, 310});
-}
-
 void Send(YAudioPlugin& plugin, uint8_t status, uint8_t first, uint8_t second)
 {
     const uint8_t bytes[4] = {status, first, second, 0};
@@ -33,7 +28,7 @@ double Level(CountingAdapter& adapter)
 TEST(YAudioEffectPluginToAudioPluginAdapter, RegistersTheControllerParametersAfterTheEffects)
 {
     CountingAdapter adapter;
-    Initialize(adapter);
+    InitializeTestAdapter(adapter);
     ASSERT_EQ(adapter.GetParameterCount(), 2 + 258);
     int keyed = 0;
     for (int32_t i = 0; i < adapter.GetAutomationAdapterCount(); ++i)
@@ -64,7 +59,7 @@ TEST(YAudioEffectPluginToAudioPluginAdapter, RegistersTheControllerParametersAft
 TEST(YAudioEffectPluginToAudioPluginAdapter, RawMIDIMovesTheTargetParameter)
 {
     CountingAdapter adapter;
-    Initialize(adapter);
+    InitializeTestAdapter(adapter);
     YMIDIControllers& m = adapter.midiControllers;
     struct Case
     {
@@ -112,7 +107,7 @@ TEST(YAudioEffectPluginToAudioPluginAdapter, RawMIDIMovesTheTargetParameter)
 TEST(YAudioEffectPluginToAudioPluginAdapter, ATriggerOnController1SwitchesPresets)
 {
     CountingAdapter adapter;
-    Initialize(adapter);
+    InitializeTestAdapter(adapter);
     adapter.GetAutomationUpdateThread()->RequestStop();
     adapter.GetAutomationUpdateThread()->Wait(-1);
     YMIDIControllers& m = adapter.midiControllers;
@@ -140,7 +135,7 @@ TEST(YAudioEffectPluginToAudioPluginAdapter, ATriggerOnController1SwitchesPreset
 TEST(YAudioEffectPluginToAudioPluginAdapter, NoteControllersAndTheHeldNoteCount)
 {
     CountingAdapter adapter;
-    Initialize(adapter);
+    InitializeTestAdapter(adapter);
     YMIDIControllers& m = adapter.midiControllers;
     YStoreRelaxed(m.noteControllers[0].enabled.switchValue.value, uint8_t{1});
     m.Edit([&] {
@@ -180,7 +175,7 @@ TEST(YAudioEffectPluginToAudioPluginAdapter, LearnThroughTheMIDISettingsWindow)
     QueuingWindowServices services;
     ScopedWindowServices scope(&services);
     CountingAdapter adapter;
-    Initialize(adapter);
+    InitializeTestAdapter(adapter);
     services.calls.clear();
     YMIDIControllers& m = adapter.midiControllers;
     {
@@ -230,7 +225,7 @@ TEST(YAudioEffectPluginToAudioPluginAdapter, LearnThroughTheMIDISettingsWindow)
 TEST(YAudioEffectPluginToAudioPluginAdapter, TheMIDIEntriesAllocateNothing)
 {
     CountingAdapter adapter;
-    Initialize(adapter);
+    InitializeTestAdapter(adapter);
     YMIDIControllers& m = adapter.midiControllers;
     for (int32_t i = 0; i < 32; ++i) {
         YStoreRelaxed(m.controllers[i].enabled.switchValue.value, uint8_t{1});

@@ -5,7 +5,6 @@
 
 #include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 
 #include "core/YStoreContext.h"
@@ -15,23 +14,6 @@
 
 namespace {
 
-void Initialize(YAudioEffectPluginToAudioPluginAdapter& adapter)
-{
-    adapter.Initialize(YString("Tester"), YString("Maker"), &AdapterTestInterface, YEditorSize{420, 310});
-}
-
-// Whether another thread finds the lock taken.
-bool HeldElsewhere(YOrderedLock& lock)
-{
-    bool held = false;
-    std::thread probe([&] {
-        held = lock.Lock(0) != 0;
-        if (!held)
-            lock.Unlock();
-    });
-    probe.join();
-    return held;
-}
 
 std::unique_ptr<YXmlItem> Save(YAudioPlugin& plugin)
 {
@@ -69,7 +51,7 @@ std::string Attribute(const YXmlItem& item, const char* name)
 TEST(YAdapterSettings, ADefaultInstanceWritesItsKeys)
 {
     CountingAdapter adapter;
-    Initialize(adapter);
+    InitializeTestAdapter(adapter);
     const auto item = Save(adapter);
     EXPECT_EQ(Attribute(*item, "Version"), "461312");
     EXPECT_EQ(Attribute(*item, "ChannelMode"), "Left + Right");
@@ -88,7 +70,7 @@ TEST(YAdapterSettings, ADefaultInstanceWritesItsKeys)
 TEST(YAdapterSettings, MissingKeysLoadTheirOwnDefaults)
 {
     CountingAdapter adapter;
-    Initialize(adapter);
+    InitializeTestAdapter(adapter);
     YXmlItem empty(YString("settings"));
     Load(adapter, empty);
     EXPECT_EQ(adapter.interpolationBlockSize, 256); // not the construction value 32
@@ -106,7 +88,7 @@ TEST(YAdapterSettings, MissingKeysLoadTheirOwnDefaults)
 TEST(YAdapterSettings, ControllerElementsAndTheirOlderForms)
 {
     CountingAdapter adapter;
-    Initialize(adapter);
+    InitializeTestAdapter(adapter);
     YXmlItem item(YString("settings"));
     AddElement(item, "Controllers", "Controller0", {{"Enabled", "1"}, {"ParameterName", "Level"}});
     AddElement(item, "NoteControllers", "NoteController1",
@@ -133,7 +115,7 @@ TEST(YAdapterSettings, ControllerElementsAndTheirOlderForms)
 TEST(YAdapterSettings, OnlyTheEnabledControllerIsWritten)
 {
     CountingAdapter adapter;
-    Initialize(adapter);
+    InitializeTestAdapter(adapter);
     YMIDIControllers& m = adapter.midiControllers;
     YStoreRelaxed(m.controllers[2].enabled.switchValue.value, uint8_t{1});
     const auto item = Save(adapter);
@@ -158,7 +140,7 @@ TEST(YAdapterSettings, OnlyTheEnabledControllerIsWritten)
 TEST(YAdapterSettings, SurroundNeedsMoreThanTwoChannelsPerGroup)
 {
     CountingAdapter adapter;
-    Initialize(adapter);
+    InitializeTestAdapter(adapter);
     ASSERT_EQ(adapter.channelsPerGroup, 2);
     YXmlItem item(YString("settings"));
     item.SetAttribute(YString("ChannelMode"), YString("Surround"));
@@ -182,7 +164,7 @@ TEST(YAdapterSettings, SurroundNeedsMoreThanTwoChannelsPerGroup)
 TEST(YAdapterSettings, LoadedNumbersAreKeptAsStored)
 {
     CountingAdapter adapter;
-    Initialize(adapter);
+    InitializeTestAdapter(adapter);
     YXmlItem item(YString("settings"));
     AddElement(item, "Controllers", "Controller0",
                {{"Enabled", "1"},
@@ -238,12 +220,12 @@ TEST(YAdapterSettings, LoadedNumbersAreKeptAsStored)
 TEST(YAdapterSettings, LoadingHoldsTheThreeLocksWhileTheEffectLoads)
 {
     CountingAdapter adapter;
-    Initialize(adapter);
+    InitializeTestAdapter(adapter);
     bool allHeld = false;
     ScopedAdapterHooks scoped;
     scoped.hooks.onInitProcessing = [&] {
-        allHeld = HeldElsewhere(adapter.GetProcessingLock()) && HeldElsewhere(adapter.GetEditorLock()) &&
-                  HeldElsewhere(adapter.GetProcessingDataLock());
+        allHeld = IsLockHeldElsewhere(adapter.GetProcessingLock()) && IsLockHeldElsewhere(adapter.GetEditorLock()) &&
+                  IsLockHeldElsewhere(adapter.GetProcessingDataLock());
     };
     YXmlItem item(YString("settings"));
     Load(adapter, item);

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
@@ -131,3 +132,22 @@ public:
 
     AdapterTestEffect& Effect() { return *static_cast<AdapterTestEffect*>(GetEffect()); }
 };
+
+// Initialize with the test effect, as a host's factory would.
+inline void InitializeTestAdapter(YAudioEffectPluginToAudioPluginAdapter& adapter)
+{
+    adapter.Initialize(YString("Tester"), YString("Maker"), &AdapterTestInterface, YEditorSize{420, 310});
+}
+
+// Whether another thread finds the lock taken.
+inline bool IsLockHeldElsewhere(YOrderedLock& lock)
+{
+    bool held = false;
+    std::thread probe([&] {
+        held = lock.Lock(0) != 0;
+        if (!held)
+            lock.Unlock();
+    });
+    probe.join();
+    return held;
+}
