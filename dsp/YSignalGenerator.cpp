@@ -257,7 +257,7 @@ void YSignalGenerator::GenerateTable()
     if (mode == Normal)
         GenerateNormal();
     else if (mode == Harmonics)
-        GenerateHarmonics();
+        RenderHarmonics();
     table[N] = table[0];
     ratio = scaleB / scaleA;
     stepsPerPeriod = scaleA / scaleB * N;
@@ -445,7 +445,7 @@ void YSignalGenerator::ApplyAmplitudeTransform()
     }
 }
 
-void YSignalGenerator::GenerateHarmonics()
+void YSignalGenerator::RenderHarmonics()
 {
     ippsZero_32f(table, N);
     const int32_t count = std::clamp(harmonics.count, 0, MaxHarmonics);

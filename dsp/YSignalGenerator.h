@@ -15,6 +15,34 @@
 
 class YSignalGenerator;
 class YStoreContext;
+
+// The random stream of the harmonics generator: one seed always gives the same numbers.
+class YHarmonicsRandom
+{
+public:
+    explicit YHarmonicsRandom(int64_t seed);
+    // 0..1 (both ends included).
+    double Next();
+
+    uint64_t state;
+};
+
+// Where one period of a sample lies: its first sample and its length.
+struct YSamplePeriodSpan
+{
+    int32_t start = 0;
+    int32_t length = 0;
+};
+
+// The period of the samples x[0..available) at an expected length: it starts at the first
+// rising zero crossing within the first 8192 samples and runs up to and including the first
+// non-negative sample of the next crossing at or after expected - 1, at most 8192 samples.
+// Every read stays inside x; a length of 0 means no sample is left for a period.
+YSamplePeriodSpan YFindSamplePeriod(const float* x, int32_t available, int32_t expected);
+
+// The weight of a harmonic's interval above the nearest lower octave of the fundamental
+// (1 for octaves, 0.8 near a fifth, down to 0 between the listed intervals).
+double YHarmonicIntervalWeight(int32_t harmonic);
 class YXmlItem;
 
 // What the generator's settings need of its preset manager, which the presets layer above
@@ -131,6 +159,20 @@ public:
     // Writes the step sequence scaled by depth into out (8192 floats).
     void RenderSteps(float* out, double depth);
 
+    // The harmonics generator: analyses the loaded sample when it is long enough, generates
+    // the spectrum from the settings, blends the two, normalises and post-processes; sets
+    // analysisMessage. Never throws for analysis problems; does not regenerate the table.
+    void GenerateHarmonics();
+    // The normalisation and the five post-processing steps of GenerateHarmonics; "Noise"
+    // draws from the stream.
+    void PostProcessHarmonics(YHarmonicsRandom& random);
+    // Amount 1 or more draws new settings (and a new seed); below 1 moves the current ones
+    // by up to about the amount.
+    void RandomizeHarmonics(double amount);
+    // One period of channel 0 of the sample, peak 1, into customSample. Throws "Specified
+    // sample is empty" for an empty sample, leaving the generator unchanged.
+    void SetCustomSample(const YAudioSample& sample);
+
     // "Normal", "Harmonics", or the empty text for other modes.
     static YString GetModeName(int32_t mode);
     // Below 0: shape 0, fraction 0; from 15 on: shape 14, fraction 1.
@@ -174,7 +216,9 @@ public:
 
 private:
     void GenerateNormal();
-    void GenerateHarmonics();
+    void RenderHarmonics();
+    // Stage 1 of GenerateHarmonics: answers the share of generated material (1: all).
+    double AnalyseSample();
     void Morph(int32_t index, double fraction);
     void RenderEnvelope(float* out);
     void ApplyOperations();

@@ -8,6 +8,7 @@
 #include "core/YBoundary.h"
 #include "core/YStoreContext.h"
 #include "core/YXmlItem.h"
+#include "plugin/ParameterSpecialMainBase.h"
 #include "plugin/YPlugin.h"
 #include "plugin/YPluginChannelNames.h"
 #include "plugin/YPluginHost.h"
@@ -99,6 +100,14 @@ void YAudioEffectPluginToAudioPluginAdapter::CreateParameters(YAudioEffectPlugin
             ++table.count;
             AddAutomationAdapter(parameter.release());
         }
+    }
+
+    // Modulation sources.
+    for (int32_t pass = 0; pass < (dynamic ? 2 : 1); ++pass) {
+        const int32_t count = pass == 0 ? info.modulationCount : info.furtherModulations.GetCount();
+        for (int32_t i = 0; i < count; ++i)
+            YCreateModulationParameters(*this, wrapped, pass == 0 ? info.modulations[i] : *info.furtherModulations[i],
+                                        dynamic, groupName);
     }
 }
 
@@ -253,8 +262,7 @@ void YAudioEffectPluginToAudioPluginAdapter::BuildChannelNames(int32_t inputGrou
         YBuildPluginChannelNames(inputGroups, ReadSurroundSetting(), inputChannelNames, outputChannelNames);
 }
 
-void YAudioEffectPluginToAudioPluginAdapter::InstallHostHandlers(YAudioEffectPluginHost* effectHost,
-                                                                 uint32_t mask)
+void YAudioEffectPluginToAudioPluginAdapter::InstallHostHandlers(YAudioEffectPluginHost* effectHost, uint32_t mask)
 {
     RouteHostRequests(*effectHost);
     effectHost->SetHandler(YPluginHost::CodeParameterChanged, &OnEffectParameterChanged);

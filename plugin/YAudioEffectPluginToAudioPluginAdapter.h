@@ -51,10 +51,10 @@ public:
     enum PendingKind : int32_t
     {
         PendingNone = 0,
-        PendingPresetSwitch = 1,       // value: the step, -1 or +1
-        PendingRandomSettings = 2,     // value: the amount 0..1
+        PendingPresetSwitch = 1,   // value: the step, -1 or +1
+        PendingRandomSettings = 2, // value: the amount 0..1
         PendingRandomSettingsSmart = 3,
-        PendingSettingsLoad = 4,       // the item waits in its own slot
+        PendingSettingsLoad = 4, // the item waits in its own slot
     };
 
     YAudioEffectPluginToAudioPluginAdapter();
@@ -229,8 +229,8 @@ public:
     YPluginParameterRecord presetTriggerPrevious;
     YPluginParameterRecord presetTriggerNext;
     YPluginProcessState processState;
-    YAudioEffectPluginHost* host = nullptr; // owned
-    YAudioEffectPlugin* effect = nullptr;   // the host's
+    YAudioEffectPluginHost* host = nullptr;        // owned
+    YAudioEffectPlugin* effect = nullptr;          // the host's
     YPluginPresetManager* presetManager = nullptr; // owned
 
 protected:

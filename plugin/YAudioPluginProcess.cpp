@@ -100,14 +100,14 @@ void YAudioPlugin::EnsureScratchBuffers(int32_t n)
 void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t n, bool replacing)
 {
     YBoundary("YAudioPlugin::ProcessBlock", [&] {
-        // Tried only: while another thread sets processing up, the block is abandoned, without
-        // an exception (throwing allocates on the audio thread).
+        // Tried only: while another thread sets processing up, the block is abandoned. The
+        // failed try returns quietly: a thrown failure would allocate on the audio thread.
         if (processingLock.Lock(0) != 0)
             return;
-        struct Release
+        struct Held
         {
             YOrderedLock& lock;
-            ~Release() { lock.Unlock(); }
+            ~Held() { lock.Unlock(); }
         } processingHeld{processingLock};
         YLockGuard dataGuard(processingDataLock, -1);
 

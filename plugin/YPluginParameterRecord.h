@@ -193,7 +193,8 @@ struct YPluginModulationEntry
     YString secondPath;
     YString firstPath;
     int32_t unused[3] = {0, 0, 0};
-    YObject* source = nullptr; // the model, or for kind 5 a ready-made adapter
+    // The model (of the kind's type), or for kind 5 a ready-made automation adapter.
+    void* source = nullptr;
     // The preset manager of the source: the source's model lives below the presets layer,
     // so the effect hands its manager over here.
     YPluginPresetRandomizer* presets = nullptr;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test optimised and as a Debug build with the standard library's and
 # our own assertions under AddressSanitizer with UndefinedBehaviorSanitizer, then the threaded
-# tests (threads, locks, handles, module, library, sockets) under ThreadSanitizer; any
-# sanitizer report stops the test.
+# tests (the plug-in, product and system tests, threads, locks, handles, sockets) under
+# ThreadSanitizer; any sanitizer report stops the test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -11,8 +11,9 @@ jobs=$(nproc)
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
-# Only these test sources are built for ThreadSanitizer.
-tsan_tests='/(YThread|YSync|YModule|YLibrary|YSocket|YValueCreators|YRefCount|Win32Thread|Win32Synch|Win32Handle|Win32Socket)Test\.cpp$'
+# Only these test sources are built for ThreadSanitizer: the plug-in, product and system
+# folders whole, and the threaded tests of the other folders.
+tsan_tests='/tests/(plugin|product|system)/|/(YThread|YSync|YModule|YLibrary|YSocket|YValueCreators|YRefCount|Win32Thread|Win32Synch|Win32Handle|Win32Socket)Test\.cpp$'
 
 run() { # name, build type, extra cmake arguments...
   local dir="build/$1" type="$2"; shift 2

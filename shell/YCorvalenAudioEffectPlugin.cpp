@@ -60,7 +60,8 @@ void YCorvalenAudioEffectPlugin::Store(YStoreContext& context)
             }
         } else {
             int32_t value = 0;
-            if (ReadInteger(item, YString("upsampling"), value))
+            // A factor below 1 would divide by nothing: such a text keeps the current one.
+            if (ReadInteger(item, YString("upsampling"), value) && value >= 1)
                 SetUpsamplingFactor(value);
             highQualityOversampling = 1;
             if (ReadInteger(item, YString("hqupsampling"), value))

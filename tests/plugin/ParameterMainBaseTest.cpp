@@ -8,6 +8,7 @@
 #include "core/YFormatter.h"
 #include "plugin/ParameterMainBase.h"
 #include "plugin/YPlugin.h"
+#include "plugin/YAudioPluginTestSupport.h"
 #include "plugin/YPluginValueTexts.h"
 #include "plugin/YPluginWindowServices.h"
 
@@ -330,25 +331,6 @@ struct CallbackLog
     {
         static_cast<CallbackLog*>(context)->entries.push_back("event");
     }
-};
-
-class PostingServices : public YPluginWindowServices
-{
-public:
-    bool HasGUIInstance() override { return true; }
-    bool CreateGUIInstance() override { return true; }
-    YRect GetWorkArea() override { return YRect(); }
-    void SetTabletMode(int32_t) override {}
-    bool PostCall(YPluginPostedCall call) override
-    {
-        posted.push_back(call);
-        return true;
-    }
-    void CancelPostedCalls(YPluginPostedCall call) override
-    {
-        std::erase_if(posted, [&](const YPluginPostedCall& c) { return c.context == call.context; });
-    }
-    std::vector<YPluginPostedCall> posted;
 };
 
 TEST(ParameterBaseCustom, CallbacksRunAtOnceAndTheEventOnTheGuiThread)

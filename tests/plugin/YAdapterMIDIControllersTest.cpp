@@ -28,7 +28,7 @@ double Level(CountingAdapter& adapter)
 TEST(YAudioEffectPluginToAudioPluginAdapter, RegistersTheControllerParametersAfterTheEffects)
 {
     CountingAdapter adapter;
-    InitializeTestAdapter(adapter);
+    Initialize(adapter);
     ASSERT_EQ(adapter.GetParameterCount(), 2 + 258);
     int keyed = 0;
     for (int32_t i = 0; i < adapter.GetAutomationAdapterCount(); ++i)
@@ -59,7 +59,7 @@ TEST(YAudioEffectPluginToAudioPluginAdapter, RegistersTheControllerParametersAft
 TEST(YAudioEffectPluginToAudioPluginAdapter, RawMIDIMovesTheTargetParameter)
 {
     CountingAdapter adapter;
-    InitializeTestAdapter(adapter);
+    Initialize(adapter);
     YMIDIControllers& m = adapter.midiControllers;
     struct Case
     {
@@ -107,7 +107,7 @@ TEST(YAudioEffectPluginToAudioPluginAdapter, RawMIDIMovesTheTargetParameter)
 TEST(YAudioEffectPluginToAudioPluginAdapter, ATriggerOnController1SwitchesPresets)
 {
     CountingAdapter adapter;
-    InitializeTestAdapter(adapter);
+    Initialize(adapter);
     adapter.GetAutomationUpdateThread()->RequestStop();
     adapter.GetAutomationUpdateThread()->Wait(-1);
     YMIDIControllers& m = adapter.midiControllers;
@@ -135,7 +135,7 @@ TEST(YAudioEffectPluginToAudioPluginAdapter, ATriggerOnController1SwitchesPreset
 TEST(YAudioEffectPluginToAudioPluginAdapter, NoteControllersAndTheHeldNoteCount)
 {
     CountingAdapter adapter;
-    InitializeTestAdapter(adapter);
+    Initialize(adapter);
     YMIDIControllers& m = adapter.midiControllers;
     YStoreRelaxed(m.noteControllers[0].enabled.switchValue.value, uint8_t{1});
     m.Edit([&] {
@@ -175,7 +175,7 @@ TEST(YAudioEffectPluginToAudioPluginAdapter, LearnThroughTheMIDISettingsWindow)
     QueuingWindowServices services;
     ScopedWindowServices scope(&services);
     CountingAdapter adapter;
-    InitializeTestAdapter(adapter);
+    Initialize(adapter);
     services.calls.clear();
     YMIDIControllers& m = adapter.midiControllers;
     {
@@ -225,7 +225,7 @@ TEST(YAudioEffectPluginToAudioPluginAdapter, LearnThroughTheMIDISettingsWindow)
 TEST(YAudioEffectPluginToAudioPluginAdapter, TheMIDIEntriesAllocateNothing)
 {
     CountingAdapter adapter;
-    InitializeTestAdapter(adapter);
+    Initialize(adapter);
     YMIDIControllers& m = adapter.midiControllers;
     for (int32_t i = 0; i < 32; ++i) {
         YStoreRelaxed(m.controllers[i].enabled.switchValue.value, uint8_t{1});

@@ -51,7 +51,7 @@ std::string Attribute(const YXmlItem& item, const char* name)
 TEST(YAdapterSettings, ADefaultInstanceWritesItsKeys)
 {
     CountingAdapter adapter;
-    InitializeTestAdapter(adapter);
+    Initialize(adapter);
     const auto item = Save(adapter);
     EXPECT_EQ(Attribute(*item, "Version"), "461312");
     EXPECT_EQ(Attribute(*item, "ChannelMode"), "Left + Right");
@@ -70,7 +70,7 @@ TEST(YAdapterSettings, ADefaultInstanceWritesItsKeys)
 TEST(YAdapterSettings, MissingKeysLoadTheirOwnDefaults)
 {
     CountingAdapter adapter;
-    InitializeTestAdapter(adapter);
+    Initialize(adapter);
     YXmlItem empty(YString("settings"));
     Load(adapter, empty);
     EXPECT_EQ(adapter.interpolationBlockSize, 256); // not the construction value 32
@@ -88,7 +88,7 @@ TEST(YAdapterSettings, MissingKeysLoadTheirOwnDefaults)
 TEST(YAdapterSettings, ControllerElementsAndTheirOlderForms)
 {
     CountingAdapter adapter;
-    InitializeTestAdapter(adapter);
+    Initialize(adapter);
     YXmlItem item(YString("settings"));
     AddElement(item, "Controllers", "Controller0", {{"Enabled", "1"}, {"ParameterName", "Level"}});
     AddElement(item, "NoteControllers", "NoteController1",
@@ -115,7 +115,7 @@ TEST(YAdapterSettings, ControllerElementsAndTheirOlderForms)
 TEST(YAdapterSettings, OnlyTheEnabledControllerIsWritten)
 {
     CountingAdapter adapter;
-    InitializeTestAdapter(adapter);
+    Initialize(adapter);
     YMIDIControllers& m = adapter.midiControllers;
     YStoreRelaxed(m.controllers[2].enabled.switchValue.value, uint8_t{1});
     const auto item = Save(adapter);
@@ -140,7 +140,7 @@ TEST(YAdapterSettings, OnlyTheEnabledControllerIsWritten)
 TEST(YAdapterSettings, SurroundNeedsMoreThanTwoChannelsPerGroup)
 {
     CountingAdapter adapter;
-    InitializeTestAdapter(adapter);
+    Initialize(adapter);
     ASSERT_EQ(adapter.channelsPerGroup, 2);
     YXmlItem item(YString("settings"));
     item.SetAttribute(YString("ChannelMode"), YString("Surround"));
@@ -164,7 +164,7 @@ TEST(YAdapterSettings, SurroundNeedsMoreThanTwoChannelsPerGroup)
 TEST(YAdapterSettings, LoadedNumbersAreKeptAsStored)
 {
     CountingAdapter adapter;
-    InitializeTestAdapter(adapter);
+    Initialize(adapter);
     YXmlItem item(YString("settings"));
     AddElement(item, "Controllers", "Controller0",
                {{"Enabled", "1"},
@@ -220,12 +220,12 @@ TEST(YAdapterSettings, LoadedNumbersAreKeptAsStored)
 TEST(YAdapterSettings, LoadingHoldsTheThreeLocksWhileTheEffectLoads)
 {
     CountingAdapter adapter;
-    InitializeTestAdapter(adapter);
+    Initialize(adapter);
     bool allHeld = false;
     ScopedAdapterHooks scoped;
     scoped.hooks.onInitProcessing = [&] {
-        allHeld = IsLockHeldElsewhere(adapter.GetProcessingLock()) && IsLockHeldElsewhere(adapter.GetEditorLock()) &&
-                  IsLockHeldElsewhere(adapter.GetProcessingDataLock());
+        allHeld = HeldElsewhere(adapter.GetProcessingLock()) && HeldElsewhere(adapter.GetEditorLock()) &&
+                  HeldElsewhere(adapter.GetProcessingDataLock());
     };
     YXmlItem item(YString("settings"));
     Load(adapter, item);

@@ -14,6 +14,7 @@
 #include "plugin/YAudioPluginTestSupport.h"
 #include "plugin/YEffectAdapterTestSupport.h"
 #include "plugin/YPluginHost.h"
+#include "plugin/YPluginWindowServices.h"
 
 namespace {
 
@@ -47,24 +48,6 @@ intptr_t FailingInterface(void* object, int32_t code, YPluginNotifyParams* param
     if (object == nullptr)
         throw YException(YString(), YString("The effect refuses."));
     return AdapterTestInterface(object, code, params);
-}
-
-void Initialize(YAudioEffectPluginToAudioPluginAdapter& adapter, YPluginInterfaceFunction function = &AdapterTestInterface)
-{
-    adapter.Initialize(YString("Tester"), YString("Maker"), function, YEditorSize{420, 310});
-}
-
-// Whether another thread finds the lock taken.
-bool HeldElsewhere(YOrderedLock& lock)
-{
-    bool held = false;
-    std::thread probe([&] {
-        held = lock.Lock(0) != 0;
-        if (!held)
-            lock.Unlock();
-    });
-    probe.join();
-    return held;
 }
 
 TEST(YAudioEffectPluginToAudioPluginAdapter, InitializeCreatesTheEffectAndMakesThePluginUsable)
@@ -253,7 +236,7 @@ TEST(YAudioEffectPluginToAudioPluginAdapter, AdjustMainParameterMovesTheFlaggedR
         double expected;
     };
     const Case cases[] = {
-        {0.0, 2.0, true, true, 6.0206},   {-3.0, 0.5, true, true, -9.0206}, {20.0, 2.0, true, true, 24.0},
+        {0.0, 2.0, true, true, 6.0206},  {-3.0, 0.5, true, true, -9.0206}, {20.0, 2.0, true, true, 24.0},
         {-20.0, 0.1, true, true, -24.0}, {1.0, 2.0, false, false, 1.0},    {1.0, 0.0, true, false, 1.0},
         {1.0, -2.0, true, false, 1.0},
     };
@@ -349,6 +332,106 @@ TEST(YAudioEffectPluginToAudioPluginAdapter, WithoutAHostDestructionOnlyClearsTh
         adapter.NeedUpdateEditor(&kept);
     }
     EXPECT_EQ(deaths, 2);
+}
+
+struct ScopedWindowServices
+{
+    PostingServices services;
+    ScopedWindowServices() { YThePluginWindowServices = &services; }
+    ~ScopedWindowServices() { YThePluginWindowServices = nullptr; }
+};
+
+class GUIEffect : public AdapterTestEffect
+{
+public:
+    void InitProcessingGUI() override { ++guiCount; }
+    void ProcessUpdate() override { ++updateCount; }
+    int guiCount = 0;
+    int updateCount = 0;
+};
+
+intptr_t GUIEffectInterface(void* object, int32_t code, YPluginNotifyParams* params)
+{
+    return YPluginInterface<GUIEffect>(object, code, params);
+}
+
+TEST(YAudioEffectPluginToAudioPluginAdapter, TheEffectsGUIStepsRunOnlyOnceAnEditorExists)
+{
+    ScopedWindowServices window;
+    {
+        YAudioEffectPluginToAudioPluginAdapter adapter;
+        Initialize(adapter, &GUIEffectInterface);
+        auto& effect = *static_cast<GUIEffect*>(adapter.GetEffect());
+        adapter.InitProcessing();
+        adapter.ProcessUpdate();
+        EXPECT_TRUE(window.services.posted.empty());
+        EXPECT_EQ(effect.updateCount, 0);
+
+        adapter.editor = new FakeEditor();
+        adapter.editorCreated = 1;
+        adapter.InitProcessing();
+        ASSERT_EQ(window.services.posted.size(), 1u);
+        EXPECT_EQ(effect.guiCount, 0); // later, on the GUI thread
+        window.services.posted[0].function(window.services.posted[0].context);
+        EXPECT_EQ(effect.guiCount, 1);
+        adapter.ProcessUpdate();
+        EXPECT_EQ(effect.updateCount, 1);
+        adapter.InitProcessing();
+    }
+    // A call still queued is withdrawn with the adapter.
+    EXPECT_TRUE(window.services.posted.empty());
+}
+
+TEST(YAudioEffectPluginToAudioPluginAdapter, TheProcessingContextFollowsTheTransport)
+{
+    YAudioEffectPluginToAudioPluginAdapter adapter;
+    adapter.tempo = 120.0;
+    adapter.songPosition = 8.5;
+    adapter.barStart = 8.0;
+    adapter.numerator = 3;
+    adapter.denominator = 4;
+    adapter.PrepareForProcessing(nullptr, 64);
+    EXPECT_EQ(adapter.processContext.tempo, -1.0); // not wanted: untouched
+
+    adapter.timeInformationWanted = 1;
+    adapter.playing = 1;
+    adapter.PrepareForProcessing(nullptr, 64);
+    EXPECT_EQ(adapter.processContext.tempo, 120.0);
+    EXPECT_EQ(adapter.processContext.position, 8.5);
+    EXPECT_EQ(adapter.processContext.barStart, 8.0);
+    EXPECT_EQ(adapter.processContext.numerator, 3);
+    EXPECT_EQ(adapter.processContext.denominator, 4);
+    adapter.playing = 0;
+    adapter.PrepareForProcessing(nullptr, 64);
+    EXPECT_EQ(adapter.processContext.tempo, 120.0);
+    EXPECT_EQ(adapter.processContext.position, -1.0);
+    EXPECT_EQ(adapter.processContext.barStart, -1.0);
+    EXPECT_EQ(adapter.processContext.numerator, -1);
+    EXPECT_EQ(adapter.processContext.denominator, -1);
+}
+
+class ThrowingEffect : public AdapterTestEffect
+{
+public:
+    void Process(YPluginProcessContext*, float**, float**, int32_t) override { throw std::logic_error("broken"); }
+};
+
+intptr_t ThrowingEffectInterface(void* object, int32_t code, YPluginNotifyParams* params)
+{
+    return YPluginInterface<ThrowingEffect>(object, code, params);
+}
+
+TEST(YAudioEffectPluginToAudioPluginAdapter, AFailingEffectIsReportedAndTheBlockGoesOn)
+{
+    YAudioEffectPluginToAudioPluginAdapter adapter;
+    Initialize(adapter, &ThrowingEffectInterface);
+    ReportRecorder reports;
+    float a[4] = {}, b[4] = {};
+    float* inputs[2] = {a, b};
+    float* outputs[2] = {a, b};
+    EXPECT_NO_THROW(adapter.Process(inputs, outputs, 4));
+    ASSERT_EQ(gReports.size(), 1u);
+    EXPECT_EQ(gReports[0], "SYSTEM EXCEPTION! YAudioEffectPluginToAudioPluginAdapter::Process");
 }
 
 } // namespace

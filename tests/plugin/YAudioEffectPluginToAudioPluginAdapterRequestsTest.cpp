@@ -20,23 +20,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void Initialize(YAudioEffectPluginToAudioPluginAdapter& adapter)
-{
-    adapter.Initialize(YString("Tester"), YString("Maker"), &AdapterTestInterface, YEditorSize{420, 310});
-}
-
-bool HeldElsewhere(YOrderedLock& lock)
-{
-    bool held = false;
-    std::thread probe([&] {
-        held = lock.Lock(0) != 0;
-        if (!held)
-            lock.Unlock();
-    });
-    probe.join();
-    return held;
-}
-
 // Stereo buffers and the 128-slot pointer tables of one block.
 struct Block
 {
@@ -196,10 +179,12 @@ TEST(YAudioEffectPluginToAudioPluginAdapter, TheEffectsAutomationWritesReachTheH
     adapter.adapter = &host;
     StartProcessing(adapter);
     int listened = 0;
-    adapter.SetParameterChangedListener([](void* context, int32_t record) {
-        if (record == AdapterTestEffect::RecordLevel)
-            ++*static_cast<int*>(context);
-    }, &listened);
+    adapter.SetParameterChangedListener(
+        [](void* context, int32_t record) {
+            if (record == AdapterTestEffect::RecordLevel)
+                ++*static_cast<int*>(context);
+        },
+        &listened);
     adapter.Effect().writeAutomation = true;
     ASSERT_EQ(adapter.GetEditor(), nullptr);
 

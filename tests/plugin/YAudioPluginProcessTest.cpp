@@ -135,9 +135,16 @@ TEST(YAudioPluginBlock, NullFirstOutputOrHeldLockLeavesTheOutputsAlone)
         plugin.GetProcessingLock().Unlock();
     });
     held.get_future().wait();
-    plugin.ProcessBlock(block.inputs, block.outputs, 64, true);
+    int64_t allocations = -1;
+    {
+        // An abandoned block allocates nothing either (no failure is thrown for it).
+        YAllocationCounter::ThreadScope scope;
+        plugin.ProcessBlock(block.inputs, block.outputs, 64, true);
+        allocations = scope.Count();
+    }
     done.set_value();
     holder.join();
+    EXPECT_EQ(allocations, 0);
     EXPECT_TRUE(plugin.calls.empty());
     for (const auto& channel : block.out)
         for (float x : channel)

@@ -82,6 +82,8 @@ TEST(YAudioPluginLocks, ReentrantWithTryLockAndCheckedOrder)
         plugin.GetEditorLock().Unlock();
     }
     EXPECT_TRUE(recorder.breaches.empty());
+#ifndef __SANITIZE_THREAD__
+    // ThreadSanitizer rightly reports these deliberate inversions as potential deadlocks.
     {
         YLockGuard data(plugin.GetProcessingDataLock(), -1);
         YLockGuard editor(plugin.GetEditorLock(), -1);
@@ -91,6 +93,7 @@ TEST(YAudioPluginLocks, ReentrantWithTryLockAndCheckedOrder)
         YLockGuard processing(plugin.GetProcessingLock(), -1);
     }
     EXPECT_EQ(recorder.breaches, (std::vector<std::string>{"editor after processing data", "processing after editor"}));
+#endif
 }
 
 TEST(YAudioPluginLocks, InitProcessingHoldsTheEditorAndDataLocks)

@@ -1,11 +1,13 @@
 #pragma once
-// A plug-in with a settable latency and tail that counts its processing set-ups, and a host
-// adapter that records what the plug-in sends it.
+// A plug-in with a settable latency and tail that counts its processing set-ups, a host
+// adapter that records what the plug-in sends it, and a window system that only queues the
+// calls posted to it.
 #include <string>
 #include <vector>
 
 #include "plugin/YAudioPlugin.h"
 #include "plugin/YPluginChannelNames.h"
+#include "plugin/YPluginWindowServices.h"
 
 class TestPlugin : public YAudioPlugin
 {
@@ -62,4 +64,25 @@ public:
     YEditorSize size{640, 480};
     YEditorSize normal{};
     bool maximized = false;
+};
+
+class PostingServices : public YPluginWindowServices
+{
+public:
+    bool HasGUIInstance() override { return true; }
+    bool CreateGUIInstance() override { return true; }
+    YRect GetWorkArea() override { return YRect(); }
+    void SetTabletMode(int32_t) override {}
+    bool PostCall(YPluginPostedCall call) override
+    {
+        posted.push_back(call);
+        return true;
+    }
+    void CancelPostedCalls(YPluginPostedCall call) override
+    {
+        std::erase_if(posted, [&](const YPluginPostedCall& c) {
+            return c.function == call.function && c.context == call.context;
+        });
+    }
+    std::vector<YPluginPostedCall> posted;
 };

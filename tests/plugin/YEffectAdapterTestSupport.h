@@ -133,14 +133,14 @@ public:
     AdapterTestEffect& Effect() { return *static_cast<AdapterTestEffect*>(GetEffect()); }
 };
 
-// Initialize with the test effect, as a host's factory would.
-inline void InitializeTestAdapter(YAudioEffectPluginToAudioPluginAdapter& adapter)
+inline void Initialize(YAudioEffectPluginToAudioPluginAdapter& adapter,
+                       YPluginInterfaceFunction function = &AdapterTestInterface)
 {
-    adapter.Initialize(YString("Tester"), YString("Maker"), &AdapterTestInterface, YEditorSize{420, 310});
+    adapter.Initialize(YString("Tester"), YString("Maker"), function, YEditorSize{420, 310});
 }
 
 // Whether another thread finds the lock taken.
-inline bool IsLockHeldElsewhere(YOrderedLock& lock)
+inline bool HeldElsewhere(YOrderedLock& lock)
 {
     bool held = false;
     std::thread probe([&] {

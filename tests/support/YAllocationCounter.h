@@ -4,7 +4,7 @@
 // exactly one source file per test folder:
 //   #define YOMBREL_DEFINE_ALLOCATION_HOOKS
 //   #include "support/YAllocationCounter.h"
-// Under AddressSanitizer they use its allocation hooks; otherwise they replace the C heap
+// Under AddressSanitizer or ThreadSanitizer they use the sanitizer allocation hooks; otherwise they replace the C heap
 // entry points and forward to the C library's own.
 #include <atomic>
 #include <cstddef>
@@ -61,7 +61,7 @@ public:
 } // namespace YAllocationCounter
 
 #ifdef YOMBREL_DEFINE_ALLOCATION_HOOKS
-#ifdef __SANITIZE_ADDRESS__
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 // The sanitizer runtime's hook entry (its header is not always installed).
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
                                                          void (*free_hook)(const volatile void*));

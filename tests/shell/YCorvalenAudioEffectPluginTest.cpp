@@ -1,0 +1,143 @@
+// The effect shell: creation of the product through its interface function, the eight
+// settings snapshots, the shell's own settings keys, and the product's automation writes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/YStoreContext.h"
+#include "core/YXmlItem.h"
+#include "plugin/YAudioPluginTestSupport.h"
+#include "presets/YPresetManagerT.h"
+#include "product/YOmbrelAudioEffectPlugin.h"
+#include "shell/YCorvalenAudioEffectPlugin.h"
+
+namespace {
+
+intptr_t RefusingInterface(void*, int32_t, YPluginNotifyParams*)
+{
+    return 0;
+}
+
+void Initialize(YCorvalenAudioEffectPlugin& shell,
+                YPluginInterfaceFunction function = &YOmbrelAudioEffectPluginInterface)
+{
+    shell.Initialize(YString("YOmbrel"), YString("Corvalen"), function, YEditorSize{500, 300});
+}
+
+TEST(YCorvalenAudioEffectPlugin, InitializeCreatesTheProductAndFillsTheSnapshots)
+{
+    YCorvalenAudioEffectPlugin shell;
+    Initialize(shell);
+    ASSERT_TRUE(shell.HasEffect());
+    EXPECT_NE(dynamic_cast<YOmbrelAudioEffectPlugin*>(shell.GetEffect()), nullptr);
+    EXPECT_GT(shell.GetParameterCount(), 0);
+    // The product has a side chain.
+    EXPECT_EQ(shell.inputChannelNames.GetCount(), 4);
+    EXPECT_EQ(shell.GetInputGroups(), 2);
+    auto* manager = dynamic_cast<YPresetManagerT<YAudioEffectPluginToAudioPluginAdapter>*>(shell.GetPresetManager());
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->owner, &shell);
+    EXPECT_EQ(manager->GetPresetsFileName(), YString("YOmbrelpresets.xml"));
+    for (int32_t i = 0; i < YCorvalenAudioEffectPlugin::SnapshotCount; ++i) {
+        SCOPED_TRACE(i);
+        YXmlItem& snapshot = const_cast<YXmlItem&>(shell.GetSnapshot(i));
+        EXPECT_EQ(snapshot.GetAttribute(YString("upsampling")), YString("1"));
+        EXPECT_EQ(snapshot.GetAttribute(YString("PresetIndex")), YString("0"));
+        EXPECT_EQ(snapshot.GetAttributeCount(), shell.GetSnapshot(0).GetAttributeCount());
+    }
+}
+
+TEST(YCorvalenAudioEffectPlugin, AFailedCreationLeavesTheShellWithoutAnEffect)
+{
+    YCorvalenAudioEffectPlugin shell;
+    EXPECT_NO_THROW(Initialize(shell, &RefusingInterface));
+    EXPECT_FALSE(shell.HasEffect());
+    EXPECT_EQ(shell.GetPresetManager(), nullptr);
+    EXPECT_EQ(shell.GetSnapshot(0).GetAttributeCount(), 0);
+}
+
+TEST(YCorvalenAudioEffectPlugin, TheShellsKeysGoBothWays)
+{
+    YCorvalenAudioEffectPlugin source;
+    Initialize(source);
+    source.SetUpsamplingFactor(2);
+    source.auditionDifference = 1;
+    source.highQualityOversampling = 0;
+    YXmlItem settings;
+    {
+        YStoreContext context(true, &settings);
+        source.Store(context);
+    }
+    EXPECT_EQ(settings.GetAttribute(YString("upsampling")), YString("2"));
+    EXPECT_EQ(settings.GetAttribute(YString("hqupsampling")), YString("0"));
+    EXPECT_EQ(settings.GetAttribute(YString("AuditionDifference")), YString("1"));
+    // Every snapshot but the current one is a sub-item.
+    EXPECT_EQ(settings.FindSubItem(YString("Preset0")), nullptr);
+    for (int32_t i = 1; i < YCorvalenAudioEffectPlugin::SnapshotCount; ++i)
+        EXPECT_NE(settings.FindSubItem(YString("Preset") + YString::FromInt(i)), nullptr) << i;
+
+    settings.FindSubItem(YString("Preset3"))->SetAttribute(YString("marker"), YString("three"));
+    settings.RemoveAttribute(YString("hqupsampling"));
+    YCorvalenAudioEffectPlugin target;
+    Initialize(target);
+    target.highQualityOversampling = 0;
+    YStoreContext context(false, &settings);
+    target.Store(context);
+    EXPECT_EQ(target.GetUpsamplingFactor(), 2);
+    EXPECT_EQ(target.auditionDifference, 1);
+    EXPECT_EQ(target.highQualityOversampling, 1); // absent: on
+    EXPECT_EQ(target.GetSnapshot(3).GetAttribute(YString("marker")), YString("three"));
+
+    // Out-of-range values that a damaged text could hold are not taken.
+    YXmlItem damaged;
+    damaged.SetAttribute(YString("upsampling"), YString("0"));
+    damaged.SetAttribute(YString("PresetIndex"), YString("12"));
+    YStoreContext damagedContext(false, &damaged);
+    target.Store(damagedContext);
+    EXPECT_EQ(target.GetUpsamplingFactor(), 2);
+    EXPECT_EQ(target.GetCurrentSnapshot(), 0);
+}
+
+TEST(YCorvalenAudioEffectPlugin, TheProductsAutomatedGainReachesTheHostOncePerBlockWithoutAnEditor)
+{
+    YCorvalenAudioEffectPlugin shell;
+    Initialize(shell);
+    ASSERT_TRUE(shell.HasEffect());
+    auto& product = *static_cast<YOmbrelAudioEffectPlugin*>(shell.GetEffect());
+    RecordingAdapter host;
+    shell.adapter = &host;
+    shell.SetSampleRate(44100.0);
+    shell.SetChannelCounts(2, 2);
+    product.AutomationWrite() = 1;
+
+    int32_t automated = -1;
+    for (int32_t i = 0; i < shell.GetParameterCount(); ++i)
+        if (shell.GetParameterName(i) == YString("Automated gain"))
+            automated = i;
+    ASSERT_GE(automated, 0);
+
+    constexpr int32_t N = 128;
+    std::vector<float> buffers[4];
+    float* inputs[YAudioPlugin::SlotCount] = {};
+    float* outputs[YAudioPlugin::SlotCount] = {};
+    const int blocks = 3;
+    for (int b = 0; b < blocks; ++b) {
+        for (auto& buffer : buffers)
+            buffer.assign(N, 0.25f);
+        inputs[0] = buffers[0].data();
+        inputs[1] = buffers[1].data();
+        outputs[0] = buffers[2].data();
+        outputs[1] = buffers[3].data();
+        shell.ProcessBlock(inputs, outputs, N, true);
+    }
+    const std::string prefix = "automation " + std::to_string(automated) + " ";
+    int sent = 0;
+    for (const std::string& entry : host.entries)
+        sent += entry.rfind(prefix, 0) == 0 ? 1 : 0;
+    EXPECT_EQ(sent, blocks);
+    EXPECT_EQ(host.entries.size(), static_cast<size_t>(blocks));
+    shell.adapter = nullptr;
+}
+
+} // namespace
