@@ -45,8 +45,8 @@ void YAudioEffectPluginToAudioPluginAdapter::ProcessNote(const YMIDINoteEvent& e
     });
 }
 
-void YAudioEffectPluginToAudioPluginAdapter::ProcessAftertouch(int32_t sampleOffset, double position,
-                                                               int32_t channel, int32_t note, double value)
+void YAudioEffectPluginToAudioPluginAdapter::ProcessAftertouch(int32_t sampleOffset, double position, int32_t channel,
+                                                               int32_t note, double value)
 {
     YBoundary("YAudioEffectPluginToAudioPluginAdapter::ProcessAftertouch", [&] {
         YAudioPlugin::ProcessAftertouch(sampleOffset, position, channel, note, value);
@@ -59,8 +59,8 @@ void YAudioEffectPluginToAudioPluginAdapter::ProcessAftertouch(int32_t sampleOff
     });
 }
 
-void YAudioEffectPluginToAudioPluginAdapter::ProcessPitchBend(int32_t sampleOffset, double position,
-                                                              int32_t channel, double value)
+void YAudioEffectPluginToAudioPluginAdapter::ProcessPitchBend(int32_t sampleOffset, double position, int32_t channel,
+                                                              double value)
 {
     YBoundary("YAudioEffectPluginToAudioPluginAdapter::ProcessPitchBend", [&] {
         YAudioPlugin::ProcessPitchBend(sampleOffset, position, channel, value);
@@ -95,8 +95,7 @@ bool YAudioEffectPluginToAudioPluginAdapter::ProcessMIDIController(int32_t sampl
 void YAudioEffectPluginToAudioPluginAdapter::RegisterControllerParameters()
 {
     midiControllers.SetPlugin(this);
-    auto wrap = [&](YPluginParameterRecord& record, const YString& prefix, const char* ownName,
-                    const YString& group) {
+    auto wrap = [&](YPluginParameterRecord& record, const YString& prefix, const char* ownName, const YString& group) {
         record.name = prefix + YString::CopyFromAnsi(ownName);
         CreateCustomParameter(&record, group, 73)->AddChangeHandler(&RunControllerParameterChanged, this);
     };
@@ -170,7 +169,8 @@ void YAudioEffectPluginToAudioPluginAdapter::OnControllerParameterChanged()
 
 // --- The MIDI settings window's part ---
 
-YAudioEffectPluginToAudioPluginAdapter::ControllerEditor::ControllerEditor(YAudioEffectPluginToAudioPluginAdapter& owner)
+YAudioEffectPluginToAudioPluginAdapter::ControllerEditor::ControllerEditor(
+    YAudioEffectPluginToAudioPluginAdapter& owner)
     : adapter(owner)
 {
     adapter.controllerEditor = this;
@@ -206,7 +206,7 @@ bool YAudioEffectPluginToAudioPluginAdapter::ControllerEditor::ChooseControllerT
 }
 
 bool YAudioEffectPluginToAudioPluginAdapter::ControllerEditor::ChooseNoteControllerTarget(YControl* window,
-                                                                                         int32_t record)
+                                                                                          int32_t record)
 {
     if (record < 0 || record >= YMIDIControllers::NoteControllerCount)
         return false;
@@ -215,7 +215,7 @@ bool YAudioEffectPluginToAudioPluginAdapter::ControllerEditor::ChooseNoteControl
 }
 
 bool YAudioEffectPluginToAudioPluginAdapter::ControllerEditor::ChooseTarget(YControl* window, int32_t& targetIndex,
-                                                                           YString& targetName)
+                                                                            YString& targetName)
 {
     const int32_t chosen = adapter.SelectParameter(window, targetIndex);
     if (chosen < 0)
@@ -235,7 +235,8 @@ YString YAudioEffectPluginToAudioPluginAdapter::ControllerEditor::GetValueText(i
 }
 
 double YAudioEffectPluginToAudioPluginAdapter::ControllerEditor::ParseValueText(int32_t targetIndex,
-                                                                              const YString& text, double currentValue)
+                                                                                const YString& text,
+                                                                                double currentValue)
 {
     if (text.IsEmpty())
         return currentValue;

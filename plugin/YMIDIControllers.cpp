@@ -102,8 +102,8 @@ double MapControllerValue(double x, const YMIDIControllerRecord& record)
 double NoteFrequencyValue(int32_t note, double pitchBend, int32_t mode, double value, double maxValue)
 {
     const double f = kNote60Hz * std::pow(2.0, (note + pitchBend - 60.0) / 12.0);
-    const double d = mode == YMIDINoteControllerModes::Logarithmic ? (std::log10(f) - kLog10Of20) / 3.0
-                                                                    : (f - 20.0) / 19980.0;
+    const double d =
+        mode == YMIDINoteControllerModes::Logarithmic ? (std::log10(f) - kLog10Of20) / 3.0 : (f - 20.0) / 19980.0;
     return value + d * (maxValue - value);
 }
 
@@ -320,8 +320,7 @@ void YMIDIControllers::ApplyMatching(const YMIDIControllerSnapshot& s, int32_t c
     }
 }
 
-void YMIDIControllers::ApplyControllers(const YMIDIControllerSnapshot& s, int32_t channel, int32_t number,
-                                        double value)
+void YMIDIControllers::ApplyControllers(const YMIDIControllerSnapshot& s, int32_t channel, int32_t number, double value)
 {
     ApplyMatching(s, channel, value, [&](int32_t controller) { return controller == number; });
 }
@@ -383,16 +382,16 @@ void YMIDIControllers::ProcessNoteControllers(const YMIDIControllerSnapshot& s, 
             break;
         case YMIDINoteControllerModes::OnOff:
         case YMIDINoteControllerModes::OnOffAllOctaves: {
-            const bool match = c.mode == YMIDINoteControllerModes::OnOff ? note == c.note
-                                                                          : PitchClass(note) == PitchClass(c.note);
+            const bool match =
+                c.mode == YMIDINoteControllerModes::OnOff ? note == c.note : PitchClass(note) == PitchClass(c.note);
             if (match)
                 SetTarget(c.targetIndex, on ? high : low);
             break;
         }
         case YMIDINoteControllerModes::Switch:
         case YMIDINoteControllerModes::SwitchAllOctaves: {
-            const bool match = c.mode == YMIDINoteControllerModes::Switch ? note == c.note
-                                                                           : PitchClass(note) == PitchClass(c.note);
+            const bool match =
+                c.mode == YMIDINoteControllerModes::Switch ? note == c.note : PitchClass(note) == PitchClass(c.note);
             if (on && match && plugin_ != nullptr)
                 SetTarget(c.targetIndex, plugin_->GetParameter(c.targetIndex) < 0.5 ? high : low);
             break;
@@ -403,8 +402,8 @@ void YMIDIControllers::ProcessNoteControllers(const YMIDIControllerSnapshot& s, 
     }
 }
 
-void YMIDIControllers::RepeatFrequencyControllers(const YMIDIControllerSnapshot& s, int32_t channel,
-                                                  double pitchBend, int32_t heldNotes, int32_t lastNote)
+void YMIDIControllers::RepeatFrequencyControllers(const YMIDIControllerSnapshot& s, int32_t channel, double pitchBend,
+                                                  int32_t heldNotes, int32_t lastNote)
 {
     if (s.noteControllersEnabled == 0 || heldNotes <= 0)
         return;

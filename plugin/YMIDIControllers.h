@@ -60,7 +60,7 @@ struct YMIDIControllerRecord
 
     YPluginParameterRecord enabled; // switch
     int32_t targetIndex = 0;
-    YString targetName; // the target's identifier, kept for storage
+    YString targetName;              // the target's identifier, kept for storage
     YPluginParameterRecord value;    // the centre, or the minimum of an interval
     YPluginParameterRecord maxValue; // the maximum of an interval
     YPluginParameterRecord range;    // shown as "Depth"

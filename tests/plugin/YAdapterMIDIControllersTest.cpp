@@ -183,7 +183,7 @@ TEST(YAudioEffectPluginToAudioPluginAdapter, LearnThroughTheMIDISettingsWindow)
         EXPECT_EQ(adapter.controllerEditor, &window);
         window.learnFlags.controllers[2] = 1;
         window.learnFlags.noteControllers[5] = 1;
-        Send(adapter, 0xB2, 7, 100); // channel 3, controller 7
+        Send(adapter, 0xB2, 7, 100);  // channel 3, controller 7
         Send(adapter, 0x93, 65, 100); // channel 4, note 65
         services.RunAll();
         EXPECT_EQ(m.controllers[2].channel, 4); // the note-on's velocity learn came last

@@ -8,12 +8,11 @@
 #include <utility>
 
 #include "core/YStoreContext.h"
-#include "system/YByteArray.h"
 #include "core/YXmlItem.h"
 #include "plugin/YEffectAdapterTestSupport.h"
+#include "system/YByteArray.h"
 
 namespace {
-
 
 std::unique_ptr<YXmlItem> Save(YAudioPlugin& plugin)
 {
@@ -152,6 +151,15 @@ TEST(YAdapterSettings, SurroundNeedsMoreThanTwoChannelsPerGroup)
     item.SetAttribute(YString("ChannelMode"), YString("no such mode"));
     Load(adapter, item);
     EXPECT_EQ(adapter.channelModeRequested, 0);
+    // The older switch overrides the name: on means surround (dropped here), off the first mode.
+    item.SetAttribute(YString("ChannelMode"), YString("Mono"));
+    item.SetAttribute(YString("EnableSurroundProcessing"), YString("0"));
+    Load(adapter, item);
+    EXPECT_EQ(adapter.channelModeRequested, 0);
+    item.SetAttribute(YString("EnableSurroundProcessing"), YString("1"));
+    Load(adapter, item);
+    EXPECT_EQ(adapter.channelModeRequested, 0);
+    EXPECT_EQ(Attribute(*Save(adapter), "EnableSurroundProcessing"), "<none>");
 
     adapter.channelModeRequested = 7;
     adapter.surroundEnablesRequested[1] = 0;

@@ -44,8 +44,14 @@ struct ControllerRig
     YMIDIControllers records;
     std::atomic<int32_t> held{0};
     std::atomic<uint8_t> last{0};
-    void Note(const YMIDINoteEvent& event) { records.ProcessNoteControllers(records.Acquire(), event, 0.0, held, last); }
-    void Bend(int32_t channel, double bend) { records.RepeatFrequencyControllers(records.Acquire(), channel, bend, held, last); }
+    void Note(const YMIDINoteEvent& event)
+    {
+        records.ProcessNoteControllers(records.Acquire(), event, 0.0, held, last);
+    }
+    void Bend(int32_t channel, double bend)
+    {
+        records.RepeatFrequencyControllers(records.Acquire(), channel, bend, held, last);
+    }
 };
 
 void SetUnit(YPluginParameterRecord& record, double value)
@@ -292,8 +298,8 @@ struct Lookup
 
 TEST(FindParameterByName, Cases)
 {
-    NameList list({"General - Input gain", "Band 1 - Gain", "Band 2 Gain", "Band 1 Freq", "Osc - Shape - Shape",
-                   "Output level"});
+    NameList list(
+        {"General - Input gain", "Band 1 - Gain", "Band 2 Gain", "Band 1 Freq", "Osc - Shape - Shape", "Output level"});
     struct Case
     {
         const char* name;
@@ -304,8 +310,8 @@ TEST(FindParameterByName, Cases)
         {"Gain (Band 2)", 2, "Band 2 Gain"},
         {"", 0, nullptr},
         {"Nothing Alike", 0, nullptr},
-        {"output LEVEL", 5, nullptr},      // exact, without regard to case
-        {"Freq", 3, nullptr},              // "Band 1 " + name
+        {"output LEVEL", 5, nullptr},          // exact, without regard to case
+        {"Freq", 3, nullptr},                  // "Band 1 " + name
         {"Gain (Band 1)", 1, "Band 1 - Gain"}, // normalised identifier
         {"Osc Shape", 4, "Osc - Shape - Shape"},
         {"Gain", 1, "Band 1 - Gain"}, // "Band 1 " + normalised name
@@ -340,12 +346,9 @@ TEST(FindParameterByName, WordMatchAndRebuild)
 TEST(NormalizeParameterName, Cases)
 {
     const char* const cases[][2] = {
-        {"Gain (Band 1)", "Band 1 Gain"},
-        {"Low Cut Freq (Band 2)", "Low Cut Band 2 Freq"},
-        {"gain (Band 3)", "Band 3 gain"},
-        {"(Solo)", "Solo "},
-        {"A (x) B (y)", "x A y B"},
-        {"No parens", "No parens"},
+        {"Gain (Band 1)", "Band 1 Gain"}, {"Low Cut Freq (Band 2)", "Low Cut Band 2 Freq"},
+        {"gain (Band 3)", "Band 3 gain"}, {"(Solo)", "Solo "},
+        {"A (x) B (y)", "x A y B"},       {"No parens", "No parens"},
         {"Open ( only", "Open ( only"},
     };
     for (const auto& c : cases)

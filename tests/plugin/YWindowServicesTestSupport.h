@@ -22,8 +22,9 @@ public:
     }
     void CancelPostedCalls(YPluginPostedCall call) override
     {
-        std::erase_if(calls,
-                      [&](const YPluginPostedCall& c) { return c.function == call.function && c.context == call.context; });
+        std::erase_if(calls, [&](const YPluginPostedCall& c) {
+            return c.function == call.function && c.context == call.context;
+        });
     }
     int32_t RunTreeSelection(const YPluginTreeSelection& selection) override
     {
