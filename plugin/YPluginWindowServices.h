@@ -55,6 +55,8 @@ public:
     // without a choice (or cannot be shown). Throws "Unknown item to set." when no item has
     // the current value.
     virtual int32_t RunTreeSelection(const YPluginTreeSelection& /*selection*/) { return -1; }
+    // Has the GUI instance run its event processing soon (the editor shows MIDI activity).
+    virtual void RequestEventProcessing() {}
 };
 
 // Null until the window system installs itself (not owned).

@@ -34,9 +34,10 @@ void SetAttachHook(void (*hook)())
 
 YLock& YGetModuleCreationLock()
 {
-    // Created on first use; its destructor is registered then and so runs first at unload.
-    static YLock lock;
-    return lock;
+    // Never destroyed: a library that is still loaded at exit runs its detach step, which
+    // destroys the module under this lock, after the static objects are gone.
+    static constinit YPermanentLock lock;
+    return lock.lock;
 }
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)

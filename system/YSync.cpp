@@ -324,16 +324,7 @@ YSyncGuard::~YSyncGuard()
 
 namespace {
 
-// Constant-initialised so that static constructors of any unit may take it, and never
-// destroyed so that static destructors may take it too.
-union OwnGlobalLock
-{
-    constexpr OwnGlobalLock() : lock(YLock::StaticInitTag{}) {}
-    ~OwnGlobalLock() {}
-    YLock lock;
-};
-
-constinit OwnGlobalLock g_ownGlobalLock;
+constinit YPermanentLock g_ownGlobalLock;
 
 // The lock a thread entered, kept for its matching leave: another library may replace
 // YGlobalLock meanwhile (YLibraryDLLInitialize), and a thread must leave the lock it entered.

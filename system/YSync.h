@@ -45,6 +45,15 @@ private:
     CRITICAL_SECTION section_;
 };
 
+// A lock in static storage that is constant-initialised and never destroyed: static
+// constructors and destructors of any unit, and the DLL's detach step after them, may take it.
+union YPermanentLock
+{
+    constexpr YPermanentLock() : lock(YLock::StaticInitTag{}) {}
+    ~YPermanentLock() {}
+    YLock lock;
+};
+
 // A Win32 mutex, unnamed and not owned at creation; re-entrant for its owner. Without a
 // handle (creation failed) it counts as always acquired.
 class YMutex final : public YSynchronizer

@@ -18,18 +18,26 @@ struct Step
     DWORD reason;
 };
 std::vector<Step> gSteps;
+// A library that another test left loaded detaches at exit, after gSteps is gone.
+bool gRecording = false;
 
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) void Win32TestingModuleLife(HINSTANCE instance, DWORD reason)
 {
-    gSteps.push_back({instance, reason});
+    if (gRecording)
+        gSteps.push_back({instance, reason});
 }
 
 static_assert(std::is_same_v<decltype(&Win32TestingModuleLife), Win32Testing::ModuleLifeObserver>);
 
 TEST(YOmbrelLibrary, LoadingAndUnloadingRunAttachAndDetach)
 {
+    struct Recording
+    {
+        Recording() { gRecording = true; }
+        ~Recording() { gRecording = false; }
+    } recording;
     for (const char* path : {YOMBREL_PLUGIN_PATH, YOMBREL_VST3_PLUGIN_PATH}) {
         SCOPED_TRACE(path);
         gSteps.clear();

@@ -2,6 +2,7 @@
 #include "core/YMemoryServices.h"
 
 #include "platform/win32/testing.h"
+#include "support/YThreadsAtOnce.h"
 #include "system/YModule.h"
 #include "system/YSync.h"
 
@@ -68,19 +69,11 @@ TEST_F(YLibraryTest, EnsureDestroyEnsureCreatesTheModuleTwice)
 TEST_F(YLibraryTest, TwoThreadsEnsuringAtOnceCreateOneModule)
 {
     constexpr int count = 8;
-    std::atomic<int> ready{0};
     std::vector<YModule*> seen(count, nullptr);
-    std::vector<std::thread> threads;
-    for (int i = 0; i < count; ++i)
-        threads.emplace_back([&, i] {
-            ready++;
-            while (ready.load() < count)
-                std::this_thread::yield();
-            YEnsureModule();
-            seen[i] = YTheModule;
-        });
-    for (auto& t : threads)
-        t.join();
+    YRunOnThreadsAtOnce(count, [&](int i) {
+        YEnsureModule();
+        seen[i] = YTheModule;
+    });
     ASSERT_NE(seen[0], nullptr);
     for (YModule* module : seen)
         EXPECT_EQ(module, seen[0]);
