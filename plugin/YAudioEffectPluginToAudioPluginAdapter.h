@@ -12,8 +12,10 @@
 #include "core/YString.h"
 #include "plugin/ParameterMainBase.h"
 #include "plugin/YAudioPlugin.h"
+#include "plugin/YMIDIControllers.h"
 #include "plugin/YPluginHost.h"
 #include "plugin/YPluginInfo.h"
+#include "plugin/YPluginKeywordTables.h"
 
 class YAudioEffectPlugin;
 class YPlugin;
@@ -154,6 +156,45 @@ public:
     // Every controller's target looked up again by its stored name (after a parameter rebuild).
     void FindControllerTargets();
 
+    // --- MIDI controllers ---
+    enum class YRangeMode : int32_t
+    {
+        UpAndDown = YMIDIRangeModes::UpAndDown,
+        FullRange = YMIDIRangeModes::FullRange,
+        UpOnly = YMIDIRangeModes::UpOnly,
+        DownOnly = YMIDIRangeModes::DownOnly,
+        Interval = YMIDIRangeModes::Interval,
+    };
+    enum class YNoteControllerMode : int32_t
+    {
+        Linear = YMIDINoteControllerModes::Linear,
+        Logarithmic = YMIDINoteControllerModes::Logarithmic,
+        OnOff = YMIDINoteControllerModes::OnOff,
+        OnOffAllOctaves = YMIDINoteControllerModes::OnOffAllOctaves,
+        Switch = YMIDINoteControllerModes::Switch,
+        SwitchAllOctaves = YMIDINoteControllerModes::SwitchAllOctaves,
+    };
+    // The MIDI entries: the sub-processors, then the controllers, the trigger, the note
+    // controllers and the learn events.
+    void ProcessNote(const YMIDINoteEvent& event) override;
+    void ProcessAftertouch(int32_t sampleOffset, double position, int32_t channel, int32_t note,
+                           double value) override;
+    void ProcessPitchBend(int32_t sampleOffset, double position, int32_t channel, double value) override;
+    bool ProcessMIDIController(int32_t sampleOffset, double position, int32_t channel, int32_t controller,
+                               double value) override;
+    // The index of the parameter with that identifier text, found tolerantly (0 when none);
+    // nameField, when given, receives the identifier a tolerant match found.
+    int32_t FindParameterByName(const YString& name, YString* nameField);
+    // Runs the parameter selection window on the current index; the chosen index or -1.
+    int32_t SelectParameter(YControl* window, int32_t currentIndex);
+    // GUI thread: a controller or note controller parameter changed (by automation, say).
+    void OnControllerParameterChanged();
+
+    // --- Settings storage ---
+    void StoreStandardSettings(YStoreContext& context);
+    void StoreControllers(YStoreContext& context);
+    void ActualiseAfterLoading();
+
     // --- Fields ---
     // The MIDI-settings window: owned while the owner flag is set; the plain pointer while it
     // is open.
@@ -173,16 +214,18 @@ public:
     int32_t interpolationBlockSize = 32;
 
     // MIDI controllers and settings storage
-    uint8_t controllersEnabled = 0;
-    uint8_t noteControllersEnabled = 0;
-    int32_t heldNoteCount = 0;
-    uint8_t lastNoteOn = 0;
+    // The 32 controller and 32 note controller records, the controllers-enabled and
+    // note-controllers-enabled switches and the preset-switch trigger (enabled, controller,
+    // channel, last value), with their hand-over to the MIDI thread.
+    YMIDIControllers midiControllers{this};
+    // For the note controllers, on the MIDI thread; InitProcessing clears the count.
+    std::atomic<int32_t> heldNoteCount{0};
+    std::atomic<uint8_t> lastNoteOn{0};
+    // The identifier table and the normalised identifier table of FindParameterByName; their
+    // built flags are the plug-in's.
+    YParameterLookupTable controllerLookup;
+    YParameterLookupTable noteControllerLookup;
     uint8_t dynamicParameters = 0;
-    // The preset-switch trigger.
-    uint8_t presetTriggerEnabled = 0;
-    int32_t presetTriggerController = 0;
-    int32_t presetTriggerChannel = 0; // 0: any
-    double presetTriggerLastValue = 0.5;
     YPluginParameterRecord presetTriggerPrevious;
     YPluginParameterRecord presetTriggerNext;
     YPluginProcessState processState;
@@ -220,3 +263,6 @@ private:
     ParameterChangedListener parameterChangedListener_ = nullptr;
     void* parameterChangedContext_ = nullptr;
 };
+
+Y_KEYWORD_TABLE(YAudioEffectPluginToAudioPluginAdapter::YRangeMode, YRangeModeKeywords);
+Y_KEYWORD_TABLE(YAudioEffectPluginToAudioPluginAdapter::YNoteControllerMode, YNoteControllerModeKeywords);

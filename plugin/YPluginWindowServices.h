@@ -3,13 +3,33 @@
 // implementation here when it starts; without one the plug-in has no GUI instance.
 #include <cstdint>
 
+#include "core/YList.h"
 #include "core/YRect.h"
+#include "core/YString.h"
+#include "core/YStringList.h"
 
 // A call that the window system makes later on the GUI thread.
 struct YPluginPostedCall
 {
     void (*function)(void* context) = nullptr;
     void* context = nullptr;
+};
+
+// What a modal tree selection window shows: items with a text, a value and a folder path,
+// under a root folder, with one value selected to begin with.
+struct YPluginTreeSelection
+{
+    struct Item
+    {
+        YString text;
+        int32_t value = 0;
+        YStringList path;
+    };
+    YString name;
+    YString caption;
+    YString rootText;
+    YList<Item> items;
+    int32_t currentValue = 0;
 };
 
 class YPluginWindowServices
@@ -31,6 +51,10 @@ public:
     virtual bool PostCall(YPluginPostedCall /*call*/) { return false; }
     // Withdraws every queued call equal to this one.
     virtual void CancelPostedCalls(YPluginPostedCall /*call*/) {}
+    // Runs the modal tree selection window: the chosen value, or -1 when it was closed
+    // without a choice (or cannot be shown). Throws "Unknown item to set." when no item has
+    // the current value.
+    virtual int32_t RunTreeSelection(const YPluginTreeSelection& /*selection*/) { return -1; }
     // Has the GUI instance run its event processing soon (the editor shows MIDI activity).
     virtual void RequestEventProcessing() {}
 };

@@ -1,5 +1,4 @@
 #pragma once
-// Keyword tables of the editor shell's global configuration.
-#include "core/YKeywordTable.h"
-
-extern YKeywordTableData YEditorModeKeywords; // "EditorMode"
+// Keyword tables of the editor shell's global configuration: the editor modes belong to the
+// plug-in layer, which reads and writes "EditorMode" itself.
+#include "plugin/YPluginKeywordTables.h"

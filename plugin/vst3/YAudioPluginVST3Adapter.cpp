@@ -251,17 +251,22 @@ tresult PLUGIN_API YAudioPluginVST3Adapter::setBusArrangements(SpeakerArrangemen
             proposedIn = fallback;
         if (perGroup < maxOut)
             proposedOut = fallback;
-        // A refused proposal answers kResultFalse even when the fallback is what the buses
-        // already have: the host then reads the arrangements back.
-        const bool fits = perGroup >= maxIn && perGroup >= maxOut;
+        // Every bus of a direction takes the one arrangement: a proposal that the buses do not
+        // get answers kResultFalse (also when the fallback is what they have already), and the
+        // host then reads the arrangements back.
+        bool taken = perGroup >= maxIn && perGroup >= maxOut;
+        for (int32 i = 1; i < numIns; ++i)
+            taken = taken && inputs[i] == proposedIn;
+        for (int32 i = 1; i < numOuts; ++i)
+            taken = taken && outputs[i] == proposedOut;
         if (proposedIn != inputArrangement || proposedOut != outputArrangement) {
             inputArrangement = proposedIn;
             outputArrangement = proposedOut;
             BuildAudioBuses();
-        } else if (fits) {
+        } else if (taken) {
             return kResultOk;
         }
-        if (!fits)
+        if (!taken)
             return kResultFalse;
         plugin->SetChannelCounts(maxIn, maxOut);
         return kResultOk;
@@ -605,8 +610,142 @@ tresult PLUGIN_API YAudioPluginVST3Adapter::setComponentHandler(IComponentHandle
 
 IPlugView* PLUGIN_API YAudioPluginVST3Adapter::createView(FIDString name)
 {
-    (void)name;
-    return nullptr;
+    if (!name || std::strcmp(name, ViewType::kEditor) != 0)
+        return nullptr;
+    return YBoundary<IPlugView*>("YAudioPluginVST3Adapter::createView", nullptr, [&] {
+        view = new YEditor(*this);
+        return view;
+    });
+}
+
+// The view keeps its controller alive: a host may release them in either order.
+YAudioPluginVST3Adapter::YEditor::YEditor(YAudioPluginVST3Adapter& owner) : adapter(owner)
+{
+    adapter.addRef();
+}
+
+YAudioPluginVST3Adapter::YEditor::~YEditor()
+{
+    if (adapter.view == this)
+        adapter.view = nullptr;
+    adapter.release();
+}
+
+tresult PLUGIN_API YAudioPluginVST3Adapter::YEditor::queryInterface(const TUID queryIid, void** obj)
+{
+    if (!obj)
+        return kInvalidArgument;
+    QUERY_INTERFACE(queryIid, obj, FUnknown::iid, IPlugView)
+    QUERY_INTERFACE(queryIid, obj, IPlugView::iid, IPlugView)
+    *obj = nullptr;
+    return kNoInterface;
+}
+
+uint32 PLUGIN_API YAudioPluginVST3Adapter::YEditor::addRef()
+{
+    return static_cast<uint32>(references.fetch_add(1) + 1);
+}
+
+uint32 PLUGIN_API YAudioPluginVST3Adapter::YEditor::release()
+{
+    const int32_t left = references.fetch_sub(1) - 1;
+    if (left == 0)
+        delete this;
+    return static_cast<uint32>(std::max(left, 0));
+}
+
+// Only a Windows parent can take the editor's window; hosts then show their own controls.
+tresult PLUGIN_API YAudioPluginVST3Adapter::YEditor::isPlatformTypeSupported(FIDString type)
+{
+    return type && std::strcmp(type, kPlatformTypeHWND) == 0 ? kResultTrue : kResultFalse;
+}
+
+tresult PLUGIN_API YAudioPluginVST3Adapter::YEditor::attached(void* /*parent*/, FIDString /*type*/)
+{
+    // The window system of this build has no host window to embed the editor into.
+    return kResultFalse;
+}
+
+tresult PLUGIN_API YAudioPluginVST3Adapter::YEditor::removed()
+{
+    YBoundary("YAudioPluginVST3Adapter::YEditor::removed", [&] {
+        if (adapter.plugin->editorCreated != 0)
+            adapter.plugin->SetEditorOpen(false);
+    });
+    return kResultFalse;
+}
+
+tresult PLUGIN_API YAudioPluginVST3Adapter::YEditor::onWheel(float /*distance*/)
+{
+    return kResultFalse;
+}
+
+tresult PLUGIN_API YAudioPluginVST3Adapter::YEditor::onKeyDown(char16 /*key*/, int16 /*keyCode*/, int16 /*modifiers*/)
+{
+    return kResultFalse;
+}
+
+tresult PLUGIN_API YAudioPluginVST3Adapter::YEditor::onKeyUp(char16 /*key*/, int16 /*keyCode*/, int16 /*modifiers*/)
+{
+    return kResultFalse;
+}
+
+YAudioPlugin::YEditor* YAudioPluginVST3Adapter::YEditor::Editor()
+{
+    YAudioPlugin& plugin = *adapter.plugin;
+    if (plugin.editorCreated == 0)
+        plugin.CreateEditor();
+    return plugin.editorCreated != 0 ? plugin.editor : nullptr;
+}
+
+tresult PLUGIN_API YAudioPluginVST3Adapter::YEditor::getSize(ViewRect* size)
+{
+    if (!size)
+        return kInvalidArgument;
+    return YBoundary("YAudioPluginVST3Adapter::YEditor::getSize", tresult(kResultFalse), [&]() -> tresult {
+        YAudioPlugin::YEditor* editor = Editor();
+        if (!editor)
+            return kResultFalse;
+        const YEditorSize current = editor->GetSize();
+        *size = ViewRect(0, 0, current.width > 4 ? current.width : 0, current.height > 4 ? current.height : 0);
+        return kResultOk;
+    });
+}
+
+tresult PLUGIN_API YAudioPluginVST3Adapter::YEditor::onSize(ViewRect* newSize)
+{
+    YBoundary("YAudioPluginVST3Adapter::YEditor::onSize", [&] {
+        YAudioPlugin::YEditor* editor = adapter.plugin->editorCreated != 0 ? adapter.plugin->editor : nullptr;
+        if (editor && newSize)
+            editor->SetSize(YEditorSize{newSize->getWidth(), newSize->getHeight()});
+    });
+    return kResultFalse;
+}
+
+tresult PLUGIN_API YAudioPluginVST3Adapter::YEditor::onFocus(TBool /*state*/)
+{
+    return kResultFalse;
+}
+
+tresult PLUGIN_API YAudioPluginVST3Adapter::YEditor::setFrame(IPlugFrame* frame)
+{
+    adapter.plugFrame = frame;
+    return kResultFalse;
+}
+
+tresult PLUGIN_API YAudioPluginVST3Adapter::YEditor::canResize()
+{
+    return kResultTrue;
+}
+
+tresult PLUGIN_API YAudioPluginVST3Adapter::YEditor::checkSizeConstraint(ViewRect* rect)
+{
+    YAudioPlugin& plugin = *adapter.plugin;
+    if (!rect || plugin.editorCreated == 0 || !plugin.editor)
+        return kResultFalse;
+    rect->right = std::max(rect->right, rect->left + plugin.minimalEditorSize.width);
+    rect->bottom = std::max(rect->bottom, rect->top + plugin.minimalEditorSize.height);
+    return kResultOk;
 }
 
 tresult PLUGIN_API YAudioPluginVST3Adapter::getMidiControllerAssignment(int32 busIndex, int16 channel,

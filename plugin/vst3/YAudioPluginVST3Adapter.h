@@ -78,11 +78,17 @@ public:
     void ReportLatency() override;
     bool ChangeEditorSize(YEditorSize size) override;
 
+    class YEditor;
+
     YAudioPlugin* GetPlugin() const { return plugin; }
+    Steinberg::IPlugView* GetView() const { return view; }
+    Steinberg::IPlugFrame* GetPlugFrame() const { return plugFrame; }
     SpeakerArrangement GetInputArrangement() const { return inputArrangement; }
     SpeakerArrangement GetOutputArrangement() const { return outputArrangement; }
 
 private:
+    friend class YEditor;
+
     // A parameter change made off the GUI thread, waiting for the next block's output changes.
     struct PendingChange
     {
@@ -124,4 +130,38 @@ private:
     std::unique_ptr<PendingChange[]> pendingChanges;
     int32_t pendingChangeCount = 0;
     std::atomic<uint8_t> anyPendingChange{0};
+};
+
+// The editor view given to the host. It owns no window: sizes are the plug-in's editor's.
+class YAudioPluginVST3Adapter::YEditor : public Steinberg::IPlugView
+{
+public:
+    explicit YEditor(YAudioPluginVST3Adapter& owner);
+
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID queryIid, void** obj) override;
+    Steinberg::uint32 PLUGIN_API addRef() override;
+    Steinberg::uint32 PLUGIN_API release() override;
+    Steinberg::tresult PLUGIN_API isPlatformTypeSupported(Steinberg::FIDString type) override;
+    Steinberg::tresult PLUGIN_API attached(void* parent, Steinberg::FIDString type) override;
+    Steinberg::tresult PLUGIN_API removed() override;
+    Steinberg::tresult PLUGIN_API onWheel(float distance) override;
+    Steinberg::tresult PLUGIN_API onKeyDown(Steinberg::char16 key, Steinberg::int16 keyCode,
+                                            Steinberg::int16 modifiers) override;
+    Steinberg::tresult PLUGIN_API onKeyUp(Steinberg::char16 key, Steinberg::int16 keyCode,
+                                          Steinberg::int16 modifiers) override;
+    Steinberg::tresult PLUGIN_API getSize(Steinberg::ViewRect* size) override;
+    Steinberg::tresult PLUGIN_API onSize(Steinberg::ViewRect* newSize) override;
+    Steinberg::tresult PLUGIN_API onFocus(Steinberg::TBool state) override;
+    Steinberg::tresult PLUGIN_API setFrame(Steinberg::IPlugFrame* frame) override;
+    Steinberg::tresult PLUGIN_API canResize() override;
+    Steinberg::tresult PLUGIN_API checkSizeConstraint(Steinberg::ViewRect* rect) override;
+    // After the interface's functions in the table.
+    virtual ~YEditor();
+
+private:
+    // The plug-in's editor, created when there is none yet; null when it cannot be made.
+    YAudioPlugin::YEditor* Editor();
+
+    YAudioPluginVST3Adapter& adapter;
+    std::atomic<int32_t> references{1};
 };

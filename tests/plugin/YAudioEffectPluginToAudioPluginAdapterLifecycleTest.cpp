@@ -64,7 +64,8 @@ TEST(YAudioEffectPluginToAudioPluginAdapter, InitializeCreatesTheEffectAndMakesT
     EXPECT_EQ(adapter.minimalEditorSize.height, 310);
     EXPECT_EQ(adapter.inputChannelNames.GetCount(), 2);
     EXPECT_EQ(adapter.channelsPerGroup, 2);
-    EXPECT_EQ(adapter.GetParameterCount(), 2);
+    // The effect's two, then the MIDI controllers' own.
+    EXPECT_EQ(adapter.GetParameterCount(), 2 + 258);
     EXPECT_EQ(adapter.maxBlockSize, 512);
     EXPECT_EQ(adapter.midiInputWanted, 1);
     ASSERT_NE(adapter.manager, nullptr);

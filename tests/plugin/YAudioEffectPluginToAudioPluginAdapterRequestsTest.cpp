@@ -258,7 +258,9 @@ TEST(YAudioEffectPluginToAudioPluginAdapter, PresetOwnerOperations)
     // Loading sends every parameter to the host, in index order.
     EXPECT_TRUE(adapter.LoadPreset(named));
     const std::vector<std::string> expected = {"automation 0 0.500000", "automation 1 0.000000"};
-    EXPECT_EQ(host.entries, expected);
+    ASSERT_EQ(host.entries.size(), static_cast<size_t>(adapter.GetParameterCount()));
+    EXPECT_EQ(std::vector<std::string>(host.entries.begin(), host.entries.begin() + 2), expected);
+    EXPECT_EQ(host.entries.back(), "automation " + std::to_string(adapter.GetParameterCount() - 1) + " 0.000000");
 
     YXmlItem element;
     adapter.manager->askAnswer = false;

@@ -3,6 +3,7 @@
 // parameter output, and the state.
 #include "plugin/vst3/YAudioPluginVST3Adapter.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,9 +13,9 @@
 
 #include "platform/vst3/ivstmidicontrollers.h"
 #include "plugin/vst3/YAudioPluginVST3Factory.h"
-#include "plugin/vst3/YVST3HostObjects.h"
 #include "plugin/vst3/YVST3TestPlugin.h"
 #include "support/YAllocationCounter.h"
+#include "support/YVST3HostObjects.h"
 #include "system/YLibrary.h"
 
 using namespace Steinberg;
@@ -268,6 +269,32 @@ TEST_F(VST3Adapter, BusArrangements)
     EXPECT_EQ(adapter->setBusArrangements(&stereo, 1, &stereo, 1), kResultOk);
 }
 
+// Main and side chain share one arrangement: a side chain of another is refused, not
+// reported as taken.
+TEST(VST3AdapterSideChain, BusesShareTheInputArrangement)
+{
+    YAudioPluginVST3Adapter* adapter = static_cast<YAudioPluginVST3Adapter*>(static_cast<IAudioProcessor*>(
+        YCreateVST3InstanceWith([]() -> YAudioPlugin* { return new YVST3TestPlugin(2); })));
+    IComponent* component = adapter;
+    component->initialize(nullptr);
+    ASSERT_EQ(component->getBusCount(kAudio, kInput), 2);
+    BusInfo bus;
+    component->getBusInfo(kAudio, kInput, 1, bus);
+    EXPECT_EQ(Text(bus.name), "Sidechain");
+    EXPECT_EQ(bus.busType, kAux);
+    EXPECT_EQ(bus.flags, 0u);
+
+    SpeakerArrangement inputs[2] = {SpeakerArr::kStereo, SpeakerArr::kMono};
+    SpeakerArrangement output = SpeakerArr::kStereo;
+    EXPECT_EQ(adapter->setBusArrangements(inputs, 2, &output, 1), kResultFalse);
+    SpeakerArrangement read = 0;
+    adapter->getBusArrangement(kInput, 1, read);
+    EXPECT_EQ(read, SpeakerArr::kStereo);
+    inputs[1] = SpeakerArr::kStereo;
+    EXPECT_EQ(adapter->setBusArrangements(inputs, 2, &output, 1), kResultOk);
+    adapter->release();
+}
+
 TEST_F(VST3Adapter, ParameterChangesTakeTheLastPointOfEachQueue)
 {
     ASSERT_EQ(Component()->initialize(nullptr), kResultOk);
@@ -514,4 +541,169 @@ TEST_F(VST3Adapter, ABlockAllocatesNothing)
     audio.join();
     EXPECT_EQ(allocations, 0);
     EXPECT_EQ(out.Last(1), 0.7);
+}
+
+namespace {
+
+class Frame final : public HostObject<IPlugFrame>
+{
+public:
+    tresult PLUGIN_API resizeView(IPlugView* view, ViewRect* newSize) override
+    {
+        resized = view;
+        size = *newSize;
+        return kResultOk;
+    }
+    IPlugView* resized = nullptr;
+    ViewRect size;
+};
+
+class EditorPlugin : public YVST3TestPlugin
+{
+public:
+    bool CreateEditor() override
+    {
+        editor = &fake;
+        editorCreated = 1;
+        return true;
+    }
+    ~EditorPlugin() override { editor = nullptr; }
+
+    class Fake : public YAudioPlugin::YEditor
+    {
+    public:
+        YEditorSize GetSize() const override { return size; }
+        bool IsMaximized() const override { return false; }
+        YEditorSize GetNormalSize() const override { return {}; }
+        void SetSize(YEditorSize newSize) override { size = newSize; }
+        YEditorSize size{640, 3};
+    } fake;
+};
+
+YAudioPlugin* CreateEditorPlugin()
+{
+    return new EditorPlugin();
+}
+
+} // namespace
+
+TEST(VST3EditorView, SizesFollowThePlugInsEditor)
+{
+    auto* adapter = static_cast<YAudioPluginVST3Adapter*>(
+        static_cast<IAudioProcessor*>(YCreateVST3InstanceWith(CreateEditorPlugin)));
+    ASSERT_NE(adapter, nullptr);
+    IEditController* controller = adapter;
+    controller->initialize(nullptr);
+    auto& plugin = *static_cast<EditorPlugin*>(adapter->GetPlugin());
+    plugin.minimalEditorSize = {500, 100};
+    EXPECT_EQ(controller->createView("Editor"), nullptr);
+    EXPECT_EQ(controller->createView(nullptr), nullptr);
+    IPlugView* view = controller->createView("editor");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(adapter->GetView(), view);
+    EXPECT_EQ(view->isPlatformTypeSupported("HWND"), kResultTrue);
+    EXPECT_EQ(view->isPlatformTypeSupported("X11EmbedWindowID"), kResultFalse);
+    EXPECT_EQ(view->canResize(), kResultTrue);
+
+    ViewRect rect;
+    ASSERT_EQ(view->getSize(&rect), kResultOk); // creates the editor
+    EXPECT_EQ(rect.right, 640);
+    EXPECT_EQ(rect.bottom, 0); // 4 or less reads as 0
+    ViewRect small(10, 20, 30, 40);
+    EXPECT_EQ(view->checkSizeConstraint(&small), kResultOk);
+    EXPECT_EQ(small.right, 510);
+    EXPECT_EQ(small.bottom, 120);
+    ViewRect bigger(0, 0, 800, 600);
+    EXPECT_EQ(view->onSize(&bigger), kResultFalse);
+    EXPECT_EQ(plugin.fake.size.width, 800);
+
+    // The plug-in's own resize goes to the host's frame with the remembered view.
+    EXPECT_FALSE(adapter->ChangeEditorSize({700, 500}));
+    Frame frame;
+    view->setFrame(&frame);
+    EXPECT_TRUE(adapter->ChangeEditorSize({700, 500}));
+    EXPECT_EQ(frame.resized, view);
+    EXPECT_EQ(frame.size.right, 700);
+    EXPECT_EQ(frame.size.bottom, 500);
+    view->setFrame(nullptr);
+
+    // The view outlives a controller released first.
+    adapter->release();
+    EXPECT_EQ(view->removed(), kResultFalse);
+    view->release();
+}
+
+// The bundle's exports, loaded as a host loads them.
+TEST(VST3Exports, TheBundleHandsOutOneFactoryAndKeepsEntryCounts)
+{
+    const std::string path = std::string(YOMBREL_VST3_TEST_BUNDLE) + "/Contents/x86_64-linux/YOmbrelTestDouble.so";
+    void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << ::dlerror();
+    using Factory = IPluginFactory* (*)();
+    using Entry = bool (*)(void*);
+    using Exit = bool (*)();
+    auto getFactory = reinterpret_cast<Factory>(::dlsym(library, "GetPluginFactory"));
+    auto moduleEntry = reinterpret_cast<Entry>(::dlsym(library, "ModuleEntry"));
+    auto moduleExit = reinterpret_cast<Exit>(::dlsym(library, "ModuleExit"));
+    ASSERT_TRUE(getFactory && moduleEntry && moduleExit);
+
+    EXPECT_TRUE(moduleEntry(library));
+    EXPECT_TRUE(moduleEntry(library));
+    IPluginFactory* first = getFactory();
+    IPluginFactory* second = getFactory();
+    ASSERT_EQ(first, second);
+    EXPECT_EQ(first->addRef(), 3u);
+    first->release();
+    PClassInfo info;
+    ASSERT_EQ(first->getClassInfo(0, &info), kResultOk);
+    EXPECT_EQ(std::memcmp(info.cid, YVST3ClassID, 16), 0);
+    IAudioProcessor* processor = nullptr;
+    ASSERT_EQ(first->createInstance(info.cid, IAudioProcessor::iid, reinterpret_cast<void**>(&processor)), kResultOk);
+    IComponent* component = nullptr;
+    ASSERT_EQ(processor->queryInterface(IComponent::iid, reinterpret_cast<void**>(&component)), kResultOk);
+    EXPECT_EQ(component->initialize(nullptr), kResultOk);
+    EXPECT_EQ(component->terminate(), kResultOk);
+    component->release();
+    processor->release();
+    first->release();
+    second->release();
+    EXPECT_TRUE(moduleExit());
+    EXPECT_TRUE(moduleExit());
+    EXPECT_FALSE(moduleExit()); // no entry left to match
+    ::dlclose(library);
+}
+
+// The product itself behind the adapter: its state goes out and comes back byte for byte.
+TEST(VST3Product, StateReloadsUnchangedIntoANewInstance)
+{
+    auto make = [] {
+        auto* made = static_cast<YAudioPluginVST3Adapter*>(
+            static_cast<IAudioProcessor*>(YCreateVST3InstanceWith(YCreatePluginInstance)));
+        if (made)
+            static_cast<IComponent*>(made)->initialize(nullptr);
+        return made;
+    };
+    YAudioPluginVST3Adapter* first = make();
+    ASSERT_NE(first, nullptr);
+    IEditController* controller = first;
+    ASSERT_GT(controller->getParameterCount(), 131);
+    EXPECT_EQ(first->GetPlugin()->GetParameterCount() + 131, controller->getParameterCount());
+    // A changed parameter, so that the state is not the default one.
+    Changes changes;
+    changes.Add(0, {0.25});
+    ProcessData data;
+    data.numSamples = 0;
+    data.inputParameterChanges = &changes;
+    first->process(data);
+
+    Stream saved;
+    ASSERT_EQ(static_cast<IComponent*>(first)->getState(&saved), kResultOk);
+    YAudioPluginVST3Adapter* second = make();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(static_cast<IComponent*>(second)->setState(&saved), kResultOk);
+    Stream again;
+    ASSERT_EQ(static_cast<IComponent*>(second)->getState(&again), kResultOk);
+    EXPECT_EQ(again.bytes, saved.bytes);
+    second->release();
+    first->release();
 }

@@ -1,7 +1,7 @@
 #pragma once
-// What a VST 3 host hands a plug-in, for the adapter's tests: a stream whose writes can be cut
-// short or fail, a component handler that logs its calls, parameter-change lists and an event
-// list. Their reference counts are kept and never acted upon.
+// What a VST 3 host hands a plug-in, for the tests of the VST 3 layer and adapter: a stream
+// whose writes can be cut short or fail, a component handler that logs its calls,
+// parameter-change lists and an event list. Their reference counts are kept and never acted upon.
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -50,7 +50,8 @@ public:
     tresult PLUGIN_API read(void* buffer, int32 numBytes, int32* numBytesRead) override
     {
         const auto count = std::min<size_t>(static_cast<size_t>(std::max(numBytes, 0)), bytes.size() - position);
-        std::memcpy(buffer, bytes.data() + position, count);
+        if (count > 0)
+            std::memcpy(buffer, bytes.data() + position, count);
         position += count;
         if (numBytesRead)
             *numBytesRead = static_cast<int32>(count);
