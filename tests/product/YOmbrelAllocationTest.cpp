@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "YOmbrelHosts.h"
 #include "support/YAllocationCounter.h"
@@ -23,11 +24,18 @@ double Sweep(int block, int stride)
     return static_cast<double>((block * stride) % 101) / 100.0;
 }
 
-// Allocations during the counted blocks, after warm-up blocks over the extremes of both
-// swept parameters, one after the other and together.
-template <class Block>
-int64_t AllocationsAfterWarmUp(Block block)
+constexpr double kDefaults = -1.0;
+
+// Allocations during the counted blocks, after warm-up blocks with every parameter at each end
+// of its range (work buffers that a setting needs grow there), back at its default (the
+// counted blocks never run bypassed), and over the extremes of both swept parameters, one
+// after the other and together.
+template <class Extremes, class Block>
+int64_t AllocationsAfterWarmUp(Extremes extremes, Block block)
 {
+    extremes(0.0);
+    extremes(1.0);
+    extremes(kDefaults);
     for (int i = 0; i < 202; ++i)
         block(i);
     YAllocationCounter::Scope scope;
@@ -83,7 +91,18 @@ TEST(YOmbrelAllocation, Vst2ProcessReplacingAllocatesNothing)
         instance.QueueMidi((i * 7) % kBlock, 0x80, static_cast<uint8_t>(36 + (i + 47) % 48), 0);
         instance.Process(buffers, kBlock);
     };
-    EXPECT_EQ(AllocationsAfterWarmUp(block), 0);
+    std::vector<float> defaults;
+    for (VstInt32 index = 0; index < instance.effect->numParams; ++index)
+        defaults.push_back(instance.effect->getParameter(instance.effect, index));
+    auto extremes = [&](double value) {
+        for (VstInt32 index = 0; index < instance.effect->numParams; ++index)
+            instance.effect->setParameter(instance.effect, index,
+                                          value == kDefaults ? defaults[static_cast<size_t>(index)]
+                                                             : static_cast<float>(value));
+        for (int i = 0; i < 4; ++i)
+            instance.Process(buffers, kBlock);
+    };
+    EXPECT_EQ(AllocationsAfterWarmUp(extremes, block), 0);
     std::printf("VST 2: %d automation writes and %d MIDI events came back\n", instance.automationWrites.load(),
                 instance.midiOut.load());
     // The hooks see the loaded library's heap: saving the state there allocates.
@@ -124,7 +143,19 @@ TEST(YOmbrelAllocation, Vst3ProcessAllocatesNothing)
         instance.QueueNote((i * 7) % kBlock, false, 36 + (i + 47) % 48);
         EXPECT_EQ(instance.Process(buffers, kBlock), Steinberg::kResultOk);
     };
-    EXPECT_EQ(AllocationsAfterWarmUp(block), 0);
+    auto extremes = [&](double value) {
+        for (Steinberg::int32 index = 0; index < instance.controller->getParameterCount(); ++index) {
+            Steinberg::Vst::ParameterInfo info{};
+            if (instance.controller->getParameterInfo(index, info) == Steinberg::kResultOk)
+                instance.QueueChange(info.id, value == kDefaults ? info.defaultNormalizedValue : value, 0);
+            // The block's queues hold a few parameters: the changes go in as they fill.
+            if (index % 8 == 7)
+                instance.Process(buffers, kBlock);
+        }
+        for (int i = 0; i < 4; ++i)
+            instance.Process(buffers, kBlock);
+    };
+    EXPECT_EQ(AllocationsAfterWarmUp(extremes, block), 0);
     std::printf("VST 3: %d automation writes and %d MIDI events came back\n", instance.automationWrites,
                 instance.midiOut);
 }
