@@ -55,12 +55,13 @@ uint8_t ReadSwitch(const YXmlItem& item, const char* name)
     return ReadInt(item, name, 0) != 0 ? 1 : 0;
 }
 
+// Switches are read by the audio thread while loading writes them.
 void StoreSwitch(YXmlItem& item, bool storing, const char* name, uint8_t& field)
 {
     if (storing)
-        WriteInt(item, name, field, 0);
+        WriteInt(item, name, YLoadRelaxed(field), 0);
     else
-        field = ReadSwitch(item, name);
+        YStoreRelaxed(field, ReadSwitch(item, name));
 }
 
 // Record values are read by the audio thread while loading writes them.

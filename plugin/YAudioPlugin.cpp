@@ -101,7 +101,8 @@ void YAudioPlugin::InitProcessing()
         YLockGuard editorGuard(editorLock, -1);
         YLockGuard dataGuard(processingDataLock, -1);
 
-        sampleRate = baseSampleRate * upsamplingFactor;
+        // The MIDI reader uses the rate on the audio thread without these locks.
+        YStoreRelaxed(sampleRate, baseSampleRate * upsamplingFactor);
 
         channelModeActive = channelModeRequested;
         if (channelModeActive < 0 || channelModeActive >= ChannelModeCount)
@@ -306,7 +307,7 @@ void YAudioPlugin::SetChannelCounts(int32_t inputs, int32_t outputs)
 void YAudioPlugin::SetSampleRate(double rate)
 {
     baseSampleRate = rate;
-    sampleRate = rate * upsamplingFactor;
+    YStoreRelaxed(sampleRate, rate * upsamplingFactor);
 }
 
 int32_t YAudioPlugin::GetTailSamples()

@@ -126,7 +126,7 @@ void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t n, bool
             for (int32_t c = 0; c < inCh; ++c)
                 ippsAddC_32f_I(1e-15f, inputs[g * SlotsPerGroup + c], n);
 
-        if (bypass != 0) {
+        if (YLoadRelaxed(bypass) != 0) {
             const int32_t common = std::min(inGroups, outGroups);
             if (!replacing)
                 EnsureScratchBuffers(n);

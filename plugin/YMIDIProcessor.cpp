@@ -2,6 +2,8 @@
 
 #include "core/YBoundary.h"
 
+#include <atomic>
+
 void YMIDIProcessorBase::AddSubProcessor(YMIDIProcessor* processor)
 {
     if (processor != nullptr)
@@ -116,7 +118,9 @@ bool YMIDIProcessor::ProcessMIDIEvent(int32_t sampleOffset, const uint8_t bytes[
     return YBoundary("YMIDIProcessor::ProcessMIDIEvent", false, [&] {
         if (sampleOffset > 0)
             --sampleOffset;
-        const double at = songPosition + sampleOffset * tempo / (sampleRate * 60.0);
+        // The rate changes on another thread when a loaded state sets processing up again.
+        const double rate = std::atomic_ref<double>(sampleRate).load(std::memory_order_relaxed);
+        const double at = songPosition + sampleOffset * tempo / (rate * 60.0);
         const int32_t channel = bytes[0] & 0x0F;
         switch (bytes[0] & 0xF0) {
         case 0x80:

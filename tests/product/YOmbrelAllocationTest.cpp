@@ -38,7 +38,8 @@ int64_t AllocationsAfterWarmUp(Extremes extremes, Block block)
     extremes(kDefaults);
     for (int i = 0; i < 202; ++i)
         block(i);
-    YAllocationCounter::Scope scope;
+    // The audio thread's own: the plug-in's request thread may load presets meanwhile.
+    YAllocationCounter::ThreadScope scope;
     for (int i = 0; i < kBlocks; ++i)
         block(i);
     return scope.Count();
