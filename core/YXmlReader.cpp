@@ -323,13 +323,9 @@ bool YMLTokenizer::ScanStartTag(StartTag& tag)
         if (at >= size || units[at] != u'"')
             return false;
         ++at;
-        size_t close = at;
-        while (close < size && units[close] != u'"') {
-            if (units[close] == u'&')
-                return false;
-            ++close;
-        }
-        if (close >= size || close - at > Limits.MaxValueUnits)
+        const size_t close = YEncoding::Detail::FindUnit(units, at, size, u'"');
+        if (close >= size || close - at > Limits.MaxValueUnits ||
+            YEncoding::Detail::FindUnit(units, at, close, u'&') != close)
             return false;
         tag.Parts.push_back(attributeName);
         tag.Parts.push_back(std::u16string_view(units + at, close - at));
@@ -515,15 +511,47 @@ bool IsNamed(const std::u16string& text, const char* name)
     return true;
 }
 
+// Name order as YCompareNames gives it (accents and A-Z folded), walked inline for the
+// parser's owned names while their units stay below the accented range; any other pair
+// takes the general comparison.
+int CompareParsedNames(const YString& a, const YString& b)
+{
+    const char16_t* x = a.WideData();
+    const char16_t* y = b.WideData();
+    if (x == nullptr || y == nullptr)
+        return YCompareNames(a, b);
+    const int n = a.GetLength() < b.GetLength() ? a.GetLength() : b.GetLength();
+    for (int i = 0; i < n; ++i) {
+        const char16_t u = x[i];
+        const char16_t v = y[i];
+        if (u >= 192 || v >= 192)
+            return YCompareNames(a, b);
+        if (u != v) {
+            const char16_t fu = LowerAZ(u);
+            const char16_t fv = LowerAZ(v);
+            if (fu != fv)
+                return static_cast<int>(fu) - static_cast<int>(fv);
+        }
+        if (u == 0)
+            return 0;
+    }
+    // The shorter string ends with a zero unit.
+    const char16_t restA = n < a.GetLength() ? x[n] : 0;
+    const char16_t restB = n < b.GetLength() ? y[n] : 0;
+    if (restA >= 192 || restB >= 192)
+        return YCompareNames(a, b);
+    return static_cast<int>(LowerAZ(restA)) - static_cast<int>(LowerAZ(restB));
+}
+
 // Before the first name that compares greater or equal; namesakes are all kept. Written
 // documents hold their attributes in order, so the last place is tried first.
 void InsertSorted(YMLParser::AttributeList& list, YAttribute* attribute)
 {
     const int32_t count = list.GetCount();
     int32_t index = count;
-    if (count > 0 && YCompareNames(list[count - 1]->Name, attribute->Name) >= 0) {
+    if (count > 0 && CompareParsedNames(list[count - 1]->Name, attribute->Name) >= 0) {
         index = 0;
-        while (index < count && YCompareNames(list[index]->Name, attribute->Name) < 0)
+        while (index < count && CompareParsedNames(list[index]->Name, attribute->Name) < 0)
             ++index;
     }
     try {
@@ -541,7 +569,29 @@ class NameCache
 public:
     explicit NameCache(size_t longest) : longest_(longest) {}
 
-    YString Get(std::u16string_view units)
+    YString Get(std::u16string_view units) { return Find(units, nullptr); }
+
+    // Elements of one kind repeat their attributes in the same order, often with the same
+    // values: the entry that answered at this place of the tag last time is tried first,
+    // before any hashing.
+    YString GetAt(std::u16string_view units, size_t place)
+    {
+        if (place >= Places)
+            return Find(units, nullptr);
+        const Entry* guess = recent_[place];
+        if (guess != nullptr && Holds(*guess, units))
+            return guess->name;
+        return Find(units, &recent_[place]);
+    }
+
+private:
+    // The shared string's own units are the key.
+    struct Entry
+    {
+        YString name;
+    };
+
+    YString Find(std::u16string_view units, const Entry** answered)
     {
         const size_t n = units.size();
         if (n == 0 || n > longest_)
@@ -550,25 +600,24 @@ public:
         // has two slots, so that two frequent names that clash do not keep replacing each
         // other; a miss replaces an empty slot, else the one not replaced last.
         const uint32_t slot = static_cast<uint32_t>(Hash(units) % Size);
-        Entry& first = entries_[slot];
-        if (Holds(first, units))
-            return first.name;
-        Entry& second = entries_[slot ^ 1];
-        if (Holds(second, units))
-            return second.name;
-        Entry& victim = first.units.empty() ? first : second.units.empty() ? second : (flip_ = !flip_) ? first : second;
-        victim.units.assign(units);
-        victim.name = FromUnits(units);
-        return victim.name;
+        Entry* entry = &entries_[slot];
+        if (!Holds(*entry, units)) {
+            Entry* second = &entries_[slot ^ 1];
+            if (Holds(*second, units)) {
+                entry = second;
+            } else {
+                if (!entry->name.IsEmpty() && (second->name.IsEmpty() || !(flip_ = !flip_)))
+                    entry = second;
+                entry->name = FromUnits(units);
+            }
+        }
+        if (answered != nullptr)
+            *answered = entry;
+        return entry->name;
     }
 
-private:
     static constexpr uint32_t Size = 128;
-    struct Entry
-    {
-        std::u16string units;
-        YString name;
-    };
+    static constexpr size_t Places = 16;
     // Four units at a time; the last four (overlapping) close a longer text.
     static uint64_t Hash(std::u16string_view units)
     {
@@ -600,9 +649,9 @@ private:
     static bool Holds(const Entry& entry, std::u16string_view units)
     {
         const size_t n = units.size();
-        if (entry.units.size() != n)
+        const char16_t* a = entry.name.WideData();
+        if (static_cast<size_t>(entry.name.GetLength()) != n || a == nullptr)
             return false;
-        const char16_t* a = entry.units.data();
         const char16_t* b = units.data();
         size_t i = 0;
         for (; i + 4 <= n; i += 4) {
@@ -621,6 +670,7 @@ private:
     size_t longest_;
     bool flip_ = false;
     Entry entries_[Size];
+    const Entry* recent_[Places] = {};
 };
 
 } // namespace
@@ -691,9 +741,9 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
             countNode();
             name = names.Get(tag.Name);
             for (size_t i = 0; i < tag.Parts.size(); i += 2) {
-                YString attributeName = names.Get(tag.Parts[i]);
+                YString attributeName = names.GetAt(tag.Parts[i], i / 2);
                 countNode();
-                YString value = values.Get(tag.Parts[i + 1]);
+                YString value = values.GetAt(tag.Parts[i + 1], i / 2);
                 YAttribute* attribute = NodePool != nullptr
                                             ? new (*NodePool) YAttribute(std::move(attributeName), std::move(value))
                                             : new YAttribute(std::move(attributeName), std::move(value));
