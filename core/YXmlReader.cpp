@@ -1,9 +1,14 @@
 // Reading XML: the markup tokenizer, the event parser, the builder of item trees, the
 // bounded loaders of plain and packed documents and the loading operations of YXmlItem.
+#include <bit>
 #include <cstring>
 #include <exception>
 #include <new>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/YAccentTable.h"
 #include "core/YEncoding.h"
@@ -145,6 +150,29 @@ char16_t LowerAZ(char16_t c)
 } // namespace
 
 // --- Tokenizer ---
+
+namespace {
+
+// The first double quote or ampersand from `from`, or size.
+size_t QuoteOrReference(const char16_t* units, size_t from, size_t size)
+{
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi16(u'"');
+    const __m128i ampersand = _mm_set1_epi16(u'&');
+    for (; from + 8 <= size; from += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + from));
+        const unsigned mask =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, quote), _mm_cmpeq_epi16(v, ampersand))));
+        if (mask != 0)
+            return from + static_cast<size_t>(std::countr_zero(mask)) / 2;
+    }
+#endif
+    while (from < size && units[from] != u'"' && units[from] != u'&')
+        ++from;
+    return from;
+}
+
+} // namespace
 
 YMLTokenizer::YMLTokenizer(YTextReader* reader) : reader_(reader)
 {
@@ -323,9 +351,8 @@ bool YMLTokenizer::ScanStartTag(StartTag& tag)
         if (at >= size || units[at] != u'"')
             return false;
         ++at;
-        const size_t close = YEncoding::Detail::FindUnit(units, at, size, u'"');
-        if (close >= size || close - at > Limits.MaxValueUnits ||
-            YEncoding::Detail::FindUnit(units, at, close, u'&') != close)
+        const size_t close = QuoteOrReference(units, at, size);
+        if (close >= size || units[close] != u'"' || close - at > Limits.MaxValueUnits)
             return false;
         tag.Parts.push_back(attributeName);
         tag.Parts.push_back(std::u16string_view(units + at, close - at));
@@ -570,6 +597,8 @@ public:
     explicit NameCache(size_t longest) : longest_(longest) {}
 
     YString Get(std::u16string_view units) { return Find(units, nullptr); }
+    // The shared string itself, without a counted copy: valid until the next call.
+    const YString& Refer(std::u16string_view units) { return Find(units, nullptr); }
 
     // Elements of one kind repeat their attributes in the same order, often with the same
     // values: the entry that answered at this place of the tag last time is tried first,
@@ -591,11 +620,13 @@ private:
         YString name;
     };
 
-    YString Find(std::u16string_view units, const Entry** answered)
+    const YString& Find(std::u16string_view units, const Entry** answered)
     {
         const size_t n = units.size();
-        if (n == 0 || n > longest_)
-            return FromUnits(units);
+        if (n == 0 || n > longest_) {
+            uncached_ = FromUnits(units);
+            return uncached_;
+        }
         // Every unit goes into the hash (numbers differ in a few inner digits). Each hash
         // has two slots, so that two frequent names that clash do not keep replacing each
         // other; a miss replaces an empty slot, else the one not replaced last.
@@ -671,6 +702,8 @@ private:
     bool flip_ = false;
     Entry entries_[Size];
     const Entry* recent_[Places] = {};
+    // The last text too long to keep.
+    YString uncached_;
 };
 
 } // namespace
@@ -683,6 +716,9 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
     std::u16string word;
     YMLTokenizer::StartTag tag;
     AttributeList attributes;
+    // Element names apart from attribute names: a start tag's name is used by reference
+    // while its attributes are looked up.
+    NameCache elements(32);
     NameCache names(32);
     // Short values (units, ranges, flags, numbers as the writer gives them) repeat as much as
     // names do; longer ones rarely.
@@ -696,9 +732,11 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
 
     for (;;) {
         tokenizer.ReadTextUntil(u'<', text);
-        DecodeEntities(Entities, text);
-        if (!text.empty() && OnText(FromUnits(text)))
-            return true;
+        if (!text.empty()) {
+            DecodeEntities(Entities, text);
+            if (!text.empty() && OnText(FromUnits(text)))
+                return true;
+        }
         if (tokenizer.IsEnd())
             break;
         seen = true;
@@ -709,7 +747,7 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
             if (tokenizer.NextSpecial() != u'>')
                 YThrowInvalidFileContents("Invalid closing element syntax.");
             AttributeList none;
-            if (OnElement(names.Get(word), none, true))
+            if (OnElement(elements.Refer(word), none, true))
                 return true;
             continue;
         }
@@ -736,10 +774,10 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
 
         // Start tag: one that lies whole in the line in one scan, any other by the general reads.
         bool closed = false;
-        YString name;
+        const YString* name = nullptr;
         if (tokenizer.ScanStartTag(tag)) {
             countNode();
-            name = names.Get(tag.Name);
+            name = &elements.Refer(tag.Name);
             for (size_t i = 0; i < tag.Parts.size(); i += 2) {
                 YString attributeName = names.GetAt(tag.Parts[i], i / 2);
                 countNode();
@@ -750,7 +788,7 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
                 InsertSorted(attributes, attribute);
             }
             if (tag.Closed) {
-                if (OnElement(name, attributes, false))
+                if (OnElement(*name, attributes, false))
                     return true;
                 closed = true;
             }
@@ -759,7 +797,7 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
             if (tagName.empty())
                 YThrowInvalidFileContents("No element name found.");
             countNode();
-            name = names.Get(tagName);
+            name = &elements.Refer(tagName);
             for (;;) {
                 const char16_t s = tokenizer.NextSpecial();
                 if (s == u'/') {
@@ -767,7 +805,7 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
                         YThrowInvalidFileContents("Invalid element finishing sequence.");
                     // "<?name/>" is an instruction too: it must not open an element that no
                     // closing event would ever end.
-                    if (name[0] != u'?' && OnElement(name, attributes, false))
+                    if ((*name)[0] != u'?' && OnElement(*name, attributes, false))
                         return true;
                     closed = true;
                     break;
@@ -813,8 +851,8 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
             }
         }
 
-        if (name[0] != u'?') {
-            if (OnElement(name, attributes, closed))
+        if ((*name)[0] != u'?') {
+            if (OnElement(*name, attributes, closed))
                 return true;
         } else if (tokenizer.GetReader() != nullptr) {
             // A declaration that names an encoding switches the reader's codec for what follows.
