@@ -419,10 +419,18 @@ bool YMLTokenizer::ReadTextUntil(char16_t stop, std::u16string& out)
                 out.push_back(u' ');
                 pending = false;
             }
-            // The run of ordinary characters in one piece.
+            // The run of ordinary characters in one piece, single spaces between words
+            // included: they fold to themselves.
             const size_t start = position_;
-            while (position_ < size && units[position_] > 32 && units[position_] != stop)
-                ++position_;
+            const auto ordinary = [units, stop](size_t at) { return units[at] > 32 && units[at] != stop; };
+            while (position_ < size) {
+                if (ordinary(position_))
+                    ++position_;
+                else if (units[position_] == u' ' && position_ + 1 < size && ordinary(position_ + 1))
+                    position_ += 2;
+                else
+                    break;
+            }
             out.append(units + start, position_ - start);
         }
         CheckValue(out);
@@ -541,7 +549,7 @@ bool IsNamed(const std::u16string& text, const char* name)
 // Name order as YCompareNames gives it (accents and A-Z folded), walked inline for the
 // parser's owned names while their units stay below the accented range; any other pair
 // takes the general comparison.
-int CompareParsedNames(const YString& a, const YString& b)
+inline int CompareParsedNames(const YString& a, const YString& b)
 {
     const char16_t* x = a.WideData();
     const char16_t* y = b.WideData();
@@ -575,13 +583,14 @@ int CompareParsedNames(const YString& a, const YString& b)
 void InsertSorted(YMLParser::AttributeList& list, YAttribute* attribute)
 {
     const int32_t count = list.GetCount();
-    int32_t index = count;
-    if (count > 0 && CompareParsedNames(list[count - 1]->Name, attribute->Name) >= 0) {
-        index = 0;
+    try {
+        if (count == 0 || CompareParsedNames(list[count - 1]->Name, attribute->Name) < 0) {
+            list.Add(attribute);
+            return;
+        }
+        int32_t index = 0;
         while (index < count && CompareParsedNames(list[index]->Name, attribute->Name) < 0)
             ++index;
-    }
-    try {
         list.Insert(index, attribute);
     } catch (...) {
         delete attribute;
