@@ -161,8 +161,8 @@ size_t QuoteOrReference(const char16_t* units, size_t from, size_t size)
     const __m128i ampersand = _mm_set1_epi16(u'&');
     for (; from + 8 <= size; from += 8) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + from));
-        const unsigned mask =
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, quote), _mm_cmpeq_epi16(v, ampersand))));
+        const unsigned mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, quote), _mm_cmpeq_epi16(v, ampersand))));
         if (mask != 0)
             return from + static_cast<size_t>(std::countr_zero(mask)) / 2;
     }
@@ -420,13 +420,14 @@ bool YMLTokenizer::ReadTextUntil(char16_t stop, std::u16string& out)
                 pending = false;
             }
             // The run of ordinary characters in one piece, single spaces between words
-            // included: they fold to themselves.
+            // included (unless a space is the stop): they fold to themselves.
             const size_t start = position_;
             const auto ordinary = [units, stop](size_t at) { return units[at] > 32 && units[at] != stop; };
+            const bool spacesInRun = stop != u' ';
             while (position_ < size) {
                 if (ordinary(position_))
                     ++position_;
-                else if (units[position_] == u' ' && position_ + 1 < size && ordinary(position_ + 1))
+                else if (spacesInRun && units[position_] == u' ' && position_ + 1 < size && ordinary(position_ + 1))
                     position_ += 2;
                 else
                     break;

@@ -531,4 +531,9 @@ TEST(YXmlReadWriteTest, TokenizerOverOneText)
     EXPECT_EQ(tokenizer.NextVisible(), u'x');
     EXPECT_EQ(Str(tokenizer.ReadTextUntil(u'<')), "");
     EXPECT_TRUE(tokenizer.IsEnd());
+
+    // A space as the stop character ends the text at the first space.
+    YMLTokenizer words(YString("one two  three"));
+    EXPECT_EQ(Str(words.ReadTextUntil(u' ')), "one");
+    EXPECT_EQ(Str(words.ReadTextUntil(u' ')), "two");
 }
