@@ -695,12 +695,14 @@ TEST(VST3Product, StateReloadsUnchangedIntoANewInstance)
     data.numSamples = 0;
     data.inputParameterChanges = &changes;
     first->process(data);
+    EXPECT_NEAR(controller->getParamNormalized(0), 0.25, 1e-9);
 
     Stream saved;
     ASSERT_EQ(static_cast<IComponent*>(first)->getState(&saved), kResultOk);
     YAudioPluginVST3Adapter* second = make();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(static_cast<IComponent*>(second)->setState(&saved), kResultOk);
+    EXPECT_EQ(static_cast<IEditController*>(second)->getParamNormalized(0), controller->getParamNormalized(0));
     Stream again;
     ASSERT_EQ(static_cast<IComponent*>(second)->getState(&again), kResultOk);
     EXPECT_EQ(again.bytes, saved.bytes);
