@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/YVST3HostObjects.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -334,33 +336,6 @@ public:
     FakeQueue queue;
 };
 
-class FakeEvents : public IEventList
-{
-public:
-    virtual ~FakeEvents() = default;
-    tresult PLUGIN_API queryInterface(const TUID, void** obj) override
-    {
-        *obj = nullptr;
-        return kNoInterface;
-    }
-    uint32 PLUGIN_API addRef() override { return 2; }
-    uint32 PLUGIN_API release() override { return 1; }
-    int32 PLUGIN_API getEventCount() override { return static_cast<int32>(events.size()); }
-    tresult PLUGIN_API getEvent(int32 index, Event& e) override
-    {
-        if (index < 0 || index >= getEventCount())
-            return kInvalidArgument;
-        e = events[static_cast<size_t>(index)];
-        return kResultOk;
-    }
-    tresult PLUGIN_API addEvent(Event& e) override
-    {
-        events.push_back(e);
-        return kResultOk;
-    }
-    std::vector<Event> events;
-};
-
 } // namespace
 
 TEST(Vst3Vtables, HostInterfacesAreReachedInTheirSlotOrder)
@@ -422,7 +397,7 @@ TEST(Vst3Vtables, HostInterfacesAreReachedInTheirSlotOrder)
     callSlot<tresult>(queue, 6, int32{5}, 0.25, &index);
     EXPECT_EQ(index, 30);
 
-    FakeEvents events;
+    vst3test::Events events;
     IEventList* asEvents = &events;
     Event note{};
     note.type = Event::kNoteOnEvent;

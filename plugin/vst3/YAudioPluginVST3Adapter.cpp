@@ -1,0 +1,761 @@
+#include "plugin/vst3/YAudioPluginVST3Adapter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "core/YBoundary.h"
+#include "core/YStoreContext.h"
+#include "core/YXmlItem.h"
+#include "platform/vst3/ibstream.h"
+#include "system/YMemoryStream.h"
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+namespace {
+
+constexpr ParamID BypassID = YAudioPlugin::BypassParameterID;
+constexpr ParamID FirstControllerID = YAudioPlugin::FirstControllerParameterID;
+constexpr ParamID PitchBendID = FirstControllerID + 129;
+constexpr int32_t GroupSlots = YAudioPlugin::SlotsPerGroup;
+constexpr int32_t MaxGroups = YAudioPlugin::SlotCount / YAudioPlugin::SlotsPerGroup;
+// The eight-channel arrangement offered when a group holds more than two channels.
+constexpr SpeakerArrangement EightChannels = 0x737;
+// MIDI output of one block normally fits without growing the queue on the audio thread.
+constexpr size_t MIDIOutputReserve = 512;
+
+void CopyToString128(const YString& text, String128 destination)
+{
+    const int length = std::min(text.GetLength(), 127);
+    for (int i = 0; i < length; ++i)
+        destination[i] = text.GetAt(i);
+    destination[length] = 0;
+}
+
+// Releases a lock taken by the caller.
+class HeldLock
+{
+public:
+    explicit HeldLock(YSynchronizer& synchronizer) : synchronizer_(synchronizer) {}
+    ~HeldLock() { synchronizer_.Unlock(); }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+
+private:
+    YSynchronizer& synchronizer_;
+};
+
+void SaveState(YAudioPlugin& plugin, YMemoryStream& stream)
+{
+    YXmlItem item(YString("settings"));
+    YStoreContext context(true, &item);
+    plugin.Store(context);
+    item.SavePacked(stream, YString("utf-8"));
+}
+
+void LoadState(YAudioPlugin& plugin, YXmlItem& item)
+{
+    YStoreContext context(false, &item);
+    plugin.Store(context);
+}
+
+} // namespace
+
+YAudioPluginVST3Adapter::YAudioPluginVST3Adapter(YAudioPlugin* ownedPlugin, YPluginInstanceCount count)
+    : plugin(ownedPlugin), instanceCount(std::move(count)), guiThread(std::this_thread::get_id())
+{
+    midiOutputQueue.reserve(MIDIOutputReserve);
+}
+
+YAudioPluginVST3Adapter::~YAudioPluginVST3Adapter()
+{
+    YBoundary("YAudioPluginVST3Adapter::~YAudioPluginVST3Adapter", [&] { delete plugin; });
+    plugin = nullptr;
+    // The instance count member is released after this body: the plug-in is gone first.
+}
+
+tresult PLUGIN_API YAudioPluginVST3Adapter::queryInterface(const TUID queryIid, void** obj)
+{
+    if (!obj)
+        return kInvalidArgument;
+    QUERY_INTERFACE(queryIid, obj, IEditController::iid, IEditController)
+    QUERY_INTERFACE(queryIid, obj, IMidiMapping::iid, IMidiMapping)
+    return AudioEffect::queryInterface(queryIid, obj);
+}
+
+bool YAudioPluginVST3Adapter::OnGUIThread() const
+{
+    return std::this_thread::get_id() == guiThread.load(std::memory_order_relaxed);
+}
+
+tresult PLUGIN_API YAudioPluginVST3Adapter::initialize(FUnknown* context)
+{
+    const tresult result = AudioEffect::initialize(context);
+    // The host initialises the component and the controller, which are this one object.
+    if (result == kResultFalse)
+        return kResultOk;
+    if (result != kResultOk)
+        return result;
+    YBoundary("YAudioPluginVST3Adapter::initialize", [&] {
+        guiThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
+        lastPpqPosition = 0.0;
+        ownSend.store(0);
+        resizing = 0;
+        activating = 0;
+        plugin->adapter = this;
+        inputArrangement = SpeakerArr::kStereo;
+        outputArrangement = SpeakerArr::kStereo;
+        plugin->SetChannelCounts(2, 2);
+        BuildAudioBuses();
+        removeEventBusses();
+        if (plugin->midiInputWanted != 0)
+            addEventInput(u"Midi In", 16);
+        if (plugin->midiOutputWanted != 0)
+            addEventOutput(u"Midi Out", 16);
+        RegisterParameters();
+        plugin->SetSampleRate(44100.0);
+        plugin->InitProcessing();
+    });
+    return kResultOk;
+}
+
+tresult PLUGIN_API YAudioPluginVST3Adapter::terminate()
+{
+    return AudioEffect::terminate();
+}
+
+void YAudioPluginVST3Adapter::BuildAudioBuses()
+{
+    removeAudioBusses();
+    const int32_t inputGroups = plugin->GetInputGroups();
+    const int32_t outputGroups = plugin->GetOutputGroups();
+    if (inputGroups == 1 || inputGroups == 2)
+        addAudioInput(u"Stereo In", inputArrangement);
+    if (inputGroups == 2)
+        addAudioInput(u"Sidechain", inputArrangement, kAux, 0);
+    if (outputGroups == 1) {
+        addAudioOutput(u"Stereo Out", outputArrangement);
+    } else {
+        for (int32_t g = 0; g < outputGroups; ++g) {
+            const std::u16string name = u"Stereo Out " + YString::FromInt(g + 1).ToStdU16();
+            addAudioOutput(name.c_str(), outputArrangement);
+        }
+    }
+}
+
+void YAudioPluginVST3Adapter::RegisterParameters()
+{
+    YArray<YHostParameterInfo> list;
+    plugin->BuildHostParameterList(list);
+    parameters.removeAll();
+    for (int32_t i = 0; i < list.GetCount(); ++i) {
+        const YHostParameterInfo& info = list[i];
+        const std::u16string title = info.title.ToStdU16();
+        const std::u16string units = info.units.ToStdU16();
+        parameters.addParameter(title.c_str(), units.c_str(), info.stepCount, info.defaultValue, info.flags, info.id,
+                                info.unit);
+    }
+    // Slots for the plug-in's parameters and the bypass switch, made before any block runs.
+    const int32_t count = std::max(plugin->GetParameterCount(), 0) + 1;
+    if (count != pendingChangeCount) {
+        anyPendingChange.store(0);
+        pendingChanges = std::make_unique<PendingChange[]>(static_cast<size_t>(count));
+        pendingChangeCount = count;
+    }
+}
+
+tresult PLUGIN_API YAudioPluginVST3Adapter::setActive(TBool state)
+{
+    activating = 1;
+    if (state)
+        YBoundary("YAudioPluginVST3Adapter::setActive", [&] { plugin->InitProcessing(); });
+    activating = 0;
+    return kResultOk;
+}
+
+tresult PLUGIN_API YAudioPluginVST3Adapter::setState(IBStream* state)
+{
+    if (!state)
+        return kInvalidArgument;
+    return YBoundary("YAudioPluginVSTAdapter::setState", tresult(kResultFalse), [&]() -> tresult {
+        YMemoryStream memory;
+        char buffer[1024];
+        for (;;) {
+            int32 read = 0;
+            if (state->read(buffer, sizeof(buffer), &read) != kResultOk || read <= 0)
+                break;
+            memory.Write(buffer, std::min<int32>(read, sizeof(buffer)));
+        }
+        memory.Seek(0, YStreamOrigin::Begin);
+        YXmlItem item;
+        if (!item.LoadPacked(memory))
+            return kResultFalse;
+        // A load that fails part-way puts the settings back as they were.
+        YXmlItem previous(YString("settings"));
+        {
+            YStoreContext saving(true, &previous);
+            plugin->Store(saving);
+        }
+        try {
+            LoadState(*plugin, item);
+        } catch (...) {
+            LoadState(*plugin, previous);
+            return kResultFalse;
+        }
+        return kResultOk;
+    });
+}
+
+tresult PLUGIN_API YAudioPluginVST3Adapter::getState(IBStream* state)
+{
+    if (!state)
+        return kInvalidArgument;
+    return YBoundary("YAudioPluginVST3Adapter::getState", tresult(kResultFalse), [&]() -> tresult {
+        YMemoryStream memory;
+        SaveState(*plugin, memory);
+        const int64_t size = memory.GetSize();
+        memory.Seek(0, YStreamOrigin::Begin);
+        uint8_t* bytes = memory.GetDataAtPosition();
+        int64_t written = 0;
+        // A host stream may take the bytes in several writes.
+        while (written < size) {
+            int32 count = 0;
+            const tresult result = state->write(bytes + written, static_cast<int32>(size - written), &count);
+            if (result != kResultOk || count <= 0)
+                break;
+            written += count;
+        }
+        return written == size ? kResultOk : kResultFalse;
+    });
+}
+
+tresult PLUGIN_API YAudioPluginVST3Adapter::setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
+                                                               SpeakerArrangement* outputs, int32 numOuts)
+{
+    if (numIns < 0 || numOuts < 0 || (numIns > 0 && !inputs) || (numOuts > 0 && !outputs))
+        return kInvalidArgument;
+    return YBoundary("YAudioPluginVST3Adapter::setBusArrangements", tresult(kResultFalse), [&]() -> tresult {
+        SpeakerArrangement proposedIn = numIns > 0 ? inputs[0] : inputArrangement;
+        SpeakerArrangement proposedOut = numOuts > 0 ? outputs[0] : outputArrangement;
+        int32 maxIn = 0;
+        int32 maxOut = 0;
+        for (int32 i = 0; i < numIns; ++i)
+            maxIn = std::max(maxIn, SpeakerArr::getChannelCount(inputs[i]));
+        for (int32 i = 0; i < numOuts; ++i)
+            maxOut = std::max(maxOut, SpeakerArr::getChannelCount(outputs[i]));
+        const int32 perGroup = plugin->channelsPerGroup;
+        const SpeakerArrangement fallback = perGroup == 2 ? SpeakerArr::kStereo : EightChannels;
+        if (perGroup < maxIn)
+            proposedIn = fallback;
+        if (perGroup < maxOut)
+            proposedOut = fallback;
+        // Every bus of a direction takes the one arrangement: a proposal that the buses do not
+        // get answers kResultFalse (also when the fallback is what they have already), and the
+        // host then reads the arrangements back.
+        bool taken = perGroup >= maxIn && perGroup >= maxOut;
+        for (int32 i = 1; i < numIns; ++i)
+            taken = taken && inputs[i] == proposedIn;
+        for (int32 i = 1; i < numOuts; ++i)
+            taken = taken && outputs[i] == proposedOut;
+        if (proposedIn != inputArrangement || proposedOut != outputArrangement) {
+            inputArrangement = proposedIn;
+            outputArrangement = proposedOut;
+            BuildAudioBuses();
+        } else if (taken) {
+            return kResultOk;
+        }
+        if (!taken)
+            return kResultFalse;
+        plugin->SetChannelCounts(maxIn, maxOut);
+        return kResultOk;
+    });
+}
+
+uint32 PLUGIN_API YAudioPluginVST3Adapter::getLatencySamples()
+{
+    return YBoundary("YAudioPluginVST3Adapter::getLatencySamples", uint32(0),
+                     [&] { return static_cast<uint32>(std::max(plugin->GetTotalLatency(), 0)); });
+}
+
+uint32 PLUGIN_API YAudioPluginVST3Adapter::getTailSamples()
+{
+    return YBoundary("YAudioPluginVST3Adapter::getTailSamples", kNoTail, [&] {
+        const int32_t tail = plugin->GetTailSamples();
+        return tail < 0 ? kInfiniteTail : static_cast<uint32>(tail);
+    });
+}
+
+tresult PLUGIN_API YAudioPluginVST3Adapter::setupProcessing(ProcessSetup& setup)
+{
+    YBoundary("YAudioPluginVST3Adapter::setupProcessing", [&] {
+        if (setup.sampleRate > 100.0) {
+            plugin->SetSampleRate(std::floor(setup.sampleRate + 0.5));
+            plugin->InitProcessing();
+        }
+    });
+    return AudioEffect::setupProcessing(setup);
+}
+
+tresult PLUGIN_API YAudioPluginVST3Adapter::process(ProcessData& data)
+{
+    YBoundary("YAudioPluginVST3Adapter::process", [&] {
+        // Parameter changes also come in blocks without samples (a host's parameter flush).
+        if (IParameterChanges* changes = data.inputParameterChanges) {
+            const int32 count = changes->getParameterCount();
+            for (int32 i = 0; i < count; ++i) {
+                IParamValueQueue* queue = changes->getParameterData(i);
+                if (!queue)
+                    continue;
+                const int32 points = queue->getPointCount();
+                int32 offset = 0;
+                ParamValue value = 0.0;
+                if (points > 0 && queue->getPoint(points - 1, offset, value) == kResultOk)
+                    ApplyParameterChange(queue->getParameterId(), value);
+            }
+        }
+        if (data.numSamples <= 0)
+            return;
+        if (data.processContext)
+            ReadProcessContext(*data.processContext);
+        if (data.inputEvents)
+            ReadInputEvents(*data.inputEvents);
+        if (data.numInputs > 0 || data.numOutputs > 0)
+            ProcessAudio(data);
+        if (data.outputEvents)
+            WriteMIDIOutput(*data.outputEvents);
+    });
+    YBoundary("YAudioPluginVST3Adapter::process", [&] {
+        if (data.outputParameterChanges)
+            WritePendingChanges(*data.outputParameterChanges);
+    });
+    return kResultOk;
+}
+
+void YAudioPluginVST3Adapter::ApplyParameterChange(ParamID id, ParamValue value)
+{
+    // The audio thread never waits for a settings or set-up operation holding the plug-in.
+    YOrderedLock& processingLock = plugin->GetProcessingLock();
+    if (processingLock.Lock(0) != 0)
+        return;
+    HeldLock processingHeld(processingLock);
+    YOrderedLock& dataLock = plugin->GetProcessingDataLock();
+    dataLock.Lock(-1);
+    HeldLock dataHeld(dataLock);
+    const double position = plugin->songPosition;
+    if (id == BypassID) {
+        plugin->bypass = value > 0.5 ? 1 : 0;
+    } else if (id == PitchBendID) {
+        plugin->ProcessPitchBend(0, position, 0, 2.0 * value - 1.0);
+    } else if (id >= FirstControllerID && id < PitchBendID) {
+        plugin->ProcessMIDIController(0, position, 0, static_cast<int32_t>(id - FirstControllerID), value);
+    } else if (id < FirstControllerID) {
+        const bool echo =
+            ownSend.load() != 0 && ownSendId.load() == static_cast<int32_t>(id) && ownSendValue.load() == value;
+        if (!echo)
+            plugin->SetParameterIfChanged(static_cast<int32_t>(id), value, false);
+    }
+}
+
+void YAudioPluginVST3Adapter::ReadProcessContext(const ProcessContext& context)
+{
+    YAudioPlugin& p = *plugin;
+    p.hasTimeInfo = 1;
+    p.hasTimeInfoPosition = 1;
+    if (p.transportWanted == 0)
+        return;
+    p.relocated = 0;
+    const uint8_t wasPlaying = p.playing;
+    const uint32 state = context.state;
+    if (state & ProcessContext::kProjectTimeMusicValid)
+        p.songPosition = context.projectTimeMusic;
+    if (state & ProcessContext::kTempoValid)
+        p.tempo = context.tempo;
+    if (state & ProcessContext::kTimeSigValid) {
+        p.numerator = context.timeSigNumerator;
+        p.denominator = context.timeSigDenominator;
+    }
+    if (state & ProcessContext::kBarPositionValid) {
+        const int32_t r = std::max(context.timeSigDenominator / 4, 1);
+        p.barStart = std::floor(r * context.barPositionMusic + 0.5) / r;
+    }
+    if ((state & ProcessContext::kCycleActive) && context.cycleEndMusic - 1e-20 > context.cycleStartMusic) {
+        p.cycleStart = context.cycleStartMusic;
+        p.cycleEnd = context.cycleEndMusic;
+    } else {
+        p.cycleStart = -1.0;
+        p.cycleEnd = -1.0;
+    }
+    if (state & ProcessContext::kPlaying) {
+        if (std::fabs(lastPpqPosition - p.songPosition) > 2.0)
+            p.relocated = 1;
+        else
+            p.playing = 1;
+        lastPpqPosition = p.songPosition;
+    } else {
+        p.playing = 0;
+    }
+    p.transportChanged = p.playing != wasPlaying ? 1 : 0;
+}
+
+void YAudioPluginVST3Adapter::ReadInputEvents(IEventList& events)
+{
+    YAudioPlugin& p = *plugin;
+    const int32 count = events.getEventCount();
+    for (int32 i = 0; i < count; ++i) {
+        Event e{};
+        if (events.getEvent(i, e) != kResultOk)
+            continue;
+        const double time =
+            p.transportWanted != 0 ? e.sampleOffset * p.tempo / (p.baseSampleRate * 60.0) + p.songPosition : 0.0;
+        if (e.type == Event::kNoteOnEvent || e.type == Event::kNoteOffEvent) {
+            const bool on = e.type == Event::kNoteOnEvent;
+            const int16 channel = on ? e.noteOn.channel : e.noteOff.channel;
+            const int16 pitch = on ? e.noteOn.pitch : e.noteOff.pitch;
+            // The note-tracking arrays hold channels 0 to 15 and pitches 0 to 127 only.
+            if (channel < 0 || channel > 15 || pitch < 0 || pitch > 127)
+                continue;
+            YMIDINoteEvent note;
+            note.sampleOffset = e.sampleOffset;
+            note.position = time;
+            note.channel = static_cast<uint8_t>(channel);
+            note.note = static_cast<uint8_t>(pitch);
+            note.velocity = on ? e.noteOn.velocity : e.noteOff.velocity;
+            note.noteOn = on ? 1 : 0;
+            p.ProcessNotePerform(note);
+        } else if (e.type == Event::kDataEvent && e.data.bytes) {
+            uint8_t bytes[4] = {};
+            std::memcpy(bytes, e.data.bytes, std::min<uint32>(e.data.size, sizeof(bytes)));
+            p.ProcessMIDIEvent(e.sampleOffset, bytes);
+        }
+    }
+}
+
+void YAudioPluginVST3Adapter::ProcessAudio(ProcessData& data)
+{
+    if (data.symbolicSampleSize != kSample32)
+        return;
+    float* inputs[YAudioPlugin::SlotCount] = {};
+    float* outputs[YAudioPlugin::SlotCount] = {};
+    auto fill = [](float** table, int32_t groups, const AudioBusBuffers* buses, int32 busCount) {
+        if (!buses)
+            return;
+        groups = std::min({groups, MaxGroups, busCount});
+        for (int32_t g = 0; g < groups; ++g) {
+            const AudioBusBuffers& bus = buses[g];
+            if (!bus.channelBuffers32)
+                continue;
+            const int32_t channels = std::clamp(bus.numChannels, 0, GroupSlots);
+            for (int32_t c = 0; c < channels; ++c)
+                table[g * GroupSlots + c] = bus.channelBuffers32[c];
+        }
+    };
+    fill(inputs, plugin->GetInputGroups(), data.inputs, data.numInputs);
+    fill(outputs, plugin->GetOutputGroups(), data.outputs, data.numOutputs);
+    plugin->ProcessBlock(inputs, outputs, data.numSamples, true);
+}
+
+void YAudioPluginVST3Adapter::WriteMIDIOutput(IEventList& events)
+{
+    YLockGuard guard(midiOutputLock, -1);
+    for (Event& e : midiOutputQueue)
+        events.addEvent(e);
+    midiOutputQueue.clear();
+}
+
+void YAudioPluginVST3Adapter::WritePendingChanges(IParameterChanges& changes)
+{
+    if (anyPendingChange.exchange(0) == 0)
+        return;
+    for (int32_t slot = 0; slot < pendingChangeCount; ++slot) {
+        PendingChange& change = pendingChanges[slot];
+        if (change.pending.exchange(0) == 0)
+            continue;
+        const ParamID id = slot == pendingChangeCount - 1 ? BypassID : static_cast<ParamID>(slot);
+        int32 queueIndex = 0;
+        IParamValueQueue* queue = changes.addParameterData(id, queueIndex);
+        int32 pointIndex = 0;
+        if (queue)
+            queue->addPoint(0, change.value.load(), pointIndex);
+    }
+}
+
+void YAudioPluginVST3Adapter::SendToHost(int32_t slot, ParamID id, double value)
+{
+    if (OnGUIThread()) {
+        IComponentHandler* handler = getComponentHandler();
+        if (!handler)
+            return;
+        ownSendId.store(static_cast<int32_t>(id));
+        ownSendValue.store(value);
+        ownSend.store(1);
+        handler->beginEdit(id);
+        handler->performEdit(id, value);
+        handler->endEdit(id);
+        ownSend.store(0);
+        return;
+    }
+    // The audio thread (and any other) reaches the host through the next block's output changes.
+    if (slot < 0 || slot >= pendingChangeCount)
+        return;
+    pendingChanges[slot].value.store(value);
+    pendingChanges[slot].pending.store(1);
+    anyPendingChange.store(1);
+}
+
+void YAudioPluginVST3Adapter::SendAutomation(int32_t index, double value)
+{
+    if (index < 0 || index >= plugin->GetParameterCount())
+        return;
+    SendToHost(index, static_cast<ParamID>(index), value);
+}
+
+void YAudioPluginVST3Adapter::SendBypassAutomation(bool on)
+{
+    SendToHost(pendingChangeCount - 1, BypassID, on ? 1.0 : 0.0);
+}
+
+void YAudioPluginVST3Adapter::GenerateMIDIEvent(int32_t sampleOffset, const uint8_t bytes[4])
+{
+    const uint8_t status = bytes[0];
+    Event e{};
+    e.busIndex = 0;
+    e.sampleOffset = sampleOffset;
+    e.ppqPosition = 0.0;
+    e.flags = 0;
+    if (status >= 0x90 && status <= 0x9F) {
+        e.type = Event::kNoteOnEvent;
+        e.noteOn.channel = static_cast<int16>(status & 0x0F);
+        e.noteOn.pitch = bytes[1];
+        e.noteOn.tuning = 0.0f;
+        e.noteOn.velocity = static_cast<float>(bytes[2] / 127.0);
+        e.noteOn.length = 0;
+        e.noteOn.noteId = -1;
+    } else if (status >= 0x80 && status <= 0x8F) {
+        e.type = Event::kNoteOffEvent;
+        e.noteOff.channel = static_cast<int16>(status & 0x0F);
+        e.noteOff.pitch = bytes[1];
+        e.noteOff.velocity = static_cast<float>(bytes[2] / 127.0);
+        e.noteOff.noteId = -1;
+        e.noteOff.tuning = 0.0f;
+    } else {
+        return;
+    }
+    YLockGuard guard(midiOutputLock, -1);
+    midiOutputQueue.push_back(e);
+}
+
+void YAudioPluginVST3Adapter::ReportLatency()
+{
+    IComponentHandler* handler = getComponentHandler();
+    if (activating == 0 && handler)
+        handler->restartComponent(kLatencyChanged);
+}
+
+bool YAudioPluginVST3Adapter::ChangeEditorSize(YEditorSize size)
+{
+    if (resizing != 0)
+        return true;
+    if (!plugin->editor || !plugFrame)
+        return false;
+    return YBoundary("YAudioPluginVST3Adapter::ChangeEditorSize", false, [&] {
+        resizing = 1;
+        ViewRect rect(0, 0, size.width, size.height);
+        plugFrame->resizeView(view, &rect);
+        resizing = 0;
+        return true;
+    });
+}
+
+ParamValue PLUGIN_API YAudioPluginVST3Adapter::getParamNormalized(ParamID id)
+{
+    return YBoundary("YAudioPluginVST3Adapter::getParamNormalized", 0.0, [&] {
+        if (id == BypassID)
+            return plugin->bypass != 0 ? 1.0 : 0.0;
+        if (id >= FirstControllerID)
+            return 0.0;
+        return plugin->GetParameter(static_cast<int32_t>(id));
+    });
+}
+
+tresult PLUGIN_API YAudioPluginVST3Adapter::getParamStringByValue(ParamID id, ParamValue valueNormalized,
+                                                                  String128 string)
+{
+    if (!string)
+        return kInvalidArgument;
+    string[0] = 0;
+    YBoundary("YAudioPluginVST3Adapter::getParamStringByValue", [&] {
+        CopyToString128(plugin->GetParameterValueNameFrom01(static_cast<int32_t>(id), valueNormalized), string);
+    });
+    return kResultOk;
+}
+
+tresult PLUGIN_API YAudioPluginVST3Adapter::getParamValueByString(ParamID id, TChar* string,
+                                                                  ParamValue& valueNormalized)
+{
+    if (!string)
+        return kInvalidArgument;
+    YBoundary("YAudioPluginVST3Adapter::getParamValueByString", [&] {
+        valueNormalized = plugin->ParseParameterValueName(static_cast<int32_t>(id), YString::CopyFromWide(string));
+    });
+    return kResultOk;
+}
+
+tresult PLUGIN_API YAudioPluginVST3Adapter::setComponentHandler(IComponentHandler* handler)
+{
+    EditControllerEx1::setComponentHandler(handler);
+    return kResultOk;
+}
+
+IPlugView* PLUGIN_API YAudioPluginVST3Adapter::createView(FIDString name)
+{
+    if (!name || std::strcmp(name, ViewType::kEditor) != 0)
+        return nullptr;
+    return YBoundary<IPlugView*>("YAudioPluginVST3Adapter::createView", nullptr, [&] {
+        view = new YEditor(*this);
+        return view;
+    });
+}
+
+// The view keeps its controller alive: a host may release them in either order.
+YAudioPluginVST3Adapter::YEditor::YEditor(YAudioPluginVST3Adapter& owner) : adapter(owner)
+{
+    adapter.addRef();
+}
+
+YAudioPluginVST3Adapter::YEditor::~YEditor()
+{
+    if (adapter.view == this)
+        adapter.view = nullptr;
+    adapter.release();
+}
+
+tresult PLUGIN_API YAudioPluginVST3Adapter::YEditor::queryInterface(const TUID queryIid, void** obj)
+{
+    if (!obj)
+        return kInvalidArgument;
+    QUERY_INTERFACE(queryIid, obj, FUnknown::iid, IPlugView)
+    QUERY_INTERFACE(queryIid, obj, IPlugView::iid, IPlugView)
+    *obj = nullptr;
+    return kNoInterface;
+}
+
+uint32 PLUGIN_API YAudioPluginVST3Adapter::YEditor::addRef()
+{
+    return static_cast<uint32>(references.fetch_add(1) + 1);
+}
+
+uint32 PLUGIN_API YAudioPluginVST3Adapter::YEditor::release()
+{
+    const int32_t left = references.fetch_sub(1) - 1;
+    if (left == 0)
+        delete this;
+    return static_cast<uint32>(std::max(left, 0));
+}
+
+// Only a Windows parent can take the editor's window; hosts then show their own controls.
+tresult PLUGIN_API YAudioPluginVST3Adapter::YEditor::isPlatformTypeSupported(FIDString type)
+{
+    return type && std::strcmp(type, kPlatformTypeHWND) == 0 ? kResultTrue : kResultFalse;
+}
+
+tresult PLUGIN_API YAudioPluginVST3Adapter::YEditor::attached(void* /*parent*/, FIDString /*type*/)
+{
+    // The window system of this build has no host window to embed the editor into.
+    return kResultFalse;
+}
+
+tresult PLUGIN_API YAudioPluginVST3Adapter::YEditor::removed()
+{
+    YBoundary("YAudioPluginVST3Adapter::YEditor::removed", [&] {
+        if (adapter.plugin->editorCreated != 0)
+            adapter.plugin->SetEditorOpen(false);
+    });
+    return kResultFalse;
+}
+
+tresult PLUGIN_API YAudioPluginVST3Adapter::YEditor::onWheel(float /*distance*/)
+{
+    return kResultFalse;
+}
+
+tresult PLUGIN_API YAudioPluginVST3Adapter::YEditor::onKeyDown(char16 /*key*/, int16 /*keyCode*/, int16 /*modifiers*/)
+{
+    return kResultFalse;
+}
+
+tresult PLUGIN_API YAudioPluginVST3Adapter::YEditor::onKeyUp(char16 /*key*/, int16 /*keyCode*/, int16 /*modifiers*/)
+{
+    return kResultFalse;
+}
+
+YAudioPlugin::YEditor* YAudioPluginVST3Adapter::YEditor::Editor()
+{
+    YAudioPlugin& plugin = *adapter.plugin;
+    if (plugin.editorCreated == 0)
+        plugin.CreateEditor();
+    return plugin.editorCreated != 0 ? plugin.editor : nullptr;
+}
+
+tresult PLUGIN_API YAudioPluginVST3Adapter::YEditor::getSize(ViewRect* size)
+{
+    if (!size)
+        return kInvalidArgument;
+    return YBoundary("YAudioPluginVST3Adapter::YEditor::getSize", tresult(kResultFalse), [&]() -> tresult {
+        YAudioPlugin::YEditor* editor = Editor();
+        if (!editor)
+            return kResultFalse;
+        const YEditorSize current = editor->GetSize();
+        *size = ViewRect(0, 0, current.width > 4 ? current.width : 0, current.height > 4 ? current.height : 0);
+        return kResultOk;
+    });
+}
+
+tresult PLUGIN_API YAudioPluginVST3Adapter::YEditor::onSize(ViewRect* newSize)
+{
+    YBoundary("YAudioPluginVST3Adapter::YEditor::onSize", [&] {
+        YAudioPlugin::YEditor* editor = adapter.plugin->editorCreated != 0 ? adapter.plugin->editor : nullptr;
+        if (editor && newSize)
+            editor->SetSize(YEditorSize{newSize->getWidth(), newSize->getHeight()});
+    });
+    return kResultFalse;
+}
+
+tresult PLUGIN_API YAudioPluginVST3Adapter::YEditor::onFocus(TBool /*state*/)
+{
+    return kResultFalse;
+}
+
+tresult PLUGIN_API YAudioPluginVST3Adapter::YEditor::setFrame(IPlugFrame* frame)
+{
+    adapter.plugFrame = frame;
+    return kResultFalse;
+}
+
+tresult PLUGIN_API YAudioPluginVST3Adapter::YEditor::canResize()
+{
+    return kResultTrue;
+}
+
+tresult PLUGIN_API YAudioPluginVST3Adapter::YEditor::checkSizeConstraint(ViewRect* rect)
+{
+    YAudioPlugin& plugin = *adapter.plugin;
+    if (!rect || plugin.editorCreated == 0 || !plugin.editor)
+        return kResultFalse;
+    rect->right = std::max(rect->right, rect->left + plugin.minimalEditorSize.width);
+    rect->bottom = std::max(rect->bottom, rect->top + plugin.minimalEditorSize.height);
+    return kResultOk;
+}
+
+tresult PLUGIN_API YAudioPluginVST3Adapter::getMidiControllerAssignment(int32 busIndex, int16 channel,
+                                                                        CtrlNumber midiControllerNumber, ParamID& id)
+{
+    (void)busIndex;
+    (void)channel;
+    // Only the 130 controller numbers have a parameter.
+    if (midiControllerNumber < 0 || midiControllerNumber >= YAudioPlugin::ControllerParameterCount)
+        return kResultFalse;
+    id = FirstControllerID + static_cast<ParamID>(midiControllerNumber);
+    return kResultOk;
+}
