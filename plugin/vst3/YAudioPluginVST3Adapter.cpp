@@ -6,9 +6,8 @@
 #include <string>
 
 #include "core/YBoundary.h"
-#include "core/YStoreContext.h"
-#include "core/YXmlItem.h"
 #include "platform/vst3/ibstream.h"
+#include "plugin/YPluginState.h"
 #include "system/YMemoryStream.h"
 
 using namespace Steinberg;
@@ -46,20 +45,6 @@ public:
 private:
     YSynchronizer& synchronizer_;
 };
-
-void SaveState(YAudioPlugin& plugin, YMemoryStream& stream)
-{
-    YXmlItem item(YString("settings"));
-    YStoreContext context(true, &item);
-    plugin.Store(context);
-    item.SavePacked(stream, YString("utf-8"));
-}
-
-void LoadState(YAudioPlugin& plugin, YXmlItem& item)
-{
-    YStoreContext context(false, &item);
-    plugin.Store(context);
-}
 
 } // namespace
 
@@ -189,21 +174,8 @@ tresult PLUGIN_API YAudioPluginVST3Adapter::setState(IBStream* state)
             memory.Write(buffer, std::min<int32>(read, sizeof(buffer)));
         }
         memory.Seek(0, YStreamOrigin::Begin);
-        YXmlItem item;
-        if (!item.LoadPacked(memory))
+        if (!YLoadPluginState(*plugin, memory))
             return kResultFalse;
-        // A load that fails part-way puts the settings back as they were.
-        YXmlItem previous(YString("settings"));
-        {
-            YStoreContext saving(true, &previous);
-            plugin->Store(saving);
-        }
-        try {
-            LoadState(*plugin, item);
-        } catch (...) {
-            LoadState(*plugin, previous);
-            return kResultFalse;
-        }
         return kResultOk;
     });
 }
@@ -214,7 +186,7 @@ tresult PLUGIN_API YAudioPluginVST3Adapter::getState(IBStream* state)
         return kInvalidArgument;
     return YBoundary("YAudioPluginVST3Adapter::getState", tresult(kResultFalse), [&]() -> tresult {
         YMemoryStream memory;
-        SaveState(*plugin, memory);
+        YSavePluginState(*plugin, memory);
         const int64_t size = memory.GetSize();
         memory.Seek(0, YStreamOrigin::Begin);
         uint8_t* bytes = memory.GetDataAtPosition();
