@@ -22,7 +22,7 @@ constexpr int32_t GroupSlots = YAudioPlugin::SlotsPerGroup;
 constexpr int32_t MaxGroups = YAudioPlugin::SlotCount / YAudioPlugin::SlotsPerGroup;
 // The eight-channel arrangement offered when a group holds more than two channels.
 constexpr SpeakerArrangement EightChannels = 0x737;
-// MIDI output of one block normally fits without growing the queue on the audio thread.
+// MIDI output events kept for one block.
 constexpr size_t MIDIOutputReserve = 512;
 
 void CopyToString128(const YString& text, String128 destination)
@@ -515,7 +515,9 @@ void YAudioPluginVST3Adapter::GenerateMIDIEvent(int32_t sampleOffset, const uint
         return;
     }
     YLockGuard guard(midiOutputLock, -1);
-    midiOutputQueue.push_back(e);
+    // The audio thread never grows the queue: events beyond its room in one block are dropped.
+    if (midiOutputQueue.size() < midiOutputQueue.capacity())
+        midiOutputQueue.push_back(e);
 }
 
 void YAudioPluginVST3Adapter::ReportLatency()
