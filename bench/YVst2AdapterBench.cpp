@@ -42,22 +42,14 @@ void BM_Vst2ProcessReplacing(benchmark::State& state)
     gTime.timeSigDenominator = 4;
     gTime.flags = kVstTransportPlaying | kVstPpqPosValid | kVstTempoValid;
 
-    const int32_t length = 48000;
-    std::vector<float> source[2];
-    YMakeProgrammeNoise(source, length + n);
-    std::vector<float> in[4] = {std::vector<float>(n), std::vector<float>(n), std::vector<float>(n),
-                                std::vector<float>(n)};
-    std::vector<float> out[2] = {std::vector<float>(n), std::vector<float>(n)};
-    float* inputs[4] = {in[0].data(), in[1].data(), in[2].data(), in[3].data()};
-    float* outputs[2] = {out[0].data(), out[1].data()};
-    int32_t at = 0;
+    YBenchHostBuffers buffers(n);
+    float* inputs[4] = {buffers.in[0].data(), buffers.in[1].data(), buffers.in[2].data(), buffers.in[3].data()};
+    float* outputs[2] = {buffers.out[0].data(), buffers.out[1].data()};
     for (auto _ : state) {
-        for (int32_t c = 0; c < 2; ++c)
-            std::copy(source[c].begin() + at, source[c].begin() + at + n, in[c].begin());
+        buffers.Next();
         effect->processReplacing(effect, inputs, outputs, n);
         benchmark::ClobberMemory();
         gTime.ppqPos += n / kRate * 2.0;
-        at = at + n < length ? at + n : 0;
     }
     effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
     state.counters["xRealTime"] =

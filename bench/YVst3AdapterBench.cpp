@@ -36,15 +36,10 @@ void BM_Vst3Process(benchmark::State& state)
     component->setActive(true);
     adapter->setProcessing(true);
 
-    const int32_t length = 48000;
-    std::vector<float> source[2];
-    YMakeProgrammeNoise(source, length + n);
-    std::vector<float> in[4] = {std::vector<float>(n), std::vector<float>(n), std::vector<float>(n),
-                                std::vector<float>(n)};
-    std::vector<float> out[2] = {std::vector<float>(n), std::vector<float>(n)};
-    float* mainInputs[2] = {in[0].data(), in[1].data()};
-    float* sideInputs[2] = {in[2].data(), in[3].data()};
-    float* outputs[2] = {out[0].data(), out[1].data()};
+    YBenchHostBuffers buffers(n);
+    float* mainInputs[2] = {buffers.in[0].data(), buffers.in[1].data()};
+    float* sideInputs[2] = {buffers.in[2].data(), buffers.in[3].data()};
+    float* outputs[2] = {buffers.out[0].data(), buffers.out[1].data()};
     AudioBusBuffers inputBuses[2];
     inputBuses[0].numChannels = 2;
     inputBuses[0].channelBuffers32 = mainInputs;
@@ -67,14 +62,11 @@ void BM_Vst3Process(benchmark::State& state)
     data.inputs = inputBuses;
     data.outputs = &outputBus;
     data.processContext = &context;
-    int32_t at = 0;
     for (auto _ : state) {
-        for (int32_t c = 0; c < 2; ++c)
-            std::copy(source[c].begin() + at, source[c].begin() + at + n, in[c].begin());
+        buffers.Next();
         adapter->process(data);
         benchmark::ClobberMemory();
         context.projectTimeMusic += n / kRate * 2.0;
-        at = at + n < length ? at + n : 0;
     }
     adapter->setProcessing(false);
     component->setActive(false);

@@ -93,11 +93,6 @@ inline bool Within(const void* p, const void* begin, size_t bytes)
 
 // --- Blocks ---------------------------------------------------------------------------
 
-YString::Block* YString::GetBlock() const noexcept
-{
-    return reinterpret_cast<Block*>(const_cast<char*>(static_cast<const char*>(data_)) - sizeof(Block));
-}
-
 char16_t* YString::AllocateBlock(int units)
 {
     const int32_t capacity = CapacityFor(units);
@@ -109,19 +104,9 @@ char16_t* YString::AllocateBlock(int units)
     return reinterpret_cast<char16_t*>(block + 1);
 }
 
-void YString::AddRef() const noexcept
+void YString::FreeBlock(Block* block) noexcept
 {
-    if (!IsLiteral())
-        GetBlock()->refCount.Increment();
-}
-
-void YString::Release() noexcept
-{
-    if (!IsLiteral()) {
-        Block* block = GetBlock();
-        if (block->refCount.Decrement())
-            std::free(block);
-    }
+    std::free(block);
 }
 
 char16_t* YString::ResetToOwned(int length)
@@ -225,23 +210,6 @@ YString::YString(std::u16string_view text) : YString()
 {
     if (!text.empty())
         *this = CopyFromWide(text.data(), static_cast<int>(text.size()));
-}
-
-YString::YString(const YString& other) noexcept : data_(other.data_), length_(other.length_), flags_(other.flags_ & 1)
-{
-    AddRef();
-}
-
-YString::YString(YString&& other) noexcept : data_(other.data_), length_(other.length_), flags_(other.flags_ & 1)
-{
-    other.data_ = YEmptyLiteral;
-    other.length_ = 0;
-    other.flags_ = 1;
-}
-
-YString::~YString()
-{
-    Release();
 }
 
 YString& YString::operator=(const YString& other) noexcept

@@ -48,9 +48,19 @@ public:
     // Owned copies of UTF-16 text; null gives "".
     YString(const char16_t* text);
     explicit YString(std::u16string_view text);
-    YString(const YString& other) noexcept;
-    YString(YString&& other) noexcept;
-    ~YString();
+    // Copies, moves and releases are inline: trees and lists make and drop them by the
+    // thousand.
+    YString(const YString& other) noexcept : data_(other.data_), length_(other.length_), flags_(other.flags_ & 1)
+    {
+        AddRef();
+    }
+    YString(YString&& other) noexcept : data_(other.data_), length_(other.length_), flags_(other.flags_ & 1)
+    {
+        other.data_ = YEmptyLiteral;
+        other.length_ = 0;
+        other.flags_ = 1;
+    }
+    ~YString() { Release(); }
     YString& operator=(const YString& other) noexcept;
     YString& operator=(YString&& other) noexcept;
 
@@ -199,9 +209,21 @@ private:
             ++length;
         return length;
     }
-    void Release() noexcept;
-    void AddRef() const noexcept;
-    Block* GetBlock() const noexcept;
+    void Release() noexcept
+    {
+        if (!IsLiteral() && GetBlock()->refCount.Decrement())
+            FreeBlock(GetBlock());
+    }
+    void AddRef() const noexcept
+    {
+        if (!IsLiteral())
+            GetBlock()->refCount.Increment();
+    }
+    Block* GetBlock() const noexcept
+    {
+        return reinterpret_cast<Block*>(const_cast<char*>(static_cast<const char*>(data_)) - sizeof(Block));
+    }
+    static void FreeBlock(Block* block) noexcept;
     static char16_t* AllocateBlock(int units);
     // Builds the string in an owned block of exactly room for length units, uninitialised.
     char16_t* ResetToOwned(int length);

@@ -60,7 +60,7 @@ void* YXmlNodePool::Allocate(size_t bytes)
         chunks_ = chunk;
         cursor_ = reinterpret_cast<char*>(chunk) + RoundUp16(sizeof(Chunk));
         end_ = reinterpret_cast<char*>(chunk) + chunkBytes;
-        if (nextChunkBytes_ < 65536)
+        if (nextChunkBytes_ < 32768)
             nextChunkBytes_ *= 2;
     }
     auto* header = reinterpret_cast<NodeHeader*>(cursor_);

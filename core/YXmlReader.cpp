@@ -1,9 +1,14 @@
 // Reading XML: the markup tokenizer, the event parser, the builder of item trees, the
 // bounded loaders of plain and packed documents and the loading operations of YXmlItem.
+#include <bit>
 #include <cstring>
 #include <exception>
 #include <new>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/YAccentTable.h"
 #include "core/YEncoding.h"
@@ -145,6 +150,29 @@ char16_t LowerAZ(char16_t c)
 } // namespace
 
 // --- Tokenizer ---
+
+namespace {
+
+// The first double quote or ampersand from `from`, or size.
+size_t QuoteOrReference(const char16_t* units, size_t from, size_t size)
+{
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi16(u'"');
+    const __m128i ampersand = _mm_set1_epi16(u'&');
+    for (; from + 8 <= size; from += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + from));
+        const unsigned mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, quote), _mm_cmpeq_epi16(v, ampersand))));
+        if (mask != 0)
+            return from + static_cast<size_t>(std::countr_zero(mask)) / 2;
+    }
+#endif
+    while (from < size && units[from] != u'"' && units[from] != u'&')
+        ++from;
+    return from;
+}
+
+} // namespace
 
 YMLTokenizer::YMLTokenizer(YTextReader* reader) : reader_(reader)
 {
@@ -323,13 +351,8 @@ bool YMLTokenizer::ScanStartTag(StartTag& tag)
         if (at >= size || units[at] != u'"')
             return false;
         ++at;
-        size_t close = at;
-        while (close < size && units[close] != u'"') {
-            if (units[close] == u'&')
-                return false;
-            ++close;
-        }
-        if (close >= size || close - at > Limits.MaxValueUnits)
+        const size_t close = QuoteOrReference(units, at, size);
+        if (close >= size || units[close] != u'"' || close - at > Limits.MaxValueUnits)
             return false;
         tag.Parts.push_back(attributeName);
         tag.Parts.push_back(std::u16string_view(units + at, close - at));
@@ -396,10 +419,19 @@ bool YMLTokenizer::ReadTextUntil(char16_t stop, std::u16string& out)
                 out.push_back(u' ');
                 pending = false;
             }
-            // The run of ordinary characters in one piece.
+            // The run of ordinary characters in one piece, single spaces between words
+            // included (unless a space is the stop): they fold to themselves.
             const size_t start = position_;
-            while (position_ < size && units[position_] > 32 && units[position_] != stop)
-                ++position_;
+            const auto ordinary = [units, stop](size_t at) { return units[at] > 32 && units[at] != stop; };
+            const bool spacesInRun = stop != u' ';
+            while (position_ < size) {
+                if (ordinary(position_))
+                    ++position_;
+                else if (spacesInRun && units[position_] == u' ' && position_ + 1 < size && ordinary(position_ + 1))
+                    position_ += 2;
+                else
+                    break;
+            }
             out.append(units + start, position_ - start);
         }
         CheckValue(out);
@@ -515,18 +547,51 @@ bool IsNamed(const std::u16string& text, const char* name)
     return true;
 }
 
+// Name order as YCompareNames gives it (accents and A-Z folded), walked inline for the
+// parser's owned names while their units stay below the accented range; any other pair
+// takes the general comparison.
+inline int CompareParsedNames(const YString& a, const YString& b)
+{
+    const char16_t* x = a.WideData();
+    const char16_t* y = b.WideData();
+    if (x == nullptr || y == nullptr)
+        return YCompareNames(a, b);
+    const int n = a.GetLength() < b.GetLength() ? a.GetLength() : b.GetLength();
+    for (int i = 0; i < n; ++i) {
+        const char16_t u = x[i];
+        const char16_t v = y[i];
+        if (u >= 192 || v >= 192)
+            return YCompareNames(a, b);
+        if (u != v) {
+            const char16_t fu = LowerAZ(u);
+            const char16_t fv = LowerAZ(v);
+            if (fu != fv)
+                return static_cast<int>(fu) - static_cast<int>(fv);
+        }
+        if (u == 0)
+            return 0;
+    }
+    // The shorter string ends with a zero unit.
+    const char16_t restA = n < a.GetLength() ? x[n] : 0;
+    const char16_t restB = n < b.GetLength() ? y[n] : 0;
+    if (restA >= 192 || restB >= 192)
+        return YCompareNames(a, b);
+    return static_cast<int>(LowerAZ(restA)) - static_cast<int>(LowerAZ(restB));
+}
+
 // Before the first name that compares greater or equal; namesakes are all kept. Written
 // documents hold their attributes in order, so the last place is tried first.
 void InsertSorted(YMLParser::AttributeList& list, YAttribute* attribute)
 {
     const int32_t count = list.GetCount();
-    int32_t index = count;
-    if (count > 0 && YCompareNames(list[count - 1]->Name, attribute->Name) >= 0) {
-        index = 0;
-        while (index < count && YCompareNames(list[index]->Name, attribute->Name) < 0)
-            ++index;
-    }
     try {
+        if (count == 0 || CompareParsedNames(list[count - 1]->Name, attribute->Name) < 0) {
+            list.Add(attribute);
+            return;
+        }
+        int32_t index = 0;
+        while (index < count && CompareParsedNames(list[index]->Name, attribute->Name) < 0)
+            ++index;
         list.Insert(index, attribute);
     } catch (...) {
         delete attribute;
@@ -541,34 +606,59 @@ class NameCache
 public:
     explicit NameCache(size_t longest) : longest_(longest) {}
 
-    YString Get(std::u16string_view units)
+    YString Get(std::u16string_view units) { return Find(units, nullptr); }
+    // The shared string itself, without a counted copy: valid until the next call.
+    const YString& Refer(std::u16string_view units) { return Find(units, nullptr); }
+
+    // Elements of one kind repeat their attributes in the same order, often with the same
+    // values: the entry that answered at this place of the tag last time is tried first,
+    // before any hashing.
+    YString GetAt(std::u16string_view units, size_t place)
+    {
+        if (place >= Places)
+            return Find(units, nullptr);
+        const Entry* guess = recent_[place];
+        if (guess != nullptr && Holds(*guess, units))
+            return guess->name;
+        return Find(units, &recent_[place]);
+    }
+
+private:
+    // The shared string's own units are the key.
+    struct Entry
+    {
+        YString name;
+    };
+
+    const YString& Find(std::u16string_view units, const Entry** answered)
     {
         const size_t n = units.size();
-        if (n == 0 || n > longest_)
-            return FromUnits(units);
+        if (n == 0 || n > longest_) {
+            uncached_ = FromUnits(units);
+            return uncached_;
+        }
         // Every unit goes into the hash (numbers differ in a few inner digits). Each hash
         // has two slots, so that two frequent names that clash do not keep replacing each
         // other; a miss replaces an empty slot, else the one not replaced last.
         const uint32_t slot = static_cast<uint32_t>(Hash(units) % Size);
-        Entry& first = entries_[slot];
-        if (Holds(first, units))
-            return first.name;
-        Entry& second = entries_[slot ^ 1];
-        if (Holds(second, units))
-            return second.name;
-        Entry& victim = first.units.empty() ? first : second.units.empty() ? second : (flip_ = !flip_) ? first : second;
-        victim.units.assign(units);
-        victim.name = FromUnits(units);
-        return victim.name;
+        Entry* entry = &entries_[slot];
+        if (!Holds(*entry, units)) {
+            Entry* second = &entries_[slot ^ 1];
+            if (Holds(*second, units)) {
+                entry = second;
+            } else {
+                if (!entry->name.IsEmpty() && (second->name.IsEmpty() || !(flip_ = !flip_)))
+                    entry = second;
+                entry->name = FromUnits(units);
+            }
+        }
+        if (answered != nullptr)
+            *answered = entry;
+        return entry->name;
     }
 
-private:
     static constexpr uint32_t Size = 128;
-    struct Entry
-    {
-        std::u16string units;
-        YString name;
-    };
+    static constexpr size_t Places = 16;
     // Four units at a time; the last four (overlapping) close a longer text.
     static uint64_t Hash(std::u16string_view units)
     {
@@ -600,9 +690,9 @@ private:
     static bool Holds(const Entry& entry, std::u16string_view units)
     {
         const size_t n = units.size();
-        if (entry.units.size() != n)
+        const char16_t* a = entry.name.WideData();
+        if (static_cast<size_t>(entry.name.GetLength()) != n || a == nullptr)
             return false;
-        const char16_t* a = entry.units.data();
         const char16_t* b = units.data();
         size_t i = 0;
         for (; i + 4 <= n; i += 4) {
@@ -621,6 +711,9 @@ private:
     size_t longest_;
     bool flip_ = false;
     Entry entries_[Size];
+    const Entry* recent_[Places] = {};
+    // The last text too long to keep.
+    YString uncached_;
 };
 
 } // namespace
@@ -633,6 +726,9 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
     std::u16string word;
     YMLTokenizer::StartTag tag;
     AttributeList attributes;
+    // Element names apart from attribute names: a start tag's name is used by reference
+    // while its attributes are looked up.
+    NameCache elements(32);
     NameCache names(32);
     // Short values (units, ranges, flags, numbers as the writer gives them) repeat as much as
     // names do; longer ones rarely.
@@ -646,9 +742,11 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
 
     for (;;) {
         tokenizer.ReadTextUntil(u'<', text);
-        DecodeEntities(Entities, text);
-        if (!text.empty() && OnText(FromUnits(text)))
-            return true;
+        if (!text.empty()) {
+            DecodeEntities(Entities, text);
+            if (!text.empty() && OnText(FromUnits(text)))
+                return true;
+        }
         if (tokenizer.IsEnd())
             break;
         seen = true;
@@ -659,7 +757,7 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
             if (tokenizer.NextSpecial() != u'>')
                 YThrowInvalidFileContents("Invalid closing element syntax.");
             AttributeList none;
-            if (OnElement(names.Get(word), none, true))
+            if (OnElement(elements.Refer(word), none, true))
                 return true;
             continue;
         }
@@ -686,21 +784,21 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
 
         // Start tag: one that lies whole in the line in one scan, any other by the general reads.
         bool closed = false;
-        YString name;
+        const YString* name = nullptr;
         if (tokenizer.ScanStartTag(tag)) {
             countNode();
-            name = names.Get(tag.Name);
+            name = &elements.Refer(tag.Name);
             for (size_t i = 0; i < tag.Parts.size(); i += 2) {
-                YString attributeName = names.Get(tag.Parts[i]);
+                YString attributeName = names.GetAt(tag.Parts[i], i / 2);
                 countNode();
-                YString value = values.Get(tag.Parts[i + 1]);
+                YString value = values.GetAt(tag.Parts[i + 1], i / 2);
                 YAttribute* attribute = NodePool != nullptr
                                             ? new (*NodePool) YAttribute(std::move(attributeName), std::move(value))
                                             : new YAttribute(std::move(attributeName), std::move(value));
                 InsertSorted(attributes, attribute);
             }
             if (tag.Closed) {
-                if (OnElement(name, attributes, false))
+                if (OnElement(*name, attributes, false))
                     return true;
                 closed = true;
             }
@@ -709,7 +807,7 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
             if (tagName.empty())
                 YThrowInvalidFileContents("No element name found.");
             countNode();
-            name = names.Get(tagName);
+            name = &elements.Refer(tagName);
             for (;;) {
                 const char16_t s = tokenizer.NextSpecial();
                 if (s == u'/') {
@@ -717,7 +815,7 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
                         YThrowInvalidFileContents("Invalid element finishing sequence.");
                     // "<?name/>" is an instruction too: it must not open an element that no
                     // closing event would ever end.
-                    if (name[0] != u'?' && OnElement(name, attributes, false))
+                    if ((*name)[0] != u'?' && OnElement(*name, attributes, false))
                         return true;
                     closed = true;
                     break;
@@ -763,8 +861,8 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
             }
         }
 
-        if (name[0] != u'?') {
-            if (OnElement(name, attributes, closed))
+        if ((*name)[0] != u'?') {
+            if (OnElement(*name, attributes, closed))
                 return true;
         } else if (tokenizer.GetReader() != nullptr) {
             // A declaration that names an encoding switches the reader's codec for what follows.

@@ -5,8 +5,7 @@
 #include <cstring>
 
 #include "core/YBoundary.h"
-#include "core/YStoreContext.h"
-#include "core/YXmlItem.h"
+#include "plugin/YPluginState.h"
 #include "plugin/YPluginWindowServices.h"
 #include "system/YMemoryStream.h"
 
@@ -187,22 +186,13 @@ void YAudioPluginVSTAdapter::getParameterName(VstInt32 index, char* text)
     });
 }
 
-void YAudioPluginVSTAdapter::SaveState(YXmlItem& item)
-{
-    item.Name = YString("settings");
-    YStoreContext context(true, &item);
-    plugin_->Store(context);
-}
-
 VstInt32 YAudioPluginVSTAdapter::getChunk(void** data, bool)
 {
     return YBoundary("YAudioPluginVSTAdapter::getChunk", 0, [&]() -> VstInt32 {
         if (data == nullptr || plugin_ == nullptr)
             return 0;
-        YXmlItem item;
-        SaveState(item);
         YMemoryStream stream;
-        item.SavePacked(stream, YString("utf-8"));
+        YSavePluginState(*plugin_, stream);
         const int64_t size = stream.GetSize();
         keptState_ = stream.ShareBuffer();
         *data = keptState_.GetData();
@@ -218,23 +208,8 @@ VstInt32 YAudioPluginVSTAdapter::setChunk(void* data, VstInt32 byteSize, bool)
         YMemoryStream stream;
         stream.Write(data, byteSize);
         stream.Seek(0, YStreamOrigin::Begin);
-        YXmlItem item;
-        if (!item.LoadPacked(stream))
+        if (!YLoadPluginState(*plugin_, stream))
             return 0;
-        // What was loaded before goes back when the new state fails half way, so that a
-        // refused state never leaves the plug-in half loaded.
-        YXmlItem current;
-        SaveState(current);
-        try {
-            YStoreContext context(false, &item);
-            plugin_->Store(context);
-        } catch (...) {
-            YBoundary("YAudioPluginVSTAdapter::setChunk", [&] {
-                YStoreContext restore(false, &current);
-                plugin_->Store(restore);
-            });
-            throw;
-        }
         return 1;
     });
 }

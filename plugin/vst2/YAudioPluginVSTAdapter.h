@@ -11,7 +11,6 @@
 #include "system/YByteArray.h"
 #include "system/YSync.h"
 
-class YXmlItem;
 
 class YAudioPluginVSTAdapter : public AudioEffectX, public YAudioPluginAdapter
 {
@@ -85,7 +84,6 @@ private:
     void TakeMusicalTime(const VstTimeInfo& time);
     void SendQueuedMIDI();
     // The plug-in's state as a zlib-packed UTF-8 XML text, or its reading.
-    void SaveState(YXmlItem& item);
     // The text cut to limit - 1 bytes of 8-bit text and ended by a zero.
     static void CopyText(const YString& text, char* target, int32_t limit);
     bool GetPinProperties(const YStringList& names, VstInt32 index, VstPinProperties* properties);

@@ -6,9 +6,8 @@
 #include <string>
 
 #include "core/YBoundary.h"
-#include "core/YStoreContext.h"
-#include "core/YXmlItem.h"
 #include "platform/vst3/ibstream.h"
+#include "plugin/YPluginState.h"
 #include "system/YMemoryStream.h"
 
 using namespace Steinberg;
@@ -23,7 +22,7 @@ constexpr int32_t GroupSlots = YAudioPlugin::SlotsPerGroup;
 constexpr int32_t MaxGroups = YAudioPlugin::SlotCount / YAudioPlugin::SlotsPerGroup;
 // The eight-channel arrangement offered when a group holds more than two channels.
 constexpr SpeakerArrangement EightChannels = 0x737;
-// MIDI output of one block normally fits without growing the queue on the audio thread.
+// MIDI output events kept for one block.
 constexpr size_t MIDIOutputReserve = 512;
 
 void CopyToString128(const YString& text, String128 destination)
@@ -46,20 +45,6 @@ public:
 private:
     YSynchronizer& synchronizer_;
 };
-
-void SaveState(YAudioPlugin& plugin, YMemoryStream& stream)
-{
-    YXmlItem item(YString("settings"));
-    YStoreContext context(true, &item);
-    plugin.Store(context);
-    item.SavePacked(stream, YString("utf-8"));
-}
-
-void LoadState(YAudioPlugin& plugin, YXmlItem& item)
-{
-    YStoreContext context(false, &item);
-    plugin.Store(context);
-}
 
 } // namespace
 
@@ -189,21 +174,8 @@ tresult PLUGIN_API YAudioPluginVST3Adapter::setState(IBStream* state)
             memory.Write(buffer, std::min<int32>(read, sizeof(buffer)));
         }
         memory.Seek(0, YStreamOrigin::Begin);
-        YXmlItem item;
-        if (!item.LoadPacked(memory))
+        if (!YLoadPluginState(*plugin, memory))
             return kResultFalse;
-        // A load that fails part-way puts the settings back as they were.
-        YXmlItem previous(YString("settings"));
-        {
-            YStoreContext saving(true, &previous);
-            plugin->Store(saving);
-        }
-        try {
-            LoadState(*plugin, item);
-        } catch (...) {
-            LoadState(*plugin, previous);
-            return kResultFalse;
-        }
         return kResultOk;
     });
 }
@@ -214,7 +186,7 @@ tresult PLUGIN_API YAudioPluginVST3Adapter::getState(IBStream* state)
         return kInvalidArgument;
     return YBoundary("YAudioPluginVST3Adapter::getState", tresult(kResultFalse), [&]() -> tresult {
         YMemoryStream memory;
-        SaveState(*plugin, memory);
+        YSavePluginState(*plugin, memory);
         const int64_t size = memory.GetSize();
         memory.Seek(0, YStreamOrigin::Begin);
         uint8_t* bytes = memory.GetDataAtPosition();
@@ -543,7 +515,9 @@ void YAudioPluginVST3Adapter::GenerateMIDIEvent(int32_t sampleOffset, const uint
         return;
     }
     YLockGuard guard(midiOutputLock, -1);
-    midiOutputQueue.push_back(e);
+    // The audio thread never grows the queue: events beyond its room in one block are dropped.
+    if (midiOutputQueue.size() < midiOutputQueue.capacity())
+        midiOutputQueue.push_back(e);
 }
 
 void YAudioPluginVST3Adapter::ReportLatency()

@@ -143,6 +143,35 @@ TEST(YXmlReadWriteTest, AttributeValuesAndEntities)
     EXPECT_EQ(Str(twice.GetAttributeAt(0).Value), "2");
 }
 
+// Elements that repeat their attributes with other values, names in and out of order,
+// accented and long names, and values whose ends fall on either side of eight units.
+TEST(YXmlReadWriteTest, RepeatedElementsKeepTheirOwnNamesAndValues)
+{
+    YXmlItem item;
+    ASSERT_TRUE(Parse(item, "<list>"
+                            "<e Name=\"first value!\" Value=\"0.0769230769231\" \xC3\x89mile=\"1\" emile=\"2\"/>"
+                            "<e Name=\"first value!\" Value=\"0.1538461538462\" \xC3\x89mile=\"3\" Zed=\"x y\"/>"
+                            "<e Value=\"0.0769230769231&amp;more than eight\" Name=\"12345678\"/>"
+                            "<AnElementNameLongerThanThirtyTwoUnits a=\"1\">one two  three\tfour"
+                            "</AnElementNameLongerThanThirtyTwoUnits></list>"));
+    ASSERT_EQ(item.GetSubItemCount(), 4);
+    const auto attributes = [&item](int32_t index) {
+        std::string out;
+        const YXmlItem* e = item.GetSubItemAt(index);
+        for (int32_t i = 0; i < e->GetAttributeCount(); ++i)
+            out += Str(e->GetAttributeAt(i).Name) + "=" + Str(e->GetAttributeAt(i).Value) + ";";
+        return out;
+    };
+    // Namesakes without regard to case and accents: the later one first.
+    EXPECT_EQ(attributes(0), "emile=2;\xC3\x89mile=1;Name=first value!;Value=0.0769230769231;");
+    EXPECT_EQ(attributes(1), "\xC3\x89mile=3;Name=first value!;Value=0.1538461538462;Zed=x y;");
+    EXPECT_EQ(attributes(2), "Name=12345678;Value=0.0769230769231&more than eight;");
+    const YXmlItem* last = item.GetSubItemAt(3);
+    EXPECT_EQ(Str(last->Name), "AnElementNameLongerThanThirtyTwoUnits");
+    EXPECT_EQ(Str(last->Text), "one two three four");
+    EXPECT_EQ(attributes(3), "a=1;");
+}
+
 TEST(YXmlReadWriteTest, PrologueAndTrailerAreSkipped)
 {
     YXmlItem item("old");
@@ -502,4 +531,9 @@ TEST(YXmlReadWriteTest, TokenizerOverOneText)
     EXPECT_EQ(tokenizer.NextVisible(), u'x');
     EXPECT_EQ(Str(tokenizer.ReadTextUntil(u'<')), "");
     EXPECT_TRUE(tokenizer.IsEnd());
+
+    // A space as the stop character ends the text at the first space.
+    YMLTokenizer words(YString("one two  three"));
+    EXPECT_EQ(Str(words.ReadTextUntil(u' ')), "one");
+    EXPECT_EQ(Str(words.ReadTextUntil(u' ')), "two");
 }

@@ -524,7 +524,7 @@ TEST_F(VST3Adapter, ABlockAllocatesNothing)
     out.Add(1, {});
     out.queues[0]->points.reserve(8);
     Events outEvents;
-    outEvents.events.reserve(8);
+    outEvents.events.reserve(2048);
     Plugin().notes.reserve(8);
     Plugin().controllers.reserve(8);
     Plugin().changeCalls.reserve(8);
@@ -533,13 +533,16 @@ TEST_F(VST3Adapter, ABlockAllocatesNothing)
     int64_t allocations = 0;
     std::thread audio([&] {
         YAllocationCounter::Scope scope;
-        adapter->GenerateMIDIEvent(0, noteOn);
+        // A burst beyond the output queue's room is cut, not grown.
+        for (int i = 0; i < 2000; ++i)
+            adapter->GenerateMIDIEvent(0, noteOn);
         adapter->SendAutomation(1, 0.7);
         Process(&in, &events, &out, &outEvents);
         allocations = scope.Count();
     });
     audio.join();
     EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(outEvents.events.size(), 512u);
     EXPECT_EQ(out.Last(1), 0.7);
 }
 
@@ -695,12 +698,14 @@ TEST(VST3Product, StateReloadsUnchangedIntoANewInstance)
     data.numSamples = 0;
     data.inputParameterChanges = &changes;
     first->process(data);
+    EXPECT_NEAR(controller->getParamNormalized(0), 0.25, 1e-9);
 
     Stream saved;
     ASSERT_EQ(static_cast<IComponent*>(first)->getState(&saved), kResultOk);
     YAudioPluginVST3Adapter* second = make();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(static_cast<IComponent*>(second)->setState(&saved), kResultOk);
+    EXPECT_EQ(static_cast<IEditController*>(second)->getParamNormalized(0), controller->getParamNormalized(0));
     Stream again;
     ASSERT_EQ(static_cast<IComponent*>(second)->getState(&again), kResultOk);
     EXPECT_EQ(again.bytes, saved.bytes);
