@@ -15,14 +15,13 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 # folders whole, and the threaded tests of the other folders.
 tsan_tests='/tests/(plugin|product|system)/|/(YThread|YSync|YModule|YLibrary|YSocket|YValueCreators|YRefCount|Win32Thread|Win32Synch|Win32Handle|Win32Socket)Test\.cpp$'
 
-run() { # name, build type, tests to leave out (a ctest regular expression), extra cmake arguments...
-  local dir="build/$1" type="$2" skip="$3"; shift 3
+run() { # name, build type, extra cmake arguments...
+  local dir="build/$1" type="$2"; shift 2
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
-  (cd "$dir" && ctest -j "$jobs" --output-on-failure --timeout 300 ${skip:+-E "$skip"})
+  (cd "$dir" && ctest -j "$jobs" --output-on-failure --timeout 300)
 }
 
-run release RelWithDebInfo ''
-run sanitize Debug '' -DYOMBREL_SANITIZE=ON -DYOMBREL_BENCH=OFF
-# The validator is a program of its own, not built for the thread sanitizer's runtime.
-run tsan RelWithDebInfo '^VST3Validator\.' -DYOMBREL_TSAN=ON -DYOMBREL_BENCH=OFF "-DYOMBREL_TEST_FILTER=$tsan_tests"
+run release RelWithDebInfo
+run sanitize Debug -DYOMBREL_SANITIZE=ON -DYOMBREL_BENCH=OFF
+run tsan RelWithDebInfo -DYOMBREL_TSAN=ON -DYOMBREL_BENCH=OFF "-DYOMBREL_TEST_FILTER=$tsan_tests"
