@@ -33,3 +33,7 @@ private:
     YXmlItem snapshots_[SnapshotCount];
     int32_t currentSnapshot_ = 0;
 };
+
+// One plug-in instance: an effect shell around the effect of the interface function, with the
+// product's names and minimal editor size; null when the effect could not be created.
+YAudioPlugin* YCreateEffectShellInstance(YPluginInterfaceFunction function);

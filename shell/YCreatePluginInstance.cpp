@@ -3,12 +3,11 @@
 #include "product/YOmbrelAudioEffectPlugin.h"
 #include "shell/YCorvalenAudioEffectPlugin.h"
 
-YAudioPlugin* YCreatePluginInstance()
+YAudioPlugin* YCreateEffectShellInstance(YPluginInterfaceFunction function)
 {
     YCorvalenAudioEffectPlugin* shell = new YCorvalenAudioEffectPlugin();
     try {
-        shell->Initialize(YString("YOmbrel"), YString("Corvalen"), &YOmbrelAudioEffectPluginInterface,
-                          YEditorSize{500, 100});
+        shell->Initialize(YString("YOmbrel"), YString("Corvalen"), function, YEditorSize{500, 100});
     } catch (...) {
         delete shell;
         throw;
@@ -19,4 +18,9 @@ YAudioPlugin* YCreatePluginInstance()
         return nullptr;
     }
     return shell;
+}
+
+YAudioPlugin* YCreatePluginInstance()
+{
+    return YCreateEffectShellInstance(&YOmbrelAudioEffectPluginInterface);
 }

@@ -2,6 +2,7 @@
 // settings snapshots, the shell's own settings keys, and the product's automation writes.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,10 @@ TEST(YCorvalenAudioEffectPlugin, AFailedCreationLeavesTheShellWithoutAnEffect)
     EXPECT_FALSE(shell.HasEffect());
     EXPECT_EQ(shell.GetPresetManager(), nullptr);
     EXPECT_EQ(shell.GetSnapshot(0).GetAttributeCount(), 0);
+    // Instance creation then answers null.
+    EXPECT_EQ(YCreateEffectShellInstance(&RefusingInterface), nullptr);
+    std::unique_ptr<YAudioPlugin> instance(YCreateEffectShellInstance(&YOmbrelAudioEffectPluginInterface));
+    EXPECT_NE(instance, nullptr);
 }
 
 TEST(YCorvalenAudioEffectPlugin, TheShellsKeysGoBothWays)
