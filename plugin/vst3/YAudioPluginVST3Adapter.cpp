@@ -666,10 +666,10 @@ tresult PLUGIN_API YAudioPluginVST3Adapter::YEditor::onKeyUp(char16 /*key*/, int
 
 YAudioPlugin::YEditor* YAudioPluginVST3Adapter::YEditor::Editor()
 {
-    YAudioPlugin& plugin = *adapter.plugin;
-    if (plugin.editorCreated == 0)
-        plugin.CreateEditor();
-    return plugin.editorCreated != 0 ? plugin.editor : nullptr;
+    YAudioPlugin& owner = *adapter.plugin;
+    if (owner.editorCreated == 0)
+        owner.CreateEditor();
+    return owner.editorCreated != 0 ? owner.editor : nullptr;
 }
 
 tresult PLUGIN_API YAudioPluginVST3Adapter::YEditor::getSize(ViewRect* size)
@@ -714,11 +714,11 @@ tresult PLUGIN_API YAudioPluginVST3Adapter::YEditor::canResize()
 
 tresult PLUGIN_API YAudioPluginVST3Adapter::YEditor::checkSizeConstraint(ViewRect* rect)
 {
-    YAudioPlugin& plugin = *adapter.plugin;
-    if (!rect || plugin.editorCreated == 0 || !plugin.editor)
+    YAudioPlugin& owner = *adapter.plugin;
+    if (!rect || owner.editorCreated == 0 || !owner.editor)
         return kResultFalse;
-    rect->right = std::max(rect->right, rect->left + plugin.minimalEditorSize.width);
-    rect->bottom = std::max(rect->bottom, rect->top + plugin.minimalEditorSize.height);
+    rect->right = std::max(rect->right, rect->left + owner.minimalEditorSize.width);
+    rect->bottom = std::max(rect->bottom, rect->top + owner.minimalEditorSize.height);
     return kResultOk;
 }
 
