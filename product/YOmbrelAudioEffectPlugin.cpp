@@ -30,12 +30,6 @@ void SetColumns(YPluginParameterRecord& record, int32_t columns)
     record.columns[0] = record.columns[1] = record.columns[2] = columns;
 }
 
-// Grows a scratch array's storage to n floats (never shrinks).
-float* Scratch(YArray<float>& array, int32_t n)
-{
-    array.Reserve(n);
-    return array.items;
-}
 
 int32_t Truncate(double x)
 {
@@ -207,10 +201,19 @@ int32_t YOmbrelAudioEffectPlugin::InitProcessing(int32_t channels, double sample
     smoother_.Reserve(largest);
     for (int32_t c = 0; c < n; ++c)
         delays_[c].Reserve(2 * largest);
+    ReserveScratch(PreparedBlockLength);
     lookAhead_ = 0;
     meters_.SetChannelCount(n);
     meters_.SetSampleRate(sampleRate_);
     return 0;
+}
+
+void YOmbrelAudioEffectPlugin::ReserveScratch(int32_t n)
+{
+    // All together, so that switching the side chain on later never grows one on its own.
+    detectorBuffer_.Reserve(2 * n);
+    level_.Reserve(n);
+    background_.Reserve(n);
 }
 
 int32_t YOmbrelAudioEffectPlugin::GetLatency()
@@ -325,8 +328,8 @@ void YOmbrelAudioEffectPlugin::Process(YPluginProcessContext* /*context*/, float
     // Nothing to do before processing was set up, or for an empty block.
     if (n <= 0 || c <= 0 || inputs == nullptr || outputs == nullptr)
         return;
-    Scratch(detectorBuffer_, 2 * n);
-    float* gain = Scratch(level_, n);
+    ReserveScratch(n);
+    float* gain = level_.items;
     const float floor = static_cast<float>(records_[RecordNoiseFloor].GetCurrent());
     const float range = static_cast<float>(records_[RecordRange].GetCurrent());
     const bool sideChain = YLoadRelaxed(sideChain_) != 0;
@@ -354,7 +357,7 @@ void YOmbrelAudioEffectPlugin::Process(YPluginProcessContext* /*context*/, float
         MeasureLevel(outputs, gain, n);
         float* background = nullptr;
         if (sideChain) {
-            background = Scratch(background_, n);
+            background = background_.items;
             MeasureBackground(inputs + MaxChannels, background, n, backgroundStart, backgroundIncrement,
                               backgroundRamps);
         }

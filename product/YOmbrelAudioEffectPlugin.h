@@ -80,7 +80,12 @@ protected:
     virtual void InspectTargetGain(const float* /*gain*/, int32_t /*n*/) {}
 
 private:
+    // Blocks up to this length never grow the work buffers on the audio thread.
+    static constexpr int32_t PreparedBlockLength = 8192;
+
     void BuildRecords();
+    // Makes room for blocks of n samples in every work buffer.
+    void ReserveScratch(int32_t n);
     // The side-chain loudness in dB, ramped by the background gain, floored, averaged over
     // one second and weighted by the background sensitivity.
     void MeasureBackground(float* const* sideChain, float* background, int32_t n, float start, float increment,

@@ -349,22 +349,22 @@ TEST(YOmbrelAudioEffectPlugin, InputAndOutputGainsRampAcrossTheBlock)
     EXPECT_FLOAT_EQ(end, b.out[0][n - 1]);
 }
 
-// Process allocates nothing once a block of the largest length has run, whatever the
-// settings do between blocks.
-TEST(YOmbrelAudioEffectPlugin, ProcessingAllocatesNothingAfterTheFirstBlock)
+// Process allocates nothing after InitProcessing, from the first block on and whatever the
+// settings do between blocks (the side chain switched on late included).
+TEST(YOmbrelAudioEffectPlugin, ProcessingAllocatesNothingAfterInitProcessing)
 {
     YEffectDriver effect;
     effect.Init(2, 48000.0);
-    effect.Get().SideChain() = 1;
     effect.Get().AutomationWrite() = 1;
     effect.Set(R::RecordLookAhead, 0.5);
-    const int32_t n = 512;
+    const int32_t n = 4096;
     YEffectBuffers b(2, n);
     for (int32_t c = 0; c < 10; ++c)
         for (int32_t i = 0; i < n; ++i)
             b.in[c][i] = 0.3f * static_cast<float>(std::sin(0.01 * i * (c + 1)));
-    effect.Process(b.inputs, b.outputs, n);
     YAllocationCounter::Scope scope;
+    effect.Process(b.inputs, b.outputs, n);
+    effect.Get().SideChain() = 1;
     for (int32_t round = 0; round < 4; ++round) {
         effect.Set(R::RecordSpeed, round * 0.33);
         effect.Set(R::RecordLookAhead, 1.0 - round * 0.3);
