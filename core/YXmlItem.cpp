@@ -1,6 +1,8 @@
 // The XML item tree: attributes, sub-items, copies, random mixing and the iterators.
 #include "core/YXmlItem.h"
 
+#include <cstring>
+
 #include "core/YFormatter.h"
 #include "core/YSharedRandom.h"
 #include "core/YTranslate.h"
@@ -56,6 +58,79 @@ YXmlItem* CurrentOrThrow(YXmlItem* current)
 
 } // namespace
 
+// --- Attribute lists ---
+
+namespace YLibraryInternals {
+
+int32_t YXmlAttributeList::FindSorted(const YString& name) const
+{
+    return YContainer::BinarySearch(0, count_ - 1, [&](int32_t i) { return YCompareNames(items_[i]->Name, name); });
+}
+
+void YXmlAttributeList::Adopt(YAttribute* const* attributes, int32_t count, YXmlNodePool* pool)
+{
+    YASSERT(count_ == 0);
+    if (count <= 0)
+        return;
+    const size_t bytes = static_cast<size_t>(count) * sizeof(YAttribute*);
+    void* block = pool != nullptr ? YXmlNodeAllocation::operator new(bytes, *pool) : YXmlNodeAllocation::operator new(bytes);
+    YXmlNodeAllocation::operator delete(items_);
+    items_ = static_cast<YAttribute**>(block);
+    std::memcpy(static_cast<void*>(items_), attributes, bytes);
+    count_ = count;
+    capacity_ = count;
+}
+
+void YXmlAttributeList::Insert(int32_t index, YAttribute* attribute)
+{
+    YASSERT(index >= 0 && index <= count_);
+    if (count_ == capacity_) {
+        if (count_ >= YContainer::MaxCount) {
+            delete attribute;
+            YThrowOutOfMemory();
+        }
+        const int32_t places = capacity_ < 2 ? 2 : capacity_ * 2;
+        void* block = nullptr;
+        try {
+            block = YXmlNodeAllocation::operator new(static_cast<size_t>(places) * sizeof(YAttribute*));
+        } catch (...) {
+            delete attribute;
+            throw;
+        }
+        if (count_ > 0)
+            std::memcpy(block, items_, static_cast<size_t>(count_) * sizeof(YAttribute*));
+        YXmlNodeAllocation::operator delete(items_);
+        items_ = static_cast<YAttribute**>(block);
+        capacity_ = places;
+    }
+    std::memmove(static_cast<void*>(items_ + index + 1), items_ + index,
+                 static_cast<size_t>(count_ - index) * sizeof(YAttribute*));
+    items_[index] = attribute;
+    ++count_;
+}
+
+void YXmlAttributeList::RemoveAt(int32_t index)
+{
+    YASSERT(index >= 0 && index < count_);
+    YAttribute* attribute = items_[index];
+    std::memmove(static_cast<void*>(items_ + index), items_ + index + 1,
+                 static_cast<size_t>(count_ - index - 1) * sizeof(YAttribute*));
+    --count_;
+    delete attribute;
+}
+
+void YXmlAttributeList::Clear() noexcept
+{
+    for (int32_t i = 0; i < count_; ++i)
+        delete items_[i];
+    YXmlNodeAllocation::operator delete(items_);
+    items_ = nullptr;
+    count_ = 0;
+    capacity_ = 0;
+}
+
+} // namespace YLibraryInternals
+
 YXmlItem::YXmlItem() = default;
 
 YXmlItem::YXmlItem(const YString& name) : Name(name) {}
@@ -71,7 +146,7 @@ YXmlItem::~YXmlItem()
 
 int32_t YXmlItem::FindAttributeIndex(const YString& name) const
 {
-    return YList<YAttribute, 2>::FindSorted(0, attributes_.GetCount() - 1, &attributes_, name);
+    return attributes_.FindSorted(name);
 }
 
 void YXmlItem::SetAttribute(const YString& name, const YString& value)

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/YAssert.h"
 #include "core/YCallbackSlot.h"
 #include "core/YList.h"
 #include "core/YObject.h"
@@ -83,6 +84,47 @@ struct YAttribute : YLibraryInternals::YXmlNodeAllocation
     YAttribute(const YString& name, const YString& value) : Name(name), Value(value) {}
     YAttribute(YString&& name, YString&& value) : Name(std::move(name)), Value(std::move(value)) {}
 };
+
+namespace YLibraryInternals {
+// The attributes of one item: an owning array of pointers, sorted by name. The reader takes
+// the array, like the attributes themselves, from the document's pool; every other change
+// grows it on the heap.
+class YXmlAttributeList
+{
+public:
+    YXmlAttributeList() = default;
+    ~YXmlAttributeList() { Clear(); }
+    YXmlAttributeList(const YXmlAttributeList&) = delete;
+    YXmlAttributeList& operator=(const YXmlAttributeList&) = delete;
+
+    int32_t GetCount() const { return count_; }
+    YAttribute* operator[](int32_t index) const
+    {
+        YASSERT(index >= 0 && index < count_);
+        return items_[index];
+    }
+    YAttribute* const* begin() const { return items_; }
+    YAttribute* const* end() const { return items_ + count_; }
+
+    // An index holding the name (the library's sorted-list search), or -1.
+    int32_t FindSorted(const YString& name) const;
+    // Takes the attributes of an empty list in order, in storage of exactly their number
+    // (from the pool when one is given). Nothing is taken when it throws.
+    void Adopt(YAttribute* const* attributes, int32_t count, YXmlNodePool* pool);
+    // Take the attribute; when the list cannot grow, the attribute is destroyed and the
+    // failure thrown.
+    void Add(YAttribute* attribute) { Insert(count_, attribute); }
+    void Insert(int32_t index, YAttribute* attribute);
+    // Destroys the attribute at the index.
+    void RemoveAt(int32_t index);
+    void Clear() noexcept;
+
+private:
+    YAttribute** items_ = nullptr;
+    int32_t count_ = 0;
+    int32_t capacity_ = 0;
+};
+} // namespace YLibraryInternals
 
 // The entities the reader decodes and the writer produces. The lookup (256 flags and 256
 // replacement texts) is built on demand for the writer's one-pass escaping.
@@ -217,7 +259,7 @@ private:
     YXmlItem* previous_ = nullptr;
     int32_t level_ = 0;
     YList<YXmlItem, 2> subItems_;
-    YList<YAttribute, 2> attributes_;
+    YLibraryInternals::YXmlAttributeList attributes_;
     YAttribute* attributeCache_ = nullptr;
     YXmlItem* subItemCache_ = nullptr;
     YCallbackSlot callback_;

@@ -907,12 +907,10 @@ bool YXMLParser::OnElement(const YString& name, AttributeList& attributes, bool 
     ++Depth;
     Current->attributeCache_ = nullptr;
     Current->attributes_.Clear();
-    // Storage of the exact size for the item; the parser keeps its own for the next element.
-    const int32_t count = attributes.GetCount();
-    if (count > 0) {
-        Current->attributes_.Reserve(count);
-        for (int32_t i = 0; i < count; ++i)
-            Current->attributes_.Add(attributes[i]);
+    // Storage of the exact size for the item, from the document's pool; the parser keeps its
+    // own for the next element.
+    if (attributes.GetCount() > 0) {
+        Current->attributes_.Adopt(attributes.begin(), attributes.GetCount(), NodePool);
         attributes.DetachAll();
     }
     return false;
