@@ -134,6 +134,9 @@ protected:
     YXmlEntityTable Entities;
     // Where the parse makes its attributes (the heap when null).
     YLibraryInternals::YXmlNodePool* NodePool = nullptr;
+    // Set by a parser whose OnText drops text of whitespace alone: the parse then does not
+    // make it (markup indented over many lines has one between every two tags).
+    bool SkipsBlankText = false;
 };
 
 // Throws "Invalid file contents. " followed by the reason (code 256), each part translated.

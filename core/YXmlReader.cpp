@@ -742,7 +742,8 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
 
     for (;;) {
         tokenizer.ReadTextUntil(u'<', text);
-        if (!text.empty()) {
+        // Folded whitespace alone is one space.
+        if (!text.empty() && !(SkipsBlankText && text.size() == 1 && text[0] == u' ')) {
             DecodeEntities(Entities, text);
             if (!text.empty() && OnText(FromUnits(text)))
                 return true;

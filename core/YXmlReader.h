@@ -43,6 +43,7 @@ public:
         : Root(root), MaxTextUnits(maxTextUnits)
     {
         NodePool = YXmlNodePool::Create();
+        SkipsBlankText = true;
     }
     ~YXMLParser() override { NodePool->Finish(); }
     YXMLParser(const YXMLParser&) = delete;
