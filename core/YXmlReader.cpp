@@ -607,8 +607,14 @@ public:
     explicit NameCache(size_t longest) : longest_(longest) {}
 
     YString Get(std::u16string_view units) { return Find(units, nullptr); }
-    // The shared string itself, without a counted copy: valid until the next call.
-    const YString& Refer(std::u16string_view units) { return Find(units, nullptr); }
+    // The shared string itself, without a counted copy: valid until the next call. The last
+    // answer is tried first (elements come in runs of one kind).
+    const YString& Refer(std::u16string_view units)
+    {
+        if (last_ != nullptr && Holds(*last_, units))
+            return last_->name;
+        return Find(units, &last_);
+    }
 
     // Elements of one kind repeat their attributes in the same order, often with the same
     // values: the entry that answered at this place of the tag last time is tried first,
@@ -712,6 +718,7 @@ private:
     bool flip_ = false;
     Entry entries_[Size];
     const Entry* recent_[Places] = {};
+    const Entry* last_ = nullptr;
     // The last text too long to keep.
     YString uncached_;
 };
