@@ -45,8 +45,9 @@ TEST(YXmlNodePoolTest, AReadElementCostsAboutOneHeapBlock)
     }
     ASSERT_EQ(item.GetSubItemCount(), Elements);
     EXPECT_EQ(item.GetSubItemAt(7)->GetAttribute("Value"), YString("0.7"));
-    // A block per item and per attribute would be five per element.
-    EXPECT_LT(blocks, Elements * 3 / 2) << blocks;
+    // A block per item, per attribute and per attribute array would be six per element; the
+    // pool's chunks and the growth of the root's sub-item list are a few dozen.
+    EXPECT_LT(blocks, Elements / 4) << blocks;
 }
 
 TEST(YXmlNodePoolTest, NodesOutliveTheReaderAndGoInAnyOrder)
