@@ -558,26 +558,131 @@ size_t YEncoding::Detail::FindUnit(const char16_t* units, size_t from, size_t co
     return count;
 }
 
-bool YTextReader::ReadLineUnits(std::u16string& line, size_t maxUnits)
+namespace {
+
+// The end of the run of bytes below 0x80 from at on.
+size_t AsciiRunEnd(const uint8_t* bytes, size_t at, size_t size)
 {
-    line.clear();
+#if defined(__SSE2__)
+    for (; at + 16 <= size; at += 16) {
+        const int mask = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at)));
+        if (mask != 0)
+            return at + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+    }
+#endif
+    while (at < size && bytes[at] < 0x80)
+        ++at;
+    return at;
+}
+
+// One unit in the unit-byte form.
+inline void AppendUnitByte(std::string& out, char16_t c)
+{
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        const char bytes[2] = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+        out.append(bytes, 2);
+    } else {
+        const char bytes[3] = {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                               static_cast<char>(0x80 | (c & 0x3F))};
+        out.append(bytes, 3);
+    }
+}
+
+} // namespace
+
+void YEncoding::Detail::AppendUnitBytes(std::string& out, const char16_t* units, size_t count)
+{
+    size_t i = 0;
+    while (i < count) {
+        // The run below 0x80 in one piece.
+        size_t end = i;
+        while (end < count && units[end] < 0x80)
+            ++end;
+        if (end > i) {
+            const size_t old = out.size();
+            out.resize(old + (end - i));
+            NarrowRun(units, i, end, reinterpret_cast<uint8_t*>(out.data() + old));
+            i = end;
+            continue;
+        }
+        AppendUnitByte(out, units[i++]);
+    }
+}
+
+size_t YEncoding::Detail::UnitBytesToUnits(std::string_view bytes, char16_t* out)
+{
+    const auto* in = reinterpret_cast<const uint8_t*>(bytes.data());
+    const size_t size = bytes.size();
+    size_t n = 0;
+    size_t i = 0;
+    while (i < size) {
+        const size_t end = AsciiRunEnd(in, i, size);
+        if (end > i) {
+            WidenRun(in + i, end - i, out + n);
+            n += end - i;
+            i = end;
+            continue;
+        }
+        // A lead byte from 0xE0 on opens three bytes, any other two; the form is always whole.
+        const uint8_t lead = in[i];
+        if (lead >= 0xE0 && i + 2 < size) {
+            out[n++] = static_cast<char16_t>(((lead & 0x0F) << 12) | ((in[i + 1] & 0x3F) << 6) | (in[i + 2] & 0x3F));
+            i += 3;
+        } else if (i + 1 < size) {
+            out[n++] = static_cast<char16_t>(((lead & 0x1F) << 6) | (in[i + 1] & 0x3F));
+            i += 2;
+        } else {
+            ++i; // a cut form (never made by the encoder) gives nothing
+        }
+    }
+    return n;
+}
+
+size_t YEncoding::Detail::CountUnitBytes(std::string_view bytes)
+{
+    size_t n = 0;
+    for (const char c : bytes)
+        n += (static_cast<uint8_t>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+bool YTextReader::ReadLineBytes(std::string& storage, std::string_view& line, size_t maxUnits)
+{
+    line = {};
     if (codec_ != &UTF8Codec::Instance) {
         YString text;
         if (!codec_->ReadLine(source_, text))
             return false;
+        storage.clear();
         TextUnits units(text);
-        line.reserve(static_cast<size_t>(units.GetLength()));
         for (int32_t i = 0; i < units.GetLength(); ++i)
-            line.push_back(units[i]);
+            AppendUnitByte(storage, units[i]);
+        line = storage;
         return true;
     }
+    // Most lines lie whole and plain in the buffer: they are used where they lie.
+    {
+        const int32_t at = source_.position;
+        const int32_t end = PlainRunEnd(source_.buffer, at, source_.filled);
+        if (end < source_.filled && source_.buffer[end] == 0x0A) {
+            line = std::string_view(reinterpret_cast<const char*>(source_.buffer + at), static_cast<size_t>(end - at));
+            source_.position = end + 1;
+            return true;
+        }
+    }
     // The same walk as UTF8Codec::ReadLine, with runs of plain bytes copied in one piece.
+    storage.clear();
+    size_t units = 0;
     UTF8Decoder decoder;
     for (;;) {
-        if (source_.position >= source_.filled && !Refill(source_))
-            return !line.empty();
-        if (line.size() > maxUnits)
-            return true;
+        if (source_.position >= source_.filled && !Refill(source_)) {
+            line = storage;
+            return !storage.empty();
+        }
+        if (units > maxUnits)
+            break;
         const uint8_t* bytes = source_.buffer;
         int32_t at = source_.position;
         const int32_t filled = source_.filled;
@@ -585,29 +690,32 @@ bool YTextReader::ReadLineUnits(std::u16string& line, size_t maxUnits)
             const int32_t start = at;
             at = PlainRunEnd(bytes, at, filled);
             if (at > start) {
-                const size_t old = line.size();
-                const size_t run = static_cast<size_t>(at - start);
-                line.resize(old + run);
-                WidenRun(bytes + start, run, line.data() + old);
+                storage.append(reinterpret_cast<const char*>(bytes + start), static_cast<size_t>(at - start));
+                units += static_cast<size_t>(at - start);
                 source_.position = at;
                 continue;
             }
         }
         // One byte through the state machine.
         source_.position = at + 1;
-        char16_t units[2];
-        const int got = decoder.Feed(bytes[at], units);
+        char16_t decoded[2];
+        const int got = decoder.Feed(bytes[at], decoded);
         if (got == UTF8Decoder::kEndOfText)
-            return true;
+            break;
         for (int k = 0; k < got; ++k) {
-            const char16_t c = units[k];
-            if (c == 0x000D)
-                continue;
-            if (c == 0x0000 || c == 0x000A)
+            const char16_t c = decoded[k];
+            if (c == 0x0000 || c == 0x000A) {
+                line = storage;
                 return true;
-            line.push_back(c);
+            }
+            if (c != 0x000D) {
+                AppendUnitByte(storage, c);
+                ++units;
+            }
         }
     }
+    line = storage;
+    return true;
 }
 
 YTextReader::~YTextReader()

@@ -3,6 +3,7 @@
 // reader and writer tie a codec to a stream with a buffer.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/YAssert.h"
 #include "core/YObject.h"
@@ -133,6 +134,15 @@ void WidenBytes(const char* bytes, size_t count, char16_t* out);
 // The index of the first unit c among units[from, count), or count.
 size_t FindUnit(const char16_t* units, size_t from, size_t count, char16_t c);
 
+// The markup tokenizer's byte form of UTF-16 text: a unit below 0x80 is its own byte, any
+// other unit (a lone surrogate too) its two- or three-byte UTF-8 form. Every ASCII byte so
+// stands for its own character, and the units come back exactly, one by one.
+void AppendUnitBytes(std::string& out, const char16_t* units, size_t count);
+// Restores the units into out (room for bytes.size() units); answers their number.
+size_t UnitBytesToUnits(std::string_view bytes, char16_t* out);
+// The number of units the bytes of that form hold.
+size_t CountUnitBytes(std::string_view bytes);
+
 // The code units of a string, widening a borrowed literal on the fly.
 class TextUnits
 {
@@ -259,9 +269,11 @@ public:
 
     // The codec's ReadLine on this reader's source.
     bool ReadLine(YString& line) { return codec_->ReadLine(source_, line); }
-    // The same line into a caller's buffer, UTF-8 decoded in bulk from the buffered bytes.
-    // Stops early once the line holds more than maxUnits units, leaving the rest unread.
-    bool ReadLineUnits(std::u16string& line, size_t maxUnits);
+    // The same line in the unit-byte form (Detail::AppendUnitBytes), UTF-8 taken in bulk from
+    // the buffered bytes: a view of the buffer itself when it holds the line whole and plain,
+    // else of storage. Valid until the next read. Stops early once the line holds more than
+    // maxUnits units, leaving the rest unread.
+    bool ReadLineBytes(std::string& storage, std::string_view& line, size_t maxUnits);
 
     const YEncoding::Codec& GetCodec() const { return *codec_; }
     // The bytes already buffered stay and are decoded by the new codec.

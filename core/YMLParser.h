@@ -28,6 +28,10 @@ struct YMarkupLimits
     int64_t MaxInflatedBytes = int64_t{64} << 20;
 };
 
+// Reads over the lines in a byte form of their own (YEncoding::Detail::AppendUnitBytes):
+// ASCII characters are single bytes there, so that the scans go a byte at a time, and
+// plain UTF-8 lines are read where the reader buffered them. Class sets and stop characters
+// are ASCII; characters from 128 on are word characters.
 class YMLTokenizer
 {
 public:
@@ -71,18 +75,18 @@ public:
     YMarkupLimits Limits;
     YTextReader* GetReader() const { return reader_; }
 
-    // The same reads into a caller's buffer (the parser's allocation-free path). The text
-    // reads answer whether the stop character was found.
-    void ReadWord(std::u16string& out);
+    // The same reads into a caller's buffer in the byte form (the parser's allocation-free
+    // path). The text reads answer whether the stop character was found.
+    void ReadWord(std::string& out);
     // ReadWord without a copy: the view holds until the next read.
-    std::u16string_view ReadWordView();
+    std::string_view ReadWordView();
     // When the stop character lies further on in the current line: the text before it, exact,
     // as a view that holds until the next read, and reading goes on after it. Else false,
     // nothing read.
-    bool ReadUntilCharInLine(char16_t stop, std::u16string_view& out);
-    bool ReadTextUntil(char16_t stop, std::u16string& out);
-    void ReadUntilChar(char16_t stop, bool fold, std::u16string& out);
-    void ReadUntilString(const YString& terminator, std::u16string& out);
+    bool ReadUntilCharInLine(char stop, std::string_view& out);
+    bool ReadTextUntil(char stop, std::string& out);
+    void ReadUntilChar(char stop, bool fold, std::string& out);
+    void ReadUntilString(const YString& terminator, std::string& out);
 
     // A start tag that lies whole in the current line, as the general reads would take it:
     // name, then name="value" pairs, then ">" or "/>". Anything else (a line end, a
@@ -90,9 +94,9 @@ public:
     // nothing read, so that the general reads take it. The views hold until the next read.
     struct StartTag
     {
-        std::u16string_view Name;
+        std::string_view Name;
         // Attribute names and values, in turn.
-        std::vector<std::u16string_view> Parts;
+        std::vector<std::string_view> Parts;
         bool Closed = false;
     };
     bool ScanStartTag(StartTag& tag);
@@ -102,13 +106,15 @@ private:
     bool SkipWhile(Skipped skipped);
     bool SkipWhitespace();
     bool SkipControls();
-    uint8_t ClassOf(char16_t c) const { return c < 256 ? classes_[c] : static_cast<uint8_t>(Word); }
+    uint8_t ClassOf(char c) const { return classes_[static_cast<uint8_t>(c)]; }
     // Throws when a text read grew past the value bound.
-    void CheckValue(const std::u16string& out) const;
+    void CheckValue(std::string_view out) const;
 
     YTextReader* reader_;
     uint8_t classes_[256];
-    std::u16string line_;
+    // The current line: in the reader's buffer or in storage_.
+    std::string_view line_;
+    std::string storage_;
     size_t position_ = 0;
     bool end_ = false;
     // Lines taken so far; crossing from one line to the next counts as whitespace.

@@ -40,20 +40,33 @@ char16_t FoldName(char16_t c)
     return c;
 }
 
-// Decodes the references of the table in place; unknown ones stay.
-void DecodeEntities(const YXmlEntityTable& table, std::u16string& text)
+// The first c among text[from, size), or size.
+inline size_t FindIn(const char16_t* text, size_t from, size_t size, char16_t c)
 {
-    size_t at = YEncoding::Detail::FindUnit(text.data(), 0, text.size(), u'&');
+    return YEncoding::Detail::FindUnit(text, from, size, c);
+}
+inline size_t FindIn(const char* text, size_t from, size_t size, char c)
+{
+    const void* found = from < size ? std::memchr(text + from, c, size - from) : nullptr;
+    return found != nullptr ? static_cast<size_t>(static_cast<const char*>(found) - text) : size;
+}
+
+// Decodes the references of the table in place; unknown ones stay. Over bytes, the text
+// is ASCII (an accent may fold onto a name's letter: such text goes as units).
+template <class Unit>
+void DecodeEntities(const YXmlEntityTable& table, std::basic_string<Unit>& text)
+{
+    size_t at = FindIn(text.data(), 0, text.size(), Unit('&'));
     if (at == text.size())
         return;
-    std::u16string out;
+    std::basic_string<Unit> out;
     out.reserve(text.size());
     out.append(text, 0, at);
     const size_t length = text.size();
     while (at < length) {
-        if (text[at] != u'&') {
+        if (text[at] != Unit('&')) {
             // The run up to the next reference in one piece.
-            const size_t next = YEncoding::Detail::FindUnit(text.data(), at, length, u'&');
+            const size_t next = FindIn(text.data(), at, length, Unit('&'));
             out.append(text, at, next - at);
             at = next;
             continue;
@@ -67,7 +80,8 @@ void DecodeEntities(const YXmlEntityTable& table, std::u16string& text)
             if (at + 1 + n > length)
                 continue;
             size_t k = 0;
-            while (k < n && FoldName(text[at + 1 + k]) == FoldName(static_cast<char16_t>(name[k])))
+            while (k < n && FoldName(static_cast<char16_t>(text[at + 1 + k])) ==
+                                FoldName(static_cast<char16_t>(name[k])))
                 ++k;
             if (k == n) {
                 matched = e;
@@ -75,11 +89,11 @@ void DecodeEntities(const YXmlEntityTable& table, std::u16string& text)
             }
         }
         if (matched < 0) {
-            out.push_back(u'&');
+            out.push_back(Unit('&'));
             ++at;
             continue;
         }
-        out.push_back(static_cast<char16_t>(table.Entries[matched].Code));
+        out.push_back(static_cast<Unit>(table.Entries[matched].Code));
         // "&", the name and one further character (the ";"), fewer at the end of the text.
         at += 1 + nameLength;
         if (at < length)
@@ -95,6 +109,48 @@ YString FromUnits(std::u16string_view units)
     if (units.size() == 1 && units[0] == u' ')
         return YString(" ");
     return YString(units);
+}
+
+// A string from the tokenizer's byte form.
+YString FromBytes(std::string_view bytes)
+{
+    if (bytes.empty())
+        return YString();
+    if (bytes.size() == 1 && bytes[0] == ' ')
+        return YString(" ");
+    YString text;
+    char16_t* units = text.MakeWritable(static_cast<int>(bytes.size()) + 1);
+    text.SetLength(static_cast<int>(YEncoding::Detail::UnitBytesToUnits(bytes, units)));
+    return text;
+}
+
+std::u16string UnitsOf(std::string_view bytes)
+{
+    std::u16string units(bytes.size(), u'\0');
+    units.resize(YEncoding::Detail::UnitBytesToUnits(bytes, units.data()));
+    return units;
+}
+
+bool IsAscii(std::string_view bytes)
+{
+    for (const char c : bytes)
+        if (static_cast<uint8_t>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+// Bytes read as text or a value, with their references decoded.
+YString DecodedText(const YXmlEntityTable& table, std::string& bytes)
+{
+    if (FindIn(bytes.data(), 0, bytes.size(), '&') == bytes.size())
+        return FromBytes(bytes);
+    if (IsAscii(bytes)) {
+        DecodeEntities(table, bytes);
+        return FromBytes(bytes);
+    }
+    std::u16string units = UnitsOf(bytes);
+    DecodeEntities(table, units);
+    return FromUnits(units);
 }
 
 } // namespace
@@ -136,15 +192,14 @@ namespace {
     throw YException(YString(), YTranslate(message), 0);
 }
 
-void AssignUnits(std::u16string& target, const YString& text)
-{
-    target.clear();
-    YLibraryInternals::AppendUnits(target, text);
-}
-
 char16_t LowerAZ(char16_t c)
 {
     return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
+}
+
+char LowerAZ(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
 }
 
 } // namespace
@@ -154,22 +209,36 @@ char16_t LowerAZ(char16_t c)
 namespace {
 
 // The first double quote or ampersand from `from`, or size.
-size_t QuoteOrReference(const char16_t* units, size_t from, size_t size)
+size_t QuoteOrReference(const char* bytes, size_t from, size_t size)
 {
 #if defined(__SSE2__)
-    const __m128i quote = _mm_set1_epi16(u'"');
-    const __m128i ampersand = _mm_set1_epi16(u'&');
-    for (; from + 8 <= size; from += 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + from));
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i ampersand = _mm_set1_epi8('&');
+    for (; from + 16 <= size; from += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + from));
         const unsigned mask = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, quote), _mm_cmpeq_epi16(v, ampersand))));
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, ampersand))));
         if (mask != 0)
-            return from + static_cast<size_t>(std::countr_zero(mask)) / 2;
+            return from + static_cast<size_t>(std::countr_zero(mask));
     }
 #endif
-    while (from < size && units[from] != u'"' && units[from] != u'&')
+    while (from < size && bytes[from] != '"' && bytes[from] != '&')
         ++from;
     return from;
+}
+
+// The bounds count units; the byte form holds at least as many bytes as units.
+bool UnitsExceed(std::string_view bytes, size_t limit)
+{
+    return bytes.size() > limit && YEncoding::Detail::CountUnitBytes(bytes) > limit;
+}
+
+std::string BytesOf(const YString& text)
+{
+    std::string bytes;
+    const std::u16string units = text.ToStdU16();
+    YEncoding::Detail::AppendUnitBytes(bytes, units.data(), units.size());
+    return bytes;
 }
 
 } // namespace
@@ -179,10 +248,10 @@ YMLTokenizer::YMLTokenizer(YTextReader* reader) : reader_(reader)
     SetCharClasses(YString(), YString());
 }
 
-YMLTokenizer::YMLTokenizer(const YString& text) : reader_(nullptr)
+YMLTokenizer::YMLTokenizer(const YString& text) : reader_(nullptr), storage_(BytesOf(text))
 {
     SetCharClasses(YString(), YString());
-    AssignUnits(line_, text);
+    line_ = storage_;
     lines_ = 1;
 }
 
@@ -191,16 +260,16 @@ void YMLTokenizer::SetCharClasses(const YString& whitespace, const YString& spec
     for (int c = 0; c < 256; ++c)
         classes_[c] = c <= 32 ? Whitespace : Word;
     for (int i = 0; i < whitespace.GetLength(); ++i)
-        if (whitespace[i] < 256)
+        if (whitespace[i] < 128)
             classes_[whitespace[i]] = Whitespace;
     for (int i = 0; i < special.GetLength(); ++i)
-        if (special[i] < 256)
+        if (special[i] < 128)
             classes_[special[i]] = Special;
 }
 
-void YMLTokenizer::CheckValue(const std::u16string& out) const
+void YMLTokenizer::CheckValue(std::string_view out) const
 {
-    if (out.size() > Limits.MaxValueUnits)
+    if (UnitsExceed(out, Limits.MaxValueUnits))
         YThrowInvalidFileContents("Text is too long.");
 }
 
@@ -212,12 +281,12 @@ bool YMLTokenizer::FetchLine()
             return false;
         }
         position_ = 0;
-        if (!reader_->ReadLineUnits(line_, Limits.MaxLineUnits)) {
-            line_.clear();
+        if (!reader_->ReadLineBytes(storage_, line_, Limits.MaxLineUnits)) {
+            line_ = {};
             end_ = true;
             return false;
         }
-        if (line_.size() > Limits.MaxLineUnits)
+        if (UnitsExceed(line_, Limits.MaxLineUnits))
             YThrowInvalidFileContents("Line is too long.");
         ++lines_;
     }
@@ -243,97 +312,82 @@ bool YMLTokenizer::SkipWhitespace()
 {
     if (position_ < line_.size() && ClassOf(line_[position_]) != Whitespace)
         return true;
-    return SkipWhile([this](char16_t c) { return ClassOf(c) == Whitespace; });
+    return SkipWhile([this](char c) { return ClassOf(c) == Whitespace; });
 }
 
 bool YMLTokenizer::SkipControls()
 {
-    return SkipWhile([](char16_t c) { return c <= 32; });
+    return SkipWhile([](char c) { return static_cast<uint8_t>(c) <= 32; });
 }
 
-void YMLTokenizer::ReadWord(std::u16string& out)
+void YMLTokenizer::ReadWord(std::string& out)
 {
-    out.clear();
-    if (!SkipWhitespace())
-        return;
-    const char16_t first = line_[position_];
-    if (ClassOf(first) == Special) {
-        out.push_back(first);
-        return;
-    }
-    const size_t start = position_;
-    const size_t size = line_.size();
-    while (position_ < size && ClassOf(line_[position_]) == Word)
-        ++position_;
-    out.assign(line_, start, position_ - start);
-    if (position_ < size && ClassOf(line_[position_]) == Whitespace)
-        ++position_;
+    out.assign(ReadWordView());
 }
 
-std::u16string_view YMLTokenizer::ReadWordView()
+std::string_view YMLTokenizer::ReadWordView()
 {
     if (!SkipWhitespace())
         return {};
-    const char16_t* units = line_.data();
-    if (ClassOf(units[position_]) == Special)
-        return {units + position_, 1};
+    const char* bytes = line_.data();
+    if (ClassOf(bytes[position_]) == Special)
+        return {bytes + position_, 1};
     const size_t start = position_;
     const size_t size = line_.size();
-    while (position_ < size && ClassOf(units[position_]) == Word)
+    while (position_ < size && ClassOf(bytes[position_]) == Word)
         ++position_;
-    const std::u16string_view word(units + start, position_ - start);
-    if (position_ < size && ClassOf(units[position_]) == Whitespace)
+    const std::string_view word(bytes + start, position_ - start);
+    if (position_ < size && ClassOf(bytes[position_]) == Whitespace)
         ++position_;
     return word;
 }
 
-bool YMLTokenizer::ReadUntilCharInLine(char16_t stop, std::u16string_view& out)
+bool YMLTokenizer::ReadUntilCharInLine(char stop, std::string_view& out)
 {
     if (position_ >= line_.size())
         return false;
-    const size_t found = YEncoding::Detail::FindUnit(line_.data(), position_, line_.size(), stop);
+    const size_t found = FindIn(line_.data(), position_, line_.size(), stop);
     if (found == line_.size())
         return false;
-    if (found - position_ > Limits.MaxValueUnits)
-        YThrowInvalidFileContents("Text is too long.");
-    out = std::u16string_view(line_.data() + position_, found - position_);
+    out = line_.substr(position_, found - position_);
+    CheckValue(out);
     position_ = found + 1;
     return true;
 }
 
 bool YMLTokenizer::ScanStartTag(StartTag& tag)
 {
-    const char16_t* units = line_.data();
+    const char* bytes = line_.data();
     const size_t size = line_.size();
     size_t at = position_;
-    const auto wordEnd = [this, units, size](size_t from) {
-        while (from < size && ClassOf(units[from]) == Word)
+    const auto wordEnd = [this, bytes, size](size_t from) {
+        while (from < size && ClassOf(bytes[from]) == Word)
             ++from;
         return from;
     };
-    const auto skipBlank = [this, units, size](size_t from) {
-        while (from < size && ClassOf(units[from]) == Whitespace)
+    const auto skipBlank = [this, bytes, size](size_t from) {
+        while (from < size && ClassOf(bytes[from]) == Whitespace)
             ++from;
         return from;
     };
-    if (at >= size || ClassOf(units[at]) != Word || units[at] == u'?')
+    if (at >= size || ClassOf(bytes[at]) != Word || bytes[at] == '?')
         return false;
     size_t end = wordEnd(at);
-    tag.Name = std::u16string_view(units + at, end - at);
+    tag.Name = std::string_view(bytes + at, end - at);
     tag.Parts.clear();
     at = end;
     for (;;) {
         at = skipBlank(at);
         if (at >= size)
             return false;
-        const char16_t c = units[at];
-        if (c == u'>') {
+        const char c = bytes[at];
+        if (c == '>') {
             tag.Closed = false;
             break;
         }
-        if (c == u'/') {
+        if (c == '/') {
             at = skipBlank(at + 1);
-            if (at >= size || units[at] != u'>')
+            if (at >= size || bytes[at] != '>')
                 return false;
             tag.Closed = true;
             break;
@@ -341,21 +395,21 @@ bool YMLTokenizer::ScanStartTag(StartTag& tag)
         if (ClassOf(c) != Word)
             return false;
         end = wordEnd(at);
-        if (end - at == 1 && c == u'?')
+        if (end - at == 1 && c == '?')
             return false;
-        const std::u16string_view attributeName(units + at, end - at);
+        const std::string_view attributeName(bytes + at, end - at);
         at = skipBlank(end);
-        if (at >= size || units[at] != u'=')
+        if (at >= size || bytes[at] != '=')
             return false;
         at = skipBlank(at + 1);
-        if (at >= size || units[at] != u'"')
+        if (at >= size || bytes[at] != '"')
             return false;
         ++at;
-        const size_t close = QuoteOrReference(units, at, size);
-        if (close >= size || units[close] != u'"' || close - at > Limits.MaxValueUnits)
+        const size_t close = QuoteOrReference(bytes, at, size);
+        if (close >= size || bytes[close] != '"' || close - at > Limits.MaxValueUnits)
             return false;
         tag.Parts.push_back(attributeName);
-        tag.Parts.push_back(std::u16string_view(units + at, close - at));
+        tag.Parts.push_back(std::string_view(bytes + at, close - at));
         at = close + 1;
     }
     position_ = at + 1;
@@ -364,33 +418,38 @@ bool YMLTokenizer::ScanStartTag(StartTag& tag)
 
 YString YMLTokenizer::ReadWord()
 {
-    std::u16string out;
-    ReadWord(out);
-    return FromUnits(out);
+    return FromBytes(ReadWordView());
 }
 
 char16_t YMLTokenizer::NextSpecial()
 {
     if (!SkipWhitespace())
         return 0;
-    const char16_t c = line_[position_];
+    const char c = line_[position_];
     if (ClassOf(c) != Special)
         return 0;
     ++position_;
-    return c;
+    return static_cast<char16_t>(c);
 }
 
 char16_t YMLTokenizer::NextVisible()
 {
     if (!SkipControls())
         return 0;
-    return line_[position_++];
+    const auto lead = static_cast<uint8_t>(line_[position_]);
+    // A character from 128 on spans its two or three bytes.
+    const size_t length = lead < 0x80 ? 1 : lead >= 0xE0 ? 3 : 2;
+    const std::string_view character = line_.substr(position_, length);
+    position_ += character.size();
+    char16_t unit[3] = {};
+    return YEncoding::Detail::UnitBytesToUnits(character, unit) > 0 ? unit[0] : 0;
 }
 
-bool YMLTokenizer::ReadTextUntil(char16_t stop, std::u16string& out)
+bool YMLTokenizer::ReadTextUntil(char stop, std::string& out)
 {
     out.clear();
     bool pending = false;
+    const auto isBlank = [](char c) { return static_cast<uint8_t>(c) <= 32; };
     for (;;) {
         if (position_ >= line_.size()) {
             const int64_t before = lines_;
@@ -399,40 +458,40 @@ bool YMLTokenizer::ReadTextUntil(char16_t stop, std::u16string& out)
             if (before > 0 && lines_ != before)
                 pending = true;
         }
-        const char16_t* units = line_.data();
+        const char* bytes = line_.data();
         const size_t size = line_.size();
         while (position_ < size) {
-            const char16_t c = units[position_];
+            const char c = bytes[position_];
             if (c == stop) {
                 ++position_;
                 if (pending)
-                    out.push_back(u' ');
+                    out.push_back(' ');
                 CheckValue(out);
                 return true;
             }
-            if (c <= 32) {
+            if (isBlank(c)) {
                 pending = true;
                 ++position_;
                 continue;
             }
             if (pending) {
-                out.push_back(u' ');
+                out.push_back(' ');
                 pending = false;
             }
             // The run of ordinary characters in one piece, single spaces between words
             // included (unless a space is the stop): they fold to themselves.
             const size_t start = position_;
-            const auto ordinary = [units, stop](size_t at) { return units[at] > 32 && units[at] != stop; };
-            const bool spacesInRun = stop != u' ';
+            const auto ordinary = [bytes, stop, isBlank](size_t at) { return !isBlank(bytes[at]) && bytes[at] != stop; };
+            const bool spacesInRun = stop != ' ';
             while (position_ < size) {
                 if (ordinary(position_))
                     ++position_;
-                else if (spacesInRun && units[position_] == u' ' && position_ + 1 < size && ordinary(position_ + 1))
+                else if (spacesInRun && bytes[position_] == ' ' && position_ + 1 < size && ordinary(position_ + 1))
                     position_ += 2;
                 else
                     break;
             }
-            out.append(units + start, position_ - start);
+            out.append(bytes + start, position_ - start);
         }
         CheckValue(out);
     }
@@ -440,12 +499,12 @@ bool YMLTokenizer::ReadTextUntil(char16_t stop, std::u16string& out)
 
 YString YMLTokenizer::ReadTextUntil(char16_t stop)
 {
-    std::u16string out;
-    ReadTextUntil(stop, out);
-    return FromUnits(out);
+    std::string out;
+    ReadTextUntil(static_cast<char>(stop), out);
+    return FromBytes(out);
 }
 
-void YMLTokenizer::ReadUntilChar(char16_t stop, bool fold, std::u16string& out)
+void YMLTokenizer::ReadUntilChar(char stop, bool fold, std::string& out)
 {
     if (fold) {
         if (!ReadTextUntil(stop, out))
@@ -456,32 +515,29 @@ void YMLTokenizer::ReadUntilChar(char16_t stop, bool fold, std::u16string& out)
     for (;;) {
         if (!FetchLine())
             ThrowNoDelimiter();
-        const size_t found = YEncoding::Detail::FindUnit(line_.data(), position_, line_.size(), stop);
+        const size_t found = FindIn(line_.data(), position_, line_.size(), stop);
+        out.append(line_.substr(position_, found - position_));
+        CheckValue(out);
         if (found != line_.size()) {
-            out.append(line_, position_, found - position_);
             position_ = found + 1;
-            CheckValue(out);
             return;
         }
-        out.append(line_, position_, std::u16string::npos);
         position_ = line_.size();
-        CheckValue(out);
     }
 }
 
 YString YMLTokenizer::ReadUntilChar(char16_t stop, bool fold)
 {
-    std::u16string out;
-    ReadUntilChar(stop, fold, out);
-    return FromUnits(out);
+    std::string out;
+    ReadUntilChar(static_cast<char>(stop), fold, out);
+    return FromBytes(out);
 }
 
-void YMLTokenizer::ReadUntilString(const YString& terminator, std::u16string& out)
+void YMLTokenizer::ReadUntilString(const YString& terminator, std::string& out)
 {
     out.clear();
-    std::u16string needle;
-    AssignUnits(needle, terminator);
-    for (char16_t& c : needle)
+    std::string needle = BytesOf(terminator);
+    for (char& c : needle)
         c = LowerAZ(c);
     bool any = false;
     for (;;) {
@@ -490,11 +546,11 @@ void YMLTokenizer::ReadUntilString(const YString& terminator, std::u16string& ou
         const size_t start = position_;
         const size_t size = line_.size();
         size_t end = start;
-        while (end < size && line_[end] > 32)
+        while (end < size && static_cast<uint8_t>(line_[end]) > 32)
             ++end;
-        size_t hit = std::u16string::npos;
+        size_t hit = std::string::npos;
         if (!needle.empty() && end - start >= needle.size()) {
-            for (size_t i = start; i + needle.size() <= end && hit == std::u16string::npos; ++i) {
+            for (size_t i = start; i + needle.size() <= end && hit == std::string::npos; ++i) {
                 size_t k = 0;
                 while (k < needle.size() && LowerAZ(line_[i + k]) == needle[k])
                     ++k;
@@ -502,15 +558,15 @@ void YMLTokenizer::ReadUntilString(const YString& terminator, std::u16string& ou
                     hit = i;
             }
         }
-        const size_t keepEnd = hit != std::u16string::npos ? hit : end;
+        const size_t keepEnd = hit != std::string::npos ? hit : end;
         if (keepEnd > start) {
             if (any)
-                out.push_back(u' ');
-            out.append(line_, start, keepEnd - start);
+                out.push_back(' ');
+            out.append(line_.substr(start, keepEnd - start));
             any = true;
             CheckValue(out);
         }
-        if (hit != std::u16string::npos) {
+        if (hit != std::string::npos) {
             position_ = hit + needle.size();
             return;
         }
@@ -520,9 +576,9 @@ void YMLTokenizer::ReadUntilString(const YString& terminator, std::u16string& ou
 
 YString YMLTokenizer::ReadUntilString(const YString& terminator)
 {
-    std::u16string out;
+    std::string out;
     ReadUntilString(terminator, out);
-    return FromUnits(out);
+    return FromBytes(out);
 }
 
 // --- Parser ---
@@ -536,8 +592,9 @@ bool YMLParser::OnText(const YString&)
 
 namespace {
 
-bool IsNamed(const std::u16string& text, const char* name)
+bool IsNamed(std::string_view bytes, const char* name)
 {
+    const std::u16string text = UnitsOf(bytes);
     const size_t n = std::strlen(name);
     if (text.size() != n)
         return false;
@@ -604,58 +661,64 @@ void InsertSorted(YMLParser::AttributeList& list, YAttribute* attribute)
 class NameCache
 {
 public:
-    explicit NameCache(size_t longest) : longest_(longest) {}
+    // Texts longer than this many bytes are not kept.
+    explicit NameCache(size_t longest) : longest_(longest < MaxKey ? longest : MaxKey) {}
 
-    YString Get(std::u16string_view units) { return Find(units, nullptr); }
+    YString Get(std::string_view bytes) { return Find(bytes, nullptr); }
     // The shared string itself, without a counted copy: valid until the next call. The last
     // answer is tried first (elements come in runs of one kind).
-    const YString& Refer(std::u16string_view units)
+    const YString& Refer(std::string_view bytes)
     {
-        if (last_ != nullptr && Holds(*last_, units))
+        if (last_ != nullptr && Holds(*last_, bytes))
             return last_->name;
-        return Find(units, &last_);
+        return Find(bytes, &last_);
     }
 
     // Elements of one kind repeat their attributes in the same order, often with the same
     // values: the entry that answered at this place of the tag last time is tried first,
     // before any hashing.
-    YString GetAt(std::u16string_view units, size_t place)
+    YString GetAt(std::string_view bytes, size_t place)
     {
         if (place >= Places)
-            return Find(units, nullptr);
+            return Find(bytes, nullptr);
         const Entry* guess = recent_[place];
-        if (guess != nullptr && Holds(*guess, units))
+        if (guess != nullptr && Holds(*guess, bytes))
             return guess->name;
-        return Find(units, &recent_[place]);
+        return Find(bytes, &recent_[place]);
     }
 
 private:
-    // The shared string's own units are the key.
+    static constexpr size_t MaxKey = 32;
     struct Entry
     {
         YString name;
+        uint8_t length = 0;
+        // The bytes it was read from.
+        char key[MaxKey] = {};
     };
 
-    const YString& Find(std::u16string_view units, const Entry** answered)
+    const YString& Find(std::string_view bytes, const Entry** answered)
     {
-        const size_t n = units.size();
+        const size_t n = bytes.size();
         if (n == 0 || n > longest_) {
-            uncached_ = FromUnits(units);
+            uncached_ = FromBytes(bytes);
             return uncached_;
         }
-        // Every unit goes into the hash (numbers differ in a few inner digits). Each hash
+        // Every byte goes into the hash (numbers differ in a few inner digits). Each hash
         // has two slots, so that two frequent names that clash do not keep replacing each
         // other; a miss replaces an empty slot, else the one not replaced last.
-        const uint32_t slot = static_cast<uint32_t>(Hash(units) % Size);
+        const uint32_t slot = static_cast<uint32_t>(Hash(bytes) % Size);
         Entry* entry = &entries_[slot];
-        if (!Holds(*entry, units)) {
+        if (!Holds(*entry, bytes)) {
             Entry* second = &entries_[slot ^ 1];
-            if (Holds(*second, units)) {
+            if (Holds(*second, bytes)) {
                 entry = second;
             } else {
-                if (!entry->name.IsEmpty() && (second->name.IsEmpty() || !(flip_ = !flip_)))
+                if (entry->length != 0 && (second->length == 0 || !(flip_ = !flip_)))
                     entry = second;
-                entry->name = FromUnits(units);
+                entry->name = FromBytes(bytes);
+                entry->length = static_cast<uint8_t>(n);
+                std::memcpy(entry->key, bytes.data(), n);
             }
         }
         if (answered != nullptr)
@@ -665,43 +728,43 @@ private:
 
     static constexpr uint32_t Size = 128;
     static constexpr size_t Places = 16;
-    // Four units at a time; the last four (overlapping) close a longer text.
-    static uint64_t Hash(std::u16string_view units)
+    // Eight bytes at a time; the last eight (overlapping) close a longer text.
+    static uint64_t Hash(std::string_view bytes)
     {
         constexpr uint64_t Mix = 0xFF51AFD7ED558CCDull;
-        const size_t n = units.size();
+        const size_t n = bytes.size();
         uint64_t hash = n * 0x9E3779B97F4A7C15ull;
-        if (n < 4) {
+        const char* at = bytes.data();
+        if (n < 8) {
             uint64_t word = 0;
             for (size_t i = 0; i < n; ++i)
-                word |= static_cast<uint64_t>(units[i]) << (16 * i);
+                word |= static_cast<uint64_t>(static_cast<uint8_t>(at[i])) << (8 * i);
             hash = (hash ^ word) * Mix;
             return hash ^ (hash >> 29);
         }
-        const char16_t* at = units.data();
-        for (size_t i = 0; i + 4 <= n; i += 4) {
+        for (size_t i = 0; i + 8 <= n; i += 8) {
             uint64_t word;
             std::memcpy(&word, at + i, 8);
             hash = (hash ^ word) * Mix;
             hash ^= hash >> 32;
         }
-        if (n % 4 != 0) {
+        if (n % 8 != 0) {
             uint64_t word;
-            std::memcpy(&word, at + n - 4, 8);
+            std::memcpy(&word, at + n - 8, 8);
             hash = (hash ^ word) * Mix;
         }
         return hash ^ (hash >> 29);
     }
-    // Compared four units at a time, without a call: the texts are short.
-    static bool Holds(const Entry& entry, std::u16string_view units)
+    // Compared eight bytes at a time, without a call: the texts are short.
+    static bool Holds(const Entry& entry, std::string_view bytes)
     {
-        const size_t n = units.size();
-        const char16_t* a = entry.name.WideData();
-        if (static_cast<size_t>(entry.name.GetLength()) != n || a == nullptr)
+        const size_t n = bytes.size();
+        if (entry.length != n || n == 0)
             return false;
-        const char16_t* b = units.data();
+        const char* a = entry.key;
+        const char* b = bytes.data();
         size_t i = 0;
-        for (; i + 4 <= n; i += 4) {
+        for (; i + 8 <= n; i += 8) {
             uint64_t x;
             uint64_t y;
             std::memcpy(&x, a + i, 8);
@@ -729,8 +792,8 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
 {
     tokenizer.SetCharClasses(YString(), YString("<>\"/!="));
     bool seen = false;
-    std::u16string text;
-    std::u16string word;
+    std::string text;
+    std::string word;
     YMLTokenizer::StartTag tag;
     AttributeList attributes;
     // Element names apart from attribute names: a start tag's name is used by reference
@@ -748,13 +811,11 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
     };
 
     for (;;) {
-        tokenizer.ReadTextUntil(u'<', text);
+        tokenizer.ReadTextUntil('<', text);
         // Folded whitespace alone is one space.
-        if (!text.empty() && !(SkipsBlankText && text.size() == 1 && text[0] == u' ')) {
-            DecodeEntities(Entities, text);
-            if (!text.empty() && OnText(FromUnits(text)))
-                return true;
-        }
+        if (!text.empty() && !(SkipsBlankText && text.size() == 1 && text[0] == ' ') &&
+            OnText(DecodedText(Entities, text)))
+            return true;
         if (tokenizer.IsEnd())
             break;
         seen = true;
@@ -774,16 +835,16 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
             if (d == u'-') {
                 tokenizer.ReadUntilString(YString("-->"), text);
             } else if (d == u'[') {
-                tokenizer.ReadTextUntil(u'[', word);
+                tokenizer.ReadTextUntil('[', word);
                 tokenizer.ReadUntilString(YString("]]>"), text);
                 if (IsNamed(word, "CDATA")) {
-                    YString content = FromUnits(text);
+                    YString content = FromBytes(text);
                     content.Trim();
                     if (!content.IsEmpty() && OnText(content))
                         return true;
                 }
             } else {
-                tokenizer.ReadUntilChar(u'>', true, text);
+                tokenizer.ReadUntilChar('>', true, text);
             }
             continue;
         }
@@ -811,7 +872,7 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
                 closed = true;
             }
         } else {
-            const std::u16string_view tagName = tokenizer.ReadWordView();
+            const std::string_view tagName = tokenizer.ReadWordView();
             if (tagName.empty())
                 YThrowInvalidFileContents("No element name found.");
             countNode();
@@ -833,8 +894,8 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
                 if (s != 0)
                     YThrowInvalidFileContents("Special character found where attribute expected.");
                 // The word lies in the current line: it is taken before the next read moves on.
-                const std::u16string_view attributeWord = tokenizer.ReadWordView();
-                if (attributeWord.size() == 1 && attributeWord[0] == u'?') {
+                const std::string_view attributeWord = tokenizer.ReadWordView();
+                if (attributeWord.size() == 1 && attributeWord[0] == '?') {
                     if (tokenizer.NextSpecial() != u'>')
                         YThrowInvalidFileContents("Invalid special element sequence.");
                     closed = true;
@@ -845,22 +906,23 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
                     YThrowInvalidFileContents("Invalid character found where attribute expected.");
                 countNode();
                 // A quoted value within one line without references is taken where it lies.
-                std::u16string_view direct;
-                YString value;
+                std::string_view direct;
+                bool found = false;
                 if (tokenizer.NextSpecial() == u'"') {
-                    if (!tokenizer.ReadUntilCharInLine(u'"', direct))
-                        tokenizer.ReadUntilChar(u'"', false, text);
+                    found = tokenizer.ReadUntilCharInLine('"', direct);
+                    if (!found)
+                        tokenizer.ReadUntilChar('"', false, text);
                 } else {
                     tokenizer.ReadWord(text);
                 }
-                if (direct.data() != nullptr &&
-                    YEncoding::Detail::FindUnit(direct.data(), 0, direct.size(), u'&') == direct.size()) {
+                YString value;
+                if (found && FindIn(direct.data(), 0, direct.size(), '&') == direct.size()) {
                     value = values.Get(direct);
                 } else {
-                    if (direct.data() != nullptr)
+                    if (found)
                         text.assign(direct);
-                    DecodeEntities(Entities, text);
-                    value = values.Get(text);
+                    value = FindIn(text.data(), 0, text.size(), '&') == text.size() ? values.Get(text)
+                                                                                     : DecodedText(Entities, text);
                 }
                 YAttribute* attribute = NodePool != nullptr
                                             ? new (*NodePool) YAttribute(std::move(attributeName), std::move(value))

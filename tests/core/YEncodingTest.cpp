@@ -336,13 +336,21 @@ TEST(YEncodingTest, BulkLineReadingAndWritingMatchTheCodecExactly)
             YTextReader perByte(*a, YString("utf-8"), bufferSize);
             YTextReader bulk(*b, YString("utf-8"), bufferSize);
             YString line;
-            std::u16string units;
+            std::string storage;
+            std::string_view bytes;
             for (;;) {
                 const bool more = perByte.ReadLine(line);
-                ASSERT_EQ(bulk.ReadLineUnits(units, 1 << 20), more);
+                ASSERT_EQ(bulk.ReadLineBytes(storage, bytes, 1 << 20), more);
                 if (!more)
                     break;
+                // The byte form gives back the very units, counted alike.
+                std::u16string units(bytes.size(), u'\0');
+                units.resize(YEncoding::Detail::UnitBytesToUnits(bytes, units.data()));
                 ASSERT_EQ(units, Units(line));
+                ASSERT_EQ(YEncoding::Detail::CountUnitBytes(bytes), units.size());
+                std::string again;
+                YEncoding::Detail::AppendUnitBytes(again, units.data(), units.size());
+                ASSERT_EQ(again, bytes);
             }
         }
         // The writer's bulk path gives the codec's bytes.
@@ -365,8 +373,9 @@ TEST(YEncodingTest, BulkLineReadingStopsPastItsBound)
 {
     std::unique_ptr<YMemoryStream> s(MemoryStreamOf(std::string(5000, 'x') + "\nnext\n"));
     YTextReader reader(*s, YString("utf-8"), 1024);
-    std::u16string units;
-    ASSERT_TRUE(reader.ReadLineUnits(units, 100));
-    EXPECT_GT(units.size(), 100u);
-    EXPECT_LT(units.size(), 100u + 1024u);
+    std::string storage;
+    std::string_view line;
+    ASSERT_TRUE(reader.ReadLineBytes(storage, line, 100));
+    EXPECT_GT(line.size(), 100u);
+    EXPECT_LT(line.size(), 100u + 1024u);
 }
