@@ -71,6 +71,14 @@ public:
     YString ReadUntilString(const YString& terminator);
 
     bool IsEnd() const { return end_; }
+    // Consumes c when it is the next character of the current line.
+    bool TakeChar(char c)
+    {
+        if (position_ >= line_.size() || line_[position_] != c)
+            return false;
+        ++position_;
+        return true;
+    }
     // Past a bound the reads throw "Invalid file contents. " with the reason.
     YMarkupLimits Limits;
     YTextReader* GetReader() const { return reader_; }
@@ -107,6 +115,8 @@ private:
     bool SkipWhitespace();
     bool SkipControls();
     uint8_t ClassOf(char c) const { return classes_[static_cast<uint8_t>(c)]; }
+    // The end of the run of word characters of the line from `from` on.
+    size_t WordEnd(size_t from) const;
     // Throws when a text read grew past the value bound.
     void CheckValue(std::string_view out) const;
 

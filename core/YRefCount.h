@@ -20,6 +20,10 @@ public:
     // Drops one holder; true for the one that dropped the last, which then frees the block
     // (everything the other holders did to it happened before).
     bool Decrement() noexcept { return Word().fetch_sub(1, std::memory_order_acq_rel) <= 1; }
+    // Adds count holders at once, for one that hands out that many copies.
+    void Add(int32_t count) noexcept { Word().fetch_add(count, std::memory_order_relaxed); }
+    // Drops count holders at once; true when none is left.
+    bool Subtract(int32_t count) noexcept { return Word().fetch_sub(count, std::memory_order_acq_rel) <= count; }
     // The count now; another holder may change it at the same moment.
     int32_t Get() const noexcept { return Word().load(std::memory_order_acquire); }
 

@@ -113,6 +113,20 @@ public:
     int GetCapacityBytes() const noexcept;
     // Reference count of the owned block (0 for a literal).
     int GetRefCount() const noexcept;
+    // Holders taken in bulk, for a cache that hands one string out many times: AddHolders
+    // takes count references at once, ShareHeld copies without counting (spending one of
+    // them) and DropHolders gives back the unspent ones. A literal needs none.
+    void AddHolders(int32_t count) const noexcept
+    {
+        if (!IsLiteral())
+            GetBlock()->refCount.Add(count);
+    }
+    YString ShareHeld() const noexcept { return YString(*this, HeldCopy{}); }
+    void DropHolders(int32_t count) const noexcept
+    {
+        if (!IsLiteral() && count > 0 && GetBlock()->refCount.Subtract(count))
+            FreeBlock(GetBlock());
+    }
     // True when both strings use the same storage (shared block or the same literal).
     bool SharesWith(const YString& other) const noexcept { return data_ == other.data_; }
 
@@ -198,10 +212,17 @@ public:
     int MatchWordsScore(const YString& other) const;
 
     // Exact comparison of the code units (a literal compares by its widened bytes).
+    friend class YStringReleases;
     friend bool operator==(const YString& a, const YString& b) noexcept;
     friend std::strong_ordering operator<=>(const YString& a, const YString& b) noexcept;
 
 private:
+    struct HeldCopy
+    {
+    };
+    YString(const YString& other, HeldCopy) noexcept
+        : data_(other.data_), length_(other.length_), flags_(other.flags_ & 1)
+    {}
     static consteval int32_t ConstantLength(const char* text) noexcept
     {
         int32_t length = 0;

@@ -5,6 +5,7 @@
 
 #include "core/YFormatter.h"
 #include "core/YSharedRandom.h"
+#include "core/YStringReleases.h"
 #include "core/YTranslate.h"
 
 namespace {
@@ -119,6 +120,15 @@ void YXmlAttributeList::RemoveAt(int32_t index)
     delete attribute;
 }
 
+void YXmlAttributeList::Release(YStringReleases& releases) noexcept
+{
+    for (int32_t i = 0; i < count_; ++i) {
+        releases.Take(items_[i]->Name);
+        releases.Take(items_[i]->Value);
+    }
+    Clear();
+}
+
 void YXmlAttributeList::Clear() noexcept
 {
     for (int32_t i = 0; i < count_; ++i)
@@ -138,7 +148,22 @@ YXmlItem::YXmlItem(const YString& name) : Name(name) {}
 YXmlItem::~YXmlItem()
 {
     callback_.Reset();
-    attributes_.Clear();
+    // A read tree shares a few names among all its items: they are given back in bulk.
+    if (attributes_.GetCount() > 0 || subItems_.GetCount() > 0) {
+        YStringReleases releases;
+        ReleaseContents(releases);
+    }
+}
+
+void YXmlItem::ReleaseContents(YStringReleases& releases) noexcept
+{
+    attributes_.Release(releases);
+    for (YXmlItem* item : subItems_) {
+        item->callback_.Reset();
+        item->ReleaseContents(releases);
+        releases.Take(item->Name);
+        releases.Take(item->Text);
+    }
     subItems_.Clear();
 }
 

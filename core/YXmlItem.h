@@ -15,6 +15,7 @@
 #include "core/YString.h"
 
 class YStream;
+class YStringReleases;
 class YTextWriter;
 class YXmlItem;
 class YXmlReader;
@@ -118,6 +119,8 @@ public:
     // Destroys the attribute at the index.
     void RemoveAt(int32_t index);
     void Clear() noexcept;
+    // Clear, the attributes' strings going to the releases.
+    void Release(YStringReleases& releases) noexcept;
 
 private:
     YAttribute** items_ = nullptr;
@@ -253,6 +256,8 @@ private:
     void CopyAttributes(const YXmlItem& source);
     bool IsAncestorOf(const YXmlItem& item) const;
     void Reset();
+    // Destroys the attributes and sub-items, their strings going to the releases.
+    void ReleaseContents(YStringReleases& releases) noexcept;
 
     YXmlItem* parent_ = nullptr;
     YXmlItem* next_ = nullptr;

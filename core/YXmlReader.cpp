@@ -267,6 +267,15 @@ void YMLTokenizer::SetCharClasses(const YString& whitespace, const YString& spec
             classes_[special[i]] = Special;
 }
 
+size_t YMLTokenizer::WordEnd(size_t from) const
+{
+    const char* bytes = line_.data();
+    const size_t size = line_.size();
+    while (from < size && ClassOf(bytes[from]) == Word)
+        ++from;
+    return from;
+}
+
 void YMLTokenizer::CheckValue(std::string_view out) const
 {
     if (UnitsExceed(out, Limits.MaxValueUnits))
@@ -334,8 +343,7 @@ std::string_view YMLTokenizer::ReadWordView()
         return {bytes + position_, 1};
     const size_t start = position_;
     const size_t size = line_.size();
-    while (position_ < size && ClassOf(bytes[position_]) == Word)
-        ++position_;
+    position_ = WordEnd(position_);
     const std::string_view word(bytes + start, position_ - start);
     if (position_ < size && ClassOf(bytes[position_]) == Whitespace)
         ++position_;
@@ -360,11 +368,6 @@ bool YMLTokenizer::ScanStartTag(StartTag& tag)
     const char* bytes = line_.data();
     const size_t size = line_.size();
     size_t at = position_;
-    const auto wordEnd = [this, bytes, size](size_t from) {
-        while (from < size && ClassOf(bytes[from]) == Word)
-            ++from;
-        return from;
-    };
     const auto skipBlank = [this, bytes, size](size_t from) {
         while (from < size && ClassOf(bytes[from]) == Whitespace)
             ++from;
@@ -372,7 +375,7 @@ bool YMLTokenizer::ScanStartTag(StartTag& tag)
     };
     if (at >= size || ClassOf(bytes[at]) != Word || bytes[at] == '?')
         return false;
-    size_t end = wordEnd(at);
+    size_t end = WordEnd(at);
     tag.Name = std::string_view(bytes + at, end - at);
     tag.Parts.clear();
     at = end;
@@ -394,7 +397,7 @@ bool YMLTokenizer::ScanStartTag(StartTag& tag)
         }
         if (ClassOf(c) != Word)
             return false;
-        end = wordEnd(at);
+        end = WordEnd(at);
         if (end - at == 1 && c == '?')
             return false;
         const std::string_view attributeName(bytes + at, end - at);
@@ -637,24 +640,57 @@ inline int CompareParsedNames(const YString& a, const YString& b)
 }
 
 // Before the first name that compares greater or equal; namesakes are all kept. Written
-// documents hold their attributes in order, so the last place is tried first.
-void InsertSorted(YMLParser::AttributeList& list, YAttribute* attribute)
+// documents hold their attributes in order, so the last place is tried first. Answers
+// whether the attribute went last.
+bool InsertSorted(YMLParser::AttributeList& list, YAttribute* attribute)
 {
     const int32_t count = list.GetCount();
     try {
         if (count == 0 || CompareParsedNames(list[count - 1]->Name, attribute->Name) < 0) {
             list.Add(attribute);
-            return;
+            return true;
         }
         int32_t index = 0;
         while (index < count && CompareParsedNames(list[index]->Name, attribute->Name) < 0)
             ++index;
         list.Insert(index, attribute);
+        return index == count;
     } catch (...) {
         delete attribute;
         throw;
     }
 }
+
+// Elements of one kind give their attributes in the same order: two neighbours found in
+// order once are appended without comparing them again. The names come from the parser's
+// caches, so they are recognised by their storage, which the pairs kept here hold on to.
+class AttributeSorter
+{
+public:
+    void Insert(YMLParser::AttributeList& list, YAttribute* attribute)
+    {
+        const int32_t count = list.GetCount();
+        const bool remembered = count > 0 && count < Places;
+        if (remembered && attribute->Name.SharesWith(name_[count]) && list[count - 1]->Name.SharesWith(before_[count])) {
+            try {
+                list.Add(attribute);
+            } catch (...) {
+                delete attribute;
+                throw;
+            }
+            return;
+        }
+        if (InsertSorted(list, attribute) && remembered) {
+            before_[count] = list[count - 1]->Name;
+            name_[count] = attribute->Name;
+        }
+    }
+
+private:
+    static constexpr int32_t Places = 16;
+    YString before_[Places];
+    YString name_[Places];
+};
 
 // Element and attribute names repeat throughout a document: each distinct name gets one
 // shared string, so the tree holds counted copies instead of a block per occurrence.
@@ -664,14 +700,23 @@ public:
     // Texts longer than this many bytes are not kept.
     explicit NameCache(size_t longest) : longest_(longest < MaxKey ? longest : MaxKey) {}
 
-    YString Get(std::string_view bytes) { return Find(bytes, nullptr); }
+    ~NameCache()
+    {
+        for (Entry& entry : entries_)
+            entry.name.DropHolders(entry.credits);
+    }
+    NameCache(const NameCache&) = delete;
+    NameCache& operator=(const NameCache&) = delete;
+
+    YString Get(std::string_view bytes) { return Share(Find(bytes, nullptr)); }
     // The shared string itself, without a counted copy: valid until the next call. The last
     // answer is tried first (elements come in runs of one kind).
     const YString& Refer(std::string_view bytes)
     {
         if (last_ != nullptr && Holds(*last_, bytes))
             return last_->name;
-        return Find(bytes, &last_);
+        Entry* entry = Find(bytes, &last_);
+        return entry != nullptr ? entry->name : uncached_;
     }
 
     // Elements of one kind repeat their attributes in the same order, often with the same
@@ -680,29 +725,47 @@ public:
     YString GetAt(std::string_view bytes, size_t place)
     {
         if (place >= Places)
-            return Find(bytes, nullptr);
-        const Entry* guess = recent_[place];
+            return Share(Find(bytes, nullptr));
+        Entry* guess = recent_[place];
         if (guess != nullptr && Holds(*guess, bytes))
-            return guess->name;
-        return Find(bytes, &recent_[place]);
+            return Share(guess);
+        return Share(Find(bytes, &recent_[place]));
     }
 
 private:
     static constexpr size_t MaxKey = 32;
+    // References are taken this many at a time: a copy handed out costs no interlocked add.
+    static constexpr int32_t Batch = 64;
     struct Entry
     {
         YString name;
+        // References taken and not yet handed out.
+        int32_t credits = 0;
         uint8_t length = 0;
         // The bytes it was read from.
         char key[MaxKey] = {};
     };
 
-    const YString& Find(std::string_view bytes, const Entry** answered)
+    YString Share(Entry* entry)
+    {
+        if (entry == nullptr)
+            return uncached_;
+        if (entry->credits == 0) {
+            entry->name.AddHolders(Batch);
+            entry->credits = Batch;
+        }
+        --entry->credits;
+        return entry->name.ShareHeld();
+    }
+
+    // The entry that holds the bytes, made when missing; null when they are not kept, with
+    // the string in uncached_.
+    Entry* Find(std::string_view bytes, Entry** answered)
     {
         const size_t n = bytes.size();
         if (n == 0 || n > longest_) {
             uncached_ = FromBytes(bytes);
-            return uncached_;
+            return nullptr;
         }
         // Every byte goes into the hash (numbers differ in a few inner digits). Each hash
         // has two slots, so that two frequent names that clash do not keep replacing each
@@ -716,14 +779,17 @@ private:
             } else {
                 if (entry->length != 0 && (second->length == 0 || !(flip_ = !flip_)))
                     entry = second;
-                entry->name = FromBytes(bytes);
+                YString name = FromBytes(bytes);
+                entry->name.DropHolders(entry->credits);
+                entry->credits = 0;
+                entry->name = std::move(name);
                 entry->length = static_cast<uint8_t>(n);
                 std::memcpy(entry->key, bytes.data(), n);
             }
         }
         if (answered != nullptr)
             *answered = entry;
-        return entry->name;
+        return entry;
     }
 
     static constexpr uint32_t Size = 128;
@@ -780,8 +846,8 @@ private:
     size_t longest_;
     bool flip_ = false;
     Entry entries_[Size];
-    const Entry* recent_[Places] = {};
-    const Entry* last_ = nullptr;
+    Entry* recent_[Places] = {};
+    Entry* last_ = nullptr;
     // The last text too long to keep.
     YString uncached_;
 };
@@ -803,6 +869,7 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
     // Short values (units, ranges, flags, numbers as the writer gives them) repeat as much as
     // names do; longer ones rarely.
     NameCache values(24);
+    AttributeSorter sorter;
     int64_t nodes = 0;
     const int64_t maxNodes = tokenizer.Limits.MaxNodes;
     const auto countNode = [&nodes, maxNodes]() {
@@ -811,13 +878,16 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
     };
 
     for (;;) {
-        tokenizer.ReadTextUntil('<', text);
-        // Folded whitespace alone is one space.
-        if (!text.empty() && !(SkipsBlankText && text.size() == 1 && text[0] == ' ') &&
-            OnText(DecodedText(Entities, text)))
-            return true;
-        if (tokenizer.IsEnd())
-            break;
+        // Tags that follow each other directly have no text between them.
+        if (!tokenizer.TakeChar('<')) {
+            tokenizer.ReadTextUntil('<', text);
+            // Folded whitespace alone is one space.
+            if (!text.empty() && !(SkipsBlankText && text.size() == 1 && text[0] == ' ') &&
+                OnText(DecodedText(Entities, text)))
+                return true;
+            if (tokenizer.IsEnd())
+                break;
+        }
         seen = true;
 
         const char16_t c = tokenizer.NextSpecial();
@@ -864,7 +934,7 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
                 YAttribute* attribute = NodePool != nullptr
                                             ? new (*NodePool) YAttribute(std::move(attributeName), std::move(value))
                                             : new YAttribute(std::move(attributeName), std::move(value));
-                InsertSorted(attributes, attribute);
+                sorter.Insert(attributes, attribute);
             }
             if (tag.Closed) {
                 if (OnElement(*name, attributes, false))
@@ -927,7 +997,7 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
                 YAttribute* attribute = NodePool != nullptr
                                             ? new (*NodePool) YAttribute(std::move(attributeName), std::move(value))
                                             : new YAttribute(std::move(attributeName), std::move(value));
-                InsertSorted(attributes, attribute);
+                sorter.Insert(attributes, attribute);
             }
         }
 
