@@ -153,6 +153,9 @@ protected:
     // Set by a parser whose OnText drops text of whitespace alone: the parse then does not
     // make it (markup indented over many lines has one between every two tags).
     bool SkipsBlankText = false;
+    // Set by a parser whose OnText trims its text: the parse hands it over without the
+    // spaces that folding leaves at its ends.
+    bool TrimsText = false;
 };
 
 // Throws "Invalid file contents. " followed by the reason (code 256), each part translated.

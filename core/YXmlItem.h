@@ -37,8 +37,20 @@ public:
     YXmlNodePool(const YXmlNodePool&) = delete;
     YXmlNodePool& operator=(const YXmlNodePool&) = delete;
 
-    // Room for one object of that size (the node allocation's header included).
-    void* Allocate(size_t bytes);
+    // Room for one object of that size after its header, which names this pool.
+    void* Allocate(size_t bytes)
+    {
+        const size_t need = HeaderBytes + ((bytes + 15) & ~size_t{15});
+        if (cursor_ == nullptr || static_cast<size_t>(end_ - cursor_) < need)
+            return AllocateInNewChunk(bytes);
+        char* header = cursor_;
+        cursor_ += need;
+        ++live_;
+        *reinterpret_cast<YXmlNodePool**>(header) = this;
+        return header + HeaderBytes;
+    }
+    // Sixteen bytes keep an object as aligned as a heap block.
+    static constexpr size_t HeaderBytes = 16;
     // The creator lets go; the objects keep the pool alive.
     void Finish() noexcept;
     // One object is gone.
@@ -46,6 +58,7 @@ public:
 
 private:
     YXmlNodePool() = default;
+    void* AllocateInNewChunk(size_t bytes);
     ~YXmlNodePool();
     void Destroy() noexcept;
 
@@ -68,7 +81,7 @@ private:
 struct YXmlNodeAllocation
 {
     static void* operator new(size_t bytes);
-    static void* operator new(size_t bytes, YXmlNodePool& pool);
+    static void* operator new(size_t bytes, YXmlNodePool& pool) { return pool.Allocate(bytes); }
     static void operator delete(void* object) noexcept;
     // Only when a constructor throws.
     static void operator delete(void* object, YXmlNodePool& pool) noexcept;

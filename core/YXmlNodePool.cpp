@@ -16,7 +16,7 @@ struct alignas(16) NodeHeader
 {
     YXmlNodePool* pool;
 };
-static_assert(sizeof(NodeHeader) == 16);
+static_assert(sizeof(NodeHeader) == YXmlNodePool::HeaderBytes);
 
 constexpr size_t RoundUp16(size_t bytes)
 {
@@ -47,27 +47,21 @@ YXmlNodePool::~YXmlNodePool()
     }
 }
 
-void* YXmlNodePool::Allocate(size_t bytes)
+void* YXmlNodePool::AllocateInNewChunk(size_t bytes)
 {
     const size_t need = sizeof(NodeHeader) + RoundUp16(bytes);
-    if (static_cast<size_t>(end_ - cursor_) < need || cursor_ == nullptr) {
-        const size_t chunkBytes =
-            need + RoundUp16(sizeof(Chunk)) > nextChunkBytes_ ? need + RoundUp16(sizeof(Chunk)) : nextChunkBytes_;
-        auto* chunk = static_cast<Chunk*>(std::malloc(chunkBytes));
-        if (chunk == nullptr)
-            throw std::bad_alloc();
-        chunk->next = chunks_;
-        chunks_ = chunk;
-        cursor_ = reinterpret_cast<char*>(chunk) + RoundUp16(sizeof(Chunk));
-        end_ = reinterpret_cast<char*>(chunk) + chunkBytes;
-        if (nextChunkBytes_ < 32768)
-            nextChunkBytes_ *= 2;
-    }
-    auto* header = reinterpret_cast<NodeHeader*>(cursor_);
-    cursor_ += need;
-    ++live_;
-    header->pool = this;
-    return header + 1;
+    const size_t chunkBytes =
+        need + RoundUp16(sizeof(Chunk)) > nextChunkBytes_ ? need + RoundUp16(sizeof(Chunk)) : nextChunkBytes_;
+    auto* chunk = static_cast<Chunk*>(std::malloc(chunkBytes));
+    if (chunk == nullptr)
+        throw std::bad_alloc();
+    chunk->next = chunks_;
+    chunks_ = chunk;
+    cursor_ = reinterpret_cast<char*>(chunk) + RoundUp16(sizeof(Chunk));
+    end_ = reinterpret_cast<char*>(chunk) + chunkBytes;
+    if (nextChunkBytes_ < 32768)
+        nextChunkBytes_ *= 2;
+    return Allocate(bytes);
 }
 
 void YXmlNodePool::Finish() noexcept
@@ -97,11 +91,6 @@ void* YXmlNodeAllocation::operator new(size_t bytes)
     auto* header = static_cast<NodeHeader*>(memory);
     header->pool = nullptr;
     return header + 1;
-}
-
-void* YXmlNodeAllocation::operator new(size_t bytes, YXmlNodePool& pool)
-{
-    return pool.Allocate(bytes);
 }
 
 void YXmlNodeAllocation::operator delete(void* object) noexcept

@@ -40,34 +40,25 @@ char16_t FoldName(char16_t c)
     return c;
 }
 
-// The first c among text[from, size), or size.
-inline size_t FindIn(const char16_t* text, size_t from, size_t size, char16_t c)
+// The first c among bytes[from, size), or size.
+inline size_t FindIn(const char* bytes, size_t from, size_t size, char c)
 {
-    return YEncoding::Detail::FindUnit(text, from, size, c);
-}
-inline size_t FindIn(const char* text, size_t from, size_t size, char c)
-{
-    const void* found = from < size ? std::memchr(text + from, c, size - from) : nullptr;
-    return found != nullptr ? static_cast<size_t>(static_cast<const char*>(found) - text) : size;
+    const void* found = from < size ? std::memchr(bytes + from, c, size - from) : nullptr;
+    return found != nullptr ? static_cast<size_t>(static_cast<const char*>(found) - bytes) : size;
 }
 
-// Decodes the references of the table in place; unknown ones stay. Over bytes, the text
-// is ASCII (an accent may fold onto a name's letter: such text goes as units).
-template <class Unit>
-void DecodeEntities(const YXmlEntityTable& table, std::basic_string<Unit>& text)
+// Decodes the references of the table in place (no reference is shorter than its
+// character); unknown ones stay. Answers the new length.
+size_t DecodeEntities(const YXmlEntityTable& table, char16_t* text, size_t length)
 {
-    size_t at = FindIn(text.data(), 0, text.size(), Unit('&'));
-    if (at == text.size())
-        return;
-    std::basic_string<Unit> out;
-    out.reserve(text.size());
-    out.append(text, 0, at);
-    const size_t length = text.size();
+    size_t at = YEncoding::Detail::FindUnit(text, 0, length, u'&');
+    size_t out = at;
     while (at < length) {
-        if (text[at] != Unit('&')) {
+        if (text[at] != u'&') {
             // The run up to the next reference in one piece.
-            const size_t next = FindIn(text.data(), at, length, Unit('&'));
-            out.append(text, at, next - at);
+            const size_t next = YEncoding::Detail::FindUnit(text, at, length, u'&');
+            std::memmove(text + out, text + at, (next - at) * sizeof(char16_t));
+            out += next - at;
             at = next;
             continue;
         }
@@ -80,8 +71,7 @@ void DecodeEntities(const YXmlEntityTable& table, std::basic_string<Unit>& text)
             if (at + 1 + n > length)
                 continue;
             size_t k = 0;
-            while (k < n && FoldName(static_cast<char16_t>(text[at + 1 + k])) ==
-                                FoldName(static_cast<char16_t>(name[k])))
+            while (k < n && FoldName(text[at + 1 + k]) == FoldName(static_cast<char16_t>(name[k])))
                 ++k;
             if (k == n) {
                 matched = e;
@@ -89,26 +79,17 @@ void DecodeEntities(const YXmlEntityTable& table, std::basic_string<Unit>& text)
             }
         }
         if (matched < 0) {
-            out.push_back(Unit('&'));
+            text[out++] = u'&';
             ++at;
             continue;
         }
-        out.push_back(static_cast<Unit>(table.Entries[matched].Code));
+        text[out++] = static_cast<char16_t>(table.Entries[matched].Code);
         // "&", the name and one further character (the ";"), fewer at the end of the text.
         at += 1 + nameLength;
         if (at < length)
             ++at;
     }
-    text.swap(out);
-}
-
-YString FromUnits(std::u16string_view units)
-{
-    if (units.empty())
-        return YString();
-    if (units.size() == 1 && units[0] == u' ')
-        return YString(" ");
-    return YString(units);
+    return out;
 }
 
 // A string from the tokenizer's byte form.
@@ -124,33 +105,21 @@ YString FromBytes(std::string_view bytes)
     return text;
 }
 
-std::u16string UnitsOf(std::string_view bytes)
+// The text with its references decoded, in the string's own block.
+YString Decoded(const YXmlEntityTable& table, YString text)
 {
-    std::u16string units(bytes.size(), u'\0');
-    units.resize(YEncoding::Detail::UnitBytesToUnits(bytes, units.data()));
-    return units;
-}
-
-bool IsAscii(std::string_view bytes)
-{
-    for (const char c : bytes)
-        if (static_cast<uint8_t>(c) >= 0x80)
-            return false;
-    return true;
+    if (text.Find(u'&') < 0)
+        return text;
+    char16_t* units = text.MakeWritable(text.GetLength() + 1);
+    text.SetLength(static_cast<int>(DecodeEntities(table, units, static_cast<size_t>(text.GetLength()))));
+    return text;
 }
 
 // Bytes read as text or a value, with their references decoded.
-YString DecodedText(const YXmlEntityTable& table, std::string& bytes)
+YString DecodedText(const YXmlEntityTable& table, std::string_view bytes)
 {
-    if (FindIn(bytes.data(), 0, bytes.size(), '&') == bytes.size())
-        return FromBytes(bytes);
-    if (IsAscii(bytes)) {
-        DecodeEntities(table, bytes);
-        return FromBytes(bytes);
-    }
-    std::u16string units = UnitsOf(bytes);
-    DecodeEntities(table, units);
-    return FromUnits(units);
+    YString text = FromBytes(bytes);
+    return FindIn(bytes.data(), 0, bytes.size(), '&') == bytes.size() ? text : Decoded(table, std::move(text));
 }
 
 } // namespace
@@ -166,11 +135,7 @@ YXmlEntityTable::~YXmlEntityTable()
 
 YString YXmlDecodeEntities(const YXmlEntityTable& table, const YString& text)
 {
-    if (text.Find(u'&') < 0)
-        return text;
-    std::u16string units = text.ToStdU16();
-    DecodeEntities(table, units);
-    return FromUnits(units);
+    return Decoded(table, text);
 }
 
 void YThrowInvalidFileContents(const YString& reason)
@@ -597,11 +562,11 @@ namespace {
 
 bool IsNamed(std::string_view bytes, const char* name)
 {
-    const std::u16string text = UnitsOf(bytes);
-    const size_t n = std::strlen(name);
-    if (text.size() != n)
+    const YString text = FromBytes(bytes);
+    const int n = static_cast<int>(std::strlen(name));
+    if (text.GetLength() != n)
         return false;
-    for (size_t i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i)
         if (FoldName(text[i]) != FoldName(static_cast<char16_t>(name[i])))
             return false;
     return true;
@@ -821,7 +786,8 @@ private:
         }
         return hash ^ (hash >> 29);
     }
-    // Compared eight bytes at a time, without a call: the texts are short.
+    // Compared in a few word loads, the last one overlapping, without a call or a loop
+    // over single bytes: the texts are short.
     static bool Holds(const Entry& entry, std::string_view bytes)
     {
         const size_t n = bytes.size();
@@ -829,19 +795,22 @@ private:
             return false;
         const char* a = entry.key;
         const char* b = bytes.data();
-        size_t i = 0;
-        for (; i + 8 <= n; i += 8) {
-            uint64_t x;
-            uint64_t y;
-            std::memcpy(&x, a + i, 8);
-            std::memcpy(&y, b + i, 8);
-            if (x != y)
-                return false;
+        if (n >= 8) {
+            for (size_t i = 0; i + 8 < n; i += 8)
+                if (Load<uint64_t>(a + i) != Load<uint64_t>(b + i))
+                    return false;
+            return Load<uint64_t>(a + n - 8) == Load<uint64_t>(b + n - 8);
         }
-        for (; i < n; ++i)
-            if (a[i] != b[i])
-                return false;
-        return true;
+        if (n >= 4)
+            return Load<uint32_t>(a) == Load<uint32_t>(b) && Load<uint32_t>(a + n - 4) == Load<uint32_t>(b + n - 4);
+        return a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1];
+    }
+    template <class Word>
+    static Word Load(const char* at)
+    {
+        Word word;
+        std::memcpy(&word, at, sizeof word);
+        return word;
     }
     size_t longest_;
     bool flip_ = false;
@@ -882,9 +851,15 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
         if (!tokenizer.TakeChar('<')) {
             tokenizer.ReadTextUntil('<', text);
             // Folded whitespace alone is one space.
-            if (!text.empty() && !(SkipsBlankText && text.size() == 1 && text[0] == ' ') &&
-                OnText(DecodedText(Entities, text)))
-                return true;
+            if (!text.empty() && !(SkipsBlankText && text.size() == 1 && text[0] == ' ')) {
+                std::string_view piece = text;
+                if (TrimsText) {
+                    piece.remove_prefix(piece.front() == ' ' ? 1 : 0);
+                    piece.remove_suffix(!piece.empty() && piece.back() == ' ' ? 1 : 0);
+                }
+                if (!piece.empty() && OnText(DecodedText(Entities, piece)))
+                    return true;
+            }
             if (tokenizer.IsEnd())
                 break;
         }

@@ -44,6 +44,7 @@ public:
     {
         NodePool = YXmlNodePool::Create();
         SkipsBlankText = true;
+        TrimsText = true;
     }
     ~YXMLParser() override { NodePool->Finish(); }
     YXMLParser(const YXMLParser&) = delete;
