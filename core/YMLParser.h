@@ -139,6 +139,7 @@ public:
 
     ~YMLParser() override;
 
+    // The attribute objects stay the parse's: an event may take their names and values.
     virtual bool OnElement(const YString& name, AttributeList& attributes, bool closing) = 0;
     // The base ignores the text.
     virtual bool OnText(const YString& text);

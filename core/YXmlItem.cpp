@@ -63,9 +63,20 @@ YXmlItem* CurrentOrThrow(YXmlItem* current)
 
 namespace YLibraryInternals {
 
+namespace {
+
+YAttribute* NewAttributeArray(int32_t places, YXmlNodePool* pool)
+{
+    const size_t bytes = static_cast<size_t>(places) * sizeof(YAttribute);
+    void* block = pool != nullptr ? YXmlNodeAllocation::operator new(bytes, *pool) : YXmlNodeAllocation::operator new(bytes);
+    return static_cast<YAttribute*>(block);
+}
+
+} // namespace
+
 int32_t YXmlAttributeList::FindSorted(const YString& name) const
 {
-    return YContainer::BinarySearch(0, count_ - 1, [&](int32_t i) { return YCompareNames(items_[i]->Name, name); });
+    return YContainer::BinarySearch(0, count_ - 1, [&](int32_t i) { return YCompareNames(items_[i].Name, name); });
 }
 
 void YXmlAttributeList::Adopt(YAttribute* const* attributes, int32_t count, YXmlNodePool* pool)
@@ -73,58 +84,51 @@ void YXmlAttributeList::Adopt(YAttribute* const* attributes, int32_t count, YXml
     YASSERT(count_ == 0);
     if (count <= 0)
         return;
-    const size_t bytes = static_cast<size_t>(count) * sizeof(YAttribute*);
-    void* block = pool != nullptr ? YXmlNodeAllocation::operator new(bytes, *pool) : YXmlNodeAllocation::operator new(bytes);
+    YAttribute* block = NewAttributeArray(count, pool);
     YXmlNodeAllocation::operator delete(items_);
-    items_ = static_cast<YAttribute**>(block);
-    std::memcpy(static_cast<void*>(items_), attributes, bytes);
+    items_ = block;
+    for (int32_t i = 0; i < count; ++i)
+        ::new (static_cast<void*>(items_ + i)) YAttribute(std::move(attributes[i]->Name), std::move(attributes[i]->Value));
     count_ = count;
     capacity_ = count;
 }
 
-void YXmlAttributeList::Insert(int32_t index, YAttribute* attribute)
+void YXmlAttributeList::Insert(int32_t index, YString name, YString value)
 {
     YASSERT(index >= 0 && index <= count_);
     if (count_ == capacity_) {
-        if (count_ >= YContainer::MaxCount) {
-            delete attribute;
+        if (count_ >= YContainer::MaxCount)
             YThrowOutOfMemory();
-        }
         const int32_t places = capacity_ < 2 ? 2 : capacity_ * 2;
-        void* block = nullptr;
-        try {
-            block = YXmlNodeAllocation::operator new(static_cast<size_t>(places) * sizeof(YAttribute*));
-        } catch (...) {
-            delete attribute;
-            throw;
-        }
+        YAttribute* block = NewAttributeArray(places, nullptr);
+        // Strings move by their bytes: the old places are then simply forgotten.
         if (count_ > 0)
-            std::memcpy(block, items_, static_cast<size_t>(count_) * sizeof(YAttribute*));
+            std::memcpy(static_cast<void*>(block), static_cast<const void*>(items_),
+                        static_cast<size_t>(count_) * sizeof(YAttribute));
         YXmlNodeAllocation::operator delete(items_);
-        items_ = static_cast<YAttribute**>(block);
+        items_ = block;
         capacity_ = places;
     }
-    std::memmove(static_cast<void*>(items_ + index + 1), items_ + index,
-                 static_cast<size_t>(count_ - index) * sizeof(YAttribute*));
-    items_[index] = attribute;
+    std::memmove(static_cast<void*>(items_ + index + 1), static_cast<const void*>(items_ + index),
+                 static_cast<size_t>(count_ - index) * sizeof(YAttribute));
+    ::new (static_cast<void*>(items_ + index)) YAttribute(std::move(name), std::move(value));
     ++count_;
 }
 
 void YXmlAttributeList::RemoveAt(int32_t index)
 {
     YASSERT(index >= 0 && index < count_);
-    YAttribute* attribute = items_[index];
-    std::memmove(static_cast<void*>(items_ + index), items_ + index + 1,
-                 static_cast<size_t>(count_ - index - 1) * sizeof(YAttribute*));
+    items_[index].~YAttribute();
+    std::memmove(static_cast<void*>(items_ + index), static_cast<const void*>(items_ + index + 1),
+                 static_cast<size_t>(count_ - index - 1) * sizeof(YAttribute));
     --count_;
-    delete attribute;
 }
 
 void YXmlAttributeList::Release(YStringReleases& releases) noexcept
 {
     for (int32_t i = 0; i < count_; ++i) {
-        releases.Take(items_[i]->Name);
-        releases.Take(items_[i]->Value);
+        releases.Take(items_[i].Name);
+        releases.Take(items_[i].Value);
     }
     Clear();
 }
@@ -132,7 +136,7 @@ void YXmlAttributeList::Release(YStringReleases& releases) noexcept
 void YXmlAttributeList::Clear() noexcept
 {
     for (int32_t i = 0; i < count_; ++i)
-        delete items_[i];
+        items_[i].~YAttribute();
     YXmlNodeAllocation::operator delete(items_);
     items_ = nullptr;
     count_ = 0;
@@ -191,7 +195,10 @@ void YXmlItem::SetAttribute(const YString& name, const YString& value)
         else
             hi = mid;
     }
-    attributes_.Insert(lo, new YAttribute(name, value));
+    attributes_.Insert(lo, name, value);
+    // The found attribute moved up with the others.
+    if (attributeCache_ >= lo)
+        ++attributeCache_;
 }
 
 void YXmlItem::SetAttribute(const YString& name, int32_t value)
@@ -224,28 +231,28 @@ void YXmlItem::RemoveAttribute(const YString& name)
     const int32_t found = FindAttributeIndex(name);
     if (found < 0)
         return;
-    attributeCache_ = nullptr;
+    attributeCache_ = -1;
     attributes_.RemoveAt(found);
 }
 
 void YXmlItem::ClearAttributes()
 {
-    attributeCache_ = nullptr;
+    attributeCache_ = -1;
     attributes_.Clear();
 }
 
 bool YXmlItem::HasAttribute(const YString& name)
 {
     const int32_t found = FindAttributeIndex(name);
-    attributeCache_ = found >= 0 ? attributes_[found] : nullptr;
+    attributeCache_ = found;
     return found >= 0;
 }
 
 YString YXmlItem::GetCachedAttribute() const
 {
-    if (attributeCache_ == nullptr)
+    if (attributeCache_ < 0)
         ThrowMessage("There is no attribute in the cache. Previous call to HasAttribute probably did not succeed.");
-    return attributeCache_->Value;
+    return attributes_[attributeCache_]->Value;
 }
 
 YString YXmlItem::GetAttribute(const YString& name, const YString& defaultValue) const
@@ -331,7 +338,7 @@ YXmlItem* YXmlItem::FindSubItemWithAttribute(const YString& name, const YString&
     for (YXmlItem* item : subItems_) {
         if (!SameName(item->Name, name) || !item->HasAttribute(attributeName))
             continue;
-        if (SameName(item->attributeCache_->Value, value))
+        if (SameName(item->GetCachedAttribute(), value))
             return item;
     }
     return nullptr;
@@ -408,7 +415,7 @@ void YXmlItem::Delete()
 
 void YXmlItem::Reset()
 {
-    attributeCache_ = nullptr;
+    attributeCache_ = -1;
     subItemCache_ = nullptr;
     attributes_.Clear();
     subItems_.Clear();
@@ -446,8 +453,8 @@ void YXmlItem::Assign(const YXmlItem& other)
 
 void YXmlItem::CopyAttributes(const YXmlItem& source)
 {
-    for (const YAttribute* attribute : source.attributes_)
-        attributes_.Add(new YAttribute(*attribute));
+    for (const YAttribute& attribute : source.attributes_)
+        attributes_.Add(attribute.Name, attribute.Value);
 }
 
 void YXmlItem::CopySubItems(const YXmlItem& source, YXmlItem* parent, int32_t level)
@@ -508,9 +515,9 @@ void YXmlItem::RandomMix(YXmlItem& other, bool recursive)
         item->CopyAttributes(*theirs);
     }
 
-    for (const YAttribute* attribute : other.attributes_)
+    for (const YAttribute& attribute : other.attributes_)
         if ((Draw() & 1) != 0)
-            SetAttribute(attribute->Name, attribute->Value);
+            SetAttribute(attribute.Name, attribute.Value);
 }
 
 // --- Iterators ---

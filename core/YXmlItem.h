@@ -100,9 +100,9 @@ struct YAttribute : YLibraryInternals::YXmlNodeAllocation
 };
 
 namespace YLibraryInternals {
-// The attributes of one item: an owning array of pointers, sorted by name. The reader takes
-// the array, like the attributes themselves, from the document's pool; every other change
-// grows it on the heap.
+// The attributes of one item, sorted by name, side by side in one array. The reader makes
+// the array, of exactly their number, in the document's pool; every other change grows it
+// on the heap.
 class YXmlAttributeList
 {
 public:
@@ -112,31 +112,31 @@ public:
     YXmlAttributeList& operator=(const YXmlAttributeList&) = delete;
 
     int32_t GetCount() const { return count_; }
+    // Valid until the list changes.
     YAttribute* operator[](int32_t index) const
     {
         YASSERT(index >= 0 && index < count_);
-        return items_[index];
+        return items_ + index;
     }
-    YAttribute* const* begin() const { return items_; }
-    YAttribute* const* end() const { return items_ + count_; }
+    const YAttribute* begin() const { return items_; }
+    const YAttribute* end() const { return items_ + count_; }
 
     // An index holding the name (the library's sorted-list search), or -1.
     int32_t FindSorted(const YString& name) const;
-    // Takes the attributes of an empty list in order, in storage of exactly their number
-    // (from the pool when one is given). Nothing is taken when it throws.
+    // Takes the names and values of the attributes, in order, into an empty list, in storage
+    // of exactly their number (from the pool when one is given); the attributes are left
+    // empty. Nothing is taken when it throws.
     void Adopt(YAttribute* const* attributes, int32_t count, YXmlNodePool* pool);
-    // Take the attribute; when the list cannot grow, the attribute is destroyed and the
-    // failure thrown.
-    void Add(YAttribute* attribute) { Insert(count_, attribute); }
-    void Insert(int32_t index, YAttribute* attribute);
-    // Destroys the attribute at the index.
+    // The strings are taken first: they may be this list's own.
+    void Add(YString name, YString value) { Insert(count_, std::move(name), std::move(value)); }
+    void Insert(int32_t index, YString name, YString value);
     void RemoveAt(int32_t index);
     void Clear() noexcept;
     // Clear, the attributes' strings going to the releases.
     void Release(YStringReleases& releases) noexcept;
 
 private:
-    YAttribute** items_ = nullptr;
+    YAttribute* items_ = nullptr;
     int32_t count_ = 0;
     int32_t capacity_ = 0;
 };
@@ -278,7 +278,8 @@ private:
     int32_t level_ = 0;
     YList<YXmlItem, 2> subItems_;
     YLibraryInternals::YXmlAttributeList attributes_;
-    YAttribute* attributeCache_ = nullptr;
+    // The index HasAttribute found, or -1.
+    int32_t attributeCache_ = -1;
     YXmlItem* subItemCache_ = nullptr;
     YCallbackSlot callback_;
 };

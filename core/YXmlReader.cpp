@@ -3,8 +3,10 @@
 #include <bit>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <new>
 #include <utility>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -610,20 +612,15 @@ inline int CompareParsedNames(const YString& a, const YString& b)
 bool InsertSorted(YMLParser::AttributeList& list, YAttribute* attribute)
 {
     const int32_t count = list.GetCount();
-    try {
-        if (count == 0 || CompareParsedNames(list[count - 1]->Name, attribute->Name) < 0) {
-            list.Add(attribute);
-            return true;
-        }
-        int32_t index = 0;
-        while (index < count && CompareParsedNames(list[index]->Name, attribute->Name) < 0)
-            ++index;
-        list.Insert(index, attribute);
-        return index == count;
-    } catch (...) {
-        delete attribute;
-        throw;
+    if (count == 0 || CompareParsedNames(list[count - 1]->Name, attribute->Name) < 0) {
+        list.Add(attribute);
+        return true;
     }
+    int32_t index = 0;
+    while (index < count && CompareParsedNames(list[index]->Name, attribute->Name) < 0)
+        ++index;
+    list.Insert(index, attribute);
+    return index == count;
 }
 
 // Elements of one kind give their attributes in the same order: two neighbours found in
@@ -637,12 +634,7 @@ public:
         const int32_t count = list.GetCount();
         const bool remembered = count > 0 && count < Places;
         if (remembered && attribute->Name.SharesWith(name_[count]) && list[count - 1]->Name.SharesWith(before_[count])) {
-            try {
-                list.Add(attribute);
-            } catch (...) {
-                delete attribute;
-                throw;
-            }
+            list.Add(attribute);
             return;
         }
         if (InsertSorted(list, attribute) && remembered) {
@@ -830,7 +822,24 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
     std::string text;
     std::string word;
     YMLTokenizer::StartTag tag;
+    // The attribute objects are the parse's, made once and filled anew for every tag; the
+    // list only borrows them.
     AttributeList attributes;
+    std::vector<std::unique_ptr<YAttribute>> shells;
+    size_t shellsUsed = 0;
+    struct Borrowed
+    {
+        AttributeList& list;
+        ~Borrowed() { list.DetachAll(); }
+    } borrowed{attributes};
+    const auto makeAttribute = [&shells, &shellsUsed](YString&& name, YString&& value) {
+        if (shellsUsed == shells.size())
+            shells.push_back(std::make_unique<YAttribute>());
+        YAttribute* attribute = shells[shellsUsed++].get();
+        attribute->Name = std::move(name);
+        attribute->Value = std::move(value);
+        return attribute;
+    };
     // Element names apart from attribute names: a start tag's name is used by reference
     // while its attributes are looked up.
     NameCache elements(32);
@@ -906,10 +915,7 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
                 YString attributeName = names.GetAt(tag.Parts[i], i / 2);
                 countNode();
                 YString value = values.GetAt(tag.Parts[i + 1], i / 2);
-                YAttribute* attribute = NodePool != nullptr
-                                            ? new (*NodePool) YAttribute(std::move(attributeName), std::move(value))
-                                            : new YAttribute(std::move(attributeName), std::move(value));
-                sorter.Insert(attributes, attribute);
+                sorter.Insert(attributes, makeAttribute(std::move(attributeName), std::move(value)));
             }
             if (tag.Closed) {
                 if (OnElement(*name, attributes, false))
@@ -969,10 +975,7 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
                     value = FindIn(text.data(), 0, text.size(), '&') == text.size() ? values.Get(text)
                                                                                      : DecodedText(Entities, text);
                 }
-                YAttribute* attribute = NodePool != nullptr
-                                            ? new (*NodePool) YAttribute(std::move(attributeName), std::move(value))
-                                            : new YAttribute(std::move(attributeName), std::move(value));
-                sorter.Insert(attributes, attribute);
+                sorter.Insert(attributes, makeAttribute(std::move(attributeName), std::move(value)));
             }
         }
 
@@ -988,8 +991,8 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
                 }
             }
         }
-        if (attributes.GetCount() > 0)
-            attributes.Clear();
+        attributes.DetachAll();
+        shellsUsed = 0;
     }
     return seen;
 }
@@ -1020,14 +1023,12 @@ bool YXMLParser::OnElement(const YString& name, AttributeList& attributes, bool 
         Started = true;
     }
     ++Depth;
-    Current->attributeCache_ = nullptr;
+    Current->attributeCache_ = -1;
     Current->attributes_.Clear();
-    // Storage of the exact size for the item, from the document's pool; the parser keeps its
-    // own for the next element.
-    if (attributes.GetCount() > 0) {
+    // Storage of the exact size for the item, from the document's pool; the names and values
+    // move there.
+    if (attributes.GetCount() > 0)
         Current->attributes_.Adopt(attributes.begin(), attributes.GetCount(), NodePool);
-        attributes.DetachAll();
-    }
     return false;
 }
 
