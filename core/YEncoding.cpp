@@ -486,6 +486,26 @@ int32_t PlainRunEnd(const uint8_t* bytes, int32_t at, int32_t filled)
     return at;
 }
 
+// The end of the run of bytes below 0x80 other than 0 and 0x0D (line feeds included).
+int32_t JoinedRunEnd(const uint8_t* bytes, int32_t at, int32_t filled)
+{
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i carriageReturn = _mm_set1_epi8(0x0D);
+    while (filled - at >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+        const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, zero), _mm_cmpeq_epi8(v, carriageReturn)), v);
+        const int mask = _mm_movemask_epi8(stops);
+        if (mask != 0)
+            return at + std::countr_zero(static_cast<unsigned>(mask));
+        at += 16;
+    }
+#endif
+    while (at < filled && bytes[at] < 0x80 && bytes[at] != 0x00 && bytes[at] != 0x0D)
+        ++at;
+    return at;
+}
+
 // Plain bytes (below 0x80) are their own units.
 void WidenRun(const uint8_t* in, size_t run, char16_t* out)
 {
@@ -648,7 +668,7 @@ size_t YEncoding::Detail::CountUnitBytes(std::string_view bytes)
     return n;
 }
 
-bool YTextReader::ReadLineBytes(std::string& storage, std::string_view& line, size_t maxUnits)
+bool YTextReader::ReadLineBytes(std::string& storage, std::string_view& line, size_t maxUnits, bool joined)
 {
     line = {};
     if (codec_ != &UTF8Codec::Instance) {
@@ -663,7 +683,22 @@ bool YTextReader::ReadLineBytes(std::string& storage, std::string_view& line, si
         return true;
     }
     // Most lines lie whole and plain in the buffer: they are used where they lie.
-    {
+    if (joined) {
+        const int32_t at = source_.position;
+        const int32_t end = JoinedRunEnd(source_.buffer, at, source_.filled);
+        if (end > at && std::memchr(source_.buffer + at, 0x0A, static_cast<size_t>(end - at)) != nullptr) {
+            // Up to the last line feed of the run.
+            const auto* bytes = reinterpret_cast<const char*>(source_.buffer);
+            size_t length = static_cast<size_t>(end - at);
+            while (bytes[at + static_cast<int32_t>(length) - 1] != 0x0A)
+                --length;
+            if (length - 1 <= maxUnits) {
+                line = std::string_view(bytes + at, length - 1);
+                source_.position = at + static_cast<int32_t>(length);
+                return true;
+            }
+        }
+    } else {
         const int32_t at = source_.position;
         const int32_t end = PlainRunEnd(source_.buffer, at, source_.filled);
         if (end < source_.filled && source_.buffer[end] == 0x0A) {

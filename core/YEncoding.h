@@ -273,7 +273,11 @@ public:
     // the buffered bytes: a view of the buffer itself when it holds the line whole and plain,
     // else of storage. Valid until the next read. Stops early once the line holds more than
     // maxUnits units, leaving the rest unread.
-    bool ReadLineBytes(std::string& storage, std::string_view& line, size_t maxUnits);
+    // Joined, the view may hold several whole lines that lie plain in the buffer, each but
+    // the last ended by its line feed.
+    bool ReadLineBytes(std::string& storage, std::string_view& line, size_t maxUnits, bool joined = false);
+    // Puts back the last count bytes of a joined read (still in the buffer), for a new codec.
+    void Unread(size_t count) { source_.position -= static_cast<int32_t>(count); }
 
     const YEncoding::Codec& GetCodec() const { return *codec_; }
     // The bytes already buffered stay and are decoded by the new codec.

@@ -14,6 +14,9 @@
 #include "core/YXmlItem.h"
 
 class YTextReader;
+namespace YEncoding {
+class Codec;
+}
 
 // Bounds that no real document reaches and no hostile one may exceed.
 struct YMarkupLimits
@@ -30,8 +33,8 @@ struct YMarkupLimits
 
 // Reads over the lines in a byte form of their own (YEncoding::Detail::AppendUnitBytes):
 // ASCII characters are single bytes there, so that the scans go a byte at a time, and
-// plain UTF-8 lines are read where the reader buffered them. Class sets and stop characters
-// are ASCII; characters from 128 on are word characters.
+// plain UTF-8 lines are read where the reader buffered them, several at a time. Class sets
+// are ASCII and stop characters printable ASCII; characters from 128 on are word characters.
 class YMLTokenizer
 {
 public:
@@ -82,6 +85,9 @@ public:
     // Past a bound the reads throw "Invalid file contents. " with the reason.
     YMarkupLimits Limits;
     YTextReader* GetReader() const { return reader_; }
+    // Replaces the reader's codec (there must be a reader): the lines after the current one
+    // are decoded with it.
+    void SetReaderCodec(const YEncoding::Codec& codec);
 
     // The same reads into a caller's buffer in the byte form (the parser's allocation-free
     // path). The text reads answer whether the stop character was found.
@@ -119,6 +125,10 @@ private:
     size_t WordEnd(size_t from) const;
     // Throws when a text read grew past the value bound.
     void CheckValue(std::string_view out) const;
+    // Lines from a reader come several at a time, joined by their line feeds: such a line
+    // feed stands for a line end.
+    bool IsLineEnd(size_t at) const { return reader_ != nullptr && line_[at] == '\n'; }
+    void AppendWithoutLineEnds(std::string_view piece, std::string& out) const;
 
     YTextReader* reader_;
     uint8_t classes_[256];

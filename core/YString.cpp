@@ -212,30 +212,6 @@ YString::YString(std::u16string_view text) : YString()
         *this = CopyFromWide(text.data(), static_cast<int>(text.size()));
 }
 
-YString& YString::operator=(const YString& other) noexcept
-{
-    other.AddRef();
-    Release();
-    data_ = other.data_;
-    length_ = other.length_;
-    flags_ = other.flags_ & 1;
-    return *this;
-}
-
-YString& YString::operator=(YString&& other) noexcept
-{
-    if (this != &other) {
-        Release();
-        data_ = other.data_;
-        length_ = other.length_;
-        flags_ = other.flags_ & 1;
-        other.data_ = YEmptyLiteral;
-        other.length_ = 0;
-        other.flags_ = 1;
-    }
-    return *this;
-}
-
 void YString::Borrow(const char* text) noexcept
 {
     const size_t length = std::strlen(text);

@@ -61,8 +61,28 @@ public:
         other.flags_ = 1;
     }
     ~YString() { Release(); }
-    YString& operator=(const YString& other) noexcept;
-    YString& operator=(YString&& other) noexcept;
+    YString& operator=(const YString& other) noexcept
+    {
+        other.AddRef();
+        Release();
+        data_ = other.data_;
+        length_ = other.length_;
+        flags_ = other.flags_ & 1;
+        return *this;
+    }
+    YString& operator=(YString&& other) noexcept
+    {
+        if (this != &other) {
+            Release();
+            data_ = other.data_;
+            length_ = other.length_;
+            flags_ = other.flags_ & 1;
+            other.data_ = YEmptyLiteral;
+            other.length_ = 0;
+            other.flags_ = 1;
+        }
+        return *this;
+    }
 
     // Sets the literal without releasing the old contents (construction only).
     void Borrow(const char* text) noexcept;

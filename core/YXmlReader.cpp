@@ -175,21 +175,23 @@ char LowerAZ(char c)
 
 namespace {
 
-// The first double quote or ampersand from `from`, or size.
+// The first double quote, ampersand or line feed from `from`, or size.
 size_t QuoteOrReference(const char* bytes, size_t from, size_t size)
 {
 #if defined(__SSE2__)
     const __m128i quote = _mm_set1_epi8('"');
     const __m128i ampersand = _mm_set1_epi8('&');
+    const __m128i lineFeed = _mm_set1_epi8('\n');
     for (; from + 16 <= size; from += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + from));
-        const unsigned mask = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, ampersand))));
+        const __m128i stops =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, ampersand)), _mm_cmpeq_epi8(v, lineFeed));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stops));
         if (mask != 0)
             return from + static_cast<size_t>(std::countr_zero(mask));
     }
 #endif
-    while (from < size && bytes[from] != '"' && bytes[from] != '&')
+    while (from < size && bytes[from] != '"' && bytes[from] != '&' && bytes[from] != '\n')
         ++from;
     return from;
 }
@@ -243,6 +245,33 @@ size_t YMLTokenizer::WordEnd(size_t from) const
     return from;
 }
 
+void YMLTokenizer::AppendWithoutLineEnds(std::string_view piece, std::string& out) const
+{
+    if (reader_ == nullptr) {
+        out.append(piece);
+        return;
+    }
+    size_t at = 0;
+    for (;;) {
+        const size_t end = FindIn(piece.data(), at, piece.size(), '\n');
+        out.append(piece.substr(at, end - at));
+        if (end == piece.size())
+            return;
+        at = end + 1;
+    }
+}
+
+void YMLTokenizer::SetReaderCodec(const YEncoding::Codec& codec)
+{
+    // Lines read together past the current one go back to the reader, for the new codec.
+    const size_t end = FindIn(line_.data(), position_, line_.size(), '\n');
+    if (end < line_.size()) {
+        reader_->Unread(line_.size() - end);
+        line_ = line_.substr(0, end);
+    }
+    reader_->SetCodec(codec);
+}
+
 void YMLTokenizer::CheckValue(std::string_view out) const
 {
     if (UnitsExceed(out, Limits.MaxValueUnits))
@@ -257,7 +286,7 @@ bool YMLTokenizer::FetchLine()
             return false;
         }
         position_ = 0;
-        if (!reader_->ReadLineBytes(storage_, line_, Limits.MaxLineUnits)) {
+        if (!reader_->ReadLineBytes(storage_, line_, Limits.MaxLineUnits, true)) {
             line_ = {};
             end_ = true;
             return false;
@@ -312,7 +341,8 @@ std::string_view YMLTokenizer::ReadWordView()
     const size_t size = line_.size();
     position_ = WordEnd(position_);
     const std::string_view word(bytes + start, position_ - start);
-    if (position_ < size && ClassOf(bytes[position_]) == Whitespace)
+    // A line feed stands for the line end, which the next read still has to cross.
+    if (position_ < size && ClassOf(bytes[position_]) == Whitespace && !IsLineEnd(position_))
         ++position_;
     return word;
 }
@@ -322,7 +352,7 @@ bool YMLTokenizer::ReadUntilCharInLine(char stop, std::string_view& out)
     if (position_ >= line_.size())
         return false;
     const size_t found = FindIn(line_.data(), position_, line_.size(), stop);
-    if (found == line_.size())
+    if (found == line_.size() || (reader_ != nullptr && FindIn(line_.data(), position_, found, '\n') != found))
         return false;
     out = line_.substr(position_, found - position_);
     CheckValue(out);
@@ -486,7 +516,7 @@ void YMLTokenizer::ReadUntilChar(char stop, bool fold, std::string& out)
         if (!FetchLine())
             ThrowNoDelimiter();
         const size_t found = FindIn(line_.data(), position_, line_.size(), stop);
-        out.append(line_.substr(position_, found - position_));
+        AppendWithoutLineEnds(line_.substr(position_, found - position_), out);
         CheckValue(out);
         if (found != line_.size()) {
             position_ = found + 1;
@@ -986,7 +1016,7 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
             // A declaration that names an encoding switches the reader's codec for what follows.
             for (const YAttribute* attribute : attributes) {
                 if (attribute->Name.GetLength() == 8 && YCompareNames(attribute->Name, YString("encoding")) == 0) {
-                    tokenizer.GetReader()->SetCodec(YEncoding::GetCodec(attribute->Value));
+                    tokenizer.SetReaderCodec(YEncoding::GetCodec(attribute->Value));
                     break;
                 }
             }

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "core/YEncoding.h"
 #include "core/YMLParser.h"
 #include "core/YObject.h"
 #include "core/YXmlItem.h"
@@ -201,6 +202,12 @@ TEST(YXmlReadWriteTest, DeclaredEncodingSwitchesTheDecoder)
     YXmlItem item;
     ASSERT_TRUE(Parse(item, "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<r v=\"caf\xE9\"/>"));
     EXPECT_EQ(item.GetAttribute("v"), YString(u"caf\u00e9"));
+
+    // The lines after the declaration's are decoded anew, also when they were read ahead
+    // with it: "AB" is one UTF-16 unit here, not two letters.
+    const std::string rest("AB\n\0<\0/\0r\0>\0", 12);
+    ASSERT_TRUE(Parse(item, "<!-- first -->\n<?xml version=\"1.0\" encoding=\"utf-16\"?><r>\n" + rest));
+    EXPECT_EQ(item.Text, YString(u"\u4241"));
 }
 
 TEST(YXmlReadWriteTest, EmptyAndElementlessInput)
@@ -519,7 +526,28 @@ TEST(YXmlReadWriteTest, SaveToFileReplacesTheFileOnlyWhenTheWriteSucceeds)
     EXPECT_THROW(back.LoadFromFile(YString::CopyFromAnsi(("Z:" + posix + ".missing").c_str())), YException);
 }
 
-// --- Tokenizer over one text (the rich-text parser's use) ---
+// --- Tokenizer over a reader and over one text (the rich-text parser's use) ---
+
+TEST(YXmlReadWriteTest, TokenizerLineEndsAreWhitespaceAndVanishFromExactReads)
+{
+    // Over a reader a line end separates words and vanishes from an exact read; in one
+    // text a line feed is an ordinary character below 33.
+    for (const bool overReader : {true, false}) {
+        SCOPED_TRACE(overReader);
+        const std::string text = "first\nword\nnext<ab\ncd\"\n";
+        StreamOf stream(text);
+        YTextReader reader(stream, YString("utf-8"), 1024);
+        YMLTokenizer tokenizer = overReader ? YMLTokenizer(&reader) : YMLTokenizer(YString::CopyFromAnsi(text.c_str()));
+        tokenizer.SetCharClasses(YString(), YString("<\""));
+        EXPECT_EQ(Str(tokenizer.ReadWord()), "first");
+        EXPECT_EQ(Str(tokenizer.ReadWord()), "word");
+        // The word's reader line ended; one text's line feed went with the word.
+        EXPECT_EQ(Str(tokenizer.ReadTextUntil(u'<')), overReader ? " next" : "next");
+        EXPECT_EQ(Str(tokenizer.ReadUntilChar(u'"', false)), overReader ? "abcd" : "ab\ncd");
+    }
+}
+
+
 
 TEST(YXmlReadWriteTest, TokenizerOverOneText)
 {
