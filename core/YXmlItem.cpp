@@ -151,7 +151,8 @@ YXmlItem::YXmlItem(const YString& name) : Name(name) {}
 
 YXmlItem::~YXmlItem()
 {
-    callback_.Reset();
+    if (callback_.IsSet())
+        callback_.Reset();
     // A read tree shares a few names among all its items: they are given back in bulk.
     if (attributes_.GetCount() > 0 || subItems_.GetCount() > 0) {
         YStringReleases releases;
@@ -163,7 +164,8 @@ void YXmlItem::ReleaseContents(YStringReleases& releases) noexcept
 {
     attributes_.Release(releases);
     for (YXmlItem* item : subItems_) {
-        item->callback_.Reset();
+        if (item->callback_.IsSet())
+            item->callback_.Reset();
         item->ReleaseContents(releases);
         releases.Take(item->Name);
         releases.Take(item->Text);

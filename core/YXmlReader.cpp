@@ -941,12 +941,17 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
         if (tokenizer.ScanStartTag(tag)) {
             countNode();
             name = &elements.Refer(tag.Name);
-            for (size_t i = 0; i < tag.Parts.size(); i += 2) {
-                YString attributeName = names.GetAt(tag.Parts[i], i / 2);
+            const size_t count = tag.Parts.size() / 2;
+            while (shells.size() < count)
+                shells.push_back(std::make_unique<YAttribute>());
+            for (size_t i = 0; i < count; ++i) {
+                YAttribute* attribute = shells[i].get();
+                attribute->Name = names.GetAt(tag.Parts[2 * i], i);
                 countNode();
-                YString value = values.GetAt(tag.Parts[i + 1], i / 2);
-                sorter.Insert(attributes, makeAttribute(std::move(attributeName), std::move(value)));
+                attribute->Value = values.GetAt(tag.Parts[2 * i + 1], i);
+                sorter.Insert(attributes, attribute);
             }
+            shellsUsed = count;
             if (tag.Closed) {
                 if (OnElement(*name, attributes, false))
                     return true;
