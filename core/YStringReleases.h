@@ -16,26 +16,31 @@ public:
     // Takes over the string's hold on its block; the string is left empty.
     void Take(YString& text) noexcept
     {
-        if (!text.IsLiteral()) {
-            YString::Block* block = text.GetBlock();
-            // A block held by this string alone (no one else can add a holder) goes at once.
-            if (block->refCount.Get() == 1) {
-                YString::FreeBlock(block);
-                text.data_ = YEmptyLiteral;
-                text.length_ = 0;
-                text.flags_ = 1;
-                return;
-            }
-            Slot& slot = slots_[(reinterpret_cast<uintptr_t>(block) >> 4) % Slots];
-            if (slot.block != block) {
-                Give(slot);
-                slot.block = block;
-            }
-            ++slot.count;
-        }
+        TakeOver(text);
         text.data_ = YEmptyLiteral;
         text.length_ = 0;
         text.flags_ = 1;
+    }
+    // The same for a string that goes away unreleased (its storage is freed, no destructor
+    // runs).
+    void TakeOver(const YString& text) noexcept
+    {
+        if (text.IsLiteral())
+            return;
+        YString::Block* block = text.GetBlock();
+        Slot& slot = slots_[(reinterpret_cast<uintptr_t>(block) >> 4) % Slots];
+        if (slot.block == block) {
+            ++slot.count;
+            return;
+        }
+        // A block held by this string alone (no one else can add a holder) goes at once.
+        if (block->refCount.Get() == 1) {
+            YString::FreeBlock(block);
+            return;
+        }
+        Give(slot);
+        slot.block = block;
+        slot.count = 1;
     }
 
     // Gives back every hold taken so far.

@@ -126,11 +126,15 @@ void YXmlAttributeList::RemoveAt(int32_t index)
 
 void YXmlAttributeList::Release(YStringReleases& releases) noexcept
 {
+    // The strings' holds go to the releases; the attributes then vanish with their storage.
     for (int32_t i = 0; i < count_; ++i) {
-        releases.Take(items_[i].Name);
-        releases.Take(items_[i].Value);
+        releases.TakeOver(items_[i].Name);
+        releases.TakeOver(items_[i].Value);
     }
-    Clear();
+    YXmlNodeAllocation::operator delete(items_);
+    items_ = nullptr;
+    count_ = 0;
+    capacity_ = 0;
 }
 
 void YXmlAttributeList::Clear() noexcept
