@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstring>
 #include <exception>
-#include <memory>
+#include <deque>
 #include <new>
 #include <utility>
 #include <vector>
@@ -855,7 +855,8 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
     // The attribute objects are the parse's, made once and filled anew for every tag; the
     // list only borrows them.
     AttributeList attributes;
-    std::vector<std::unique_ptr<YAttribute>> shells;
+    // Side by side, and never moved once made (the list points at them).
+    std::deque<YAttribute> shells;
     size_t shellsUsed = 0;
     struct Borrowed
     {
@@ -864,8 +865,8 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
     } borrowed{attributes};
     const auto makeAttribute = [&shells, &shellsUsed](YString&& name, YString&& value) {
         if (shellsUsed == shells.size())
-            shells.push_back(std::make_unique<YAttribute>());
-        YAttribute* attribute = shells[shellsUsed++].get();
+            shells.emplace_back();
+        YAttribute* attribute = &shells[shellsUsed++];
         attribute->Name = std::move(name);
         attribute->Value = std::move(value);
         return attribute;
@@ -943,9 +944,9 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
             name = &elements.Refer(tag.Name);
             const size_t count = tag.Parts.size() / 2;
             while (shells.size() < count)
-                shells.push_back(std::make_unique<YAttribute>());
+                shells.emplace_back();
             for (size_t i = 0; i < count; ++i) {
-                YAttribute* attribute = shells[i].get();
+                YAttribute* attribute = &shells[i];
                 attribute->Name = names.GetAt(tag.Parts[2 * i], i);
                 countNode();
                 attribute->Value = values.GetAt(tag.Parts[2 * i + 1], i);
@@ -1059,7 +1060,8 @@ bool YXMLParser::OnElement(const YString& name, AttributeList& attributes, bool 
     }
     ++Depth;
     Current->attributeCache_ = -1;
-    Current->attributes_.Clear();
+    if (Current->attributes_.GetCount() > 0)
+        Current->attributes_.Clear();
     // Storage of the exact size for the item, from the document's pool; the names and values
     // move there.
     if (attributes.GetCount() > 0)
