@@ -196,6 +196,35 @@ size_t QuoteOrReference(const char* bytes, size_t from, size_t size)
     return from;
 }
 
+// Sixteen places at a time, up to the first that ends a run of text that folds to itself:
+// every place holds a character above 32 other than the stop, or a single space before
+// one (unless a space is the stop). The last few places are left to the caller.
+size_t FoldedRunEnd(const char* bytes, size_t from, size_t size, char stop)
+{
+#if defined(__SSE2__)
+    const __m128i above = _mm_set1_epi8(33);
+    const __m128i stops = _mm_set1_epi8(stop);
+    const __m128i space = _mm_set1_epi8(' ');
+    const __m128i spaceMatters = stop != ' ' ? _mm_set1_epi8(-1) : _mm_setzero_si128();
+    const auto ordinary = [&](__m128i v) {
+        return _mm_andnot_si128(_mm_cmpeq_epi8(v, stops), _mm_cmpeq_epi8(_mm_max_epu8(v, above), v));
+    };
+    for (; from + 17 <= size; from += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + from));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + from + 1));
+        const __m128i spaced = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(v, space), ordinary(next)), spaceMatters);
+        const unsigned ends = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(ordinary(v), spaced))) & 0xFFFF;
+        if (ends != 0)
+            return from + static_cast<size_t>(std::countr_zero(ends));
+    }
+#else
+    (void)bytes;
+    (void)size;
+    (void)stop;
+#endif
+    return from;
+}
+
 // The bounds count units; the byte form holds at least as many bytes as units.
 bool UnitsExceed(std::string_view bytes, size_t limit)
 {
@@ -483,6 +512,7 @@ bool YMLTokenizer::ReadTextUntil(char stop, std::string& out)
             const size_t start = position_;
             const auto ordinary = [bytes, stop, isBlank](size_t at) { return !isBlank(bytes[at]) && bytes[at] != stop; };
             const bool spacesInRun = stop != ' ';
+            position_ = FoldedRunEnd(bytes, position_, size, stop);
             while (position_ < size) {
                 if (ordinary(position_))
                     ++position_;
