@@ -528,6 +528,54 @@ TEST(YXmlReadWriteTest, SaveToFileReplacesTheFileOnlyWhenTheWriteSucceeds)
 
 // --- Tokenizer over a reader and over one text (the rich-text parser's use) ---
 
+TEST(YXmlReadWriteTest, TokenizerFoldsLongTextsAsCharacterByCharacter)
+{
+    // Every whitespace run becomes one space; texts long enough for the bulk scans, with
+    // runs of every kind next to the stop character and to each other.
+    const auto folded = [](const std::string& text, size_t& at) {
+        std::string out;
+        bool pending = false;
+        for (; at < text.size(); ++at) {
+            const char c = text[at];
+            if (c == '<') {
+                ++at;
+                return out + (pending ? " " : "");
+            }
+            if (static_cast<unsigned char>(c) <= 32) {
+                pending = true;
+                continue;
+            }
+            if (pending)
+                out.push_back(' ');
+            pending = false;
+            out.push_back(c);
+        }
+        return out;
+    };
+    const char alphabet[] = {'a', 'b', ' ', ' ', '\t', '\n', '<', 'c'};
+    uint32_t state = 99;
+    for (int round = 0; round < 300; ++round) {
+        std::string text = "a";
+        const int length = round % 120;
+        for (int i = 0; i < length; ++i) {
+            state = state * 1103515245u + 12345u;
+            text.push_back(alphabet[(state >> 16) % sizeof alphabet]);
+        }
+        for (const bool overReader : {false, true}) {
+            SCOPED_TRACE(text);
+            StreamOf stream(text);
+            YTextReader reader(stream, YString("utf-8"), 16);
+            YMLTokenizer tokenizer = overReader ? YMLTokenizer(&reader) : YMLTokenizer(YString::CopyFromAnsi(text.c_str()));
+            tokenizer.SetCharClasses(YString(), YString("<"));
+            size_t at = 0;
+            while (at < text.size()) {
+                const std::string expected = folded(text, at);
+                ASSERT_EQ(Str(tokenizer.ReadTextUntil(u'<')), expected);
+            }
+        }
+    }
+}
+
 TEST(YXmlReadWriteTest, TokenizerLineEndsAreWhitespaceAndVanishFromExactReads)
 {
     // Over a reader a line end separates words and vanishes from an exact read; in one
