@@ -506,22 +506,6 @@ int32_t JoinedRunEnd(const uint8_t* bytes, int32_t at, int32_t filled)
     return at;
 }
 
-// Plain bytes (below 0x80) are their own units.
-void WidenRun(const uint8_t* in, size_t run, char16_t* out)
-{
-    size_t i = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 16 <= run; i += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(bytes, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(bytes, zero));
-    }
-#endif
-    for (; i < run; ++i)
-        out[i] = in[i];
-}
-
 // Stores the units below 0x80 from units[i] on as bytes, eight at a time while all of
 // them are; answers the index of the first unit not stored.
 size_t NarrowRun(const char16_t* units, size_t i, size_t end, uint8_t* out)
@@ -580,21 +564,6 @@ size_t YEncoding::Detail::FindUnit(const char16_t* units, size_t from, size_t co
 
 namespace {
 
-// The end of the run of bytes below 0x80 from at on.
-size_t AsciiRunEnd(const uint8_t* bytes, size_t at, size_t size)
-{
-#if defined(__SSE2__)
-    for (; at + 16 <= size; at += 16) {
-        const int mask = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at)));
-        if (mask != 0)
-            return at + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(mask)));
-    }
-#endif
-    while (at < size && bytes[at] < 0x80)
-        ++at;
-    return at;
-}
-
 // One unit in the unit-byte form.
 inline void AppendUnitByte(std::string& out, char16_t c)
 {
@@ -638,13 +607,23 @@ size_t YEncoding::Detail::UnitBytesToUnits(std::string_view bytes, char16_t* out
     size_t n = 0;
     size_t i = 0;
     while (i < size) {
-        const size_t end = AsciiRunEnd(in, i, size);
-        if (end > i) {
-            WidenRun(in + i, end - i, out + n);
-            n += end - i;
-            i = end;
+#if defined(__SSE2__)
+        // Sixteen bytes below 0x80 at a time, widened as they are checked.
+        const __m128i zero = _mm_setzero_si128();
+        for (; i + 16 <= size; i += 16, n += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+            if (_mm_movemask_epi8(v) != 0)
+                break;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n), _mm_unpacklo_epi8(v, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n + 8), _mm_unpackhi_epi8(v, zero));
+        }
+#endif
+        if (i < size && in[i] < 0x80) {
+            out[n++] = in[i++];
             continue;
         }
+        if (i == size)
+            break;
         // A lead byte from 0xE0 on opens three bytes, any other two; the form is always whole.
         const uint8_t lead = in[i];
         if (lead >= 0xE0 && i + 2 < size) {
