@@ -158,6 +158,8 @@ struct YXmlEntityTable
     {
         uint8_t Flags[256];
         YString Texts[256];
+        // The length of the longest text, at least 1.
+        int32_t Longest = 1;
     };
     Lookup* Table = nullptr;
 

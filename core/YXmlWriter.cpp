@@ -1,8 +1,11 @@
 // Writing XML (indented and compact layouts), the packed document form and the data kept as
 // hexadecimal text inside items; also the loaders of packed and embedded documents.
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "core/YEncoding.h"
 #include "core/YHexDigits.h"
@@ -99,15 +102,27 @@ YXmlWriter::YXmlWriter(YTextWriter& writer, YXmlEntityTable& entities) : writer_
 {
     if (entities_.Table == nullptr)
         entities_.BuildLookup();
-    buffer_.reserve(FlushSize + 256);
+    Grow(FlushSize + 256);
+}
+
+void YXmlWriter::Grow(size_t count)
+{
+    size_t capacity = capacity_ < FlushSize + 256 ? FlushSize + 256 : capacity_;
+    while (capacity - used_ < count)
+        capacity *= 2;
+    auto units = std::make_unique_for_overwrite<char16_t[]>(capacity);
+    if (used_ > 0)
+        std::memcpy(units.get(), units_.get(), used_ * sizeof(char16_t));
+    units_ = std::move(units);
+    capacity_ = capacity;
 }
 
 void YXmlWriter::Flush()
 {
-    if (buffer_.empty())
+    if (used_ == 0)
         return;
-    writer_.WriteUnits(buffer_.data(), buffer_.size());
-    buffer_.clear();
+    writer_.WriteUnits(units_.get(), used_);
+    used_ = 0;
 }
 
 void YXmlWriter::Escape(const YString& text, std::u16string& out) const
@@ -117,7 +132,60 @@ void YXmlWriter::Escape(const YString& text, std::u16string& out) const
 
 void YXmlWriter::Put(const YString& text)
 {
-    YLibraryInternals::AppendUnits(buffer_, text);
+    const auto count = static_cast<size_t>(text.GetLength());
+    char16_t* out = Room(count);
+    if (const char16_t* wide = text.WideData())
+        std::memcpy(out, wide, count * sizeof(char16_t));
+    else
+        YEncoding::Detail::WidenBytes(text.LiteralData(), count, out);
+    used_ += count;
+}
+
+void YXmlWriter::Put(const std::u16string& text, size_t from, size_t count)
+{
+    std::memcpy(Room(count), text.data() + from, count * sizeof(char16_t));
+    used_ += count;
+}
+
+void YXmlWriter::Tabs(int32_t n)
+{
+    char16_t* out = Room(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i)
+        out[i] = u'\t';
+    used_ += static_cast<size_t>(n);
+}
+
+void YXmlWriter::PutEscaped(const YString& text)
+{
+    const YXmlEntityTable::Lookup& lookup = *entities_.Table;
+    const auto count = static_cast<size_t>(text.GetLength());
+    // Short texts go straight into the output, with room for every unit to be a reference.
+    if (count > 1024) {
+        escaped_.clear();
+        Escape(text, escaped_);
+        Put(escaped_, 0, escaped_.size());
+        return;
+    }
+    char16_t* const start = Room(count * static_cast<size_t>(lookup.Longest));
+    char16_t* out = start;
+    const auto put = [&lookup, &out](char16_t c) {
+        if (!IsFlagged(lookup, c)) {
+            *out++ = c;
+            return;
+        }
+        const YString& reference = lookup.Texts[c];
+        std::memcpy(out, reference.WideData(), static_cast<size_t>(reference.GetLength()) * sizeof(char16_t));
+        out += reference.GetLength();
+    };
+    if (const char16_t* wide = text.WideData()) {
+        for (size_t i = 0; i < count; ++i)
+            put(wide[i]);
+    } else {
+        const char* narrow = text.LiteralData();
+        for (size_t i = 0; i < count; ++i)
+            put(Widen(narrow[i]));
+    }
+    used_ += static_cast<size_t>(out - start);
 }
 
 void YXmlWriter::StartTag(const YXmlItem& item)
@@ -229,6 +297,8 @@ void YXmlEntityTable::BuildLookup()
         reference += Entries[e].Name;
         reference += ';';
         lookup->Texts[code] = YString::CopyFromAnsi(reference.c_str());
+        if (lookup->Texts[code].GetLength() > lookup->Longest)
+            lookup->Longest = lookup->Texts[code].GetLength();
     }
     Table = lookup;
 }

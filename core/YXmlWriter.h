@@ -3,6 +3,7 @@
 // one buffer and goes to the text writer's codec in large pieces.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/YString.h"
@@ -30,28 +31,44 @@ private:
 
     void Check()
     {
-        if (buffer_.size() >= FlushSize)
+        if (used_ >= FlushSize)
             Flush();
     }
-    void Put(char16_t c) { buffer_.push_back(c); }
+    // Room for count more units at the end of the output; the caller writes them and adds
+    // them to used_. Inline and unchecked past this, since tags are written a unit or a
+    // short text at a time.
+    char16_t* Room(size_t count)
+    {
+        if (capacity_ - used_ < count)
+            Grow(count);
+        return units_.get() + used_;
+    }
+    void Grow(size_t count);
+    void Put(char16_t c)
+    {
+        *Room(1) = c;
+        ++used_;
+    }
     template <size_t N>
     void Put(const char (&text)[N])
     {
-        const size_t old = buffer_.size();
-        buffer_.resize(old + N - 1);
+        char16_t* out = Room(N - 1);
         for (size_t i = 0; i + 1 < N; ++i)
-            buffer_[old + i] = static_cast<char16_t>(static_cast<unsigned char>(text[i]));
+            out[i] = static_cast<char16_t>(static_cast<unsigned char>(text[i]));
+        used_ += N - 1;
     }
     void Put(const YString& text);
-    void Put(const std::u16string& text, size_t from, size_t count) { buffer_.append(text, from, count); }
-    void Tabs(int32_t n) { buffer_.append(static_cast<size_t>(n), u'\t'); }
+    void Put(const std::u16string& text, size_t from, size_t count);
+    void Tabs(int32_t n);
     void Escape(const YString& text, std::u16string& out) const;
-    void PutEscaped(const YString& text) { Escape(text, buffer_); }
+    void PutEscaped(const YString& text);
     void StartTag(const YXmlItem& item);
     void EndTag(const YXmlItem& item);
 
     YTextWriter& writer_;
     YXmlEntityTable& entities_;
-    std::u16string buffer_;
+    std::unique_ptr<char16_t[]> units_;
+    size_t used_ = 0;
+    size_t capacity_ = 0;
     std::u16string escaped_;
 };

@@ -319,6 +319,23 @@ TEST(YXmlReadWriteTest, AttributesAreWrittenInNameOrderAndEscaped)
     EXPECT_EQ(YXmlEscapeEntities(built, value), YXmlEscapeEntities(plain, value));
     EXPECT_EQ(YXmlDecodeEntities(plain, YXmlEscapeEntities(plain, value)), value);
 
+    // A value escapes alike whether it is a borrowed literal, short or long (over a
+    // thousand units, and with references filling the room the short way reserves).
+    for (const int copies : {1, 200, 400}) {
+        SCOPED_TRACE(copies);
+        std::string raw;
+        std::string escaped;
+        for (int i = 0; i < copies; ++i) {
+            raw += "a&<\"";
+            escaped += "a&amp;&lt;&quot;";
+        }
+        YXmlItem item("r");
+        item.SetAttribute("v", YString::CopyFromAnsi(raw.c_str()));
+        item.SetAttribute("w", YString("x&y"));
+        item.Text = YString::CopyFromAnsi(raw.c_str());
+        EXPECT_EQ(Written(item, true), std::string(Declaration) + "<r v=\"" + escaped + "\" w=\"x&amp;y\">" + escaped + "</r>\n");
+    }
+
     // Documents written with carriage returns before the line feeds still load.
     YXmlItem old;
     ASSERT_TRUE(Parse(old, "<?xml version=\"1.0\"?>\r\n<r a=\"x\r\ny\">\r\n\tone\r\n\ttwo\r\n</r>\r\n"));
