@@ -103,14 +103,17 @@ public:
     void ReadUntilString(const YString& terminator, std::string& out);
 
     // A start tag that lies whole in the current line, as the general reads would take it:
-    // name, then name="value" pairs, then ">" or "/>". Anything else (a line end, a
-    // reference, an unquoted value, an instruction, a syntax fault) answers false with
-    // nothing read, so that the general reads take it. The views hold until the next read.
+    // name, then up to MaxAttributes name="value" pairs, then ">" or "/>". Anything else (a
+    // line end, a reference, an unquoted value, an instruction, a syntax fault) answers
+    // false with nothing read, so that the general reads take it. The views hold until the
+    // next read.
     struct StartTag
     {
+        static constexpr size_t MaxAttributes = 32;
         std::string_view Name;
         // Attribute names and values, in turn.
-        std::vector<std::string_view> Parts;
+        std::string_view Parts[2 * MaxAttributes];
+        size_t PartCount = 0;
         bool Closed = false;
     };
     bool ScanStartTag(StartTag& tag);

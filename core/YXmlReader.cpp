@@ -403,7 +403,7 @@ bool YMLTokenizer::ScanStartTag(StartTag& tag)
         return false;
     size_t end = WordEnd(at);
     tag.Name = std::string_view(bytes + at, end - at);
-    tag.Parts.clear();
+    tag.PartCount = 0;
     at = end;
     for (;;) {
         at = skipBlank(at);
@@ -437,8 +437,10 @@ bool YMLTokenizer::ScanStartTag(StartTag& tag)
         const size_t close = QuoteOrReference(bytes, at, size);
         if (close >= size || bytes[close] != '"' || close - at > Limits.MaxValueUnits)
             return false;
-        tag.Parts.push_back(attributeName);
-        tag.Parts.push_back(std::string_view(bytes + at, close - at));
+        if (tag.PartCount == 2 * StartTag::MaxAttributes)
+            return false;
+        tag.Parts[tag.PartCount++] = attributeName;
+        tag.Parts[tag.PartCount++] = std::string_view(bytes + at, close - at);
         at = close + 1;
     }
     position_ = at + 1;
@@ -972,7 +974,7 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
         if (tokenizer.ScanStartTag(tag)) {
             countNode();
             name = &elements.Refer(tag.Name);
-            const size_t count = tag.Parts.size() / 2;
+            const size_t count = tag.PartCount / 2;
             while (shells.size() < count)
                 shells.emplace_back();
             for (size_t i = 0; i < count; ++i) {

@@ -406,6 +406,10 @@ TEST(YXmlReadWriteTest, WrittenDocumentsLoadBackUnchanged)
 {
     YXmlItem root;
     BuildSettings(root);
+    // More attributes than one scan of a tag takes.
+    YXmlItem* wide = root.AddSubItem("wide");
+    for (int i = 0; i < 40; ++i)
+        wide->SetAttribute(YString::CopyFromAnsi(("a" + std::to_string(i)).c_str()), i);
     for (bool compact : {false, true}) {
         YXmlItem back;
         StreamOf stream(Written(root, compact));
