@@ -238,8 +238,7 @@ public:
 
 private:
     struct HeldCopy
-    {
-    };
+    {};
     YString(const YString& other, HeldCopy) noexcept
         : data_(other.data_), length_(other.length_), flags_(other.flags_ & 1)
     {}

@@ -68,7 +68,8 @@ namespace {
 YAttribute* NewAttributeArray(int32_t places, YXmlNodePool* pool)
 {
     const size_t bytes = static_cast<size_t>(places) * sizeof(YAttribute);
-    void* block = pool != nullptr ? YXmlNodeAllocation::operator new(bytes, *pool) : YXmlNodeAllocation::operator new(bytes);
+    void* block =
+        pool != nullptr ? YXmlNodeAllocation::operator new(bytes, *pool) : YXmlNodeAllocation::operator new(bytes);
     return static_cast<YAttribute*>(block);
 }
 
@@ -88,7 +89,8 @@ void YXmlAttributeList::Adopt(YAttribute* const* attributes, int32_t count, YXml
     YXmlNodeAllocation::operator delete(items_);
     items_ = block;
     for (int32_t i = 0; i < count; ++i)
-        ::new (static_cast<void*>(items_ + i)) YAttribute(std::move(attributes[i]->Name), std::move(attributes[i]->Value));
+        ::new (static_cast<void*>(items_ + i))
+            YAttribute(std::move(attributes[i]->Name), std::move(attributes[i]->Value));
     count_ = count;
     capacity_ = count;
 }

@@ -2,8 +2,8 @@
 // bounded loaders of plain and packed documents and the loading operations of YXmlItem.
 #include <bit>
 #include <cstring>
-#include <exception>
 #include <deque>
+#include <exception>
 #include <new>
 #include <utility>
 #include <vector>
@@ -184,8 +184,8 @@ size_t QuoteOrReference(const char* bytes, size_t from, size_t size)
     const __m128i lineFeed = _mm_set1_epi8('\n');
     for (; from + 16 <= size; from += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + from));
-        const __m128i stops =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, ampersand)), _mm_cmpeq_epi8(v, lineFeed));
+        const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, ampersand)),
+                                           _mm_cmpeq_epi8(v, lineFeed));
         const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stops));
         if (mask != 0)
             return from + static_cast<size_t>(std::countr_zero(mask));
@@ -223,6 +223,12 @@ size_t FoldedRunEnd(const char* bytes, size_t from, size_t size, char stop)
     (void)stop;
 #endif
     return from;
+}
+
+// Codes up to 32.
+inline bool IsBlankByte(char c)
+{
+    return static_cast<uint8_t>(c) <= 32;
 }
 
 // The bounds count units; the byte form holds at least as many bytes as units.
@@ -351,7 +357,7 @@ bool YMLTokenizer::SkipWhitespace()
 
 bool YMLTokenizer::SkipControls()
 {
-    return SkipWhile([](char c) { return static_cast<uint8_t>(c) <= 32; });
+    return SkipWhile(IsBlankByte);
 }
 
 void YMLTokenizer::ReadWord(std::string& out)
@@ -480,7 +486,6 @@ bool YMLTokenizer::ReadTextUntil(char stop, std::string& out)
 {
     out.clear();
     bool pending = false;
-    const auto isBlank = [](char c) { return static_cast<uint8_t>(c) <= 32; };
     for (;;) {
         if (position_ >= line_.size()) {
             const int64_t before = lines_;
@@ -500,7 +505,7 @@ bool YMLTokenizer::ReadTextUntil(char stop, std::string& out)
                 CheckValue(out);
                 return true;
             }
-            if (isBlank(c)) {
+            if (IsBlankByte(c)) {
                 pending = true;
                 ++position_;
                 continue;
@@ -512,7 +517,7 @@ bool YMLTokenizer::ReadTextUntil(char stop, std::string& out)
             // The run of ordinary characters in one piece, single spaces between words
             // included (unless a space is the stop): they fold to themselves.
             const size_t start = position_;
-            const auto ordinary = [bytes, stop, isBlank](size_t at) { return !isBlank(bytes[at]) && bytes[at] != stop; };
+            const auto ordinary = [bytes, stop](size_t at) { return !IsBlankByte(bytes[at]) && bytes[at] != stop; };
             const bool spacesInRun = stop != ' ';
             position_ = FoldedRunEnd(bytes, position_, size, stop);
             while (position_ < size) {
@@ -578,7 +583,7 @@ void YMLTokenizer::ReadUntilString(const YString& terminator, std::string& out)
         const size_t start = position_;
         const size_t size = line_.size();
         size_t end = start;
-        while (end < size && static_cast<uint8_t>(line_[end]) > 32)
+        while (end < size && !IsBlankByte(line_[end]))
             ++end;
         size_t hit = std::string::npos;
         if (!needle.empty() && end - start >= needle.size()) {
@@ -695,7 +700,8 @@ public:
     {
         const int32_t count = list.GetCount();
         const bool remembered = count > 0 && count < Places;
-        if (remembered && attribute->Name.SharesWith(name_[count]) && list[count - 1]->Name.SharesWith(before_[count])) {
+        if (remembered && attribute->Name.SharesWith(name_[count]) &&
+            list[count - 1]->Name.SharesWith(before_[count])) {
             list.Add(attribute);
             return;
         }
@@ -1041,7 +1047,7 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
                     if (found)
                         text.assign(direct);
                     value = FindIn(text.data(), 0, text.size(), '&') == text.size() ? values.Get(text)
-                                                                                     : DecodedText(Entities, text);
+                                                                                    : DecodedText(Entities, text);
                 }
                 sorter.Insert(attributes, makeAttribute(std::move(attributeName), std::move(value)));
             }

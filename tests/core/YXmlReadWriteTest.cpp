@@ -333,7 +333,8 @@ TEST(YXmlReadWriteTest, AttributesAreWrittenInNameOrderAndEscaped)
         item.SetAttribute("v", YString::CopyFromAnsi(raw.c_str()));
         item.SetAttribute("w", YString("x&y"));
         item.Text = YString::CopyFromAnsi(raw.c_str());
-        EXPECT_EQ(Written(item, true), std::string(Declaration) + "<r v=\"" + escaped + "\" w=\"x&amp;y\">" + escaped + "</r>\n");
+        EXPECT_EQ(Written(item, true),
+                  std::string(Declaration) + "<r v=\"" + escaped + "\" w=\"x&amp;y\">" + escaped + "</r>\n");
     }
 
     // Documents written with carriage returns before the line feeds still load.
@@ -586,7 +587,8 @@ TEST(YXmlReadWriteTest, TokenizerFoldsLongTextsAsCharacterByCharacter)
             SCOPED_TRACE(text);
             StreamOf stream(text);
             YTextReader reader(stream, YString("utf-8"), 16);
-            YMLTokenizer tokenizer = overReader ? YMLTokenizer(&reader) : YMLTokenizer(YString::CopyFromAnsi(text.c_str()));
+            YMLTokenizer tokenizer =
+                overReader ? YMLTokenizer(&reader) : YMLTokenizer(YString::CopyFromAnsi(text.c_str()));
             tokenizer.SetCharClasses(YString(), YString("<"));
             size_t at = 0;
             while (at < text.size()) {
@@ -615,8 +617,6 @@ TEST(YXmlReadWriteTest, TokenizerLineEndsAreWhitespaceAndVanishFromExactReads)
         EXPECT_EQ(Str(tokenizer.ReadUntilChar(u'"', false)), overReader ? "abcd" : "ab\ncd");
     }
 }
-
-
 
 TEST(YXmlReadWriteTest, TokenizerOverOneText)
 {
