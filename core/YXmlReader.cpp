@@ -6,7 +6,6 @@
 #include <exception>
 #include <new>
 #include <utility>
-#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
