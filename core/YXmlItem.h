@@ -24,8 +24,8 @@ class YXMLParser;
 // Appends the text's UTF-16 units, a borrowed literal widened as YString widens it.
 void AppendUnits(std::u16string& out, const YString& text);
 
-// Storage for the nodes of one read document: items and attributes are carved from a few
-// large chunks instead of a heap block each. The chunks go back to the heap when the reader
+// Storage for the nodes of one read document: items and attribute arrays are carved from a
+// few large chunks instead of a heap block each. The chunks go back to the heap when the reader
 // and every object carved from them have let go. A pool's objects only ever belong to the
 // one tree the reader built (items move between trees by copy), and a tree is used by one
 // thread at a time, so the count is a plain one.
@@ -75,7 +75,7 @@ private:
     size_t nextChunkBytes_ = 8192;
 };
 
-// The allocation that items and attributes share: a header before each object names the
+// The allocation that items and attribute arrays share: a header before each names the
 // pool it came from (none for the heap), so that a plain delete gives it back to the right
 // place.
 struct YXmlNodeAllocation

@@ -1,6 +1,6 @@
 // Storage of read documents' nodes: the pool's chunks and the allocation that items and
-// attributes share. Kept apart from the tree code so that the matching new and delete are
-// never inlined into one caller.
+// attribute arrays share. The heap's new and delete stay here, apart from the tree code, so
+// that the matching pair is never inlined into one caller.
 #include <cstdlib>
 #include <new>
 
