@@ -647,7 +647,7 @@ size_t YEncoding::Detail::CountUnitBytes(std::string_view bytes)
     return n;
 }
 
-bool YTextReader::ReadLineBytes(std::string& storage, std::string_view& line, size_t maxUnits, bool joined)
+bool YTextReader::ReadLineBytes(std::string& storage, std::string_view& line, size_t maxUnits)
 {
     line = {};
     if (codec_ != &UTF8Codec::Instance) {
@@ -662,7 +662,7 @@ bool YTextReader::ReadLineBytes(std::string& storage, std::string_view& line, si
         return true;
     }
     // Most lines lie whole and plain in the buffer: they are used where they lie.
-    if (joined) {
+    {
         const int32_t at = source_.position;
         const int32_t end = JoinedRunEnd(source_.buffer, at, source_.filled);
         if (end > at && std::memchr(source_.buffer + at, 0x0A, static_cast<size_t>(end - at)) != nullptr) {
@@ -676,14 +676,6 @@ bool YTextReader::ReadLineBytes(std::string& storage, std::string_view& line, si
                 source_.position = at + static_cast<int32_t>(length);
                 return true;
             }
-        }
-    } else {
-        const int32_t at = source_.position;
-        const int32_t end = PlainRunEnd(source_.buffer, at, source_.filled);
-        if (end < source_.filled && source_.buffer[end] == 0x0A) {
-            line = std::string_view(reinterpret_cast<const char*>(source_.buffer + at), static_cast<size_t>(end - at));
-            source_.position = end + 1;
-            return true;
         }
     }
     // The same walk as UTF8Codec::ReadLine, with runs of plain bytes copied in one piece.

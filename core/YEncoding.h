@@ -269,13 +269,12 @@ public:
 
     // The codec's ReadLine on this reader's source.
     bool ReadLine(YString& line) { return codec_->ReadLine(source_, line); }
-    // The same line in the unit-byte form (Detail::AppendUnitBytes), UTF-8 taken in bulk from
-    // the buffered bytes: a view of the buffer itself when it holds the line whole and plain,
-    // else of storage. Valid until the next read. Stops early once the line holds more than
+    // The next lines in the unit-byte form (Detail::AppendUnitBytes), UTF-8 taken in bulk from
+    // the buffered bytes: several whole lines that lie plain in the buffer, each but the last
+    // ended by its line feed, as a view of the buffer itself; else the next line alone, in
+    // storage. Valid until the next read. A line alone stops early once it holds more than
     // maxUnits units, leaving the rest unread.
-    // Joined, the view may hold several whole lines that lie plain in the buffer, each but
-    // the last ended by its line feed.
-    bool ReadLineBytes(std::string& storage, std::string_view& line, size_t maxUnits, bool joined = false);
+    bool ReadLineBytes(std::string& storage, std::string_view& line, size_t maxUnits);
     // Puts back the last count bytes of a joined read (still in the buffer), for a new codec.
     void Unread(size_t count) { source_.position -= static_cast<int32_t>(count); }
 

@@ -320,7 +320,7 @@ bool YMLTokenizer::FetchLine()
             return false;
         }
         position_ = 0;
-        if (!reader_->ReadLineBytes(storage_, line_, Limits.MaxLineUnits, true)) {
+        if (!reader_->ReadLineBytes(storage_, line_, Limits.MaxLineUnits)) {
             line_ = {};
             end_ = true;
             return false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -338,20 +339,26 @@ TEST(YEncodingTest, BulkLineReadingAndWritingMatchTheCodecExactly)
             YString line;
             std::string storage;
             std::string_view bytes;
-            for (;;) {
-                const bool more = perByte.ReadLine(line);
-                ASSERT_EQ(bulk.ReadLineBytes(storage, bytes, 1 << 20), more);
-                if (!more)
-                    break;
-                // The byte form gives back the very units, counted alike.
-                std::u16string units(bytes.size(), u'\0');
-                units.resize(YEncoding::Detail::UnitBytesToUnits(bytes, units.data()));
-                ASSERT_EQ(units, Units(line));
-                ASSERT_EQ(YEncoding::Detail::CountUnitBytes(bytes), units.size());
-                std::string again;
-                YEncoding::Detail::AppendUnitBytes(again, units.data(), units.size());
-                ASSERT_EQ(again, bytes);
+            while (bulk.ReadLineBytes(storage, bytes, 1 << 20)) {
+                // Lines read together are joined by their line feeds.
+                for (size_t start = 0;;) {
+                    const size_t feed = std::min(bytes.find('\n', start), bytes.size());
+                    const std::string_view piece = bytes.substr(start, feed - start);
+                    ASSERT_TRUE(perByte.ReadLine(line));
+                    // The byte form gives back the very units, counted alike.
+                    std::u16string units(piece.size(), u'\0');
+                    units.resize(YEncoding::Detail::UnitBytesToUnits(piece, units.data()));
+                    ASSERT_EQ(units, Units(line));
+                    ASSERT_EQ(YEncoding::Detail::CountUnitBytes(piece), units.size());
+                    std::string again;
+                    YEncoding::Detail::AppendUnitBytes(again, units.data(), units.size());
+                    ASSERT_EQ(again, piece);
+                    if (feed == bytes.size())
+                        break;
+                    start = feed + 1;
+                }
             }
+            EXPECT_FALSE(perByte.ReadLine(line));
         }
         // The writer's bulk path gives the codec's bytes.
         const YString text =
