@@ -135,6 +135,22 @@ public:
     std::vector<BusDescription> Outputs() const override { return outputBuses_; }
     const std::vector<ParameterDescription>& Parameters() const override { return parameters_; }
 
+    bool Arrange(int channels) override
+    {
+        // The channels in the usual order (L, R, C, LFE, Ls, Rs, ...); one is the mono speaker.
+        const SpeakerArrangement wanted =
+            channels == 1 ? SpeakerArr::kMono : static_cast<SpeakerArrangement>((uint64_t{1} << channels) - 1);
+        std::vector<SpeakerArrangement> ins(inputBuses_.size(), wanted), outs(outputBuses_.size(), wanted);
+        processor_->setBusArrangements(ins.data(), static_cast<int32>(ins.size()), outs.data(),
+                                       static_cast<int32>(outs.size()));
+        // What the plug-in answers is read back: a refusal may still have changed the buses.
+        for (size_t index = 0; index < ins.size(); ++index)
+            inputBuses_[index] = Bus(kInput, static_cast<int32>(index));
+        for (size_t index = 0; index < outs.size(); ++index)
+            outputBuses_[index] = Bus(kOutput, static_cast<int32>(index));
+        return MainInputChannels() == channels && OutputChannels() == channels;
+    }
+
     void Prepare(double sampleRate, int maxBlock, bool sideChain) override
     {
         sampleRate_ = sampleRate;
@@ -336,6 +352,7 @@ private:
             parameter.name = Utf8(parameterInfo.title, 128);
             parameter.units = Utf8(parameterInfo.units, 128);
             parameter.defaultValue = parameterInfo.defaultNormalizedValue;
+            parameter.steps = parameterInfo.stepCount;
             parameters_.push_back(parameter);
         }
     }

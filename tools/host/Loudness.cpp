@@ -1,0 +1,153 @@
+#include "host/Loudness.h"
+
+#include <emmintrin.h>
+#include <xmmintrin.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace host {
+namespace {
+
+constexpr double kAbsoluteGate = -70.0; // LUFS
+constexpr double kRelativeGate = -10.0; // LU below the mean of the blocks above the absolute gate
+constexpr double kOffset = -0.691;
+
+double Lufs(double power)
+{
+    return kOffset + 10.0 * std::log10(power);
+}
+
+} // namespace
+
+LoudnessMeter::LoudnessMeter(int channels, double sampleRate)
+    : channels_(channels), stepFrames_(std::max<int64_t>(1, static_cast<int64_t>(std::lround(sampleRate / 10.0))))
+{
+    // The two stages of the K-weighting filter, made for this rate by the bilinear transform.
+    {
+        const double f0 = 1681.974450955533, gainDb = 3.999843853973347, q = 0.7071752369554196;
+        const double k = std::tan(std::numbers::pi * f0 / sampleRate);
+        const double vh = std::pow(10.0, gainDb / 20.0);
+        const double vb = std::pow(vh, 0.4996667741545416);
+        const double a0 = 1.0 + k / q + k * k;
+        shelf_ = {(vh + vb * k / q + k * k) / a0, 2.0 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0,
+                  2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
+    }
+    {
+        const double f0 = 38.13547087602444, q = 0.5003270373238773;
+        const double k = std::tan(std::numbers::pi * f0 / sampleRate);
+        const double a0 = 1.0 + k / q + k * k;
+        pass_ = {1.0, -2.0, 1.0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
+    }
+    // Four channels are taken as L, R, Ls, Rs and five as L, R, C, Ls, Rs; else L, R, C, LFE, Ls, Rs.
+    constexpr double kSurround = 1.41;
+    auto weight = [channels](int c) {
+        if (channels == 4)
+            return c < 2 ? 1.0 : kSurround;
+        if (channels == 5)
+            return c < 3 ? 1.0 : kSurround;
+        return c < 3 ? 1.0 : c == 4 || c == 5 ? kSurround : 0.0;
+    };
+    for (int c = 0; c < channels; c += 2) {
+        Pair pair;
+        pair.first = c;
+        pair.second = c + 1 < channels ? c + 1 : c;
+        pair.weights[0] = weight(c);
+        pair.weights[1] = c + 1 < channels ? weight(c + 1) : 0.0;
+        if (pair.weights[0] != 0.0 || pair.weights[1] != 0.0)
+            pairs_.push_back(pair);
+    }
+}
+
+// Both stages in direct form I, two channels at once: the recursion waits on one product and
+// one difference per sample.
+void LoudnessMeter::AddPair(Pair& pair, const float* frames, int64_t count, double& energy)
+{
+    const size_t stride = static_cast<size_t>(channels_);
+    const __m128d sb0 = _mm_set1_pd(shelf_.b0), sb1 = _mm_set1_pd(shelf_.b1), sb2 = _mm_set1_pd(shelf_.b2);
+    const __m128d sa1 = _mm_set1_pd(shelf_.a1), sa2 = _mm_set1_pd(shelf_.a2);
+    const __m128d pa1 = _mm_set1_pd(pass_.a1), pa2 = _mm_set1_pd(pass_.a2), two = _mm_set1_pd(2.0);
+    __m128d x1 = _mm_loadu_pd(pair.x[0]), x2 = _mm_loadu_pd(pair.x[1]);
+    __m128d y1 = _mm_loadu_pd(pair.y[0]), y2 = _mm_loadu_pd(pair.y[1]);
+    __m128d z1 = _mm_loadu_pd(pair.z[0]), z2 = _mm_loadu_pd(pair.z[1]);
+    __m128d sum = _mm_setzero_pd();
+    const float* a = frames + pair.first;
+    const float* b = frames + pair.second;
+    for (int64_t i = 0; i < count; ++i, a += stride, b += stride) {
+        const __m128d x = _mm_set_pd(static_cast<double>(*b), static_cast<double>(*a));
+        const __m128d forward = _mm_add_pd(_mm_add_pd(_mm_mul_pd(sb0, x), _mm_mul_pd(sb1, x1)), _mm_mul_pd(sb2, x2));
+        const __m128d y = _mm_sub_pd(_mm_sub_pd(forward, _mm_mul_pd(sa2, y2)), _mm_mul_pd(sa1, y1));
+        const __m128d passed = _mm_add_pd(_mm_sub_pd(y, _mm_mul_pd(two, y1)), y2);
+        const __m128d z = _mm_sub_pd(_mm_sub_pd(passed, _mm_mul_pd(pa2, z2)), _mm_mul_pd(pa1, z1));
+        sum = _mm_add_pd(sum, _mm_mul_pd(z, z));
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        z2 = z1;
+        z1 = z;
+    }
+    _mm_storeu_pd(pair.x[0], x1);
+    _mm_storeu_pd(pair.x[1], x2);
+    _mm_storeu_pd(pair.y[0], y1);
+    _mm_storeu_pd(pair.y[1], y2);
+    _mm_storeu_pd(pair.z[0], z1);
+    _mm_storeu_pd(pair.z[1], z2);
+    alignas(16) double sums[2];
+    _mm_store_pd(sums, sum);
+    energy += pair.weights[0] * sums[0] + pair.weights[1] * sums[1];
+}
+
+void LoudnessMeter::Add(const float* frames, int64_t count)
+{
+    // Long silence would leave the filters in denormal numbers, which are slow; they count as 0.
+    const unsigned int mode = _mm_getcsr();
+    _mm_setcsr(mode | 0x8040);
+    const size_t channels = static_cast<size_t>(channels_);
+    while (count > 0) {
+        const int64_t run = std::min(count, stepFrames_ - inStep_);
+        for (Pair& pair : pairs_)
+            AddPair(pair, frames, run, stepEnergy_);
+        frames += static_cast<size_t>(run) * channels;
+        count -= run;
+        inStep_ += run;
+        if (inStep_ == stepFrames_)
+            EndStep();
+    }
+    _mm_setcsr(mode);
+}
+
+void LoudnessMeter::EndStep()
+{
+    steps_[stepCount_ % 4] = stepEnergy_;
+    ++stepCount_;
+    stepEnergy_ = 0.0;
+    inStep_ = 0;
+    if (stepCount_ >= 4)
+        blocks_.push_back((steps_[0] + steps_[1] + steps_[2] + steps_[3]) / static_cast<double>(4 * stepFrames_));
+}
+
+double LoudnessMeter::Integrated() const
+{
+    const double absolute = std::pow(10.0, (kAbsoluteGate - kOffset) / 10.0);
+    double sum = 0.0;
+    size_t count = 0;
+    for (double power : blocks_)
+        if (power >= absolute) {
+            sum += power;
+            ++count;
+        }
+    if (count == 0)
+        return -HUGE_VAL;
+    const double relative = sum / static_cast<double>(count) * std::pow(10.0, kRelativeGate / 10.0);
+    sum = 0.0;
+    count = 0;
+    for (double power : blocks_)
+        if (power >= relative && power >= absolute) {
+            sum += power;
+            ++count;
+        }
+    return count == 0 ? -HUGE_VAL : Lufs(sum / static_cast<double>(count));
+}
+
+} // namespace host
