@@ -4,6 +4,7 @@
 
 #include <sndfile.h>
 #include <unistd.h>
+#include <xmmintrin.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -216,6 +217,36 @@ void ArrangeChannels(Plugin& plugin, int channels, const std::string& what)
 
 namespace {
 
+void Deinterleave(const float* frames, float* left, float* right, size_t count)
+{
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128 a = _mm_loadu_ps(frames + 2 * i);
+        const __m128 b = _mm_loadu_ps(frames + 2 * i + 4);
+        _mm_storeu_ps(left + i, _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
+        _mm_storeu_ps(right + i, _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
+    }
+    for (; i < count; ++i) {
+        left[i] = frames[2 * i];
+        right[i] = frames[2 * i + 1];
+    }
+}
+
+void Interleave(const float* left, const float* right, float* frames, size_t count)
+{
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128 l = _mm_loadu_ps(left + i);
+        const __m128 r = _mm_loadu_ps(right + i);
+        _mm_storeu_ps(frames + 2 * i, _mm_unpacklo_ps(l, r));
+        _mm_storeu_ps(frames + 2 * i + 4, _mm_unpackhi_ps(l, r));
+    }
+    for (; i < count; ++i) {
+        frames[2 * i] = left[i];
+        frames[2 * i + 1] = right[i];
+    }
+}
+
 // Where each of the plug-in's inputs of one kind reads from in an interleaved chunk: a file
 // channel, the mean of all (a wider file into one input), or nothing (silence).
 struct Feed
@@ -237,7 +268,12 @@ struct Feed
     {
         const size_t n = static_cast<size_t>(fed);
         const size_t stride = static_cast<size_t>(fileChannels);
-        for (int c = 0; c < busChannels; ++c) {
+        int c = 0;
+        if (fileChannels == 2 && busChannels >= 2) {
+            Deinterleave(frames, pointers[0], pointers[1], n);
+            c = 2;
+        }
+        for (; c < busChannels; ++c) {
             float* to = pointers[static_cast<size_t>(c)];
             const int from = fileChannels == 1 ? 0 : c;
             if (from >= fileChannels) {
@@ -255,8 +291,9 @@ struct Feed
                 for (size_t i = 0; i < n; ++i)
                     to[i] = source[i * stride];
             }
-            std::fill(to + n, to + count, 0.0f);
         }
+        for (float* to : pointers)
+            std::fill(to + n, to + count, 0.0f);
     }
 };
 
@@ -309,8 +346,6 @@ RenderResult Render(Plugin& plugin, FrameReader& input, FrameReader* side, Frame
             real = input.Read(inChunk.data(), chunkFrames);
             inputDone = real < chunkFrames;
             read += real;
-            if (inMeter)
-                inMeter->Add(inChunk.data(), real);
         }
         int64_t sideReal = 0;
         if (!sideDone) {
@@ -340,19 +375,25 @@ RenderResult Render(Plugin& plugin, FrameReader& input, FrameReader* side, Frame
             const int64_t skip = std::clamp<int64_t>(result.latency - processed, 0, count);
             processed += count;
             const int64_t keep = std::min<int64_t>(count - skip, read - result.frames - written);
-            for (size_t c = 0; c < width; ++c) {
-                const float* from = outPointers[c] + skip;
-                float* to = outChunk.data() + static_cast<size_t>(written) * width + c;
-                for (int64_t i = 0; i < keep; ++i)
-                    to[static_cast<size_t>(i) * width] = from[i];
+            float* to = outChunk.data() + static_cast<size_t>(written) * width;
+            if (width == 2 && keep > 0) {
+                Interleave(outPointers[0] + skip, outPointers[1] + skip, to, static_cast<size_t>(keep));
+            } else {
+                for (size_t c = 0; c < width; ++c)
+                    for (int64_t i = 0; i < keep; ++i)
+                        to[static_cast<size_t>(i) * width + c] = outPointers[c][skip + i];
             }
             written += std::max<int64_t>(keep, 0);
         }
         if (written > 0) {
             output.Write(outChunk.data(), written);
-            if (outMeter)
-                outMeter->Add(outChunk.data(), written);
             result.frames += written;
+        }
+        if (inMeter && real == written) {
+            LoudnessMeter::AddTogether(*inMeter, inChunk.data(), *outMeter, outChunk.data(), real);
+        } else if (inMeter) {
+            inMeter->Add(inChunk.data(), real);
+            outMeter->Add(outChunk.data(), written);
         }
         if (options.progress)
             options.progress(std::min(1.0, static_cast<double>(read + flushed) /

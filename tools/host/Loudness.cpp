@@ -3,6 +3,7 @@
 #include <emmintrin.h>
 #include <xmmintrin.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -60,61 +61,117 @@ LoudnessMeter::LoudnessMeter(int channels, double sampleRate)
 }
 
 // Both stages in direct form I, two channels at once: the recursion waits on one product and
-// one difference per sample.
-void LoudnessMeter::AddPair(Pair& pair, const float* frames, int64_t count, double& energy)
+// one difference per sample. Two meters in one loop give the processor two such chains at once.
+template <int Meters>
+void LoudnessMeter::AddPairs(LoudnessMeter* const* meters, size_t index, const float* const* frames, int64_t count)
 {
-    const size_t stride = static_cast<size_t>(channels_);
-    const __m128d sb0 = _mm_set1_pd(shelf_.b0), sb1 = _mm_set1_pd(shelf_.b1), sb2 = _mm_set1_pd(shelf_.b2);
-    const __m128d sa1 = _mm_set1_pd(shelf_.a1), sa2 = _mm_set1_pd(shelf_.a2);
-    const __m128d pa1 = _mm_set1_pd(pass_.a1), pa2 = _mm_set1_pd(pass_.a2), two = _mm_set1_pd(2.0);
-    __m128d x1 = _mm_loadu_pd(pair.x[0]), x2 = _mm_loadu_pd(pair.x[1]);
-    __m128d y1 = _mm_loadu_pd(pair.y[0]), y2 = _mm_loadu_pd(pair.y[1]);
-    __m128d z1 = _mm_loadu_pd(pair.z[0]), z2 = _mm_loadu_pd(pair.z[1]);
-    __m128d sum = _mm_setzero_pd();
-    const float* a = frames + pair.first;
-    const float* b = frames + pair.second;
-    for (int64_t i = 0; i < count; ++i, a += stride, b += stride) {
-        const __m128d x = _mm_set_pd(static_cast<double>(*b), static_cast<double>(*a));
-        const __m128d forward = _mm_add_pd(_mm_add_pd(_mm_mul_pd(sb0, x), _mm_mul_pd(sb1, x1)), _mm_mul_pd(sb2, x2));
-        const __m128d y = _mm_sub_pd(_mm_sub_pd(forward, _mm_mul_pd(sa2, y2)), _mm_mul_pd(sa1, y1));
-        const __m128d passed = _mm_add_pd(_mm_sub_pd(y, _mm_mul_pd(two, y1)), y2);
-        const __m128d z = _mm_sub_pd(_mm_sub_pd(passed, _mm_mul_pd(pa2, z2)), _mm_mul_pd(pa1, z1));
-        sum = _mm_add_pd(sum, _mm_mul_pd(z, z));
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
-        z2 = z1;
-        z1 = z;
+    const LoudnessMeter& first = *meters[0];
+    const size_t stride = static_cast<size_t>(first.channels_);
+    const __m128d sb0 = _mm_set1_pd(first.shelf_.b0), sb1 = _mm_set1_pd(first.shelf_.b1);
+    const __m128d sb2 = _mm_set1_pd(first.shelf_.b2), sa1 = _mm_set1_pd(first.shelf_.a1);
+    const __m128d sa2 = _mm_set1_pd(first.shelf_.a2), pa1 = _mm_set1_pd(first.pass_.a1);
+    const __m128d pa2 = _mm_set1_pd(first.pass_.a2);
+    __m128d x1[Meters], x2[Meters], y1[Meters], y2[Meters], z1[Meters], z2[Meters], sum[Meters];
+    const float* a[Meters];
+    for (int m = 0; m < Meters; ++m) {
+        Pair& pair = meters[m]->pairs_[index];
+        x1[m] = _mm_loadu_pd(pair.x[0]);
+        x2[m] = _mm_loadu_pd(pair.x[1]);
+        y1[m] = _mm_loadu_pd(pair.y[0]);
+        y2[m] = _mm_loadu_pd(pair.y[1]);
+        z1[m] = _mm_loadu_pd(pair.z[0]);
+        z2[m] = _mm_loadu_pd(pair.z[1]);
+        sum[m] = _mm_setzero_pd();
+        a[m] = frames[m] + pair.first;
     }
-    _mm_storeu_pd(pair.x[0], x1);
-    _mm_storeu_pd(pair.x[1], x2);
-    _mm_storeu_pd(pair.y[0], y1);
-    _mm_storeu_pd(pair.y[1], y2);
-    _mm_storeu_pd(pair.z[0], z1);
-    _mm_storeu_pd(pair.z[1], z2);
-    alignas(16) double sums[2];
-    _mm_store_pd(sums, sum);
-    energy += pair.weights[0] * sums[0] + pair.weights[1] * sums[1];
+    // An odd last channel is its own pair: its value goes into both lanes (the second weighs 0).
+    const bool adjacent = first.pairs_[index].second == first.pairs_[index].first + 1;
+    for (int64_t i = 0; i < count; ++i) {
+        for (int m = 0; m < Meters; ++m) {
+            const __m128 pairOfFloats = adjacent ? _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a[m])))
+                                                 : _mm_load1_ps(a[m]);
+            const __m128d x = _mm_cvtps_pd(pairOfFloats);
+            a[m] += stride;
+            const __m128d forward =
+                _mm_add_pd(_mm_add_pd(_mm_mul_pd(sb0, x), _mm_mul_pd(sb1, x1[m])), _mm_mul_pd(sb2, x2[m]));
+            const __m128d y = _mm_sub_pd(_mm_sub_pd(forward, _mm_mul_pd(sa2, y2[m])), _mm_mul_pd(sa1, y1[m]));
+            const __m128d passed = _mm_sub_pd(_mm_sub_pd(y, y1[m]), _mm_sub_pd(y1[m], y2[m]));
+            const __m128d z = _mm_sub_pd(_mm_sub_pd(passed, _mm_mul_pd(pa2, z2[m])), _mm_mul_pd(pa1, z1[m]));
+            sum[m] = _mm_add_pd(sum[m], _mm_mul_pd(z, z));
+            x2[m] = x1[m];
+            x1[m] = x;
+            y2[m] = y1[m];
+            y1[m] = y;
+            z2[m] = z1[m];
+            z1[m] = z;
+        }
+    }
+    for (int m = 0; m < Meters; ++m) {
+        Pair& pair = meters[m]->pairs_[index];
+        _mm_storeu_pd(pair.x[0], x1[m]);
+        _mm_storeu_pd(pair.x[1], x2[m]);
+        _mm_storeu_pd(pair.y[0], y1[m]);
+        _mm_storeu_pd(pair.y[1], y2[m]);
+        _mm_storeu_pd(pair.z[0], z1[m]);
+        _mm_storeu_pd(pair.z[1], z2[m]);
+        double sums[2];
+        _mm_storeu_pd(sums, sum[m]);
+        meters[m]->stepEnergy_ += pair.weights[0] * sums[0] + pair.weights[1] * sums[1];
+    }
 }
+
+// Long silence would leave the filters in denormal numbers, which are slow; they count as 0.
+class FlushDenormals
+{
+public:
+    FlushDenormals() : mode_(_mm_getcsr()) { _mm_setcsr(mode_ | 0x8040); }
+    ~FlushDenormals() { _mm_setcsr(mode_); }
+    FlushDenormals(const FlushDenormals&) = delete;
+    FlushDenormals& operator=(const FlushDenormals&) = delete;
+
+private:
+    unsigned int mode_;
+};
 
 void LoudnessMeter::Add(const float* frames, int64_t count)
 {
-    // Long silence would leave the filters in denormal numbers, which are slow; they count as 0.
-    const unsigned int mode = _mm_getcsr();
-    _mm_setcsr(mode | 0x8040);
-    const size_t channels = static_cast<size_t>(channels_);
+    const FlushDenormals flush;
+    LoudnessMeter* self[] = {this};
     while (count > 0) {
         const int64_t run = std::min(count, stepFrames_ - inStep_);
-        for (Pair& pair : pairs_)
-            AddPair(pair, frames, run, stepEnergy_);
-        frames += static_cast<size_t>(run) * channels;
+        const float* at[] = {frames};
+        for (size_t index = 0; index < pairs_.size(); ++index)
+            AddPairs<1>(self, index, at, run);
+        frames += static_cast<size_t>(run) * static_cast<size_t>(channels_);
         count -= run;
-        inStep_ += run;
-        if (inStep_ == stepFrames_)
-            EndStep();
+        Advance(run);
     }
-    _mm_setcsr(mode);
+}
+
+void LoudnessMeter::AddTogether(LoudnessMeter& a, const float* aFrames, LoudnessMeter& b, const float* bFrames,
+                                int64_t count)
+{
+    const FlushDenormals flush;
+    LoudnessMeter* both[] = {&a, &b};
+    const size_t channels = static_cast<size_t>(a.channels_);
+    while (count > 0) {
+        const int64_t run = std::min({count, a.stepFrames_ - a.inStep_, b.stepFrames_ - b.inStep_});
+        const float* at[] = {aFrames, bFrames};
+        for (size_t index = 0; index < a.pairs_.size(); ++index)
+            AddPairs<2>(both, index, at, run);
+        aFrames += static_cast<size_t>(run) * channels;
+        bFrames += static_cast<size_t>(run) * channels;
+        count -= run;
+        a.Advance(run);
+        b.Advance(run);
+    }
+}
+
+void LoudnessMeter::Advance(int64_t run)
+{
+    inStep_ += run;
+    if (inStep_ == stepFrames_)
+        EndStep();
 }
 
 void LoudnessMeter::EndStep()

@@ -3,6 +3,7 @@
 // streams past: K-weighting, 400 ms gating blocks every 100 ms, the absolute gate at -70 LUFS
 // and the relative one 10 LU below the gated mean. The channel weights follow the usual order
 // (L, R, C, LFE left out, Ls and Rs at +1.5 dB; further channels left out).
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +16,10 @@ public:
 
     // Interleaved frames of the meter's channel count.
     void Add(const float* frames, int64_t count);
+    // As many frames into each of two meters of the same channel count and rate, in one pass
+    // (their filters then run side by side, which takes little more time than one).
+    static void AddTogether(LoudnessMeter& a, const float* aFrames, LoudnessMeter& b, const float* bFrames,
+                            int64_t count);
     // -inf when no block passes the gates (silence, or less than 400 ms).
     double Integrated() const;
 
@@ -31,7 +36,9 @@ private:
         double x[2][2] = {}, y[2][2] = {}, z[2][2] = {};
     };
 
-    void AddPair(Pair& pair, const float* frames, int64_t count, double& energy);
+    template <int Meters>
+    static void AddPairs(LoudnessMeter* const* meters, size_t index, const float* const* frames, int64_t count);
+    void Advance(int64_t run);
     void EndStep();
 
     int channels_;
