@@ -67,6 +67,29 @@ TEST(LoudnessMeter, MatchesLibebur128)
     }
 }
 
+// Two meters fed together (the input and output of a run), stereo and wider, each as alone.
+TEST(LoudnessMeter, TwoTogetherMatchLibebur128)
+{
+    for (int channels : {2, 6}) {
+        SCOPED_TRACE(std::to_string(channels) + " channels");
+        const std::vector<float> first = Signal(channels, 48000, 20.0);
+        std::vector<float> second(first.size());
+        for (size_t i = 0; i < first.size(); ++i)
+            second[i] = 0.25f * first[first.size() - 1 - i]; // reversed and 12 dB down
+        host::LoudnessMeter a(channels, 48000), b(channels, 48000);
+        const size_t total = first.size() / static_cast<size_t>(channels);
+        for (size_t at = 0, piece = 1; at < total; piece = piece * 13 % 7919 + 1) {
+            const size_t count = std::min(piece, total - at);
+            const size_t offset = at * static_cast<size_t>(channels);
+            host::LoudnessMeter::AddTogether(a, first.data() + offset, b, second.data() + offset,
+                                             static_cast<int64_t>(count));
+            at += count;
+        }
+        EXPECT_NEAR(a.Integrated(), Reference(first, channels, 48000), 0.005);
+        EXPECT_NEAR(b.Integrated(), Reference(second, channels, 48000), 0.005);
+    }
+}
+
 TEST(LoudnessMeter, SilenceAndTooShortAreMinusInfinity)
 {
     EXPECT_EQ(Measured(std::vector<float>(2 * 48000 * 5, 0.0f), 2, 48000), -HUGE_VAL);

@@ -120,6 +120,68 @@ void LoudnessMeter::AddPairs(LoudnessMeter* const* meters, size_t index, const f
     }
 }
 
+// Two stereo meters as the four lanes of one vector of floats, which halves the work of the
+// common case; the sums of squares still gather in doubles.
+void LoudnessMeter::AddStereoTogether(LoudnessMeter& a, const float* aFrames, LoudnessMeter& b, const float* bFrames,
+                                      int64_t count)
+{
+    Pair& p = a.pairs_[0];
+    Pair& q = b.pairs_[0];
+    auto load = [&](double(&one)[2][2], double(&other)[2][2], int k) {
+        return _mm_setr_ps(static_cast<float>(one[k][0]), static_cast<float>(one[k][1]),
+                           static_cast<float>(other[k][0]), static_cast<float>(other[k][1]));
+    };
+    auto store = [&](double(&one)[2][2], double(&other)[2][2], int k, __m128 value) {
+        alignas(16) float lanes[4];
+        _mm_store_ps(lanes, value);
+        one[k][0] = lanes[0];
+        one[k][1] = lanes[1];
+        other[k][0] = lanes[2];
+        other[k][1] = lanes[3];
+    };
+    const __m128 sb0 = _mm_set1_ps(static_cast<float>(a.shelf_.b0)), sb1 = _mm_set1_ps(static_cast<float>(a.shelf_.b1));
+    const __m128 sb2 = _mm_set1_ps(static_cast<float>(a.shelf_.b2)), sa1 = _mm_set1_ps(static_cast<float>(a.shelf_.a1));
+    const __m128 sa2 = _mm_set1_ps(static_cast<float>(a.shelf_.a2)), pa1 = _mm_set1_ps(static_cast<float>(a.pass_.a1));
+    const __m128 pa2 = _mm_set1_ps(static_cast<float>(a.pass_.a2));
+    __m128 x1 = load(p.x, q.x, 0), x2 = load(p.x, q.x, 1), y1 = load(p.y, q.y, 0), y2 = load(p.y, q.y, 1);
+    __m128 z1 = load(p.z, q.z, 0), z2 = load(p.z, q.z, 1);
+    __m128d low = _mm_setzero_pd(), high = _mm_setzero_pd();
+    constexpr int64_t kPartial = 32; // frames summed in floats before the doubles take them
+    for (int64_t start = 0; start < count; start += kPartial) {
+        const int64_t end = std::min(count, start + kPartial);
+        __m128 sum = _mm_setzero_ps();
+        for (int64_t i = start; i < end; ++i) {
+            const __m128 x = _mm_movelh_ps(
+                _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(aFrames + 2 * i))),
+                _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bFrames + 2 * i))));
+            const __m128 forward = _mm_add_ps(_mm_add_ps(_mm_mul_ps(sb0, x), _mm_mul_ps(sb1, x1)), _mm_mul_ps(sb2, x2));
+            const __m128 y = _mm_sub_ps(_mm_sub_ps(forward, _mm_mul_ps(sa2, y2)), _mm_mul_ps(sa1, y1));
+            const __m128 passed = _mm_sub_ps(_mm_sub_ps(y, y1), _mm_sub_ps(y1, y2));
+            const __m128 z = _mm_sub_ps(_mm_sub_ps(passed, _mm_mul_ps(pa2, z2)), _mm_mul_ps(pa1, z1));
+            sum = _mm_add_ps(sum, _mm_mul_ps(z, z));
+            x2 = x1;
+            x1 = x;
+            y2 = y1;
+            y1 = y;
+            z2 = z1;
+            z1 = z;
+        }
+        low = _mm_add_pd(low, _mm_cvtps_pd(sum));
+        high = _mm_add_pd(high, _mm_cvtps_pd(_mm_movehl_ps(sum, sum)));
+    }
+    store(p.x, q.x, 0, x1);
+    store(p.x, q.x, 1, x2);
+    store(p.y, q.y, 0, y1);
+    store(p.y, q.y, 1, y2);
+    store(p.z, q.z, 0, z1);
+    store(p.z, q.z, 1, z2);
+    double sums[4];
+    _mm_storeu_pd(sums, low);
+    _mm_storeu_pd(sums + 2, high);
+    a.stepEnergy_ += p.weights[0] * sums[0] + p.weights[1] * sums[1];
+    b.stepEnergy_ += q.weights[0] * sums[2] + q.weights[1] * sums[3];
+}
+
 // Long silence would leave the filters in denormal numbers, which are slow; they count as 0.
 class FlushDenormals
 {
@@ -157,8 +219,11 @@ void LoudnessMeter::AddTogether(LoudnessMeter& a, const float* aFrames, Loudness
     while (count > 0) {
         const int64_t run = std::min({count, a.stepFrames_ - a.inStep_, b.stepFrames_ - b.inStep_});
         const float* at[] = {aFrames, bFrames};
-        for (size_t index = 0; index < a.pairs_.size(); ++index)
-            AddPairs<2>(both, index, at, run);
+        if (a.channels_ == 2)
+            AddStereoTogether(a, aFrames, b, bFrames, run);
+        else
+            for (size_t index = 0; index < a.pairs_.size(); ++index)
+                AddPairs<2>(both, index, at, run);
         aFrames += static_cast<size_t>(run) * channels;
         bFrames += static_cast<size_t>(run) * channels;
         count -= run;

@@ -38,6 +38,8 @@ private:
 
     template <int Meters>
     static void AddPairs(LoudnessMeter* const* meters, size_t index, const float* const* frames, int64_t count);
+    static void AddStereoTogether(LoudnessMeter& a, const float* aFrames, LoudnessMeter& b, const float* bFrames,
+                                  int64_t count);
     void Advance(int64_t run);
     void EndStep();
 
