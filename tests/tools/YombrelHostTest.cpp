@@ -39,6 +39,7 @@ struct Limits
 {
     rlim_t fileSize = RLIM_INFINITY; // the largest file it may write (a full disk, in effect)
     bool permissions = false;        // root's exemption from permission bits dropped
+    bool terminal = false;           // standard error a terminal (a pseudo-terminal here)
 };
 
 // The exit code of a child that could not take up its limits.
@@ -53,13 +54,26 @@ Result Host(const YScratchFolder& folder, const std::vector<std::string>& argume
     for (std::string& argument : all)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
-    const std::string out = folder.Posix("stdout"), err = folder.Posix("stderr");
+    std::string out = folder.Posix("stdout"), err = folder.Posix("stderr");
+    // A terminal's other side stays open here, so that reading it never ends before the run does.
+    int terminal = -1, terminalSide = -1;
+    if (limits.terminal) {
+        char name[128] = {};
+        terminal = posix_openpt(O_RDWR | O_NOCTTY);
+        if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0 ||
+            ptsname_r(terminal, name, sizeof(name)) != 0)
+            return {};
+        err = name;
+        terminalSide = open(name, O_RDWR | O_NOCTTY);
+        fcntl(terminal, F_SETFL, O_NONBLOCK);
+    }
     Result result;
     const pid_t pid = fork();
     if (pid == 0) {
         // Only calls that are safe between fork and exec.
         const int outFile = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int errFile = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int errFile = limits.terminal ? open(err.c_str(), O_RDWR | O_NOCTTY)
+                                            : open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (outFile < 0 || errFile < 0 || dup2(outFile, 1) < 0 || dup2(errFile, 2) < 0)
             _exit(kLimitsRefused);
         const rlimit size{limits.fileSize, limits.fileSize};
@@ -75,10 +89,24 @@ Result Host(const YScratchFolder& folder, const std::vector<std::string>& argume
         _exit(127);
     }
     int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid)
-        result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::string shown;
+    for (bool running = pid > 0; running;) {
+        const bool ended = waitpid(pid, &status, limits.terminal ? WNOHANG : 0) == pid;
+        char buffer[4096];
+        for (ssize_t n = 0; terminal >= 0 && (n = read(terminal, buffer, sizeof(buffer))) > 0;)
+            shown.append(buffer, static_cast<size_t>(n));
+        if (ended)
+            result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        running = !ended;
+        if (running)
+            usleep(2000);
+    }
     result.out = folder.Read("stdout");
-    result.err = folder.Read("stderr");
+    result.err = limits.terminal ? shown : folder.Read("stderr");
+    if (terminal >= 0) {
+        close(terminalSide);
+        close(terminal);
+    }
     return result;
 }
 
@@ -640,6 +668,24 @@ TEST_F(YombrelHostTest, ProcessEndsWithALineOfWhatItWrote)
     EXPECT_EQ(result.err, "");
 }
 
+// On a terminal a bar shows the progress, unless --quiet.
+TEST_F(YombrelHostTest, ProgressShowsOnATerminal)
+{
+    WriteWav(folder.Posix("long.wav"), Noise(2, 2 * 44100, 6), 44100);
+    Limits terminal;
+    terminal.terminal = true;
+    Result result = Host(folder, {"process", kVst2, folder.Posix("long.wav"), folder.Posix("out.wav"), "--block",
+                                  "32"}, terminal);
+    ASSERT_EQ(result.code, 0) << result.err;
+    EXPECT_NE(result.err.find("\r[" + std::string(20, '#')), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("] 100%"), std::string::npos) << result.err;
+    EXPECT_EQ(result.out.rfind("wrote ", 0), 0u) << result.out;
+    result = Host(folder, {"process", kVst2, folder.Posix("long.wav"), folder.Posix("out.wav"), "--quiet"}, terminal);
+    ASSERT_EQ(result.code, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, "");
+}
+
 // The built plug-in's display texts: out of range, unreadable or empty ones are refused with the
 // range; a switch takes the "On" and "Off" that it shows, in either format.
 TEST_F(YombrelHostTest, TheBuiltPlugInsSettingsAreChecked)
@@ -657,6 +703,10 @@ TEST_F(YombrelHostTest, TheBuiltPlugInsSettingsAreChecked)
         {"General - Look-ahead=", "(it takes 0.00% to 100.0%)"},
         {"General - Input gain=+30 dB", "(it takes -24.00 dB to +24.00 dB)"},
     };
+    // The README's example.
+    const Result example = Host(folder, {"process", YOMBREL_VST3_BUNDLE_PATH, folder.Posix("in.wav"),
+                                         folder.Posix("example.wav"), "--set", "General - Look-ahead=50%"});
+    EXPECT_EQ(example.code, 0) << example.err;
     for (const Case& c : refused) {
         SCOPED_TRACE(c.set);
         const Result result = Host(folder, {"process", YOMBREL_VST3_BUNDLE_PATH, folder.Posix("in.wav"),
