@@ -33,8 +33,7 @@ public:
                   done_.store(seen, std::memory_order_release);
               }
           })
-    {
-    }
+    {}
     ~Poster()
     {
         asked_.store(-1, std::memory_order_release);

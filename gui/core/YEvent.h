@@ -163,8 +163,7 @@ struct MemberTraits<R (C::*)(Q*)>
 };
 template <class C, class R, class Q>
 struct MemberTraits<R (C::*)(Q*) noexcept> : MemberTraits<R (C::*)(Q*)>
-{
-};
+{};
 
 template <class P>
 constexpr bool IsItemRecord = false;
@@ -351,6 +350,15 @@ public:
         return removed;
     }
 
+    // Calls every handler with the record; see ForEach.
+    bool CallAll(void* params, bool fixedCount)
+    {
+        return ForEach(fixedCount, [params](const H& handler) {
+            handler.function(handler.target, handler.context, params);
+            return true;
+        });
+    }
+
     // Calls call(handler) for each handler in turn; with fixedCount only for the handlers
     // present at the start. Answers whether a call was made. The list, and whatever owns it,
     // may die inside a call: the walk then ends without touching it.
@@ -401,6 +409,19 @@ void YEventTrampoline(YEventTarget* target, intptr_t, void* params)
 // The class of a member-function handler.
 template <auto Method>
 using YEventMemberClass = typename YEventDetail::MemberTraits<decltype(Method)>::Class;
+
+namespace YEventDetail {
+
+// The plain handler record of a member function over the record P.
+template <class P, auto Method>
+YHandlerNoAdditionals MemberHandler(YEventTarget* target)
+{
+    using Params = typename MemberTraits<decltype(Method)>::Params;
+    static_assert(std::same_as<std::remove_const_t<Params>, P>, "the handler takes another record");
+    return YHandlerNoAdditionals{target, 0, &YEventTrampoline<Method>};
+}
+
+} // namespace YEventDetail
 
 class YEventBase : public YEventTarget
 {
@@ -474,37 +495,18 @@ public:
 
     // Connects a member function of the target: event.Connect<&Panel::OnClick>(panel).
     template <auto Method>
-        requires(!IsShortcut)
-    void Connect(YEventMemberClass<Method>* target)
-    {
-        using Params = typename YEventDetail::MemberTraits<decltype(Method)>::Params;
-        static_assert(std::same_as<std::remove_const_t<Params>, P>, "the handler takes another record");
-        H handler;
-        handler.target = target;
-        handler.function = &YEventTrampoline<Method>;
-        Connect(handler);
-    }
+    requires std::same_as<H, YHandlerNoAdditionals>
+    void Connect(YEventMemberClass<Method>* target) { Connect(YEventDetail::MemberHandler<P, Method>(target)); }
 
-    void ConnectString(const H& handler)
-        requires std::same_as<P, YOnStringParams>
-    {
-        Connect(handler);
-    }
+    void ConnectString(const H& handler) requires std::same_as<P, YOnStringParams> { Connect(handler); }
 
     // Calls every handler now with the caller's record, including those connected by a call
     // meanwhile; true when a call was made.
-    bool FireNow(P params)
-    {
-        return handlers_.ForEach(false, [&](const H& handler) {
-            handler.function(handler.target, handler.context, &params);
-            return true;
-        });
-    }
+    bool FireNow(P params) { return handlers_.CallAll(&params, false); }
 
     // Queues one delivery of the record (its processor set to the given one); false, and
     // nothing queued, while the event has no handler.
-    bool Post(YEventProcessor* through, P params)
-        requires(!IsShortcut)
+    bool Post(YEventProcessor* through, P params) requires(!IsShortcut)
     {
         YEventDetail::GlobalLockScope lock;
         if (handlers_.GetCount() == 0)
@@ -513,15 +515,15 @@ public:
         return true;
     }
 
-    bool PostClick(YEventProcessor* through, YObject* sender, int32_t x, int32_t y)
-        requires std::same_as<P, YOnClickParams>
+    bool PostClick(YEventProcessor* through, YObject* sender, int32_t x,
+                   int32_t y) requires std::same_as<P, YOnClickParams>
     {
         return Post(through, YOnClickParams{nullptr, sender, x, y});
     }
 
     // Records with one value after the sender: items by pointer or index.
     template <class V>
-        requires YEventDetail::IsItemRecord<P> && requires(YObject* sender, V value) { P{nullptr, sender, value}; }
+    requires YEventDetail::IsItemRecord<P> && requires(YObject* sender, V value) { P{nullptr, sender, value}; }
     bool PostWithValues(YEventProcessor* through, YObject* sender, V value)
     {
         return Post(through, P{nullptr, sender, value});
@@ -530,16 +532,17 @@ public:
     // Records with two values after the sender: the menu, point-item and parameter-change
     // records.
     template <class A, class B>
-        requires YEventDetail::IsPairRecord<P> &&
-                 requires(YObject* sender, A first, B second) { P{nullptr, sender, first, second}; }
+    requires YEventDetail::IsPairRecord<P> && requires(YObject* sender, A first, B second)
+    {
+        P{nullptr, sender, first, second};
+    }
     bool PostWithThreeValues(YEventProcessor* through, YObject* sender, A first, B second)
     {
         return Post(through, P{nullptr, sender, first, second});
     }
 
     // Queues the record, its mouse-button bits cleared, only when a handler matches it.
-    bool PostShortcut(YEventProcessor* through, P params)
-        requires IsShortcut
+    bool PostShortcut(YEventProcessor* through, P params) requires IsShortcut
     {
         YEventDetail::GlobalLockScope lock;
         if (handlers_.GetCount() == 0)
@@ -555,8 +558,7 @@ public:
 
     // Whether a handler of the window-wide set (global) or of the control's own set answers
     // the key with exactly these modifiers.
-    bool MatchShortcut(int32_t keyCode, uint8_t modifiers, bool global = false) const
-        requires IsShortcut
+    bool MatchShortcut(int32_t keyCode, uint8_t modifiers, bool global = false) const requires IsShortcut
     {
         for (int32_t i = 0; i < handlers_.GetCount(); ++i)
             if (Matches(handlers_[i], keyCode, modifiers, global))
@@ -566,8 +568,7 @@ public:
 
     // A handler whose target is another event of this kind: posts the record on to the
     // processor that delivered it, or fires the other event at once when it was fired.
-    static void Forward(YEventTarget* target, intptr_t, void* params)
-        requires(!IsShortcut)
+    static void Forward(YEventTarget* target, intptr_t, void* params) requires(!IsShortcut)
     {
         auto* to = static_cast<YEvent*>(target);
         P& record = *static_cast<P*>(params);
@@ -581,16 +582,18 @@ public:
     {
         P params = TakeOldest();
         // Only the handlers present now; handlers connected by a call wait for the next one.
-        handlers_.ForEach(true, [&](const H& handler) {
-            if constexpr (IsShortcut) {
+        if constexpr (IsShortcut) {
+            handlers_.ForEach(true, [&](const H& handler) {
                 if (!Matches(handler, params.keyCode, params.modifiers, params.global != 0))
                     return false;
                 params.data1 = handler.data1;
                 params.data2 = handler.data2;
-            }
-            handler.function(handler.target, handler.context, &params);
-            return true;
-        });
+                handler.function(handler.target, handler.context, &params);
+                return true;
+            });
+        } else {
+            handlers_.CallAll(&params, true);
+        }
     }
 
     void DropPending() override
@@ -655,8 +658,7 @@ private:
 
 // The keyboard-shortcut event of controls and windows.
 class YOnKeyboardShortcut : public YEvent<YOnKeyboardShortcutParams, YKeyboardShortcut>
-{
-};
+{};
 
 // A handler list that is only ever called at once: no processor, no pending records, and
 // its targets are not told about it (their owner disconnects them).
@@ -675,24 +677,11 @@ public:
     }
 
     template <auto Method>
-    void Connect(YEventMemberClass<Method>* target)
-    {
-        using Params = typename YEventDetail::MemberTraits<decltype(Method)>::Params;
-        static_assert(std::same_as<std::remove_const_t<Params>, P>, "the handler takes another record");
-        H handler;
-        handler.target = target;
-        handler.function = &YEventTrampoline<Method>;
-        Connect(handler);
-    }
+    requires std::same_as<H, YHandlerNoAdditionals>
+    void Connect(YEventMemberClass<Method>* target) { Connect(YEventDetail::MemberHandler<P, Method>(target)); }
 
     // Calls every handler at once, including those connected by a call meanwhile.
-    void Call(P params)
-    {
-        handlers_.ForEach(false, [&](const H& handler) {
-            handler.function(handler.target, handler.context, &params);
-            return true;
-        });
-    }
+    void Call(P params) { handlers_.CallAll(&params, false); }
 
     // Removes every handler of the target.
     virtual void Disconnect(YEventTarget* target)
