@@ -106,6 +106,27 @@ TEST(YEvent, AHandlerThatPostsTheSameEventSeesItLaterInTheSameDrain)
     EXPECT_EQ(processor.GetQueueCount(), 0);
 }
 
+TEST(YEvent, PostsDuringADrainKeepTheirOrderWhileTheQueueGrows)
+{
+    // Ten posts, then forty more from inside the first delivery: the queue and the pending
+    // list grow while their oldest entry is not at the start of their room.
+    YEventProcessor processor;
+    ClickLog log;
+    YEvent<YOnClickParams> event;
+    event.Connect<&ClickLog::OnClick>(&log);
+    log.action = [&](const YOnClickParams& params) {
+        if (params.x == 0)
+            for (int i = 10; i < 50; ++i)
+                event.PostClick(&processor, nullptr, i, 0);
+    };
+    for (int i = 0; i < 10; ++i)
+        event.PostClick(&processor, nullptr, i, 0);
+    processor.ProcessEvents();
+    ASSERT_EQ(log.calls.size(), 50u);
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(log.calls[i].x, i);
+}
+
 TEST(YEvent, HandlersConnectedDuringAFiringRunInItButNotInADelivery)
 {
     YEventProcessor processor;
