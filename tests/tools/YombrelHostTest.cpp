@@ -7,7 +7,6 @@
 
 #include <fcntl.h>
 #include <linux/capability.h>
-#include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -45,7 +44,8 @@ struct Limits
 // The exit code of a child that could not take up its limits.
 constexpr int kLimitsRefused = 125;
 
-// Runs the host with these arguments, its output and errors into files of the folder.
+// Runs the host with these arguments, its output and errors into files of the folder (or its
+// errors onto a terminal, which the result then holds).
 Result Host(const YScratchFolder& folder, const std::vector<std::string>& arguments, const Limits& limits)
 {
     std::vector<std::string> all{YOMBREL_HOST_PATH};
@@ -112,27 +112,7 @@ Result Host(const YScratchFolder& folder, const std::vector<std::string>& argume
 
 Result Host(const YScratchFolder& folder, const std::vector<std::string>& arguments)
 {
-    std::vector<std::string> all{YOMBREL_HOST_PATH};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& argument : all)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, folder.Posix("stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, folder.Posix("stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    Result result;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    result.out = folder.Read("stdout");
-    result.err = folder.Read("stderr");
-    return result;
+    return Host(folder, arguments, Limits{});
 }
 
 // 32-bit float WAV, written and read here so that the test does not share the host's code.

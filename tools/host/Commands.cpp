@@ -2,6 +2,7 @@
 #include "host/Commands.h"
 
 #include "host/Audio.h"
+#include "host/Loudness.h"
 #include "host/OutputFile.h"
 #include "host/Plugin.h"
 
@@ -302,15 +303,6 @@ std::string Duration(int64_t frames, double sampleRate)
     return text;
 }
 
-std::string Lufs(double value)
-{
-    char text[32];
-    if (std::isfinite(value))
-        std::snprintf(text, sizeof(text), "%.1f LUFS", value);
-    else
-        std::snprintf(text, sizeof(text), "-inf LUFS");
-    return text;
-}
 
 } // namespace
 
@@ -465,7 +457,7 @@ int RunProcess(const std::vector<std::string>& arguments)
         std::printf("wrote %s (%s, %d %s, %.0f Hz): loudness %s before, %s after\n", outPath.c_str(),
                     Duration(result.frames, input.SampleRate()).c_str(), input.Channels(),
                     input.Channels() == 1 ? "channel" : "channels", input.SampleRate(),
-                    Lufs(result.inputLoudness).c_str(), Lufs(result.outputLoudness).c_str());
+                    FormatLufs(result.inputLoudness).c_str(), FormatLufs(result.outputLoudness).c_str());
     return 0;
 }
 

@@ -3,6 +3,7 @@
 // written, and the loudness of each printed beside the latency and the speed.
 #include "host/Audio.h"
 #include "host/Commands.h"
+#include "host/Loudness.h"
 #include "host/Plugin.h"
 
 #include <ebur128.h>
@@ -125,15 +126,6 @@ Loudness Measure(const Audio& audio)
     return loudness;
 }
 
-std::string Lufs(double value)
-{
-    char text[32];
-    if (std::isfinite(value))
-        std::snprintf(text, sizeof(text), "%6.1f LUFS", value);
-    else
-        std::snprintf(text, sizeof(text), "  -inf LUFS");
-    return text;
-}
 
 // The plug-in beside the host, else in the usual build folder under the current one.
 std::string DefaultPlugin(const std::string& program, const std::string& name)
@@ -244,12 +236,12 @@ int RunDemo(const std::vector<std::string>& arguments, const std::string& progra
 
     std::printf("%-14s  %11s  %14s  %16s  %10s\n", "", "integrated", "loudness range", "latency", "real time");
     const Loudness in = Measure(input);
-    std::printf("%-14s  %s  %11.1f LU\n", "input", Lufs(in.integrated).c_str(), in.range);
+    std::printf("%-14s  %s  %11.1f LU\n", "input", FormatLufs(in.integrated, 6).c_str(), in.range);
     for (const Run& run : runs) {
         const Loudness loudness = Measure(run.output);
         const double speed = run.result.seconds > 0.0 ? kSeconds / run.result.seconds : HUGE_VAL;
         std::printf("%-14s  %s  %11.1f LU  %8d samples  %9.0fx\n", (run.format + " output").c_str(),
-                    Lufs(loudness.integrated).c_str(), loudness.range, run.result.latency, speed);
+                    FormatLufs(loudness.integrated, 6).c_str(), loudness.range, run.result.latency, speed);
     }
     const std::vector<std::vector<float>>& a = runs[0].output.channels;
     const std::vector<std::vector<float>>& b = runs[1].output.channels;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 namespace host {
@@ -270,6 +271,16 @@ double LoudnessMeter::Integrated() const
             ++count;
         }
     return count == 0 ? -HUGE_VAL : Lufs(sum / static_cast<double>(count));
+}
+
+std::string FormatLufs(double value, int width)
+{
+    char text[48];
+    if (std::isfinite(value))
+        std::snprintf(text, sizeof(text), "%*.1f LUFS", width, value);
+    else
+        std::snprintf(text, sizeof(text), "%*s LUFS", width, "-inf");
+    return text;
 }
 
 } // namespace host

@@ -5,6 +5,7 @@
 // (L, R, C, LFE left out, Ls and Rs at +1.5 dB; further channels left out).
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace host {
@@ -54,5 +55,8 @@ private:
     int64_t stepCount_ = 0;
     std::vector<double> blocks_; // mean weighted power of each gating block
 };
+
+// "-23.0 LUFS", the number right-aligned in `width` characters ("-inf" for silence).
+std::string FormatLufs(double value, int width = 0);
 
 } // namespace host

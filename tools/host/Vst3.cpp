@@ -140,14 +140,8 @@ public:
         // The channels in the usual order (L, R, C, LFE, Ls, Rs, ...); one is the mono speaker.
         const SpeakerArrangement wanted =
             channels == 1 ? SpeakerArr::kMono : static_cast<SpeakerArrangement>((uint64_t{1} << channels) - 1);
-        std::vector<SpeakerArrangement> ins(inputBuses_.size(), wanted), outs(outputBuses_.size(), wanted);
-        processor_->setBusArrangements(ins.data(), static_cast<int32>(ins.size()), outs.data(),
-                                       static_cast<int32>(outs.size()));
-        // What the plug-in answers is read back: a refusal may still have changed the buses.
-        for (size_t index = 0; index < ins.size(); ++index)
-            inputBuses_[index] = Bus(kInput, static_cast<int32>(index));
-        for (size_t index = 0; index < outs.size(); ++index)
-            outputBuses_[index] = Bus(kOutput, static_cast<int32>(index));
+        Offer(std::vector<SpeakerArrangement>(inputBuses_.size(), wanted),
+              std::vector<SpeakerArrangement>(outputBuses_.size(), wanted));
         return MainInputChannels() == channels && OutputChannels() == channels;
     }
 
@@ -161,12 +155,7 @@ public:
             processor_->getBusArrangement(kInput, static_cast<int32>(index), ins[index]);
         for (size_t index = 0; index < outs.size(); ++index)
             processor_->getBusArrangement(kOutput, static_cast<int32>(index), outs[index]);
-        processor_->setBusArrangements(ins.data(), static_cast<int32>(ins.size()), outs.data(),
-                                       static_cast<int32>(outs.size()));
-        for (size_t index = 0; index < ins.size(); ++index)
-            inputBuses_[index] = Bus(kInput, static_cast<int32>(index));
-        for (size_t index = 0; index < outs.size(); ++index)
-            outputBuses_[index] = Bus(kOutput, static_cast<int32>(index));
+        Offer(std::move(ins), std::move(outs));
         for (int32 index = 0; index < static_cast<int32>(inputBuses_.size()); ++index)
             component_->activateBus(kAudio, kInput, index,
                                     !inputBuses_[static_cast<size_t>(index)].auxiliary || sideChain);
@@ -355,6 +344,18 @@ private:
             parameter.steps = parameterInfo.stepCount;
             parameters_.push_back(parameter);
         }
+    }
+
+    // Proposes arrangements for every bus and reads back what the plug-in has then: a refusal
+    // may still have changed the buses.
+    void Offer(std::vector<SpeakerArrangement> ins, std::vector<SpeakerArrangement> outs)
+    {
+        processor_->setBusArrangements(ins.data(), static_cast<int32>(ins.size()), outs.data(),
+                                       static_cast<int32>(outs.size()));
+        for (size_t index = 0; index < inputBuses_.size(); ++index)
+            inputBuses_[index] = Bus(kInput, static_cast<int32>(index));
+        for (size_t index = 0; index < outputBuses_.size(); ++index)
+            outputBuses_[index] = Bus(kOutput, static_cast<int32>(index));
     }
 
     BusDescription Bus(BusDirection direction, int32 index)
