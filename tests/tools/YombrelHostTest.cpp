@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -39,6 +40,7 @@ struct Limits
     rlim_t fileSize = RLIM_INFINITY; // the largest file it may write (a full disk, in effect)
     bool permissions = false;        // root's exemption from permission bits dropped
     bool terminal = false;           // standard error a terminal (a pseudo-terminal here)
+    bool interrupt = false;          // Ctrl-C once the progress bar shows (on a terminal)
 };
 
 // The exit code of a child that could not take up its limits.
@@ -46,7 +48,7 @@ constexpr int kLimitsRefused = 125;
 
 // Runs the host with these arguments, its output and errors into files of the folder (or its
 // errors onto a terminal, which the result then holds).
-Result Host(const YScratchFolder& folder, const std::vector<std::string>& arguments, const Limits& limits)
+Result Host(const YScratchFolder& folder, const std::vector<std::string>& arguments, Limits limits)
 {
     std::vector<std::string> all{YOMBREL_HOST_PATH};
     all.insert(all.end(), arguments.begin(), arguments.end());
@@ -95,6 +97,10 @@ Result Host(const YScratchFolder& folder, const std::vector<std::string>& argume
         char buffer[4096];
         for (ssize_t n = 0; terminal >= 0 && (n = read(terminal, buffer, sizeof(buffer))) > 0;)
             shown.append(buffer, static_cast<size_t>(n));
+        if (limits.interrupt && !ended && shown.find('#') != std::string::npos) {
+            kill(pid, SIGINT);
+            limits.interrupt = false;
+        }
         if (ended)
             result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         running = !ended;
@@ -664,6 +670,19 @@ TEST_F(YombrelHostTest, ProgressShowsOnATerminal)
     ASSERT_EQ(result.code, 0) << result.err;
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out, "");
+
+    // Ctrl-C part of the way through a long run into the input itself: the input stays.
+    WriteWav(folder.Posix("long.wav"), Noise(2, 60 * 44100, 6), 44100);
+    const std::string before = folder.Read("long.wav");
+    terminal.interrupt = true;
+    result = Host(folder, {"process", vst3, folder.Posix("long.wav"), folder.Posix("long.wav"), "--block", "1"},
+                  terminal);
+    EXPECT_EQ(result.code, 1);
+    EXPECT_NE(result.err.find("yombrel-host: interrupted; '" + folder.Posix("long.wav") + "' is as it was"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(folder.Read("long.wav"), before);
+    ExpectOnly({"in.wav", "long.wav", "out.wav", "stdout", "HostGainVst3.vst3", "HostGainVst3Combined.vst3"});
 }
 
 // The built plug-in's display texts: out of range, unreadable or empty ones are refused with the

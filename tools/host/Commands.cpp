@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -39,6 +40,23 @@ const char* const kProcessUsage =
     "  --quiet           shows no progress and no closing line\n";
 
 namespace {
+
+volatile std::sig_atomic_t gInterrupted = 0;
+
+extern "C" void OnInterrupt(int)
+{
+    gInterrupted = 1;
+}
+
+// Ctrl-C and the like end a run between blocks, so that the half-written file goes too.
+void CatchInterruptions()
+{
+    struct sigaction action = {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(signal, &action, nullptr);
+}
 
 constexpr double kInfoSampleRate = 48000.0;
 constexpr int kDefaultBlock = 512;
@@ -413,6 +431,7 @@ int RunProcess(const std::vector<std::string>& arguments)
 
     // Everything that can fail is found before the first block: the files, the folders the
     // outputs go into, the plug-in, its channels and the settings.
+    CatchInterruptions();
     SoundFileReader input(inPath);
     std::optional<SoundFileReader> side;
     if (!sidePath.empty()) {
@@ -441,7 +460,11 @@ int RunProcess(const std::vector<std::string>& arguments)
     RenderOptions options;
     options.block = block;
     options.measure = !quiet;
-    options.progress = [&bar](double done) { bar(done); };
+    options.progress = [&bar, &outPath](double done) {
+        if (gInterrupted)
+            throw HostError("interrupted; '" + outPath + "' is as it was");
+        bar(done);
+    };
     const RenderResult result = Render(*plugin, input, side ? &*side : nullptr, output, options);
     bar.End();
     // The state is complete before either file takes its place.
