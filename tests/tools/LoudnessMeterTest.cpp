@@ -14,7 +14,8 @@ namespace {
 
 double Reference(const std::vector<float>& frames, int channels, int rate)
 {
-    ebur128_state* state = ebur128_init(static_cast<unsigned>(channels), static_cast<unsigned long>(rate), EBUR128_MODE_I);
+    ebur128_state* state =
+        ebur128_init(static_cast<unsigned>(channels), static_cast<unsigned long>(rate), EBUR128_MODE_I);
     ebur128_add_frames_float(state, frames.data(), frames.size() / static_cast<size_t>(channels));
     double loudness = 0.0;
     ebur128_loudness_global(state, &loudness);
@@ -94,7 +95,7 @@ TEST(LoudnessMeter, SilenceAndTooShortAreMinusInfinity)
 {
     EXPECT_EQ(Measured(std::vector<float>(2 * 48000 * 5, 0.0f), 2, 48000), -HUGE_VAL);
     EXPECT_EQ(Measured(std::vector<float>(2 * 48000 * 5, 1e-6f), 2, 48000), -HUGE_VAL); // below -70 LUFS
-    EXPECT_EQ(Measured(Signal(2, 48000, 0.39), 2, 48000), -HUGE_VAL);                  // no 400 ms block
+    EXPECT_EQ(Measured(Signal(2, 48000, 0.39), 2, 48000), -HUGE_VAL);                   // no 400 ms block
     // A full-scale 997 Hz sine in one front channel reads -3.01 LUFS.
     std::vector<float> sine(48000 * 4);
     for (size_t i = 0; i < sine.size(); ++i)

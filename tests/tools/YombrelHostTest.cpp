@@ -395,7 +395,9 @@ TEST_F(YombrelHostTest, ErrorsAreOneLineWithUsageOrFailureCode)
         {{"process", vst3, in, out, "--set", "Gain=-30"}, 1, "the value '-30' (it takes -24.00 dB to 6.00 dB)"},
         {{"process", combined, in, out, "--set", "Gain=6.1"}, 1, "the value '6.1' (it takes -24.00 dB to 6.00 dB)"},
         {{"process", kVst2, in, out, "--set", "Gain=-6 %"}, 1, "the value '-6 %' (it takes -24.00 dB to 6.00 dB)"},
-        {{"process", kVst2, in, out, "--set", "Gain=loud"}, 1, "give norm:X (0 to 1) or use the plug-in's VST 3 bundle"},
+        {{"process", kVst2, in, out, "--set", "Gain=loud"},
+         1,
+         "give norm:X (0 to 1) or use the plug-in's VST 3 bundle"},
         {{"process", kVst2, in, out, "--set", "Gain=norm:2"}, 1, "is not a number from 0 to 1"},
         {{"process", folder.Posix("garbage.so"), in, out}, 1, "cannot load plug-in"},
         {{"info", folder.Posix("nowhere.so")}, 1, "cannot load plug-in"},
@@ -502,7 +504,8 @@ TEST_F(YombrelHostTest, TheBuiltPlugInsLookAheadIsCompensated)
         for (int lag = -2000; lag <= 2000; lag += 1) {
             double sum = 0.0;
             for (size_t i = 20000; i < 30000; i += 5)
-                sum += static_cast<double>(noiseInput[0][i]) * out.channels[0][static_cast<size_t>(static_cast<int>(i) + lag)];
+                sum += static_cast<double>(noiseInput[0][i]) *
+                       out.channels[0][static_cast<size_t>(static_cast<int>(i) + lag)];
             if (sum > bestSum) {
                 bestSum = sum;
                 best = lag;
@@ -597,8 +600,8 @@ TEST_F(YombrelHostTest, AnUnwritableFolderFailsBeforeProcessing)
     strict.permissions = true;
     const std::string locked = folder.Posix("locked");
     // A garbage plug-in: had the host loaded it first, the message would be about the plug-in.
-    Result result = Host(folder, {"process", folder.Posix("garbage.so"), folder.Posix("in.wav"), locked + "/out.wav"},
-                         strict);
+    Result result =
+        Host(folder, {"process", folder.Posix("garbage.so"), folder.Posix("in.wav"), locked + "/out.wav"}, strict);
     if (result.code == kLimitsRefused)
         GTEST_SKIP() << "running as root without the right to drop its permission override (CAP_SETPCAP)";
     EXPECT_EQ(result.code, 1);
@@ -638,8 +641,8 @@ TEST_F(YombrelHostTest, EachCommandHasHelpAndTheHostAVersion)
 TEST_F(YombrelHostTest, ProcessEndsWithALineOfWhatItWrote)
 {
     WriteWav(folder.Posix("long.wav"), Noise(2, 3 * 44100, 9), 44100);
-    Result result = Host(folder, {"process", kVst2, folder.Posix("long.wav"), folder.Posix("out.wav"), "--set",
-                                  "Gain=-6"});
+    Result result =
+        Host(folder, {"process", kVst2, folder.Posix("long.wav"), folder.Posix("out.wav"), "--set", "Gain=-6"});
     ASSERT_EQ(result.code, 0) << result.err;
     const std::string start = "wrote " + folder.Posix("out.wav") + " (0:03.000, 2 channels, 44100 Hz): loudness ";
     ASSERT_EQ(result.out.rfind(start, 0), 0u) << result.out;
@@ -660,8 +663,8 @@ TEST_F(YombrelHostTest, ProgressShowsOnATerminal)
     WriteWav(folder.Posix("long.wav"), Noise(2, 2 * 44100, 6), 44100);
     Limits terminal;
     terminal.terminal = true;
-    Result result = Host(folder, {"process", kVst2, folder.Posix("long.wav"), folder.Posix("out.wav"), "--block",
-                                  "32"}, terminal);
+    Result result =
+        Host(folder, {"process", kVst2, folder.Posix("long.wav"), folder.Posix("out.wav"), "--block", "32"}, terminal);
     ASSERT_EQ(result.code, 0) << result.err;
     EXPECT_NE(result.err.find("\r[" + std::string(20, '#')), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("] 100%"), std::string::npos) << result.err;
@@ -675,8 +678,8 @@ TEST_F(YombrelHostTest, ProgressShowsOnATerminal)
     WriteWav(folder.Posix("long.wav"), Noise(2, 60 * 44100, 6), 44100);
     const std::string before = folder.Read("long.wav");
     terminal.interrupt = true;
-    result = Host(folder, {"process", vst3, folder.Posix("long.wav"), folder.Posix("long.wav"), "--block", "1"},
-                  terminal);
+    result =
+        Host(folder, {"process", vst3, folder.Posix("long.wav"), folder.Posix("long.wav"), "--block", "1"}, terminal);
     EXPECT_EQ(result.code, 1);
     EXPECT_NE(result.err.find("yombrel-host: interrupted; '" + folder.Posix("long.wav") + "' is as it was"),
               std::string::npos)
@@ -727,8 +730,9 @@ TEST_F(YombrelHostTest, TheBuiltPlugInsSettingsAreChecked)
     for (const char* plugin : {YOMBREL_VST3_BUNDLE_PATH, YOMBREL_PLUGIN_PATH}) {
         SCOPED_TRACE(plugin);
         auto stateWith = [&](const std::vector<std::string>& options) {
-            std::vector<std::string> arguments{"process", plugin, folder.Posix("in.wav"), folder.Posix("out.wav"),
-                                               "--quiet", "--state-out", folder.Posix("state.bin")};
+            std::vector<std::string> arguments{
+                "process", plugin,        folder.Posix("in.wav"),   folder.Posix("out.wav"),
+                "--quiet", "--state-out", folder.Posix("state.bin")};
             arguments.insert(arguments.end(), options.begin(), options.end());
             const Result result = Host(folder, arguments);
             EXPECT_EQ(result.code, 0) << result.err;

@@ -141,14 +141,14 @@ void SoundFileWriter::Open(int descriptor, const std::string& path, int channels
     if ((like & SF_FORMAT_SUBMASK) == 0 || !sf_format_check(&info))
         info.format = container | (container == SF_FORMAT_FLAC ? SF_FORMAT_PCM_24 : SF_FORMAT_FLOAT);
     errno = 0;
-    file_ = descriptor >= 0 ? sf_open_fd(descriptor, SFM_WRITE, &info, SF_TRUE)
-                            : sf_open(path.c_str(), SFM_WRITE, &info);
+    file_ =
+        descriptor >= 0 ? sf_open_fd(descriptor, SFM_WRITE, &info, SF_TRUE) : sf_open(path.c_str(), SFM_WRITE, &info);
     if (!file_) {
         const int systemError = errno;
         if (descriptor >= 0)
             close(descriptor);
-        throw HostError("cannot write '" + name_ + "': " +
-                        (systemError != 0 ? std::strerror(systemError) : sf_strerror(nullptr)));
+        throw HostError("cannot write '" + name_ +
+                        "': " + (systemError != 0 ? std::strerror(systemError) : sf_strerror(nullptr)));
     }
 }
 
@@ -184,8 +184,8 @@ void SoundFileWriter::Close()
     SNDFILE* file = file_;
     file_ = nullptr;
     if (sf_close(file) != 0 || code != SF_ERR_NO_ERROR)
-        throw HostError("cannot write '" + name_ + "': " +
-                        (systemError != 0 ? std::strerror(systemError) : "the file could not be completed"));
+        throw HostError("cannot write '" + name_ +
+                        "': " + (systemError != 0 ? std::strerror(systemError) : "the file could not be completed"));
 }
 
 void WriteAudio(const std::string& path, const Audio& audio)
@@ -333,9 +333,9 @@ RenderResult Render(Plugin& plugin, FrameReader& input, FrameReader* side, Frame
     }
 
     const int64_t announced = std::max<int64_t>(1, input.Frames());
-    int64_t read = 0;         // input frames read
-    int64_t flushed = 0;      // silent frames fed after the input, up to the latency
-    int64_t processed = 0;    // frames through the plug-in
+    int64_t read = 0;      // input frames read
+    int64_t flushed = 0;   // silent frames fed after the input, up to the latency
+    int64_t processed = 0; // frames through the plug-in
     bool inputDone = false;
     bool sideDone = side == nullptr;
     Transport transport{0, input.SampleRate()};
@@ -396,8 +396,8 @@ RenderResult Render(Plugin& plugin, FrameReader& input, FrameReader* side, Frame
             outMeter->Add(outChunk.data(), written);
         }
         if (options.progress)
-            options.progress(std::min(1.0, static_cast<double>(read + flushed) /
-                                               static_cast<double>(announced + result.latency)));
+            options.progress(
+                std::min(1.0, static_cast<double>(read + flushed) / static_cast<double>(announced + result.latency)));
     }
     result.seconds = std::chrono::duration<double>(spent).count();
     if (inMeter) {

@@ -122,15 +122,15 @@ struct RenderResult
 {
     int latency = 0;
     int64_t frames = 0;
-    double seconds = 0.0;                // time spent in the plug-in's processing
-    double inputLoudness = -HUGE_VAL;    // LUFS, when measured
+    double seconds = 0.0;             // time spent in the plug-in's processing
+    double inputLoudness = -HUGE_VAL; // LUFS, when measured
     double outputLoudness = -HUGE_VAL;
 };
 
 struct RenderOptions
 {
     int block = 512;
-    bool measure = false; // the loudness of input and output, on the way through
+    bool measure = false;                 // the loudness of input and output, on the way through
     std::function<void(double)> progress; // the fraction done
 };
 

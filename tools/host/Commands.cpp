@@ -9,11 +9,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -178,7 +178,8 @@ DisplayText Split(const std::string& text)
                                               ? number.size() - point - 1
                                               : number.find_first_not_of("0123456789", point + 1) - point - 1);
     split.number = negative ? -value : value;
-    split.rest = Squeezed(std::string_view(parsed.ptr, static_cast<size_t>(digits.data() + digits.size() - parsed.ptr)));
+    split.rest =
+        Squeezed(std::string_view(parsed.ptr, static_cast<size_t>(digits.data() + digits.size() - parsed.ptr)));
     return split;
 }
 
@@ -191,8 +192,8 @@ bool ReadsBack(const std::string& text, const std::string& shown, const std::str
     const DisplayText display = Split(shown);
     const std::string unit = Squeezed(units);
     if (!given.number)
-        return !given.rest.empty() && (given.rest == display.rest || given.rest == Squeezed(shown) ||
-                                       given.rest == Squeezed(shown) + unit);
+        return !given.rest.empty() &&
+               (given.rest == display.rest || given.rest == Squeezed(shown) || given.rest == Squeezed(shown) + unit);
     if (!display.number)
         return false;
     if (!given.rest.empty() && given.rest != display.rest && given.rest != unit && given.rest != display.rest + unit)
@@ -211,7 +212,7 @@ std::string BundleBeside(const std::string& library)
     bundle.replace_extension(".vst3");
     std::error_code error;
     return std::filesystem::is_directory(bundle, error) ? "the VST 3 bundle '" + bundle.string() + "'"
-                                                         : "the plug-in's VST 3 bundle";
+                                                        : "the plug-in's VST 3 bundle";
 }
 
 // A text without a number ("On") that the plug-in shows for one of a stepped parameter's values
@@ -320,7 +321,6 @@ std::string Duration(int64_t frames, double sampleRate)
                       static_cast<long long>(seconds % 60), static_cast<long long>(milliseconds % 1000));
     return text;
 }
-
 
 } // namespace
 

@@ -126,7 +126,6 @@ Loudness Measure(const Audio& audio)
     return loudness;
 }
 
-
 // The plug-in beside the host, else in the usual build folder under the current one.
 std::string DefaultPlugin(const std::string& program, const std::string& name)
 {

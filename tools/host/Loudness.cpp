@@ -89,8 +89,9 @@ void LoudnessMeter::AddPairs(LoudnessMeter* const* meters, size_t index, const f
     const bool adjacent = first.pairs_[index].second == first.pairs_[index].first + 1;
     for (int64_t i = 0; i < count; ++i) {
         for (int m = 0; m < Meters; ++m) {
-            const __m128 pairOfFloats = adjacent ? _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a[m])))
-                                                 : _mm_load1_ps(a[m]);
+            const __m128 pairOfFloats = adjacent
+                                            ? _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a[m])))
+                                            : _mm_load1_ps(a[m]);
             const __m128d x = _mm_cvtps_pd(pairOfFloats);
             a[m] += stride;
             const __m128d forward =
@@ -152,9 +153,9 @@ void LoudnessMeter::AddStereoTogether(LoudnessMeter& a, const float* aFrames, Lo
         const int64_t end = std::min(count, start + kPartial);
         __m128 sum = _mm_setzero_ps();
         for (int64_t i = start; i < end; ++i) {
-            const __m128 x = _mm_movelh_ps(
-                _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(aFrames + 2 * i))),
-                _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bFrames + 2 * i))));
+            const __m128 x =
+                _mm_movelh_ps(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(aFrames + 2 * i))),
+                              _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bFrames + 2 * i))));
             const __m128 forward = _mm_add_ps(_mm_add_ps(_mm_mul_ps(sb0, x), _mm_mul_ps(sb1, x1)), _mm_mul_ps(sb2, x2));
             const __m128 y = _mm_sub_ps(_mm_sub_ps(forward, _mm_mul_ps(sa2, y2)), _mm_mul_ps(sa1, y1));
             const __m128 passed = _mm_sub_ps(_mm_sub_ps(y, y1), _mm_sub_ps(y1, y2));

@@ -48,10 +48,10 @@ private:
     Biquad shelf_{};
     Biquad pass_{};
     std::vector<Pair> pairs_;
-    int64_t stepFrames_;       // 100 ms
-    int64_t inStep_ = 0;       // frames of the running step
-    double stepEnergy_ = 0.0;  // its weighted sum of squares
-    double steps_[4] = {};     // the last four steps' sums, for the 400 ms block
+    int64_t stepFrames_;      // 100 ms
+    int64_t inStep_ = 0;      // frames of the running step
+    double stepEnergy_ = 0.0; // its weighted sum of squares
+    double steps_[4] = {};    // the last four steps' sums, for the 400 ms block
     int64_t stepCount_ = 0;
     std::vector<double> blocks_; // mean weighted power of each gating block
 };
