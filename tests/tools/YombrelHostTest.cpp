@@ -4,6 +4,7 @@
 #include "support/YScratchFolder.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <fcntl.h>
 #include <linux/capability.h>
@@ -12,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstring>
@@ -37,10 +39,11 @@ struct Result
 // What a run of the host is held to, beyond its arguments.
 struct Limits
 {
-    rlim_t fileSize = RLIM_INFINITY; // the largest file it may write (a full disk, in effect)
-    bool permissions = false;        // root's exemption from permission bits dropped
-    bool terminal = false;           // standard error a terminal (a pseudo-terminal here)
-    bool interrupt = false;          // Ctrl-C once the progress bar shows (on a terminal)
+    rlim_t fileSize = RLIM_INFINITY;      // the largest file it may write (a full disk, in effect)
+    bool permissions = false;             // root's exemption from permission bits dropped
+    bool terminal = false;                // standard error a terminal (a pseudo-terminal here)
+    bool interrupt = false;               // Ctrl-C once the progress bar shows (on a terminal)
+    std::vector<std::string> environment; // NAME=VALUE entries set for the run
 };
 
 // The exit code of a child that could not take up its limits.
@@ -69,6 +72,19 @@ Result Host(const YScratchFolder& folder, const std::vector<std::string>& argume
         terminalSide = open(name, O_RDWR | O_NOCTTY);
         fcntl(terminal, F_SETFL, O_NONBLOCK);
     }
+    std::vector<std::string> variables;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string variable = *entry;
+        const std::string name = variable.substr(0, variable.find('=') + 1);
+        if (std::none_of(limits.environment.begin(), limits.environment.end(),
+                         [&name](const std::string& set) { return set.rfind(name, 0) == 0; }))
+            variables.push_back(variable);
+    }
+    variables.insert(variables.end(), limits.environment.begin(), limits.environment.end());
+    std::vector<char*> envp;
+    for (std::string& variable : variables)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
     Result result;
     const pid_t pid = fork();
     if (pid == 0) {
@@ -87,7 +103,7 @@ Result Host(const YScratchFolder& folder, const std::vector<std::string>& argume
             (prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) != 0 ||
              prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0) != 0))
             _exit(kLimitsRefused);
-        execve(argv[0], argv.data(), environ);
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     int status = 0;
@@ -764,4 +780,68 @@ TEST_F(YombrelHostTest, TheBuiltPlugInProcessesMonoAsMono)
             peak = std::max(peak, std::fabs(sample));
         EXPECT_GT(peak, 0.05f); // the signal came through
     }
+}
+
+// Set up for surround, the built plug-in takes a 6-channel file into its eight-channel group in
+// either format, alike, and in its surround mode processes every channel; as it starts (stereo)
+// it refuses one.
+TEST_F(YombrelHostTest, TheBuiltPlugInTakesSixChannelsInSurround)
+{
+    const std::vector<std::vector<float>> six = Noise(6, 48000, 8);
+    WriteWav(folder.Posix("six.wav"), six, 48000);
+    const Result stereo = Host(
+        folder, {"process", YOMBREL_VST3_BUNDLE_PATH, folder.Posix("six.wav"), folder.Posix("out.wav"), "--quiet"});
+    EXPECT_EQ(stereo.code, 1);
+    EXPECT_NE(stereo.err.find("six.wav' has 6 channels; the plug-in takes at most 2"), std::string::npos) << stereo.err;
+
+    folder.Write("root/.config/Corvalen/Corvalen/YPluginConfiguration.xml",
+                 "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Configuration Surround=\"1\"/>\n");
+    Limits surround;
+    surround.environment = {"YOMBREL_ROOT=" + folder.Posix("root")};
+    // Its channel mode set to surround in a saved state: the state is zlib-packed XML.
+    const Result saved = Host(folder,
+                              {"process", YOMBREL_VST3_BUNDLE_PATH, folder.Posix("six.wav"), folder.Posix("out.wav"),
+                               "--quiet", "--state-out", folder.Posix("state.bin")},
+                              surround);
+    ASSERT_EQ(saved.code, 0) << saved.err;
+    const std::string packed = folder.Read("state.bin");
+    std::string text(1 << 20, '\0');
+    uLongf size = static_cast<uLongf>(text.size());
+    ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(text.data()), &size, reinterpret_cast<const Bytef*>(packed.data()),
+                         static_cast<uLong>(packed.size())),
+              Z_OK);
+    text.resize(size);
+    const std::string mode = "ChannelMode=\"Left + Right\"";
+    ASSERT_NE(text.find(mode), std::string::npos);
+    text.replace(text.find(mode), mode.size(), "ChannelMode=\"Surround\"");
+    std::string repacked(compressBound(static_cast<uLong>(text.size())), '\0');
+    uLongf repackedSize = static_cast<uLongf>(repacked.size());
+    ASSERT_EQ(compress(reinterpret_cast<Bytef*>(repacked.data()), &repackedSize,
+                       reinterpret_cast<const Bytef*>(text.data()), static_cast<uLong>(text.size())),
+              Z_OK);
+    repacked.resize(repackedSize);
+    folder.Write("surround.bin", repacked);
+    std::vector<Wav> outs;
+    for (const char* plugin : {YOMBREL_VST3_BUNDLE_PATH, YOMBREL_PLUGIN_PATH}) {
+        SCOPED_TRACE(plugin);
+        const Result result = Host(folder,
+                                   {"process", plugin, folder.Posix("six.wav"), folder.Posix("out.wav"), "--quiet",
+                                    "--state-in", folder.Posix("surround.bin")},
+                                   surround);
+        ASSERT_EQ(result.code, 0) << result.err;
+        outs.push_back(ReadWav(folder.Posix("out.wav")));
+        ASSERT_EQ(outs.back().channels.size(), 6u);
+        for (size_t channel = 0; channel < 6; ++channel) {
+            ASSERT_EQ(outs.back().channels[channel].size(), 48000u);
+            // Each channel went through the plug-in, which rides this loud noise down.
+            double in = 0.0, out = 0.0;
+            for (size_t i = 0; i < 48000; ++i) {
+                in += static_cast<double>(six[channel][i]) * six[channel][i];
+                out += static_cast<double>(outs.back().channels[channel][i]) * outs.back().channels[channel][i];
+            }
+            EXPECT_LT(out, in * 0.9) << "channel " << channel;
+            EXPECT_GT(out, 0.0) << "channel " << channel;
+        }
+    }
+    EXPECT_EQ(outs[0].channels, outs[1].channels);
 }
