@@ -477,6 +477,10 @@ void XorRows(const Row& a, const Row& b, Row& result)
 
 void Spans::XorWith(const Spans& other)
 {
+    if (&other == this) {
+        *this = Spans();
+        return;
+    }
     Row merged;
     for (int64_t y = other.Top(); y < other.Bottom(); ++y) {
         XorRows(RowAt(y), other.RowAt(y), merged);

@@ -202,9 +202,10 @@ BOOL WINAPI DestroyIcon(HICON icon);
 // Lines go from the first point up to, but not including, the second: with n the larger of
 // the two distances, pixel i (0 <= i < n) steps i along the longer axis and
 // floor((2 * i * d + n) / (2 * n)) along the other, d being the distance along it (signed).
-// Polyline draws its lines with the pen; Polygon fills the pixels whose centres lie inside
-// by the even-odd rule (a centre on a left edge is inside, on a right one outside) with the
-// brush, then draws its closed outline with the pen. Both need at least two points.
+// Polyline draws its lines with the pen. Polygon fills with the brush the pixels inside it by
+// the even-odd rule, a pixel being the point x, y (one on a left or top edge is inside, on a
+// right or bottom one outside), then draws its closed outline with the pen. Both need at
+// least two points.
 //
 // DrawFocusRect inverts blue, green and red of every other pixel of the box's one-pixel
 // frame (those whose x + y is even), each pixel once, so drawing it twice restores them.

@@ -380,7 +380,7 @@ bool PointsInRange(const POINT* points, int count)
     return true;
 }
 
-// Fills the pixels whose centres lie inside the polygon by the even-odd rule.
+// Fills the pixels inside the polygon by the even-odd rule (a pixel is its point x, y).
 void FillPolygon(const Surface& to, const POINT* points, int count, COLORREF colour)
 {
     int64_t top = points[0].y, bottom = points[0].y;
@@ -391,7 +391,7 @@ void FillPolygon(const Surface& to, const POINT* points, int count, COLORREF col
     VisibleRows(to, top, bottom);
     std::vector<double> crossings;
     for (int64_t y = top; y < bottom; ++y) {
-        const double centre = static_cast<double>(y) + 0.5;
+        const auto row = static_cast<double>(y);
         crossings.clear();
         for (int i = 0; i < count; ++i) {
             const POINT& a = points[i];
@@ -399,15 +399,15 @@ void FillPolygon(const Surface& to, const POINT* points, int count, COLORREF col
             if (a.y == b.y)
                 continue;
             const double low = std::min(a.y, b.y), high = std::max(a.y, b.y);
-            if (centre < low || centre >= high)
+            if (row < low || row >= high)
                 continue;
-            crossings.push_back(a.x + (centre - a.y) * (b.x - a.x) / (b.y - a.y));
+            crossings.push_back(a.x + (row - a.y) * (b.x - a.x) / (b.y - a.y));
         }
         std::sort(crossings.begin(), crossings.end());
         for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
-            // Pixel x is inside when crossings[i] <= x + 0.5 < crossings[i + 1].
-            const auto left = static_cast<int64_t>(std::ceil(crossings[i] - 0.5));
-            const auto right = static_cast<int64_t>(std::ceil(crossings[i + 1] - 0.5));
+            // Pixel x is inside when crossings[i] <= x < crossings[i + 1].
+            const auto left = static_cast<int64_t>(std::ceil(crossings[i]));
+            const auto right = static_cast<int64_t>(std::ceil(crossings[i + 1]));
             FillRun(to, y, left, right, colour);
         }
     }
