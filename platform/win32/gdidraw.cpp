@@ -382,7 +382,12 @@ void DrawLine(const Surface& to, int64_t x0, int64_t y0, int64_t x1, int64_t y1,
     const bool alongX = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
     const int64_t majorStep = alongX ? (dx < 0 ? -1 : 1) : (dy < 0 ? -1 : 1);
     const int64_t minor = alongX ? dy : dx;
-    for (int64_t i = 0; i < n; ++i) {
+    // Only the steps whose coordinate along the longer axis lies on the surface.
+    const int64_t start = alongX ? x0 : y0;
+    const int64_t size = alongX ? to.bitmap->width : to.bitmap->height;
+    const int64_t first = std::max<int64_t>(0, majorStep > 0 ? -start : start - size + 1);
+    const int64_t last = std::min<int64_t>(n, majorStep > 0 ? size - start : start + 1);
+    for (int64_t i = first; i < last; ++i) {
         const int64_t along = i * majorStep;
         const int64_t across = FloorDivide(2 * i * minor + n, 2 * n);
         if (alongX)
