@@ -14,7 +14,8 @@ using namespace GdiInternal;
 
 namespace {
 
-// What a DC draws on: a memory DC's 32-bit DIB section or the screen; null for anything else.
+// What a DC draws on or blits from: the DIB section selected into a memory DC, or the screen
+// for the screen DC; null for anything else.
 struct Surface
 {
     DC* dc = nullptr;
