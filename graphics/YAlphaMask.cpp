@@ -70,7 +70,7 @@ void YAlphaMask::SetSize(int32_t width, int32_t height)
 
 void YAlphaMask::SetCoverage(int32_t x, int32_t y, uint8_t coverage)
 {
-    YAlphaMaskTile& tile = TileAt(x >> 4, y >> 4);
+    YAlphaMaskTile& tile = MutableTile(x >> 4, y >> 4);
     if (!tile.block) {
         if (coverage == tile.value)
             return;
@@ -194,7 +194,7 @@ void YBitmap::ExtractAlphaMask(YAlphaMask& mask) const
         for (int32_t tx = 0; tx < mask.tileColumns_; ++tx) {
             const int32_t x0 = tx << 4;
             const int32_t x1 = std::min(width_, x0 + YAlphaMask::TileSize);
-            YAlphaMaskTile& tile = mask.TileAt(tx, ty);
+            YAlphaMaskTile& tile = mask.MutableTile(tx, ty);
             tile.value = alphaAt(x0, y0);
             for (int32_t y = y0; y < y1; ++y)
                 for (int32_t x = x0; x < x1; ++x)

@@ -67,7 +67,7 @@ public:
 private:
     friend class YBitmap;
 
-    YAlphaMaskTile& TileAt(int32_t tx, int32_t ty) { return tiles_[ty * tileColumns_ + tx]; }
+    YAlphaMaskTile& MutableTile(int32_t tx, int32_t ty) { return tiles_[ty * tileColumns_ + tx]; }
 
     YAlphaMaskTile* tiles_ = nullptr;
     int32_t tileColumns_ = 0;
