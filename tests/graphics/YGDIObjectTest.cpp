@@ -152,7 +152,7 @@ TEST(YGDIObjectTest, BitmapDCsSelectTheirBitmapUntilReleased)
     {
         YWin32DC dc = bitmap.CreateDC();
         handle = dc.GetHandle();
-        ASSERT_NE(dc.GetRecord()->previousSelection, nullptr);
+        ASSERT_NE(bitmap.GetRecord()->previousSelection, nullptr);
         // The bitmap is held by this DC: no other DC can take it meanwhile.
         YWin32DC other;
         other.CreateCompatibleWithDesktop();
@@ -161,8 +161,8 @@ TEST(YGDIObjectTest, BitmapDCsSelectTheirBitmapUntilReleased)
     EXPECT_EQ(Win32Testing::GdiReleasesOf(handle).deleteDC, 1);
     // Released, the bitmap can be selected again.
     YWin32DC again = bitmap.CreateDC();
-    again.Deselect();
-    EXPECT_EQ(again.GetRecord()->previousSelection, nullptr);
+    again.Deselect(bitmap);
+    EXPECT_EQ(bitmap.GetRecord()->previousSelection, nullptr);
 }
 
 TEST(YGDIObjectTest, BlitsTakeInclusiveRectanglesAndReportGDIFailures)
@@ -180,8 +180,9 @@ TEST(YGDIObjectTest, BlitsTakeInclusiveRectanglesAndReportGDIFailures)
     const uint32_t* pixels = static_cast<uint32_t*>(targetBits);
     EXPECT_EQ(pixels[1 * 4 + 1], 0xFF0000FFu);
     EXPECT_EQ(pixels[1 * 4 + 2], 0u);
-    EXPECT_EQ(YFailureMessage([&] { to.StretchBlt(0, 0, 3, 3, from, 0, 0, 0, 0, 0); }), "GDI operation error.");
-    EXPECT_EQ(YFailureMessage([&] { to.AlphaBlend(0, 0, 3, 3, from, 0, 0, 5, 5, 255, true); }), "GDI operation error.");
+    EXPECT_EQ(YExpectFailure(768, [&] { to.StretchBlt(0, 0, 3, 3, from, 0, 0, 0, 0, 0); }), "GDI operation error.");
+    EXPECT_EQ(YExpectFailure(768, [&] { to.AlphaBlend(0, 0, 3, 3, from, 0, 0, 5, 5, 255, true); }),
+              "GDI operation error.");
     // An empty destination does not reach GDI.
     to.AlphaBlend(3, 0, 2, 3, from, 0, 0, 5, 5, 255, true);
 }

@@ -232,24 +232,24 @@ TEST(Win32GdiTest, BlitsStayInsideTheClipRectangle)
     Surface source(4, 4), target(4, 4);
     for (LONG i = 0; i < 16; ++i)
         source.pixels[i] = 0xFFFFFFFFu;
-    EXPECT_EQ(IntersectClipRect(target.dc, 1, 1, 3, 4), SIMPLEREGION);
-    EXPECT_EQ(IntersectClipRect(target.dc, 0, 0, 4, 3), SIMPLEREGION);
+    HRGN clip = CreateRectRgn(1, 1, 3, 3);
+    EXPECT_EQ(SelectClipRgn(target.dc, clip), SIMPLEREGION);
+    DeleteObject(clip); // the DC keeps its own copy
     EXPECT_TRUE(StretchBlt(target.dc, -2, -2, 8, 8, source.dc, 0, 0, 4, 4, SRCCOPY));
     for (LONG y = 0; y < 4; ++y)
         for (LONG x = 0; x < 4; ++x)
             EXPECT_EQ(target.At(x, y) != 0, x >= 1 && x < 3 && y >= 1 && y < 3) << x << ", " << y;
-    EXPECT_EQ(IntersectClipRect(target.dc, 3, 0, 4, 4), NULLREGION);
-    EXPECT_EQ(IntersectClipRect(nullptr, 0, 0, 1, 1), 0);
+    EXPECT_EQ(SelectClipRgn(nullptr, nullptr), RGN_ERROR);
 }
 
 TEST(Win32GdiTest, TheBlitHookSeesEveryCallWithItsBitmaps)
 {
     Surface source(2, 2), target(2, 2);
-    std::vector<Win32Testing::GdiBlitCall> calls;
-    Win32Testing::SetGdiBlitHook([&calls](const Win32Testing::GdiBlitCall& call) { calls.push_back(call); });
+    std::vector<Win32Testing::GdiDrawCall> calls;
+    Win32Testing::SetGdiDrawHook([&calls](const Win32Testing::GdiDrawCall& call) { calls.push_back(call); });
     StretchBlt(target.dc, 0, 0, 2, 2, source.dc, 0, 0, 1, 1, SRCCOPY);
     AlphaBlend(target.dc, 0, 0, 2, 2, source.dc, 0, 0, 3, 3, BLENDFUNCTION{AC_SRC_OVER, 0, 9, AC_SRC_ALPHA});
-    Win32Testing::SetGdiBlitHook(nullptr);
+    Win32Testing::SetGdiDrawHook(nullptr);
     StretchBlt(target.dc, 0, 0, 2, 2, source.dc, 0, 0, 1, 1, SRCCOPY);
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].function, "StretchBlt");
