@@ -130,6 +130,26 @@ void YAlphaMask::BuildSpans()
     }
 }
 
+YWin32Region YAlphaMask::CreateRegion(uint8_t threshold) const
+{
+    YWin32Region region(0, 0, width_ - 1, height_ - 1, true);
+    HRGN target = region.GetRegion();
+    // Each removed pixel costs one row of the region's span lists.
+    for (int32_t y = 0; y < height_; ++y) {
+        for (int32_t x = 0; x < width_; ++x) {
+            if (GetCoverage(x, y) >= threshold)
+                continue;
+            HRGN pixel = CreateRectRgn(x, y, x + 1, y + 1);
+            const int result = pixel ? CombineRgn(target, target, pixel, RGN_XOR) : RGN_ERROR;
+            if (pixel)
+                DeleteObject(pixel);
+            if (result == RGN_ERROR)
+                throw YException(YString(), "GDI operation error.", 768);
+        }
+    }
+    return region;
+}
+
 void YAlphaMask::Read(YStream& stream)
 {
     Free();

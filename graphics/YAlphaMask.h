@@ -58,6 +58,10 @@ public:
     // The runs of the last BuildSpans; null before it.
     const YArray<YAlphaMaskSpan>* GetSpans() const { return spans_; }
 
+    // The region of the mask's rectangle without the pixels whose coverage is below the
+    // threshold. Throws "GDI operation error." (code 768) when GDI fails.
+    YWin32Region CreateRegion(uint8_t threshold) const;
+
     // The mask file format; failures throw YException (code 256) and leave the size and the
     // tiles read so far.
     void Read(YStream& stream);

@@ -91,6 +91,9 @@ public:
     // one, keeping its clip rectangle; other bitmaps stay as they are. The blit and stretch
     // kernels read 4-byte pixels, so their palette sources come through here.
     void ConvertToPixels32();
+    // The icon's colour bitmap with alpha 0 wherever its mask is set; false when GDI cannot
+    // give the icon's bitmaps or read them.
+    bool FromIcon(HICON icon);
 
     // Colour filters over every pixel, or every palette entry. Colorize: the colour's hue with
     // each pixel's saturation and value; Tint: its hue and saturation with each pixel's value;

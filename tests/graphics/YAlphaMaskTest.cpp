@@ -1,4 +1,5 @@
 #include "graphics/YAlphaMask.h"
+#include "platform/win32/testing.h"
 #include "support/YByteTestSupport.h"
 #include "support/YFailureMessage.h"
 #include "system/YMemoryStream.h"
@@ -252,6 +253,33 @@ TEST(YAlphaMaskTest, ToBitmapScalesTheColoursAlphaByCoverage)
     EXPECT_EQ(bitmap.PixelAt(0, 0), YColor(1, 2, 3, 0));
     EXPECT_EQ(bitmap.PixelAt(1, 0), YColor(1, 2, 3, 64));
     EXPECT_EQ(bitmap.PixelAt(2, 0), YColor(1, 2, 3, 128));
+}
+
+std::vector<std::vector<int32_t>> Rectangles(const YWin32Region& region)
+{
+    std::vector<std::vector<int32_t>> result;
+    for (const RECT& r : Win32Testing::GdiRegionRectangles(region.GetRegion()))
+        result.push_back({r.left, r.top, r.right, r.bottom});
+    return result;
+}
+
+TEST(YAlphaMaskTest, RegionKeepsPixelsAtOrAboveTheThreshold)
+{
+    YAlphaMask mask;
+    mask.SetSize(4, 2);
+    SetRow(mask, 0, {100, 99, 255, 100});
+    SetRow(mask, 1, {0, 100, 100, 100});
+    const YWin32Region region = mask.CreateRegion(100);
+    // Right and bottom exclusive: row 0 keeps x 0 and 2-3, row 1 keeps 1-3.
+    EXPECT_EQ(Rectangles(region), (std::vector<std::vector<int32_t>>{{0, 0, 1, 1}, {2, 0, 4, 1}, {1, 1, 4, 2}}));
+
+    YAlphaMask full;
+    full.SetSize(20, 3);
+    for (int y = 0; y < 3; ++y)
+        SetRow(full, y, std::vector<uint8_t>(20, 100));
+    EXPECT_EQ(Rectangles(full.CreateRegion(100)), (std::vector<std::vector<int32_t>>{{0, 0, 20, 3}}));
+    EXPECT_TRUE(Rectangles(full.CreateRegion(101)).empty());
+    EXPECT_TRUE(Rectangles(YAlphaMask().CreateRegion(100)).empty());
 }
 
 } // namespace
