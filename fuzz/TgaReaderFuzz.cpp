@@ -32,8 +32,7 @@ int32_t HeaderWord(const uint8_t* data, size_t at)
 
 // A memory stream the reader cannot tell from any other stream.
 class OpaqueStream : public YMemoryStream
-{
-};
+{};
 
 struct Outcome
 {

@@ -89,7 +89,8 @@ void YAlphaMask::ToBitmap(YBitmap& bitmap, YColor colour) const
     for (int32_t y = 0; y < height_; ++y) {
         YColor* row = &bitmap.PixelAt(0, y);
         for (int32_t x = 0; x < width_; ++x)
-            row[x] = YColor(colour.blue, colour.green, colour.red, static_cast<uint8_t>((GetCoverage(x, y) * scale) >> 8));
+            row[x] =
+                YColor(colour.blue, colour.green, colour.red, static_cast<uint8_t>((GetCoverage(x, y) * scale) >> 8));
     }
 }
 

@@ -20,6 +20,17 @@ void BlendOver(YColor& d, const YColor& n, int32_t w)
     d.red = mix(n.red, d.red);
 }
 
+// Each colour rebuilt by rebuild, then blended over the original by the weight.
+template <class Rebuild>
+void BlendRebuilt(YColor* colours, int32_t count, int32_t weight, Rebuild rebuild)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        YColor n = colours[i];
+        rebuild(n);
+        BlendOver(colours[i], n, weight);
+    }
+}
+
 } // namespace
 
 void YBitmap::Colorize(YColor colour)
@@ -28,14 +39,11 @@ void YBitmap::Colorize(YColor colour)
     colour.GetHSV(hue, ignored1, ignored2);
     int32_t count;
     YColor* colours = Colours(count);
-    for (int32_t i = 0; i < count; ++i) {
-        uint8_t saturation, value;
-        YColor& d = colours[i];
-        d.GetHSV(ignored1, saturation, value);
-        YColor n = d;
+    BlendRebuilt(colours, count, colour.alpha, [hue](YColor& n) {
+        uint8_t ignored, saturation, value;
+        n.GetHSV(ignored, saturation, value);
         n.SetHSV(hue, saturation, value);
-        BlendOver(d, n, colour.alpha);
-    }
+    });
 }
 
 void YBitmap::Tint(YColor colour)
@@ -44,12 +52,9 @@ void YBitmap::Tint(YColor colour)
     colour.GetHSV(hue, saturation, ignored);
     int32_t count;
     YColor* colours = Colours(count);
-    for (int32_t i = 0; i < count; ++i) {
-        YColor& d = colours[i];
-        YColor n = d;
-        n.SetHSV(hue, saturation, std::max({d.blue, d.green, d.red}));
-        BlendOver(d, n, colour.alpha);
-    }
+    BlendRebuilt(colours, count, colour.alpha, [hue, saturation](YColor& n) {
+        n.SetHSV(hue, saturation, std::max({n.blue, n.green, n.red}));
+    });
 }
 
 void YBitmap::AdjustSaturation(int32_t offset, float factor)
@@ -59,8 +64,8 @@ void YBitmap::AdjustSaturation(int32_t offset, float factor)
     for (int32_t s = 0; s < 256; ++s) {
         const float product = static_cast<float>(s) * factor;
         // Out-of-range products saturate; NaN counts as 0.
-        const int64_t scaled = product >= 1.0e9f ? int64_t{1000000000}
-                               : product <= -1.0e9f ? int64_t{-1000000000}
+        const int64_t scaled = product >= 1.0e9f     ? int64_t{1000000000}
+                               : product <= -1.0e9f  ? int64_t{-1000000000}
                                : std::isnan(product) ? 0
                                                      : static_cast<int64_t>(product);
         mapped[s] = ClampByte(offset + scaled);

@@ -55,8 +55,7 @@ public:
     explicit MemoryInput(YMemoryStream& stream)
         : stream_(stream), data_(stream.GetDataAtPosition()),
           available_(std::max<int64_t>(0, stream.GetSize() - stream.GetPosition()))
-    {
-    }
+    {}
     MemoryInput(const MemoryInput&) = delete;
     MemoryInput& operator=(const MemoryInput&) = delete;
     ~MemoryInput() { stream_.Seek(used_, YStreamOrigin::Current); }

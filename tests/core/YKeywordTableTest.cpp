@@ -52,7 +52,8 @@ TEST(YKeywordTableTest, IndexOfAnswersMinusOneForUnknownNames)
     {
         const char* name;
         int32_t index;
-    } cases[] = {{"None", 0}, {"none", 0}, {"ALPHA", 1}, {"beta", 3}, {"", 2}, {"Blend", -1}, {"Non", -1}, {"Nonee", -1}};
+    } cases[] = {{"None", 0}, {"none", 0},   {"ALPHA", 1}, {"beta", 3},
+                 {"", 2},     {"Blend", -1}, {"Non", -1},  {"Nonee", -1}};
     for (const auto& c : cases) {
         EXPECT_EQ(table.IndexOf(YString::BorrowStatic(c.name)), c.index) << c.name;
         EXPECT_EQ(table.Find(YString::BorrowStatic(c.name)), c.index < 0 || !*c.name ? 0 : c.index) << c.name;

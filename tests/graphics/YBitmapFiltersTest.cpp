@@ -114,9 +114,9 @@ TEST(YBitmapFiltersTest, ColorizeTakesTheHueAndTintTheHueAndSaturation)
     none.Colorize(YColor(255, 0, 0, 0));
     for (size_t i = 0; i < Sample.size(); ++i) {
         const YColor d = Sample[i];
-        EXPECT_EQ(none.GetPixels()[i], YColor(static_cast<uint8_t>(d.blue * 255 >> 8),
-                                              static_cast<uint8_t>(d.green * 255 >> 8),
-                                              static_cast<uint8_t>(d.red * 255 >> 8), d.alpha))
+        EXPECT_EQ(none.GetPixels()[i],
+                  YColor(static_cast<uint8_t>(d.blue * 255 >> 8), static_cast<uint8_t>(d.green * 255 >> 8),
+                         static_cast<uint8_t>(d.red * 255 >> 8), d.alpha))
             << i;
     }
 }

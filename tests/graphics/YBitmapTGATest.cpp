@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,8 +66,15 @@ std::string Bytes(std::initializer_list<int> values)
 
 // A memory stream the reader must treat like any other stream.
 class OpaqueStream : public YMemoryStream
+{};
+
+std::unique_ptr<OpaqueStream> OpaqueStreamOf(const std::string& bytes)
 {
-};
+    auto stream = std::make_unique<OpaqueStream>();
+    stream->Write(bytes.data(), static_cast<int32_t>(bytes.size()));
+    stream->Seek(0, YStreamOrigin::Begin);
+    return stream;
+}
 
 // Reads the image both ways (in place from a memory stream and through plain reads) and
 // checks that they agree.
@@ -74,14 +82,12 @@ void ReadBothWays(YBitmap& bitmap, const std::string& bytes, bool system = false
 {
     auto stream = MemoryStreamOf(bytes);
     bitmap.ReadTGA(*stream, system);
-    OpaqueStream opaque;
-    opaque.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
-    opaque.Seek(0, YStreamOrigin::Begin);
+    auto opaque = OpaqueStreamOf(bytes);
     YBitmap other;
-    other.ReadTGA(opaque, system);
+    other.ReadTGA(*opaque, system);
     ASSERT_EQ(other.GetWidth(), bitmap.GetWidth());
     ASSERT_EQ(other.GetHeight(), bitmap.GetHeight());
-    EXPECT_EQ(stream->GetPosition(), opaque.GetPosition());
+    EXPECT_EQ(stream->GetPosition(), opaque->GetPosition());
     for (int32_t y = 0; y < bitmap.GetHeight() && !bitmap.IsPaletteMode(); ++y)
         for (int32_t x = 0; x < bitmap.GetWidth(); ++x)
             EXPECT_EQ(other.PixelAt(x, y), bitmap.PixelAt(x, y));
@@ -94,11 +100,9 @@ std::string Failure(const std::string& bytes, YBitmap* target = nullptr)
     auto stream = MemoryStreamOf(bytes);
     const std::string message = YExpectFailure(256, [&] { bitmap.ReadTGA(*stream, false); });
     // The plain-read path fails alike.
-    OpaqueStream opaque;
-    opaque.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
-    opaque.Seek(0, YStreamOrigin::Begin);
+    auto opaque = OpaqueStreamOf(bytes);
     YBitmap other;
-    EXPECT_EQ(YExpectFailure(256, [&] { other.ReadTGA(opaque, false); }), message);
+    EXPECT_EQ(YExpectFailure(256, [&] { other.ReadTGA(*opaque, false); }), message);
     return message;
 }
 
@@ -206,10 +210,10 @@ TEST(YBitmapTGATest, ColourMappedImagesBecomePaletteBitmaps)
             h.depth = 8;
             h.descriptor = 0; // bottom first
             h.id = "an image ID to skip";
-            std::string palette = entryBits == 32 ? Bytes({10, 20, 30, 40, 50, 60, 70, 80})
-                                                  : Bytes({10, 20, 30, 50, 60, 70});
-            const std::string indices = type == 9 ? Bytes({0x83, 1, 0x03, 0, 1, 2, 0})
-                                                  : Bytes({1, 1, 1, 1, 0, 1, 2, 0});
+            std::string palette =
+                entryBits == 32 ? Bytes({10, 20, 30, 40, 50, 60, 70, 80}) : Bytes({10, 20, 30, 50, 60, 70});
+            const std::string indices =
+                type == 9 ? Bytes({0x83, 1, 0x03, 0, 1, 2, 0}) : Bytes({1, 1, 1, 1, 0, 1, 2, 0});
             YBitmap bitmap;
             auto stream = MemoryStreamOf(Tga(h, palette + indices) + "trailer");
             bitmap.ReadTGA(*stream, false);
@@ -289,7 +293,7 @@ TEST(YBitmapTGATest, BadHeadersFailBeforeTheImageIsMade)
     TgaHeader large;
     large.width = 8193;
     large.height = 8193; // just over 2^26 pixels
-    const TgaHeader cases[] = {mapped(16, 2), mapped(25, 2), mapped(15, 2), mapped(24, 257),
+    const TgaHeader cases[] = {mapped(16, 2),  mapped(25, 2), mapped(15, 2),  mapped(24, 257),
                                trueColour(15), trueColour(0), trueColour(33), large};
     for (const TgaHeader& h : cases) {
         YBitmap bitmap(2, 2, false);
@@ -321,9 +325,9 @@ TEST(YBitmapTGATest, TruncatedFilesFailWithTheReadMessage)
     EXPECT_EQ(bitmap.PixelAt(1, 0), YColor(5, 6, 7, 8));
 
     h.type = 10;
-    EXPECT_EQ(Failure(Tga(h, Bytes({0x81, 1, 2, 3, 4}))), ReadMessage);       // no packet for the rest
-    EXPECT_EQ(Failure(Tga(h, Bytes({0x83, 1, 2}))), ReadMessage);             // a run without its pixel
-    EXPECT_EQ(Failure(Tga(h, Bytes({0x03, 1, 2, 3, 4, 5}))), ReadMessage);    // a short raw packet
+    EXPECT_EQ(Failure(Tga(h, Bytes({0x81, 1, 2, 3, 4}))), ReadMessage);    // no packet for the rest
+    EXPECT_EQ(Failure(Tga(h, Bytes({0x83, 1, 2}))), ReadMessage);          // a run without its pixel
+    EXPECT_EQ(Failure(Tga(h, Bytes({0x03, 1, 2, 3, 4, 5}))), ReadMessage); // a short raw packet
 
     TgaHeader map;
     map.colourMap = 1;
@@ -332,7 +336,7 @@ TEST(YBitmapTGATest, TruncatedFilesFailWithTheReadMessage)
     map.entryBits = 32;
     EXPECT_EQ(Failure(Tga(map, std::string(10, '\x01'))), ReadMessage);
     map.type = 9;
-    EXPECT_EQ(Failure(Tga(map, std::string(12, '\x01'))), ReadMessage);       // no index packet
+    EXPECT_EQ(Failure(Tga(map, std::string(12, '\x01'))), ReadMessage); // no index packet
 }
 
 TEST(YBitmapTGATest, ResourcesAreReadPlainOrInflated)

@@ -85,7 +85,7 @@ TEST(YColorTest, ParsesEightDigitsWithAlphaAndOtherLengthsOpaque)
         {"123456", YColor(0x56, 0x34, 0x12, 255)},
         {"", YColor(0, 0, 0, 255)},
         {"zz", YColor(0, 0, 0, 255)},
-        {"12xyz", YColor(0x12, 0, 0, 255)},   // the hexadecimal prefix only
+        {"12xyz", YColor(0x12, 0, 0, 255)}, // the hexadecimal prefix only
         {"abcdef12", YColor(0xEF, 0xCD, 0xAB, 0x12)},
         {"1234567890", YColor(0x90, 0x78, 0x56, 255)}, // not eight: RRGGBB of the low bytes
     };
