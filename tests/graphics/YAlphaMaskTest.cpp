@@ -1,5 +1,6 @@
 #include "graphics/YAlphaMask.h"
 #include "platform/win32/testing.h"
+#include "support/YAllocationCounter.h"
 #include "support/YByteTestSupport.h"
 #include "support/YFailureMessage.h"
 #include "system/YMemoryStream.h"
@@ -166,6 +167,27 @@ TEST(YAlphaMaskTest, BadFilesFailWithTheirMessages)
     auto stream = MemoryStreamOf(largest + "MASK");
     mask.Read(*stream);
     EXPECT_EQ(mask.GetCoverage(32766, 0), 3);
+}
+
+// A size beyond the limit fails before the tile array is made: the same failure after a valid
+// size costs that one allocation more.
+TEST(YAlphaMaskTest, RejectedSizeAllocatesNoTiles)
+{
+    auto allocations = [](const std::string& file) {
+        YAlphaMask mask;
+        auto stream = MemoryStreamOf(file);
+        YAllocationCounter::Scope scope;
+        try {
+            mask.Read(*stream);
+        } catch (const YException&) {
+        }
+        return scope.Count();
+    };
+    std::string badState = MaskHeader(1, 1);
+    AppendInt32(badState, 2);
+    const int64_t rejected = allocations(MaskHeader(40000, 1) + UniformTile(0));
+    const int64_t sized = allocations(badState);
+    EXPECT_LT(rejected, sized);
 }
 
 TEST(YAlphaMaskTest, FailedReadKeepsWhatItRead)
