@@ -2,23 +2,14 @@
 // accepted mask is whole (the header's size, every coverage readable), that its spans agree
 // with its coverage and that the borrowed block is left as it was.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "YFuzzCheck.h"
 #include "core/YObject.h"
 #include "graphics/YAlphaMask.h"
 
 namespace {
-
-void Check(bool condition, const char* what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "alpha mask check failed: %s\n", what);
-        std::abort();
-    }
-}
 
 // Larger masks are legal but only slow the search down.
 constexpr int64_t MaxPixels = int64_t{1} << 22;
@@ -42,16 +33,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         YAlphaMask::LoadFromMemory(mask, data, static_cast<int32_t>(size));
     } catch (const YException& e) {
-        Check(e.GetCode() == 256, "a mask failure carries a code other than 256");
-        Check(size == 0 || std::memcmp(data, original.data(), size) == 0, "a failed read changed the block");
+        YFuzzCheck(e.GetCode() == 256, "a mask failure carries a code other than 256");
+        YFuzzCheck(size == 0 || std::memcmp(data, original.data(), size) == 0, "a failed read changed the block");
         return 0;
     }
-    Check(std::memcmp(data, original.data(), size) == 0, "the read changed the block");
+    YFuzzCheck(std::memcmp(data, original.data(), size) == 0, "the read changed the block");
     const int32_t width = Int32At(data, 0);
     const int32_t height = Int32At(data, 4);
-    Check(mask.GetWidth() == width && mask.GetHeight() == height, "the mask has another size");
-    Check(mask.GetTileColumns() == (width + 15) / 16 && mask.GetTileRows() == (height + 15) / 16,
-          "the tile counts do not fit the size");
+    YFuzzCheck(mask.GetWidth() == width && mask.GetHeight() == height, "the mask has another size");
+    YFuzzCheck(mask.GetTileColumns() == (width + 15) / 16 && mask.GetTileRows() == (height + 15) / 16,
+               "the tile counts do not fit the size");
     mask.BuildSpans();
     int64_t covered = 0;
     for (int32_t y = 0; y < height; ++y)
@@ -60,15 +51,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     int64_t spanned = 0;
     int32_t lastRow = -1;
     for (const YAlphaMaskSpan& span : *mask.GetSpans()) {
-        Check(span.row >= lastRow && span.row < height, "spans out of row order");
-        Check(span.first >= 0 && span.first <= span.last && span.last < width, "a span leaves the mask");
-        Check(span.first == 0 || mask.GetCoverage(span.first - 1, span.row) == 0, "a span starts late");
-        Check(span.last == width - 1 || mask.GetCoverage(span.last + 1, span.row) == 0, "a span ends early");
+        YFuzzCheck(span.row >= lastRow && span.row < height, "spans out of row order");
+        YFuzzCheck(span.first >= 0 && span.first <= span.last && span.last < width, "a span leaves the mask");
+        YFuzzCheck(span.first == 0 || mask.GetCoverage(span.first - 1, span.row) == 0, "a span starts late");
+        YFuzzCheck(span.last == width - 1 || mask.GetCoverage(span.last + 1, span.row) == 0, "a span ends early");
         for (int32_t x = span.first; x <= span.last; ++x)
-            Check(mask.GetCoverage(x, span.row) != 0, "a span covers a zero");
+            YFuzzCheck(mask.GetCoverage(x, span.row) != 0, "a span covers a zero");
         spanned += span.last - span.first + 1;
         lastRow = span.row;
     }
-    Check(spanned == covered, "the spans miss covered pixels");
+    YFuzzCheck(spanned == covered, "the spans miss covered pixels");
     return 0;
 }

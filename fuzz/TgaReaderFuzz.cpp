@@ -3,24 +3,15 @@
 // that both ways agree and that an accepted image is whole: the header's size, every pixel
 // (or index) readable.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "YFuzzCheck.h"
 #include "core/YObject.h"
 #include "graphics/YBitmap.h"
 #include "system/YMemoryStream.h"
 
 namespace {
-
-void Check(bool condition, const char* what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "TGA check failed: %s\n", what);
-        std::abort();
-    }
-}
 
 // Larger images are legal but only slow the search down.
 constexpr int64_t MaxPixels = int64_t{1} << 16;
@@ -49,7 +40,7 @@ Outcome Read(YMemoryStream& stream, const uint8_t* data, size_t size, YBitmap& b
     try {
         bitmap.ReadTGA(stream, system);
     } catch (const YException& e) {
-        Check(e.GetCode() == 256, "a TGA failure carries a code other than 256");
+        YFuzzCheck(e.GetCode() == 256, "a TGA failure carries a code other than 256");
         outcome.failed = true;
         outcome.message = e.GetMessage().ToStdString();
     }
@@ -86,23 +77,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     OpaqueStream opaque;
     YBitmap second;
     const Outcome b = Read(opaque, data, size, second, system);
-    Check(a.failed == b.failed && a.message == b.message, "the two ways of reading disagree");
-    Check(memory.GetPosition() == opaque.GetPosition(), "the two ways of reading stop at other bytes");
+    YFuzzCheck(a.failed == b.failed && a.message == b.message, "the two ways of reading disagree");
+    YFuzzCheck(memory.GetPosition() == opaque.GetPosition(), "the two ways of reading stop at other bytes");
     if (a.failed)
         return 0;
 
-    Check(size >= 18, "an image without a header was accepted");
+    YFuzzCheck(size >= 18, "an image without a header was accepted");
     const int32_t width = HeaderWord(data, 12);
     const int32_t height = HeaderWord(data, 14);
     if (width <= 0 || height <= 0) {
-        Check(first.GetWidth() == 0 && first.GetHeight() == 0, "an image of no size has pixels");
+        YFuzzCheck(first.GetWidth() == 0 && first.GetHeight() == 0, "an image of no size has pixels");
         return 0;
     }
-    Check(first.GetWidth() == width && first.GetHeight() == height, "the image has another size");
-    Check(first.IsPaletteMode() == (data[1] != 0), "colour-mapped and palette mode disagree");
+    YFuzzCheck(first.GetWidth() == width && first.GetHeight() == height, "the image has another size");
+    YFuzzCheck(first.IsPaletteMode() == (data[1] != 0), "colour-mapped and palette mode disagree");
     const YRectangle& clip = first.GetClipRectangle();
-    Check(clip.left == 0 && clip.top == 0 && clip.right == width - 1 && clip.bottom == height - 1,
-          "the clip rectangle is not the whole image");
-    Check(Sum(first) == Sum(second), "the two ways of reading give other pixels");
+    YFuzzCheck(clip.left == 0 && clip.top == 0 && clip.right == width - 1 && clip.bottom == height - 1,
+               "the clip rectangle is not the whole image");
+    YFuzzCheck(Sum(first) == Sum(second), "the two ways of reading give other pixels");
     return 0;
 }
