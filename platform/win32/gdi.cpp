@@ -477,6 +477,10 @@ void XorRows(const Row& a, const Row& b, Row& result)
 
 void Spans::XorWith(const Spans& other)
 {
+    if (&other == this) {
+        *this = Spans();
+        return;
+    }
     Row merged;
     for (int64_t y = other.Top(); y < other.Bottom(); ++y) {
         XorRows(RowAt(y), other.RowAt(y), merged);
@@ -638,6 +642,7 @@ void SetGdiDrawHook(GdiDrawHook hook)
 {
     Table& table = TheTable();
     std::lock_guard<std::mutex> guard(table.lock);
+    table.hooked.store(static_cast<bool>(hook), std::memory_order_relaxed);
     table.drawHook = std::move(hook);
 }
 
