@@ -149,7 +149,7 @@ public:
 
     // Clips a blit against this bitmap's clip rectangle and the source's size; true when
     // nothing is left to draw.
-    bool ClipBlit(YRectangle& rectangle, const YBitmap* source, int32_t& sx, int32_t& sy) const;
+    bool ClipBlit(YRectangle& rectangle, const YBaseBitmap* source, int32_t& sx, int32_t& sy) const;
     // The line clipped to the clip rectangle; false when nothing of it is visible.
     bool ClipLine(YVector2DT<double>& p1, YVector2DT<double>& p2) const;
     // The colour at a fractional position (32-bit bitmaps).
@@ -171,6 +171,26 @@ public:
     void DrawCircle(const YVector2DT<int32_t>& centre, int32_t radius, YColor colour);
     template <YColorOp Op>
     void FillCircle(const YVector2DT<int32_t>& centre, int32_t radius, YColor colour);
+
+    // Exact fill: every pixel of the clipped rectangle becomes the colour's four bytes.
+    void SetRectangle(const YRectangle& rectangle, YColor colour);
+    // The clipped rectangle through the solid step of Op at full coverage.
+    template <YColorOp Op>
+    void FillRectangle(const YRectangle& rectangle, YColor colour);
+    // The source rectangle repeated over the destination, its phase counted from the origin
+    // (so clipping never moves the pattern), through the source step of Op with the global
+    // alpha colour.alpha. The source rectangle must lie inside the source.
+    template <YColorOp Op>
+    void PatBlt(const YRectangle& destination, YBitmap* source, const YRectangle& sourceRectangle, YColor colour,
+                int32_t originX, int32_t originY);
+    // The colour through the mask's coverage; mask pixel (maskX, maskY) lands on the
+    // rectangle's top-left corner. A mask with spans is visited along its runs only.
+    template <YColorOp Op>
+    void DrawAlphaMask(const YRectangle& rectangle, const YAlphaMask* mask, int32_t maskX, int32_t maskY,
+                       YColor colour);
+    // The filled round rectangle with anti-aliased corners; radius 0 fills each pixel once.
+    template <YColorOp Op>
+    void FillRoundRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t radius, YColor colour);
 
     // Plot spans: the Modulate step at full coverage, then the alpha byte set to alpha.
     void HorizontalLineModulate(int32_t x1, int32_t y, int32_t x2, YColor colour, uint8_t alpha);

@@ -87,6 +87,10 @@ public:
     virtual YColor GetPixel(const YVector2DT<int32_t>& point);
     virtual void SetPixel(const YVector2DT<int32_t>& point, YColor colour);
 
+    // The selection frame between two corners in any order: a faint fill of the state colour of
+    // the index and its opaque outline, both blended.
+    void DrawSelectionRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t index);
+
     YDrawer* GetTarget() const { return target_; }
     int32_t GetOriginX() const { return originX_; }
     int32_t GetOriginY() const { return originY_; }
