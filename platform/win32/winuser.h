@@ -203,8 +203,8 @@ HICON WINAPI LoadIconW(HINSTANCE instance, LPCWSTR name);
 // in screen coordinates and, given a parent, is owned by that parent's top-level window.
 // Negative sizes become 0. Sends WM_CREATE; a window procedure that answers -1 to it ends the
 // creation (the window is destroyed again and the answer is null).
-HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,
-                            int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
+HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
+                            int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 // Only the creating thread may destroy a window (ERROR_ACCESS_DENIED otherwise). Destroys the
 // children and owned windows first, each with WM_DESTROY, then sends WM_DESTROY to the window;
 // the handles are invalid when it returns. A window that held the capture gets
