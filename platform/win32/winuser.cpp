@@ -246,6 +246,14 @@ ThreadState& StateOf(Desktop& desktop, DWORD thread)
     return desktop.threads[thread];
 }
 
+// Reading makes no state for a thread that never had one.
+const ThreadState& ReadStateOf(Desktop& desktop, DWORD thread)
+{
+    static const ThreadState none;
+    auto it = desktop.threads.find(thread);
+    return it == desktop.threads.end() ? none : it->second;
+}
+
 bool ContainsFocus(Desktop& desktop, const ThreadState& state, HWND window)
 {
     return state.focus != nullptr && IsWithin(desktop, state.focus, window);
@@ -626,6 +634,8 @@ LONG_PTR WINAPI GetWindowLongPtrW(HWND window, int index)
         return static_cast<LONG>(w->exStyle);
     case GWLP_USERDATA:
         return w->userData;
+    case GWLP_WNDPROC:
+        return reinterpret_cast<LONG_PTR>(w->procedure);
     default:
         SetLastError(ERROR_INVALID_INDEX);
         return 0;
@@ -1072,7 +1082,7 @@ HWND WINAPI GetActiveWindow()
 {
     Desktop& desktop = TheDesktop();
     Guard guard(desktop.lock);
-    return StateOf(desktop, GetCurrentThreadId()).active;
+    return ReadStateOf(desktop, GetCurrentThreadId()).active;
 }
 
 HWND WINAPI SetActiveWindow(HWND window)
@@ -1106,7 +1116,7 @@ HWND WINAPI SetFocus(HWND window)
             SetLastError(ERROR_ACCESS_DENIED);
             return nullptr;
         }
-        active = StateOf(desktop, w->thread).active == Root(desktop, w)->handle;
+        active = ReadStateOf(desktop, w->thread).active == Root(desktop, w)->handle;
     }
     if (!active)
         Activate(window, false, false);
@@ -1117,7 +1127,7 @@ HWND WINAPI GetFocus()
 {
     Desktop& desktop = TheDesktop();
     Guard guard(desktop.lock);
-    return StateOf(desktop, GetCurrentThreadId()).focus;
+    return ReadStateOf(desktop, GetCurrentThreadId()).focus;
 }
 
 HWND WINAPI SetCapture(HWND window)
@@ -1156,7 +1166,7 @@ HWND WINAPI GetCapture()
 {
     Desktop& desktop = TheDesktop();
     Guard guard(desktop.lock);
-    return StateOf(desktop, GetCurrentThreadId()).capture;
+    return ReadStateOf(desktop, GetCurrentThreadId()).capture;
 }
 
 // --- The screen -------------------------------------------------------------------------------

@@ -105,6 +105,7 @@ typedef LRESULT(CALLBACK* WNDPROC)(HWND window, UINT message, WPARAM wParam, LPA
 #define SIZE_MAXIMIZED 2
 
 // Window data indexes.
+#define GWLP_WNDPROC (-4)
 #define GWL_STYLE (-16)
 #define GWL_EXSTYLE (-20)
 #define GWLP_USERDATA (-21)
@@ -216,7 +217,7 @@ BOOL WINAPI IsWindow(HWND window);
 // stored) and WM_STYLECHANGED, with the index in wParam. Answers the previous value.
 LONG WINAPI GetWindowLongW(HWND window, int index);
 LONG WINAPI SetWindowLongW(HWND window, int index, LONG value);
-// The same, and GWLP_USERDATA at pointer size (no messages).
+// The same, GWLP_USERDATA at pointer size (no messages), and reading GWLP_WNDPROC.
 LONG_PTR WINAPI GetWindowLongPtrW(HWND window, int index);
 LONG_PTR WINAPI SetWindowLongPtrW(HWND window, int index, LONG_PTR value);
 

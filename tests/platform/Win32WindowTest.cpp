@@ -335,7 +335,10 @@ TEST_F(Win32WindowTest, StyleChangesAreAnnouncedAndMayBeAmended)
     SetLastError(0);
     EXPECT_EQ(GetWindowLongW(w, GWLP_USERDATA), 0);
     EXPECT_EQ(GetLastError(), ERROR_INVALID_INDEX);
-    EXPECT_EQ(GetWindowLongPtrW(w, -4), 0);
+    EXPECT_EQ(GetWindowLongPtrW(w, -12), 0);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_INDEX);
+    EXPECT_EQ(GetWindowLongPtrW(w, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&RecordingProc));
+    EXPECT_EQ(SetWindowLongPtrW(w, GWLP_WNDPROC, 0), 0);
     EXPECT_EQ(GetLastError(), ERROR_INVALID_INDEX);
 }
 
