@@ -642,6 +642,7 @@ void SetGdiDrawHook(GdiDrawHook hook)
 {
     Table& table = TheTable();
     std::lock_guard<std::mutex> guard(table.lock);
+    table.hooked.store(static_cast<bool>(hook), std::memory_order_relaxed);
     table.drawHook = std::move(hook);
 }
 

@@ -193,14 +193,16 @@ BOOL WINAPI DestroyIcon(HICON icon);
 // pixels: Rectangle's rows are the box's; Ellipse's hold the pixels whose centres lie inside
 // or on the ellipse that touches the box's four sides, that is, with A and B the box's width
 // and height, X = 2x + 1 - (left + right) and Y = 2y + 1 - (top + bottom),
-// X^2 * B^2 + Y^2 * A^2 <= A^2 * B^2; RoundRect's rows are the box's, each shortened at both
-// ends by as much as the ellipse of the corner size (cut to the box) is at the same distance
-// from the nearer of the top and bottom edges, or by half the corner width where that
-// ellipse has no pixel. The pen (one pixel) draws the shape's border, the pixels of the shape
+// X^2 * B^2 + Y^2 * A^2 <= A^2 * B^2. RoundRect's rows are the box's, each shortened at both
+// ends: with w and h the corner size (cut to the box), the row k rows from the nearer of the
+// top and bottom edges loses as many pixels at each end as the ellipse of the box
+// (0, 0, w, h) leaves free left of its own row k, or half of w rounded up where that row is
+// empty; rows with 2k + 1 >= h keep all their pixels. (Ellipse is RoundRect with corners the
+// size of the box.) The pen (one pixel) draws the shape's border, the pixels of the shape
 // that have a pixel above, below, left or right of them outside it; the brush fills the rest.
 //
 // Lines go from the first point up to, but not including, the second: with n the larger of
-// the two distances, pixel i (0 <= i < n) steps i along the longer axis and
+// the two distances, pixel i (0 <= i < n) steps i along the longer axis (x when both are equal) and
 // floor((2 * i * d + n) / (2 * n)) along the other, d being the distance along it (signed).
 // Polyline draws its lines with the pen. Polygon fills with the brush the pixels inside it by
 // the even-odd rule, a pixel being the point x, y (one on a left or top edge is inside, on a

@@ -14,7 +14,8 @@ using namespace GdiInternal;
 
 namespace {
 
-// What a DC draws on: a memory DC's 32-bit DIB section or the screen; null for anything else.
+// What a DC draws on or blits from: the DIB section selected into a memory DC, or the screen
+// for the screen DC; null for anything else.
 struct Surface
 {
     DC* dc = nullptr;
@@ -46,6 +47,8 @@ HBITMAP SelectedBitmap(Table& table, HDC handle)
 // Shows the call to the test hook, outside the table lock (the hook may ask the layer).
 void Report(Table& table, Win32Testing::GdiDrawCall call)
 {
+    if (!table.hooked.load(std::memory_order_relaxed))
+        return;
     Win32Testing::GdiDrawHook hook;
     {
         std::lock_guard<std::mutex> guard(table.lock);
@@ -72,6 +75,8 @@ void Report(Table& table, Win32Testing::GdiDrawCall call)
 void ReportShape(Table& table, const char* function, HDC dc, int left, int top, int right, int bottom,
                  int ellipseWidth = 0, int ellipseHeight = 0)
 {
+    if (!table.hooked.load(std::memory_order_relaxed))
+        return;
     Win32Testing::GdiDrawCall call;
     call.function = function;
     call.destination = dc;
@@ -84,6 +89,8 @@ void ReportShape(Table& table, const char* function, HDC dc, int left, int top, 
 void ReportBlit(Table& table, const char* function, HDC destination, int x, int y, int width, int height, HDC source,
                 int sourceX, int sourceY, int sourceWidth, int sourceHeight, DWORD rop, BLENDFUNCTION blend)
 {
+    if (!table.hooked.load(std::memory_order_relaxed))
+        return;
     Win32Testing::GdiDrawCall call;
     call.function = function;
     call.destination = destination;
@@ -166,6 +173,8 @@ void ForEachRun(const Surface& to, int64_t x, int64_t y, int64_t width, int64_t 
         left = std::max(left, x - sourceX);
         right = std::min(right, x - sourceX + from.width);
     }
+    left = std::max<int64_t>(left, 0);
+    right = std::min<int64_t>(right, to.bitmap->width);
     int64_t top = y, bottom = y + height;
     VisibleRows(to, top, bottom);
     if (left >= right)
@@ -178,15 +187,27 @@ void ForEachRun(const Surface& to, int64_t x, int64_t y, int64_t width, int64_t 
     constexpr int64_t ChunkSize = 64;
     uint32_t chunk[ChunkSize];
     for (int64_t dy = top; dy < bottom; ++dy) {
-        const int64_t sy = sourceY + ((dy - y) * 2 + 1) * sourceHeight / (height * 2);
+        const int64_t sy =
+            sourceY + (sourceHeight == height ? dy - y : ((dy - y) * 2 + 1) * sourceHeight / (height * 2));
         if (sy < 0 || sy >= from.height)
             continue;
         const BYTE* row = RowOf(from, sy);
-        ForEachVisible(to, dy, left, right, [&](int64_t pieceLeft, int64_t pieceRight) {
+        // The clip row's spans, walked here rather than through a callback so that the
+        // gathering loop below keeps its state in registers.
+        const Row* clipRow = to.dc->clip ? &to.dc->clip->RowAt(dy) : nullptr;
+        const size_t pieces = clipRow ? clipRow->size() : 1;
+        for (size_t piece = 0; piece < pieces; ++piece) {
+            int64_t pieceLeft = left, pieceRight = right;
+            if (clipRow) {
+                pieceLeft = std::max(pieceLeft, (*clipRow)[piece].left);
+                pieceRight = std::min(pieceRight, (*clipRow)[piece].right);
+            }
+            if (pieceLeft >= pieceRight)
+                continue;
             BYTE* d = reinterpret_cast<BYTE*>(PixelAt(*to.bitmap, pieceLeft, dy));
             if (direct) {
                 run(d, row + (sourceX + pieceLeft - x) * 4, pieceRight - pieceLeft);
-                return;
+                continue;
             }
             // Gather the source pixels of a run into whole 32-bit pixels.
             int64_t count = 0;
@@ -220,7 +241,7 @@ void ForEachRun(const Surface& to, int64_t x, int64_t y, int64_t width, int64_t 
                 }
             }
             flush(d);
-        });
+        }
     }
 }
 
@@ -362,7 +383,12 @@ void DrawLine(const Surface& to, int64_t x0, int64_t y0, int64_t x1, int64_t y1,
     const bool alongX = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
     const int64_t majorStep = alongX ? (dx < 0 ? -1 : 1) : (dy < 0 ? -1 : 1);
     const int64_t minor = alongX ? dy : dx;
-    for (int64_t i = 0; i < n; ++i) {
+    // Only the steps whose coordinate along the longer axis lies on the surface.
+    const int64_t start = alongX ? x0 : y0;
+    const int64_t size = alongX ? to.bitmap->width : to.bitmap->height;
+    const int64_t first = std::max<int64_t>(0, majorStep > 0 ? -start : start - size + 1);
+    const int64_t last = std::min<int64_t>(n, majorStep > 0 ? size - start : start + 1);
+    for (int64_t i = first; i < last; ++i) {
         const int64_t along = i * majorStep;
         const int64_t across = FloorDivide(2 * i * minor + n, 2 * n);
         if (alongX)
@@ -514,7 +540,7 @@ BOOL PolyCall(const char* function, HDC dc, const POINT* points, int count, bool
     Win32Testing::GdiDrawCall call;
     call.function = function;
     call.destination = dc;
-    if (points && count > 0)
+    if (points && count > 0 && table.hooked.load(std::memory_order_relaxed))
         call.points.assign(points, points + count);
     Report(table, std::move(call));
     return DrawShape(table, dc, [&](const Surface& to, const Tools& tools) {

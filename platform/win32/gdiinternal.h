@@ -4,6 +4,7 @@
 #include "platform/win32/gdi.h"
 #include "platform/win32/testing.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -150,6 +151,7 @@ struct Table
     std::unique_ptr<Bitmap> screen;
     std::unordered_map<uintptr_t, Win32Testing::GdiReleaseLog> releases;
     Win32Testing::GdiDrawHook drawHook;
+    std::atomic<bool> hooked{false}; // lets the drawing calls skip the lock when nobody watches
 };
 
 Table& TheTable();

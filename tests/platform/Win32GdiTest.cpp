@@ -360,6 +360,18 @@ TEST(Win32GdiTest, ShapesOutlineWithThePenAndFillWithTheBrush)
              return Polyline(dc, line, 2);
          },
          {"##......", "..####..", "......#.", "........", "........", "........", "........"}},
+        {"steep line upwards",
+         [](HDC dc) {
+             const POINT line[] = {{2, 6}, {3, 0}};
+             return Polyline(dc, line, 2);
+         },
+         {"........", "...#....", "...#....", "...#....", "..#.....", "..#.....", "..#....."}},
+        {"line from far beyond the surface",
+         [](HDC dc) {
+             const POINT line[] = {{-(1 << 26), 3}, {1 << 26, 3}};
+             return Polyline(dc, line, 2);
+         },
+         {"........", "........", "........", "########", "........", "........", "........"}},
         {"empty box",
          [](HDC dc) { return Ellipse(dc, 2, 2, 2, 6); },
          {"........", "........", "........", "........", "........", "........", "........"}},
