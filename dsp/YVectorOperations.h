@@ -9,6 +9,8 @@ void VectorCopy(float* dst, const float* src, int32_t n);
 void YVectorMulC(float* x, int32_t n, float c);
 void YVectorMulCTo(float* dst, const float* src, int32_t n, float c);
 void YVectorMul(float* dst, const float* a, const float* b, int32_t n);
+// dst = src held to [-limit, limit] (limit > 0), with every infinite or NaN element 0.
+void YVectorLimitFinite(float* dst, const float* src, int32_t n, float limit);
 // 0 for n < 1.
 float YVectorMaxAbs(const float* x, int32_t n);
 void YVectorAddProductC(float* dst, const float* src, int32_t n, float c);

@@ -17,6 +17,9 @@ constexpr float DecibelsPerNeper = 4.3429446f;   // 10 / ln(10)
 constexpr float NepersPerDecibel = 0.115129255f; // ln(10) / 20
 constexpr float FixedTarget = -20.0f;
 constexpr float BackgroundFloor = -40.0f;
+// Samples are held to this (300 dB above full scale), so that the detector's squared sums
+// and every state after them stay finite; no real signal comes near it.
+constexpr float SampleLimit = 1e15f;
 
 constexpr const char* DecibelFormat = "{+0.2} dB";
 
@@ -172,9 +175,12 @@ void YOmbrelAudioEffectPlugin::UpdateParameters()
     const int32_t delay = Truncate(records_[RecordLookAhead].GetCurrent() * length);
     lookAhead_ = delay > 0 ? 1 : 0;
     // Every channel's delay changes in the same hold of the lock, so that the channels stay
-    // aligned with each other.
-    for (int32_t c = 0; c < channelCount_; ++c)
-        delays_[c].SetLength(delay >= 1 ? delay : 0);
+    // aligned with each other. Switched off, a delay keeps its length and goes on taking the
+    // audio, so that switching it on again resumes from the recent signal: squeezed to one
+    // stale sample, it would come back as that sample held for the whole delay.
+    if (delay >= 1)
+        for (int32_t c = 0; c < channelCount_; ++c)
+            delays_[c].SetLength(delay);
     releaseSlope_ = static_cast<float>((speed * 100.0 + 20.0) / sampleRate_);
 }
 
@@ -260,20 +266,28 @@ void YOmbrelAudioEffectPlugin::Notify(intptr_t /*value*/)
     YLockGuard guard(lockPointer, -1);
 }
 
-void YOmbrelAudioEffectPlugin::SumWeightedPower(YIIRFilterPair* states, float* const* channels, float* power, int32_t n)
+void YOmbrelAudioEffectPlugin::SumWeightedPower(YIIRFilterPair* states, float* const* channels, float* power, int32_t n,
+                                                bool limit)
 {
     // Pairs of channels run side by side through the filters.
     float* first = detectorBuffer_.items;
     float* second = first + n;
+    // Input that is not ours to change is limited into the scratch and filtered there.
+    auto source = [&](int32_t c, float* scratch) -> const float* {
+        if (!limit)
+            return channels[c];
+        YVectorLimitFinite(scratch, channels[c], n, SampleLimit);
+        return scratch;
+    };
     ippsZero_32f(power, n);
     int32_t c = 0;
     for (; c + 2 <= channelCount_; c += 2) {
-        detector_.ProcessTwo(states[c], states[c + 1], channels[c], channels[c + 1], first, second, n);
+        detector_.ProcessTwo(states[c], states[c + 1], source(c, first), source(c + 1, second), first, second, n);
         ippsAddProduct_32f(first, first, power, n);
         ippsAddProduct_32f(second, second, power, n);
     }
     if (c < channelCount_) {
-        detector_.Process(states[c], channels[c], first, n);
+        detector_.Process(states[c], source(c, first), first, n);
         ippsAddProduct_32f(first, first, power, n);
     }
     // The mean power over the channels, in dB.
@@ -284,13 +298,13 @@ void YOmbrelAudioEffectPlugin::SumWeightedPower(YIIRFilterPair* states, float* c
 
 void YOmbrelAudioEffectPlugin::MeasureLevel(float* const* channels, float* level, int32_t n)
 {
-    SumWeightedPower(mainStates_, channels, level, n);
+    SumWeightedPower(mainStates_, channels, level, n, false);
 }
 
 void YOmbrelAudioEffectPlugin::MeasureBackground(float* const* sideChain, float* background, int32_t n, float start,
                                                  float increment, bool ramping)
 {
-    SumWeightedPower(sideStates_, sideChain, background, n);
+    SumWeightedPower(sideStates_, sideChain, background, n, true);
     if (ramping) {
         float g = start;
         for (int32_t i = 0; i < n; ++i) {
@@ -339,6 +353,10 @@ void YOmbrelAudioEffectPlugin::Process(YPluginProcessContext* /*context*/, float
         backgroundRamps = records_[RecordBackgroundGain].GetRamp(n, backgroundStart, backgroundIncrement);
 
     ApplyGainParameterTo(records_[RecordInputGain], inputs, outputs, c, n, 1.0f, false);
+    // One infinite or NaN sample would stay in the filter states for good and hold the gain
+    // at the range: it is taken as silence, for the detector and the output alike.
+    for (int32_t ch = 0; ch < c; ++ch)
+        YVectorLimitFinite(outputs[ch], outputs[ch], n, SampleLimit);
 
     const bool metering = meters_.IsAttached();
     if (metering) {
@@ -368,7 +386,6 @@ void YOmbrelAudioEffectPlugin::Process(YPluginProcessContext* /*context*/, float
         const float k = releaseSlope_;
         float* target = detectorBuffer_.items;
         float h = heldGain_;
-        float last = h;
         float smoothed = 0.0f;
         for (int32_t i = 0; i < n; ++i) {
             const float level = gain[i];
@@ -380,7 +397,6 @@ void YOmbrelAudioEffectPlugin::Process(YPluginProcessContext* /*context*/, float
                 g = (background != nullptr ? background[i] : FixedTarget) - level;
                 h = g;
             }
-            last = g;
             g *= sensitivity;
             g = g < range ? g : range;
             g = g > -range ? g : -range;
@@ -393,7 +409,9 @@ void YOmbrelAudioEffectPlugin::Process(YPluginProcessContext* /*context*/, float
         // chains through the per-sample pass.
         if (metering)
             ippsMinMax_32f(target, n, &lowest, &highest);
-        heldGain_ = last;
+        // The hold goes on where it stopped, released as far as it got, so that blocks of one
+        // sample release it as one long block does.
+        heldGain_ = h;
         InspectTargetGain(target, n);
         if (write) {
             YStoreRelaxed(records_[RecordAutomatedGain].floatValue.value, static_cast<double>(smoothed));
@@ -416,6 +434,8 @@ void YOmbrelAudioEffectPlugin::Process(YPluginProcessContext* /*context*/, float
     for (int32_t ch = 0; ch < c; ++ch) {
         if (lookAhead_ != 0)
             delays_[ch].Process(outputs[ch], n);
+        else if (delays_[ch].GetLength() > 0)
+            delays_[ch].Write(outputs[ch], n);
         YVectorMul(outputs[ch], outputs[ch], gain, n);
     }
 
