@@ -239,7 +239,7 @@ void YOmbrelAudioEffectPlugin::Store(YStoreContext& context)
         if (context.IsStoring())
             item->SetAttribute(names[i], static_cast<int32_t>(*flags[i]));
         else if (item->HasAttribute(names[i]))
-            *flags[i] = static_cast<uint8_t>(item->GetCachedAttribute().ToInt64(10) & 0xFF);
+            *flags[i] = item->GetCachedAttribute().ToInt64(10) != 0 ? 1 : 0;
     }
 }
 

@@ -59,6 +59,8 @@ TEST(YPresetManagerT, StepsWrapAroundTheFlatOrder)
     };
     const Case cases[] = {
         {2, 1, 3, 0}, {0, -1, 3, 2}, {0, -250, 3, 2}, {0, -400, 3, 0}, {7, 1, 3, 2}, {-1, 1, 3, 0}, {0, 0, 1, 0},
+        // A loaded state's index at the ends of its range.
+        {INT32_MAX, 1, 3, 2}, {INT32_MIN, -1, 3, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(YPresets::StepPosition(c.current, c.step, c.n), c.expected)

@@ -285,13 +285,35 @@ TEST(YOmbrelAudioEffectPlugin, StoresTheAutomationFlags)
     EXPECT_EQ(1, other.Get().AutomationRead());
     EXPECT_EQ(0, other.Get().AutomationWrite());
 
-    // A missing attribute keeps the flag; a present one gives its low byte.
+    // A missing attribute keeps the flag; a present one is on for any number but 0.
     YXmlItem partial(YString("settings"));
     partial.SetAttribute(YString("AutomationWrite"), YString("257"));
     YPluginNotifyParams loadPartial(reinterpret_cast<intptr_t>(&partial));
     other.Call(YPlugin::CodeLoadSettings, loadPartial);
     EXPECT_EQ(1, other.Get().AutomationRead());
     EXPECT_EQ(1, other.Get().AutomationWrite());
+}
+
+TEST(YOmbrelAudioEffectPlugin, LoadedSwitchesReadZeroOrOne)
+{
+    const std::pair<const char*, uint8_t> cases[] = {{"-1", 1}, {"256", 1}, {"512", 1}, {"1", 1}, {"0", 0}};
+    for (const auto& [text, on] : cases) {
+        YEffectDriver effect;
+        YXmlItem state(YString("settings"));
+        for (const char* name : {"AutomationRead", "AutomationWrite", "parameterSideChainEnable"})
+            state.SetAttribute(YString::BorrowStatic(name), YString::BorrowStatic(text));
+        YPluginNotifyParams load(reinterpret_cast<intptr_t>(&state));
+        effect.Call(YPlugin::CodeLoadSettings, load);
+        EXPECT_EQ(on, effect.Get().AutomationRead()) << text;
+        EXPECT_EQ(on, effect.Get().AutomationWrite()) << text;
+        EXPECT_EQ(on, effect.Get().SideChain()) << text;
+        // What comes back is what was loaded.
+        YXmlItem saved(YString("settings"));
+        YPluginNotifyParams save(reinterpret_cast<intptr_t>(&saved));
+        effect.Call(YPlugin::CodeSaveSettings, save);
+        for (const char* name : {"AutomationRead", "AutomationWrite", "parameterSideChainEnable"})
+            EXPECT_EQ(YString::FromInt(on), saved.GetAttribute(YString::BorrowStatic(name))) << name << "=" << text;
+    }
 }
 
 TEST(YOmbrelAudioEffectPlugin, RandomSettingsNeverMoveTheInputAndOutputGains)
