@@ -746,8 +746,7 @@ struct NonFiniteCase
 };
 
 class OneNonFiniteSample : public ::testing::TestWithParam<NonFiniteCase>
-{
-};
+{};
 
 // Runs 31 s of a 0.5-peak tone whose level steps every half second, main and side chain alike,
 // with `bad` at 30 s in the left channel (of the side chain when it is on).
