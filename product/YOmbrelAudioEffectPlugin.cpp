@@ -8,6 +8,7 @@
 #include "plugin/YPluginValueTexts.h"
 #include "system/YSync.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -17,9 +18,6 @@ constexpr float DecibelsPerNeper = 4.3429446f;   // 10 / ln(10)
 constexpr float NepersPerDecibel = 0.115129255f; // ln(10) / 20
 constexpr float FixedTarget = -20.0f;
 constexpr float BackgroundFloor = -40.0f;
-// Samples are held to this (300 dB above full scale), so that the detector's squared sums
-// and every state after them stay finite; no real signal comes near it.
-constexpr float SampleLimit = 1e15f;
 
 constexpr const char* DecibelFormat = "{+0.2} dB";
 
@@ -276,7 +274,7 @@ void YOmbrelAudioEffectPlugin::SumWeightedPower(YIIRFilterPair* states, float* c
     auto source = [&](int32_t c, float* scratch) -> const float* {
         if (!limit)
             return channels[c];
-        YVectorLimitFinite(scratch, channels[c], n, SampleLimit);
+        YVectorLimitFinite(scratch, channels[c], n, YSampleLimit);
         return scratch;
     };
     ippsZero_32f(power, n);
@@ -329,7 +327,15 @@ void YOmbrelAudioEffectPlugin::FeedMeter(int32_t item, float* const* channels, i
 {
     float peak = 0.0f;
     for (int32_t c = 0; c < channelCount_; ++c) {
-        const float v = YVectorMaxAbs(channels[c], n);
+        float v = YVectorMaxAbs(channels[c], n);
+        if (!std::isfinite(v)) {
+            // The side chain is the host's as it came: what is no number reads as silence,
+            // as the detector takes it, rather than holding the meter at infinity.
+            v = 0.0f;
+            for (int32_t i = 0; i < n; ++i)
+                if (std::isfinite(channels[c][i]))
+                    v = std::max(v, std::fabs(channels[c][i]));
+        }
         peak = v > peak ? v : peak;
     }
     meters_.Feed(item, 0, static_cast<double>(scale) * peak, n);
@@ -356,7 +362,7 @@ void YOmbrelAudioEffectPlugin::Process(YPluginProcessContext* /*context*/, float
     // One infinite or NaN sample would stay in the filter states for good and hold the gain
     // at the range: it is taken as silence, for the detector and the output alike.
     for (int32_t ch = 0; ch < c; ++ch)
-        YVectorLimitFinite(outputs[ch], outputs[ch], n, SampleLimit);
+        YVectorLimitFinite(outputs[ch], outputs[ch], n, YSampleLimit);
 
     const bool metering = meters_.IsAttached();
     if (metering) {

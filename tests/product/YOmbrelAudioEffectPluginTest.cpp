@@ -488,6 +488,29 @@ TEST(YOmbrelAudioEffectPlugin, TheGainRangeMeterTakesTheBlocksExtremes)
     EXPECT_EQ(3u, items[R::MeterGainRange].second.size());
 }
 
+TEST(YOmbrelAudioEffectPlugin, TheMetersTakeANonFiniteSampleAsSilence)
+{
+    YEffectDriver effect;
+    effect.Init(2, 48000.0);
+    effect.Get().SideChain() = 1;
+    RecordingItem items[4];
+    OpenPanel panel;
+    AttachMeters(effect.Get().GetMeters(), items, panel);
+    const int32_t n = 64;
+    YEffectBuffers b(2, n);
+    for (float bad : {NAN, INFINITY, -INFINITY}) {
+        for (int32_t c : {0, 1, 8, 9})
+            std::fill(b.in[c].begin(), b.in[c].end(), 0.25f);
+        b.in[0][5] = b.in[1][5] = b.in[8][5] = b.in[9][5] = bad;
+        effect.Process(b.inputs, b.outputs, n);
+        for (int32_t item : {R::MeterInput, R::MeterOutput, R::MeterSideChain, R::MeterGainRange}) {
+            ASSERT_FALSE(items[item].first.empty());
+            EXPECT_TRUE(std::isfinite(items[item].first.back())) << item << " " << bad;
+        }
+        EXPECT_NEAR(0.25, items[R::MeterSideChain].first.back(), 1e-6) << bad;
+    }
+}
+
 class ThrowingItem : public R::Meters::PeakMeter
 {
 public:
