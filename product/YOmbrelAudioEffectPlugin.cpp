@@ -270,7 +270,6 @@ void YOmbrelAudioEffectPlugin::SumWeightedPower(YIIRFilterPair* states, float* c
     // Pairs of channels run side by side through the filters.
     float* first = detectorBuffer_.items;
     float* second = first + n;
-    // Input that is not ours to change is limited into the scratch and filtered there.
     auto source = [&](int32_t c, float* scratch) -> const float* {
         if (!limit)
             return channels[c];

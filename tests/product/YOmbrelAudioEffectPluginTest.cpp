@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -767,6 +768,11 @@ struct NonFiniteCase
     bool sideChain; // the sample goes into the side chain, which is on
     double lookAhead;
 };
+
+void PrintTo(const NonFiniteCase& c, std::ostream* os)
+{
+    *os << c.value << (c.sideChain ? " in the side chain" : "") << " look-ahead " << c.lookAhead;
+}
 
 class OneNonFiniteSample : public ::testing::TestWithParam<NonFiniteCase>
 {};
