@@ -56,15 +56,7 @@ YBaseBitmap::~YBaseBitmap()
 
 void YBaseBitmap::ClearAttachments()
 {
-    for (YBitmapAttachment& entry : attachments_) {
-        if (entry.key == -1)
-            continue;
-        entry.key = -1;
-        if (entry.kind == 2 && entry.object)
-            delete entry.object;
-        entry.object = nullptr;
-        entry.kind = 0;
-    }
+    attachments_.Empty();
 }
 
 YBitmap::YBitmap() = default;

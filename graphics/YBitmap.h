@@ -4,6 +4,7 @@
 // premultiplied GDI copy for AlphaBlend, and the pens of the line operations. Also the
 // per-pixel steps of every pixel operation and the clip helpers the kernels share.
 #include "core/YObject.h"
+#include "graphics/YAttachmentTable.h"
 #include "graphics/YColor.h"
 #include "graphics/YColorOp.h"
 #include "graphics/YGDIObject.h"
@@ -16,20 +17,10 @@
 
 class YStream;
 
-// One entry of a bitmap's attachment table; kind 2 means the bitmap owns the object.
-struct YBitmapAttachment
-{
-    int32_t key = -1;
-    int32_t kind = 0;
-    YObject* object = nullptr;
-};
-
 // What a 32-bit bitmap and an alpha mask share: size, clip rectangle, attachments.
 class YBaseBitmap : public YObject
 {
 public:
-    static constexpr int32_t AttachmentCount = 8;
-
     YBaseBitmap() = default;
     YBaseBitmap(const YBaseBitmap&) = delete;
     YBaseBitmap& operator=(const YBaseBitmap&) = delete;
@@ -38,7 +29,7 @@ public:
     int32_t GetWidth() const { return width_; }
     int32_t GetHeight() const { return height_; }
     const YRectangle& GetClipRectangle() const { return clip_; }
-    YBitmapAttachment* GetAttachments() { return attachments_; }
+    YAttachment* GetAttachments() { return attachments_.entries; }
 
     // Frees every used entry, deleting the objects of kind 2.
     void ClearAttachments();
@@ -49,7 +40,7 @@ protected:
     YRectangle clip_;
 
 private:
-    YBitmapAttachment attachments_[AttachmentCount];
+    YAttachmentTable attachments_;
 };
 
 // One 16 x 16 tile of an alpha mask: a uniform coverage or a block of 256 coverage bytes.

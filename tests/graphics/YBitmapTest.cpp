@@ -265,8 +265,8 @@ TEST(YBitmapTest, DestructorDeletesOnlyOwnedAttachments)
     Counted borrowed(&deaths);
     {
         YBitmap bitmap(1, 1, false);
-        bitmap.GetAttachments()[0] = YBitmapAttachment{7, 2, new Counted(&deaths)};
-        bitmap.GetAttachments()[5] = YBitmapAttachment{9, 1, &borrowed};
+        bitmap.GetAttachments()[0] = YAttachment{7, 2, new Counted(&deaths)};
+        bitmap.GetAttachments()[5] = YAttachment{9, 1, &borrowed};
     }
     EXPECT_EQ(deaths, 1);
 }
