@@ -390,7 +390,8 @@ TEST(YOmbrelAudioEffectPlugin, ProcessingAllocatesNothingAfterInitProcessing)
     effect.Get().SideChain() = 1;
     for (int32_t round = 0; round < 4; ++round) {
         effect.Set(R::RecordSpeed, round * 0.33);
-        effect.Set(R::RecordLookAhead, 1.0 - round * 0.3);
+        // Off in one round: the delays go on taking the audio.
+        effect.Set(R::RecordLookAhead, round == 2 ? 0.0 : 1.0 - round * 0.3);
         effect.Record(R::RecordBackgroundGain).floatValue.value = round * 2.0;
         effect.Get().AutomationRead() = static_cast<uint8_t>(round & 1);
         effect.Process(b.inputs, b.outputs, n);
