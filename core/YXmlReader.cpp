@@ -268,12 +268,35 @@ void YMLTokenizer::SetCharClasses(const YString& whitespace, const YString& spec
     for (int i = 0; i < special.GetLength(); ++i)
         if (special[i] < 128)
             classes_[special[i]] = Special;
+    wordStopCount_ = 0;
+    for (int c = 33; c < 128; ++c)
+        if (classes_[c] != Word && wordStopCount_++ < MaxWordStops)
+            wordStops_[wordStopCount_ - 1] = static_cast<char>(c);
 }
 
 size_t YMLTokenizer::WordEnd(size_t from) const
 {
     const char* bytes = line_.data();
     const size_t size = line_.size();
+#if defined(__SSE2__)
+    // Sixteen places at a time while the few ASCII characters above 32 that end a word can be
+    // compared side by side (codes up to 32 always end one, bytes from 128 on never do).
+    if (wordStopCount_ <= MaxWordStops) {
+        __m128i stops[MaxWordStops];
+        for (size_t i = 0; i < wordStopCount_; ++i)
+            stops[i] = _mm_set1_epi8(wordStops_[i]);
+        const __m128i blank = _mm_set1_epi8(32);
+        for (; from + 16 <= size; from += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + from));
+            __m128i ends = _mm_cmpeq_epi8(_mm_min_epu8(v, blank), v);
+            for (size_t i = 0; i < wordStopCount_; ++i)
+                ends = _mm_or_si128(ends, _mm_cmpeq_epi8(v, stops[i]));
+            const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(ends));
+            if (mask != 0)
+                return from + static_cast<size_t>(std::countr_zero(mask));
+        }
+    }
+#endif
     while (from < size && ClassOf(bytes[from]) == Word)
         ++from;
     return from;
@@ -711,13 +734,14 @@ public:
     }
 
 private:
-    static constexpr int32_t Places = 16;
+    static constexpr int32_t Places = YMLTokenizer::StartTag::MaxAttributes;
     YString before_[Places];
     YString name_[Places];
 };
 
 // Element and attribute names repeat throughout a document: each distinct name gets one
 // shared string, so the tree holds counted copies instead of a block per occurrence.
+template <uint32_t Size, size_t MaxKey>
 class NameCache
 {
 public:
@@ -757,7 +781,8 @@ public:
     }
 
 private:
-    static constexpr size_t MaxKey = 32;
+    static constexpr uint32_t Ways = 4;
+    static_assert(std::has_single_bit(Size) && Size >= Ways && MaxKey >= 8, "slots come in sets; keys compare in words");
     // References are taken this many at a time: a copy handed out costs no interlocked add.
     static constexpr int32_t Batch = 64;
     struct Entry
@@ -792,33 +817,36 @@ private:
             return nullptr;
         }
         // Every byte goes into the hash (numbers differ in a few inner digits). Each hash
-        // has two slots, so that two frequent names that clash do not keep replacing each
-        // other; a miss replaces an empty slot, else the one not replaced last.
-        const uint32_t slot = static_cast<uint32_t>(Hash(bytes) % Size);
-        Entry* entry = &entries_[slot];
-        if (!Holds(*entry, bytes)) {
-            Entry* second = &entries_[slot ^ 1];
-            if (Holds(*second, bytes)) {
-                entry = second;
-            } else {
-                if (entry->length != 0 && (second->length == 0 || !(flip_ = !flip_)))
-                    entry = second;
-                YString name = FromBytes(bytes);
-                entry->name.DropHolders(entry->credits);
-                entry->credits = 0;
-                entry->name = std::move(name);
-                entry->length = static_cast<uint8_t>(n);
-                std::memcpy(entry->key, bytes.data(), n);
-            }
+        // has a set of slots, so that frequent names that clash do not keep replacing each
+        // other; a miss takes an empty slot of the set, else the one in turn.
+        const uint32_t set = static_cast<uint32_t>(Hash(bytes) >> (64 - std::countr_zero(Size))) & ~(Ways - 1);
+        Entry* entry = nullptr;
+        for (uint32_t way = 0; way < Ways && entry == nullptr; ++way)
+            if (Holds(entries_[set + way], bytes))
+                entry = &entries_[set + way];
+        if (entry == nullptr) {
+            uint32_t way = 0;
+            while (way < Ways && entries_[set + way].length != 0)
+                ++way;
+            if (way == Ways)
+                way = turn_++ % Ways;
+            entry = &entries_[set + way];
+            YString name = FromBytes(bytes);
+            entry->name.DropHolders(entry->credits);
+            entry->credits = 0;
+            entry->name = std::move(name);
+            entry->length = static_cast<uint8_t>(n);
+            std::memcpy(entry->key, bytes.data(), n);
         }
         if (answered != nullptr)
             *answered = entry;
         return entry;
     }
 
-    static constexpr uint32_t Size = 128;
-    static constexpr size_t Places = 16;
-    // Eight bytes at a time; the last eight (overlapping) close a longer text.
+    static constexpr size_t Places = YMLTokenizer::StartTag::MaxAttributes;
+    // Eight bytes at a time; the last eight (overlapping) close a longer text. The words are
+    // folded until every bit reaches the slot bits: names of one family differ in a single
+    // byte at their end ("Preset1", "Controller12").
     static uint64_t Hash(std::string_view bytes)
     {
         constexpr uint64_t Mix = 0xFF51AFD7ED558CCDull;
@@ -830,20 +858,22 @@ private:
             for (size_t i = 0; i < n; ++i)
                 word |= static_cast<uint64_t>(static_cast<uint8_t>(at[i])) << (8 * i);
             hash = (hash ^ word) * Mix;
-            return hash ^ (hash >> 29);
+        } else {
+            for (size_t i = 0; i + 8 <= n; i += 8) {
+                uint64_t word;
+                std::memcpy(&word, at + i, 8);
+                hash = (hash ^ word) * Mix;
+                hash ^= hash >> 32;
+            }
+            if (n % 8 != 0) {
+                uint64_t word;
+                std::memcpy(&word, at + n - 8, 8);
+                hash = (hash ^ word) * Mix;
+            }
         }
-        for (size_t i = 0; i + 8 <= n; i += 8) {
-            uint64_t word;
-            std::memcpy(&word, at + i, 8);
-            hash = (hash ^ word) * Mix;
-            hash ^= hash >> 32;
-        }
-        if (n % 8 != 0) {
-            uint64_t word;
-            std::memcpy(&word, at + n - 8, 8);
-            hash = (hash ^ word) * Mix;
-        }
-        return hash ^ (hash >> 29);
+        hash ^= hash >> 33;
+        hash *= 0xC4CEB9FE1A85EC53ull;
+        return hash ^ (hash >> 33);
     }
     // Compared in a few word loads, the last one overlapping, without a call or a loop
     // over single bytes: the texts are short.
@@ -872,7 +902,7 @@ private:
         return word;
     }
     size_t longest_;
-    bool flip_ = false;
+    uint32_t turn_ = 0;
     Entry entries_[Size];
     Entry* recent_[Places] = {};
     Entry* last_ = nullptr;
@@ -910,11 +940,11 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
     };
     // Element names apart from attribute names: a start tag's name is used by reference
     // while its attributes are looked up.
-    NameCache elements(32);
-    NameCache names(32);
+    NameCache<128, 32> elements(32);
+    NameCache<128, 32> names(32);
     // Short values (units, ranges, flags, numbers as the writer gives them) repeat as much as
     // names do; longer ones rarely.
-    NameCache values(24);
+    NameCache<512, 40> values(40);
     AttributeSorter sorter;
     int64_t nodes = 0;
     const int64_t maxNodes = tokenizer.Limits.MaxNodes;
