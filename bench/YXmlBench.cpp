@@ -4,8 +4,6 @@
 #include <pugixml.hpp>
 
 #include <memory>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "core/YStoreContext.h"
@@ -125,7 +123,6 @@ std::string ProductStateBytes()
 const std::string& ProductState()
 {
     static const std::string bytes = ProductStateBytes();
-    if (const char* dump = std::getenv("YXML_DUMP")) { FILE* f = std::fopen(dump, "wb"); std::fwrite(bytes.data(), 1, bytes.size(), f); std::fclose(f); } // TEMP
     return bytes;
 }
 

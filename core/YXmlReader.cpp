@@ -274,32 +274,67 @@ void YMLTokenizer::SetCharClasses(const YString& whitespace, const YString& spec
             wordStops_[wordStopCount_ - 1] = static_cast<char>(c);
 }
 
+namespace {
+
+// The end of a run of word characters, sixteen places at a time while the ASCII characters
+// above 32 that end a word are few enough to compare side by side (codes up to 32 always end
+// one, bytes from 128 on never do). Made once for the several words of a tag.
+class WordScanner
+{
+public:
+    WordScanner(const char (&stops)[8], size_t count) : simd_(count <= 8)
+    {
+#if defined(__SSE2__)
+        // Unused places compare with NUL, which ends a word anyway.
+        for (size_t i = 0; i < 8; ++i)
+            stops_[i] = _mm_set1_epi8(i < count ? stops[i] : '\0');
+#else
+        (void)stops;
+#endif
+    }
+
+    template <class IsWord>
+    size_t End(const char* bytes, size_t from, size_t size, IsWord isWord) const
+    {
+#if defined(__SSE2__)
+        if (simd_) {
+            const __m128i blank = _mm_set1_epi8(32);
+            for (; from + 16 <= size; from += 16) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + from));
+                __m128i ends = _mm_cmpeq_epi8(_mm_min_epu8(v, blank), v);
+                for (const __m128i& stop : stops_)
+                    ends = _mm_or_si128(ends, _mm_cmpeq_epi8(v, stop));
+                const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(ends));
+                if (mask != 0)
+                    return from + static_cast<size_t>(std::countr_zero(mask));
+            }
+        }
+#endif
+        while (from < size && isWord(bytes[from]))
+            ++from;
+        return from;
+    }
+
+private:
+    bool simd_;
+#if defined(__SSE2__)
+    __m128i stops_[8];
+#endif
+};
+
+} // namespace
+
 size_t YMLTokenizer::WordEnd(size_t from) const
 {
     const char* bytes = line_.data();
     const size_t size = line_.size();
-#if defined(__SSE2__)
-    // Sixteen places at a time while the few ASCII characters above 32 that end a word can be
-    // compared side by side (codes up to 32 always end one, bytes from 128 on never do).
-    if (wordStopCount_ <= MaxWordStops) {
-        __m128i stops[MaxWordStops];
-        for (size_t i = 0; i < wordStopCount_; ++i)
-            stops[i] = _mm_set1_epi8(wordStops_[i]);
-        const __m128i blank = _mm_set1_epi8(32);
-        for (; from + 16 <= size; from += 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + from));
-            __m128i ends = _mm_cmpeq_epi8(_mm_min_epu8(v, blank), v);
-            for (size_t i = 0; i < wordStopCount_; ++i)
-                ends = _mm_or_si128(ends, _mm_cmpeq_epi8(v, stops[i]));
-            const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(ends));
-            if (mask != 0)
-                return from + static_cast<size_t>(std::countr_zero(mask));
-        }
+    // A word is mostly short: the wide scan pays only over a long line.
+    if (from + 16 > size || wordStopCount_ > MaxWordStops) {
+        while (from < size && ClassOf(bytes[from]) == Word)
+            ++from;
+        return from;
     }
-#endif
-    while (from < size && ClassOf(bytes[from]) == Word)
-        ++from;
-    return from;
+    return WordScanner(wordStops_, wordStopCount_).End(bytes, from, size, [this](char c) { return ClassOf(c) == Word; });
 }
 
 void YMLTokenizer::AppendWithoutLineEnds(std::string_view piece, std::string& out) const
@@ -429,7 +464,9 @@ bool YMLTokenizer::ScanStartTag(StartTag& tag)
     };
     if (at >= size || ClassOf(bytes[at]) != Word || bytes[at] == '?')
         return false;
-    size_t end = WordEnd(at);
+    const WordScanner words(wordStops_, wordStopCount_);
+    const auto isWord = [this](char c) { return ClassOf(c) == Word; };
+    size_t end = words.End(bytes, at, size, isWord);
     tag.Name = std::string_view(bytes + at, end - at);
     tag.PartCount = 0;
     at = end;
@@ -451,7 +488,7 @@ bool YMLTokenizer::ScanStartTag(StartTag& tag)
         }
         if (ClassOf(c) != Word)
             return false;
-        end = WordEnd(at);
+        end = words.End(bytes, at, size, isWord);
         if (end - at == 1 && c == '?')
             return false;
         const std::string_view attributeName(bytes + at, end - at);
@@ -712,31 +749,56 @@ bool InsertSorted(YMLParser::AttributeList& list, YAttribute* attribute)
     return index == count;
 }
 
+// Where the parse remembers what it saw at one place of the tags of one kind (a cached
+// element name's serial): a guess, checked before it is used.
+inline uint32_t GuessSlot(uint32_t kind, size_t place, uint32_t slots)
+{
+    return ((kind * 0x9E3779B1u >> 8) + static_cast<uint32_t>(place)) & (slots - 1);
+}
+
 // Elements of one kind give their attributes in the same order: two neighbours found in
-// order once are appended without comparing them again. The names come from the parser's
-// caches, so they are recognised by their storage, which the pairs kept here hold on to.
+// order once are appended without comparing them again. Names are known by the serial the
+// cache gave them (a cached text keeps its serial while it is kept, and a serial is never
+// given twice), so nothing here holds on to a string.
 class AttributeSorter
 {
 public:
-    void Insert(YMLParser::AttributeList& list, YAttribute* attribute)
+    static constexpr uint32_t Slots = 1024;
+
+    // serial: the name's, 0 when it is not cached; slot: the kind's and place's GuessSlot.
+    void Insert(YMLParser::AttributeList& list, YAttribute* attribute, uint32_t serial, uint32_t slot)
     {
-        const int32_t count = list.GetCount();
-        const bool remembered = count > 0 && count < Places;
-        if (remembered && attribute->Name.SharesWith(name_[count]) &&
-            list[count - 1]->Name.SharesWith(before_[count])) {
+        if (list.GetCount() == 0) {
             list.Add(attribute);
+            ordered_ = true;
+            last_ = serial;
             return;
         }
-        if (InsertSorted(list, attribute) && remembered) {
-            before_[count] = list[count - 1]->Name;
-            name_[count] = attribute->Name;
+        Pair& pair = pairs_[slot];
+        const bool known = ordered_ && serial != 0 && last_ != 0;
+        if (known && pair.name == serial && pair.before == last_) {
+            list.Add(attribute);
+            last_ = serial;
+            return;
         }
+        const bool wentLast = InsertSorted(list, attribute);
+        if (known && wentLast)
+            pair = {last_, serial};
+        // Once an attribute went elsewhere the last one is no longer the one read last.
+        ordered_ = ordered_ && wentLast;
+        last_ = serial;
     }
 
 private:
-    static constexpr int32_t Places = YMLTokenizer::StartTag::MaxAttributes;
-    YString before_[Places];
-    YString name_[Places];
+    struct Pair
+    {
+        uint32_t before = 0;
+        uint32_t name = 0;
+    };
+    Pair pairs_[Slots];
+    // Whether every attribute of the tag so far went last, and the serial of the last one.
+    bool ordered_ = true;
+    uint32_t last_ = 0;
 };
 
 // Element and attribute names repeat throughout a document: each distinct name gets one
@@ -756,29 +818,37 @@ public:
     NameCache(const NameCache&) = delete;
     NameCache& operator=(const NameCache&) = delete;
 
-    YString Get(std::string_view bytes) { return Share(Find(bytes, nullptr)); }
-    // The shared string itself, without a counted copy: valid until the next call. The last
-    // answer is tried first (elements come in runs of one kind).
-    const YString& Refer(std::string_view bytes)
+    // The shared string itself, without a counted copy: valid until the next call. The entry
+    // that answered last time at this slot is tried first (the parse keys it by the tag before:
+    // a document repeats its sequences of tags).
+    const YString& Refer(std::string_view bytes, uint32_t slot)
     {
-        if (last_ != nullptr && Holds(*last_, bytes))
-            return last_->name;
-        Entry* entry = Find(bytes, &last_);
-        return entry != nullptr ? entry->name : uncached_;
+        Entry*& guess = guesses_[slot];
+        if (guess == nullptr || !Holds(*guess, bytes)) {
+            Entry* entry = Find(bytes, &guess);
+            if (entry == nullptr) {
+                serial_ = 0;
+                return uncached_;
+            }
+        }
+        serial_ = guess->serial;
+        return guess->name;
     }
 
     // Elements of one kind repeat their attributes in the same order, often with the same
-    // values: the entry that answered at this place of the tag last time is tried first,
-    // before any hashing.
-    YString GetAt(std::string_view bytes, size_t place)
+    // values: the entry that answered at this place of a tag of this kind (GuessSlot) last
+    // time is tried first, before any hashing.
+    YString GetAt(std::string_view bytes, uint32_t slot)
     {
-        if (place >= Places)
-            return Share(Find(bytes, nullptr));
-        Entry* guess = recent_[place];
+        Entry* guess = guesses_[slot];
         if (guess != nullptr && Holds(*guess, bytes))
             return Share(guess);
-        return Share(Find(bytes, &recent_[place]));
+        return Share(Find(bytes, &guesses_[slot]));
     }
+
+    // The serial of the last answer: the same for the same text while it is kept, never
+    // given to another; 0 for a text that is not kept.
+    uint32_t Serial() const { return serial_; }
 
 private:
     static constexpr uint32_t Ways = 4;
@@ -790,6 +860,7 @@ private:
         YString name;
         // References taken and not yet handed out.
         int32_t credits = 0;
+        uint32_t serial = 0;
         uint8_t length = 0;
         // The bytes it was read from.
         char key[MaxKey] = {};
@@ -797,8 +868,11 @@ private:
 
     YString Share(Entry* entry)
     {
-        if (entry == nullptr)
+        if (entry == nullptr) {
+            serial_ = 0;
             return uncached_;
+        }
+        serial_ = entry->serial;
         if (entry->credits == 0) {
             entry->name.AddHolders(Batch);
             entry->credits = Batch;
@@ -835,6 +909,7 @@ private:
             entry->name.DropHolders(entry->credits);
             entry->credits = 0;
             entry->name = std::move(name);
+            entry->serial = ++serials_;
             entry->length = static_cast<uint8_t>(n);
             std::memcpy(entry->key, bytes.data(), n);
         }
@@ -843,7 +918,6 @@ private:
         return entry;
     }
 
-    static constexpr size_t Places = YMLTokenizer::StartTag::MaxAttributes;
     // Eight bytes at a time; the last eight (overlapping) close a longer text. The words are
     // folded until every bit reaches the slot bits: names of one family differ in a single
     // byte at their end ("Preset1", "Controller12").
@@ -904,8 +978,9 @@ private:
     size_t longest_;
     uint32_t turn_ = 0;
     Entry entries_[Size];
-    Entry* recent_[Places] = {};
-    Entry* last_ = nullptr;
+    Entry* guesses_[AttributeSorter::Slots] = {};
+    uint32_t serials_ = 0;
+    uint32_t serial_ = 0;
     // The last text too long to keep.
     YString uncached_;
 };
@@ -946,6 +1021,8 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
     // names do; longer ones rarely.
     NameCache<512, 40> values(40);
     AttributeSorter sorter;
+    // The serial of the last tag's name, opening or closing.
+    uint32_t previousTag = 0;
     int64_t nodes = 0;
     const int64_t maxNodes = tokenizer.Limits.MaxNodes;
     const auto countNode = [&nodes, maxNodes]() {
@@ -978,7 +1055,9 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
             if (tokenizer.NextSpecial() != u'>')
                 YThrowInvalidFileContents("Invalid closing element syntax.");
             AttributeList none;
-            if (OnElement(elements.Refer(word), none, true))
+            const YString& closing = elements.Refer(word, GuessSlot(previousTag, 1, AttributeSorter::Slots));
+            previousTag = elements.Serial();
+            if (OnElement(closing, none, true))
                 return true;
             continue;
         }
@@ -1008,16 +1087,20 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
         const YString* name = nullptr;
         if (tokenizer.ScanStartTag(tag)) {
             countNode();
-            name = &elements.Refer(tag.Name);
+            name = &elements.Refer(tag.Name, GuessSlot(previousTag, 0, AttributeSorter::Slots));
+            const uint32_t kind = elements.Serial();
+            previousTag = kind;
             const size_t count = tag.PartCount / 2;
             while (shells.size() < count)
                 shells.emplace_back();
             for (size_t i = 0; i < count; ++i) {
                 YAttribute* attribute = &shells[i];
-                attribute->Name = names.GetAt(tag.Parts[2 * i], i);
+                const uint32_t slot = GuessSlot(kind, i, AttributeSorter::Slots);
+                attribute->Name = names.GetAt(tag.Parts[2 * i], slot);
+                const uint32_t serial = names.Serial();
                 countNode();
-                attribute->Value = values.GetAt(tag.Parts[2 * i + 1], i);
-                sorter.Insert(attributes, attribute);
+                attribute->Value = values.GetAt(tag.Parts[2 * i + 1], slot);
+                sorter.Insert(attributes, attribute, serial, slot);
             }
             shellsUsed = count;
             if (tag.Closed) {
@@ -1030,7 +1113,9 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
             if (tagName.empty())
                 YThrowInvalidFileContents("No element name found.");
             countNode();
-            name = &elements.Refer(tagName);
+            name = &elements.Refer(tagName, GuessSlot(previousTag, 0, AttributeSorter::Slots));
+            const uint32_t kind = elements.Serial();
+            previousTag = kind;
             for (;;) {
                 const char16_t s = tokenizer.NextSpecial();
                 if (s == u'/') {
@@ -1055,7 +1140,9 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
                     closed = true;
                     break;
                 }
-                YString attributeName = names.Get(attributeWord);
+                const uint32_t slot = GuessSlot(kind, static_cast<size_t>(attributes.GetCount()), AttributeSorter::Slots);
+                YString attributeName = names.GetAt(attributeWord, slot);
+                const uint32_t serial = names.Serial();
                 if (tokenizer.NextSpecial() != u'=')
                     YThrowInvalidFileContents("Invalid character found where attribute expected.");
                 countNode();
@@ -1071,14 +1158,14 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
                 }
                 YString value;
                 if (found && FindIn(direct.data(), 0, direct.size(), '&') == direct.size()) {
-                    value = values.Get(direct);
+                    value = values.GetAt(direct, slot);
                 } else {
                     if (found)
                         text.assign(direct);
-                    value = FindIn(text.data(), 0, text.size(), '&') == text.size() ? values.Get(text)
+                    value = FindIn(text.data(), 0, text.size(), '&') == text.size() ? values.GetAt(text, slot)
                                                                                     : DecodedText(Entities, text);
                 }
-                sorter.Insert(attributes, makeAttribute(std::move(attributeName), std::move(value)));
+                sorter.Insert(attributes, makeAttribute(std::move(attributeName), std::move(value)), serial, slot);
             }
         }
 
