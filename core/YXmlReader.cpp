@@ -268,10 +268,12 @@ void YMLTokenizer::SetCharClasses(const YString& whitespace, const YString& spec
     for (int i = 0; i < special.GetLength(); ++i)
         if (special[i] < 128)
             classes_[special[i]] = Special;
+    // Unused lanes hold NUL, which ends a word anyway.
+    std::memset(wordStopLanes_, 0, sizeof wordStopLanes_);
     wordStopCount_ = 0;
     for (int c = 33; c < 128; ++c)
         if (classes_[c] != Word && wordStopCount_++ < MaxWordStops)
-            wordStops_[wordStopCount_ - 1] = static_cast<char>(c);
+            std::memset(wordStopLanes_[wordStopCount_ - 1], c, sizeof wordStopLanes_[0]);
 }
 
 namespace {
@@ -282,14 +284,13 @@ namespace {
 class WordScanner
 {
 public:
-    WordScanner(const char (&stops)[8], size_t count) : simd_(count <= 8)
+    WordScanner(const uint8_t (&lanes)[8][16], bool wide) : wide_(wide)
     {
 #if defined(__SSE2__)
-        // Unused places compare with NUL, which ends a word anyway.
         for (size_t i = 0; i < 8; ++i)
-            stops_[i] = _mm_set1_epi8(i < count ? stops[i] : '\0');
+            stops_[i] = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes[i]));
 #else
-        (void)stops;
+        (void)lanes;
 #endif
     }
 
@@ -297,13 +298,16 @@ public:
     size_t End(const char* bytes, size_t from, size_t size, IsWord isWord) const
     {
 #if defined(__SSE2__)
-        if (simd_) {
+        if (wide_) {
             const __m128i blank = _mm_set1_epi8(32);
             for (; from + 16 <= size; from += 16) {
                 const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + from));
-                __m128i ends = _mm_cmpeq_epi8(_mm_min_epu8(v, blank), v);
-                for (const __m128i& stop : stops_)
-                    ends = _mm_or_si128(ends, _mm_cmpeq_epi8(v, stop));
+                const __m128i a = _mm_or_si128(_mm_cmpeq_epi8(v, stops_[0]), _mm_cmpeq_epi8(v, stops_[1]));
+                const __m128i b = _mm_or_si128(_mm_cmpeq_epi8(v, stops_[2]), _mm_cmpeq_epi8(v, stops_[3]));
+                const __m128i c = _mm_or_si128(_mm_cmpeq_epi8(v, stops_[4]), _mm_cmpeq_epi8(v, stops_[5]));
+                const __m128i d = _mm_or_si128(_mm_cmpeq_epi8(v, stops_[6]), _mm_cmpeq_epi8(v, stops_[7]));
+                const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)),
+                                                  _mm_cmpeq_epi8(_mm_min_epu8(v, blank), v));
                 const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(ends));
                 if (mask != 0)
                     return from + static_cast<size_t>(std::countr_zero(mask));
@@ -316,7 +320,7 @@ public:
     }
 
 private:
-    bool simd_;
+    bool wide_;
 #if defined(__SSE2__)
     __m128i stops_[8];
 #endif
@@ -334,7 +338,7 @@ size_t YMLTokenizer::WordEnd(size_t from) const
             ++from;
         return from;
     }
-    return WordScanner(wordStops_, wordStopCount_).End(bytes, from, size, [this](char c) { return ClassOf(c) == Word; });
+    return WordScanner(wordStopLanes_, true).End(bytes, from, size, [this](char c) { return ClassOf(c) == Word; });
 }
 
 void YMLTokenizer::AppendWithoutLineEnds(std::string_view piece, std::string& out) const
@@ -464,7 +468,7 @@ bool YMLTokenizer::ScanStartTag(StartTag& tag)
     };
     if (at >= size || ClassOf(bytes[at]) != Word || bytes[at] == '?')
         return false;
-    const WordScanner words(wordStops_, wordStopCount_);
+    const WordScanner words(wordStopLanes_, wordStopCount_ <= MaxWordStops);
     const auto isWord = [this](char c) { return ClassOf(c) == Word; };
     size_t end = words.End(bytes, at, size, isWord);
     tag.Name = std::string_view(bytes + at, end - at);
@@ -754,6 +758,19 @@ bool InsertSorted(YMLParser::AttributeList& list, YAttribute* attribute)
 inline uint32_t GuessSlot(uint32_t kind, size_t place, uint32_t slots)
 {
     return ((kind * 0x9E3779B1u >> 8) + static_cast<uint32_t>(place)) & (slots - 1);
+}
+
+// An attribute name is guessed from the one before it (the first from the element's kind):
+// records of different kinds share their vocabulary, and leave out the same attributes.
+inline uint32_t NameSlot(uint32_t kind, size_t place, uint32_t previousName)
+{
+    return place == 0 ? GuessSlot(kind, 0, 1024) : GuessSlot(previousName, 1, 1024);
+}
+
+// A value is guessed from its attribute's name.
+inline uint32_t ValueSlot(uint32_t name)
+{
+    return GuessSlot(name, 2, 1024);
 }
 
 // Elements of one kind give their attributes in the same order: two neighbours found in
@@ -1093,14 +1110,16 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
             const size_t count = tag.PartCount / 2;
             while (shells.size() < count)
                 shells.emplace_back();
+            uint32_t previousName = 0;
             for (size_t i = 0; i < count; ++i) {
                 YAttribute* attribute = &shells[i];
-                const uint32_t slot = GuessSlot(kind, i, AttributeSorter::Slots);
+                const uint32_t slot = NameSlot(kind, i, previousName);
                 attribute->Name = names.GetAt(tag.Parts[2 * i], slot);
                 const uint32_t serial = names.Serial();
                 countNode();
-                attribute->Value = values.GetAt(tag.Parts[2 * i + 1], slot);
+                attribute->Value = values.GetAt(tag.Parts[2 * i + 1], ValueSlot(serial));
                 sorter.Insert(attributes, attribute, serial, slot);
+                previousName = serial;
             }
             shellsUsed = count;
             if (tag.Closed) {
@@ -1116,6 +1135,7 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
             name = &elements.Refer(tagName, GuessSlot(previousTag, 0, AttributeSorter::Slots));
             const uint32_t kind = elements.Serial();
             previousTag = kind;
+            uint32_t previousName = 0;
             for (;;) {
                 const char16_t s = tokenizer.NextSpecial();
                 if (s == u'/') {
@@ -1140,9 +1160,10 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
                     closed = true;
                     break;
                 }
-                const uint32_t slot = GuessSlot(kind, static_cast<size_t>(attributes.GetCount()), AttributeSorter::Slots);
+                const uint32_t slot = NameSlot(kind, static_cast<size_t>(attributes.GetCount()), previousName);
                 YString attributeName = names.GetAt(attributeWord, slot);
                 const uint32_t serial = names.Serial();
+                previousName = serial;
                 if (tokenizer.NextSpecial() != u'=')
                     YThrowInvalidFileContents("Invalid character found where attribute expected.");
                 countNode();
@@ -1158,11 +1179,11 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
                 }
                 YString value;
                 if (found && FindIn(direct.data(), 0, direct.size(), '&') == direct.size()) {
-                    value = values.GetAt(direct, slot);
+                    value = values.GetAt(direct, ValueSlot(serial));
                 } else {
                     if (found)
                         text.assign(direct);
-                    value = FindIn(text.data(), 0, text.size(), '&') == text.size() ? values.GetAt(text, slot)
+                    value = FindIn(text.data(), 0, text.size(), '&') == text.size() ? values.GetAt(text, ValueSlot(serial))
                                                                                     : DecodedText(Entities, text);
                 }
                 sorter.Insert(attributes, makeAttribute(std::move(attributeName), std::move(value)), serial, slot);
