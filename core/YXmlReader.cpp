@@ -910,14 +910,18 @@ private:
         // Every byte goes into the hash (numbers differ in a few inner digits). Each hash
         // has a set of slots, so that frequent names that clash do not keep replacing each
         // other; a miss takes an empty slot of the set, else the one in turn.
-        const uint32_t set = static_cast<uint32_t>(Hash(bytes) >> (64 - std::countr_zero(Size))) & ~(Ways - 1);
+        // A set's marks (low hash bits, never 0 for a used slot) lie side by side, so that
+        // a probe reads one line before it reads the one entry that may hold the text.
+        const uint64_t hash = Hash(bytes);
+        const uint32_t set = static_cast<uint32_t>(hash >> (64 - std::countr_zero(Size))) & ~(Ways - 1);
+        const uint32_t mark = static_cast<uint32_t>(hash) | 1u;
         Entry* entry = nullptr;
         for (uint32_t way = 0; way < Ways && entry == nullptr; ++way)
-            if (Holds(entries_[set + way], bytes))
+            if (marks_[set + way] == mark && Holds(entries_[set + way], bytes))
                 entry = &entries_[set + way];
         if (entry == nullptr) {
             uint32_t way = 0;
-            while (way < Ways && entries_[set + way].length != 0)
+            while (way < Ways && marks_[set + way] != 0)
                 ++way;
             if (way == Ways)
                 way = turn_++ % Ways;
@@ -929,6 +933,7 @@ private:
             entry->serial = ++serials_;
             entry->length = static_cast<uint8_t>(n);
             std::memcpy(entry->key, bytes.data(), n);
+            marks_[set + way] = mark;
         }
         if (answered != nullptr)
             *answered = entry;
@@ -995,6 +1000,7 @@ private:
     size_t longest_;
     uint32_t turn_ = 0;
     Entry entries_[Size];
+    uint32_t marks_[Size] = {};
     Entry* guesses_[AttributeSorter::Slots] = {};
     uint32_t serials_ = 0;
     uint32_t serial_ = 0;
@@ -1034,8 +1040,8 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
     // while its attributes are looked up.
     NameCache<128, 32> elements(32);
     NameCache<128, 32> names(32);
-    // Short values (units, ranges, flags, numbers as the writer gives them) repeat as much as
-    // names do; longer ones rarely.
+    // Short values (units, ranges, flags, numbers as the writer gives them, the parameter
+    // names of controller records) repeat as much as names do; longer ones rarely.
     NameCache<512, 40> values(40);
     AttributeSorter sorter;
     // The serial of the last tag's name, opening or closing.
