@@ -298,6 +298,12 @@ public:
     size_t End(const char* bytes, size_t from, size_t size, IsWord isWord) const
     {
 #if defined(__SSE2__)
+        // Most words are short: their first bytes go one at a time.
+        const size_t first = from + 8 < size ? from + 8 : size;
+        while (from < first && isWord(bytes[from]))
+            ++from;
+        if (from < first)
+            return from;
         if (wide_) {
             const __m128i blank = _mm_set1_epi8(32);
             for (; from + 16 <= size; from += 16) {
@@ -755,22 +761,25 @@ bool InsertSorted(YMLParser::AttributeList& list, YAttribute* attribute)
 
 // Where the parse remembers what it saw at one place of the tags of one kind (a cached
 // element name's serial): a guess, checked before it is used.
-inline uint32_t GuessSlot(uint32_t kind, size_t place, uint32_t slots)
+constexpr uint32_t GuessSlots = 256;
+
+inline uint32_t GuessSlot(uint32_t kind, size_t place)
 {
-    return ((kind * 0x9E3779B1u >> 8) + static_cast<uint32_t>(place)) & (slots - 1);
+    return ((kind * 0x9E3779B1u >> 8) + static_cast<uint32_t>(place)) & (GuessSlots - 1);
 }
 
 // An attribute name is guessed from the one before it (the first from the element's kind):
 // records of different kinds share their vocabulary, and leave out the same attributes.
 inline uint32_t NameSlot(uint32_t kind, size_t place, uint32_t previousName)
 {
-    return place == 0 ? GuessSlot(kind, 0, 1024) : GuessSlot(previousName, 1, 1024);
+    return place == 0 ? GuessSlot(kind, 0) : GuessSlot(previousName, 1);
 }
 
-// A value is guessed from its attribute's name.
-inline uint32_t ValueSlot(uint32_t name)
+// A value is guessed from the element's kind and its place in the tag, which are known before
+// the name is read: the two guesses do not wait for each other.
+inline uint32_t ValueSlot(uint32_t kind, size_t place)
 {
-    return GuessSlot(name, 2, 1024);
+    return GuessSlot(kind, place);
 }
 
 // Elements of one kind give their attributes in the same order: two neighbours found in
@@ -780,8 +789,6 @@ inline uint32_t ValueSlot(uint32_t name)
 class AttributeSorter
 {
 public:
-    static constexpr uint32_t Slots = 1024;
-
     // serial: the name's, 0 when it is not cached; slot: the kind's and place's GuessSlot.
     void Insert(YMLParser::AttributeList& list, YAttribute* attribute, uint32_t serial, uint32_t slot)
     {
@@ -812,7 +819,7 @@ private:
         uint32_t before = 0;
         uint32_t name = 0;
     };
-    Pair pairs_[Slots];
+    Pair pairs_[GuessSlots];
     // Whether every attribute of the tag so far went last, and the serial of the last one.
     bool ordered_ = true;
     uint32_t last_ = 0;
@@ -880,7 +887,7 @@ private:
         uint32_t serial = 0;
         uint8_t length = 0;
         // The bytes it was read from.
-        char key[MaxKey] = {};
+        char key[MaxKey];
     };
 
     YString Share(Entry* entry)
@@ -916,9 +923,11 @@ private:
         const uint32_t set = static_cast<uint32_t>(hash >> (64 - std::countr_zero(Size))) & ~(Ways - 1);
         const uint32_t mark = static_cast<uint32_t>(hash) | 1u;
         Entry* entry = nullptr;
-        for (uint32_t way = 0; way < Ways && entry == nullptr; ++way)
-            if (marks_[set + way] == mark && Holds(entries_[set + way], bytes))
-                entry = &entries_[set + way];
+        for (unsigned ways = MatchingWays(set, mark); ways != 0 && entry == nullptr; ways &= ways - 1) {
+            Entry* candidate = &entries_[set + static_cast<uint32_t>(std::countr_zero(ways))];
+            if (Holds(*candidate, bytes))
+                entry = candidate;
+        }
         if (entry == nullptr) {
             uint32_t way = 0;
             while (way < Ways && marks_[set + way] != 0)
@@ -938,6 +947,22 @@ private:
         if (answered != nullptr)
             *answered = entry;
         return entry;
+    }
+
+    // One bit for each way of the set whose mark is the given one.
+    unsigned MatchingWays(uint32_t set, uint32_t mark) const
+    {
+#if defined(__SSE2__)
+        static_assert(Ways == 4, "the marks of a set are one vector");
+        const __m128i marks = _mm_load_si128(reinterpret_cast<const __m128i*>(marks_ + set));
+        const __m128i same = _mm_cmpeq_epi32(marks, _mm_set1_epi32(static_cast<int>(mark)));
+        return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(same)));
+#else
+        unsigned ways = 0;
+        for (uint32_t way = 0; way < Ways; ++way)
+            ways |= marks_[set + way] == mark ? 1u << way : 0u;
+        return ways;
+#endif
     }
 
     // Eight bytes at a time; the last eight (overlapping) close a longer text. The words are
@@ -1000,8 +1025,8 @@ private:
     size_t longest_;
     uint32_t turn_ = 0;
     Entry entries_[Size];
-    uint32_t marks_[Size] = {};
-    Entry* guesses_[AttributeSorter::Slots] = {};
+    alignas(16) uint32_t marks_[Size] = {};
+    Entry* guesses_[GuessSlots] = {};
     uint32_t serials_ = 0;
     uint32_t serial_ = 0;
     // The last text too long to keep.
@@ -1042,7 +1067,7 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
     NameCache<128, 32> names(32);
     // Short values (units, ranges, flags, numbers as the writer gives them, the parameter
     // names of controller records) repeat as much as names do; longer ones rarely.
-    NameCache<512, 40> values(40);
+    NameCache<256, 40> values(40);
     AttributeSorter sorter;
     // The serial of the last tag's name, opening or closing.
     uint32_t previousTag = 0;
@@ -1078,7 +1103,7 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
             if (tokenizer.NextSpecial() != u'>')
                 YThrowInvalidFileContents("Invalid closing element syntax.");
             AttributeList none;
-            const YString& closing = elements.Refer(word, GuessSlot(previousTag, 1, AttributeSorter::Slots));
+            const YString& closing = elements.Refer(word, GuessSlot(previousTag, 1));
             previousTag = elements.Serial();
             if (OnElement(closing, none, true))
                 return true;
@@ -1110,7 +1135,7 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
         const YString* name = nullptr;
         if (tokenizer.ScanStartTag(tag)) {
             countNode();
-            name = &elements.Refer(tag.Name, GuessSlot(previousTag, 0, AttributeSorter::Slots));
+            name = &elements.Refer(tag.Name, GuessSlot(previousTag, 0));
             const uint32_t kind = elements.Serial();
             previousTag = kind;
             const size_t count = tag.PartCount / 2;
@@ -1123,7 +1148,7 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
                 attribute->Name = names.GetAt(tag.Parts[2 * i], slot);
                 const uint32_t serial = names.Serial();
                 countNode();
-                attribute->Value = values.GetAt(tag.Parts[2 * i + 1], ValueSlot(serial));
+                attribute->Value = values.GetAt(tag.Parts[2 * i + 1], ValueSlot(kind, i));
                 sorter.Insert(attributes, attribute, serial, slot);
                 previousName = serial;
             }
@@ -1138,7 +1163,7 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
             if (tagName.empty())
                 YThrowInvalidFileContents("No element name found.");
             countNode();
-            name = &elements.Refer(tagName, GuessSlot(previousTag, 0, AttributeSorter::Slots));
+            name = &elements.Refer(tagName, GuessSlot(previousTag, 0));
             const uint32_t kind = elements.Serial();
             previousTag = kind;
             uint32_t previousName = 0;
@@ -1166,7 +1191,9 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
                     closed = true;
                     break;
                 }
-                const uint32_t slot = NameSlot(kind, static_cast<size_t>(attributes.GetCount()), previousName);
+                const size_t place = static_cast<size_t>(attributes.GetCount());
+                const uint32_t slot = NameSlot(kind, place, previousName);
+                const uint32_t valueSlot = ValueSlot(kind, place);
                 YString attributeName = names.GetAt(attributeWord, slot);
                 const uint32_t serial = names.Serial();
                 previousName = serial;
@@ -1185,11 +1212,11 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
                 }
                 YString value;
                 if (found && FindIn(direct.data(), 0, direct.size(), '&') == direct.size()) {
-                    value = values.GetAt(direct, ValueSlot(serial));
+                    value = values.GetAt(direct, valueSlot);
                 } else {
                     if (found)
                         text.assign(direct);
-                    value = FindIn(text.data(), 0, text.size(), '&') == text.size() ? values.GetAt(text, ValueSlot(serial))
+                    value = FindIn(text.data(), 0, text.size(), '&') == text.size() ? values.GetAt(text, valueSlot)
                                                                                     : DecodedText(Entities, text);
                 }
                 sorter.Insert(attributes, makeAttribute(std::move(attributeName), std::move(value)), serial, slot);
