@@ -165,9 +165,8 @@ void BM_PugiSave(benchmark::State& state)
 }
 BENCHMARK(BM_PugiSave)->Arg(0)->Arg(1);
 
-void BM_XmlParse(benchmark::State& state)
+void ParseWithLibrary(benchmark::State& state, const std::string& bytes)
 {
-    const std::string bytes = DocumentBytes(state.range(0) != 0);
     YMemoryStream stream;
     stream.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
     for (auto _ : state) {
@@ -177,43 +176,40 @@ void BM_XmlParse(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
     state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+
+void ParseWithPugi(benchmark::State& state, const std::string& bytes)
+{
+    for (auto _ : state) {
+        pugi::xml_document document;
+        benchmark::DoNotOptimize(document.load_buffer(bytes.data(), bytes.size()));
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+
+void BM_XmlParse(benchmark::State& state)
+{
+    ParseWithLibrary(state, DocumentBytes(state.range(0) != 0));
 }
 BENCHMARK(BM_XmlParse)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_PugiParse(benchmark::State& state)
 {
-    const std::string bytes = DocumentBytes(state.range(0) != 0);
-    for (auto _ : state) {
-        pugi::xml_document document;
-        benchmark::DoNotOptimize(document.load_buffer(bytes.data(), bytes.size()));
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+    ParseWithPugi(state, DocumentBytes(state.range(0) != 0));
 }
 BENCHMARK(BM_PugiParse)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// Compare these run each in a process of its own (--benchmark_filter): what earlier benchmarks
+// leave behind in the process shifts pugixml's figures by up to a half.
 void BM_XmlParseProductState(benchmark::State& state)
 {
-    const std::string& bytes = ProductState();
-    YMemoryStream stream;
-    stream.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
-    for (auto _ : state) {
-        stream.Seek(0, YStreamOrigin::Begin);
-        YXmlItem item;
-        benchmark::DoNotOptimize(item.Load(stream));
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
-    state.counters["bytes"] = static_cast<double>(bytes.size());
+    ParseWithLibrary(state, ProductState());
 }
 BENCHMARK(BM_XmlParseProductState)->Unit(benchmark::kMicrosecond);
 
 void BM_PugiParseProductState(benchmark::State& state)
 {
-    const std::string& bytes = ProductState();
-    for (auto _ : state) {
-        pugi::xml_document document;
-        benchmark::DoNotOptimize(document.load_buffer(bytes.data(), bytes.size()));
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+    ParseWithPugi(state, ProductState());
 }
 BENCHMARK(BM_PugiParseProductState)->Unit(benchmark::kMicrosecond);
 
