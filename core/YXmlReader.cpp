@@ -775,6 +775,12 @@ inline uint32_t NameSlot(uint32_t kind, size_t place, uint32_t previousName)
     return place == 0 ? GuessSlot(kind, 0) : GuessSlot(previousName, 1);
 }
 
+// Failing that, from its attribute's name.
+inline uint32_t NamedValueSlot(uint32_t name)
+{
+    return GuessSlot(name, 3);
+}
+
 // A value is guessed from the element's kind and its place in the tag, which are known before
 // the name is read: the two guesses do not wait for each other.
 inline uint32_t ValueSlot(uint32_t kind, size_t place)
@@ -868,6 +874,21 @@ public:
         if (guess != nullptr && Holds(*guess, bytes))
             return Share(guess);
         return Share(Find(bytes, &guesses_[slot]));
+    }
+    // The same with a second slot tried before any hashing.
+    YString GetAt(std::string_view bytes, uint32_t slot, uint32_t second)
+    {
+        Entry* guess = guesses_[slot];
+        if (guess != nullptr && Holds(*guess, bytes))
+            return Share(guess);
+        Entry* other = guesses_[second];
+        if (other != nullptr && Holds(*other, bytes)) {
+            guesses_[slot] = other;
+            return Share(other);
+        }
+        Entry* entry = Find(bytes, &guesses_[slot]);
+        guesses_[second] = entry;
+        return Share(entry);
     }
 
     // The serial of the last answer: the same for the same text while it is kept, never
@@ -1148,7 +1169,7 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
                 attribute->Name = names.GetAt(tag.Parts[2 * i], slot);
                 const uint32_t serial = names.Serial();
                 countNode();
-                attribute->Value = values.GetAt(tag.Parts[2 * i + 1], ValueSlot(kind, i));
+                attribute->Value = values.GetAt(tag.Parts[2 * i + 1], ValueSlot(kind, i), NamedValueSlot(serial));
                 sorter.Insert(attributes, attribute, serial, slot);
                 previousName = serial;
             }
