@@ -475,6 +475,7 @@ bool YMLTokenizer::ScanStartTag(StartTag& tag)
     if (at >= size || ClassOf(bytes[at]) != Word || bytes[at] == '?')
         return false;
     const WordScanner words(wordStopLanes_, wordStopCount_ <= MaxWordStops);
+    const bool signsAreNotBlank = ClassOf('=') != Whitespace && ClassOf('"') != Whitespace;
     const auto isWord = [this](char c) { return ClassOf(c) == Word; };
     size_t end = words.End(bytes, at, size, isWord);
     tag.Name = std::string_view(bytes + at, end - at);
@@ -502,13 +503,17 @@ bool YMLTokenizer::ScanStartTag(StartTag& tag)
         if (end - at == 1 && c == '?')
             return false;
         const std::string_view attributeName(bytes + at, end - at);
-        at = skipBlank(end);
-        if (at >= size || bytes[at] != '=')
-            return false;
-        at = skipBlank(at + 1);
-        if (at >= size || bytes[at] != '"')
-            return false;
-        ++at;
+        if (end + 1 < size && bytes[end] == '=' && bytes[end + 1] == '"' && signsAreNotBlank) {
+            at = end + 2; // name="value", as written
+        } else {
+            at = skipBlank(end);
+            if (at >= size || bytes[at] != '=')
+                return false;
+            at = skipBlank(at + 1);
+            if (at >= size || bytes[at] != '"')
+                return false;
+            ++at;
+        }
         const size_t close = QuoteOrReference(bytes, at, size);
         if (close >= size || bytes[close] != '"' || close - at > Limits.MaxValueUnits)
             return false;
