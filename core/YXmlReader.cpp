@@ -298,12 +298,6 @@ public:
     size_t End(const char* bytes, size_t from, size_t size, IsWord isWord) const
     {
 #if defined(__SSE2__)
-        // Most words are short: their first bytes go one at a time.
-        const size_t first = from + 8 < size ? from + 8 : size;
-        while (from < first && isWord(bytes[from]))
-            ++from;
-        if (from < first)
-            return from;
         if (wide_) {
             const __m128i blank = _mm_set1_epi8(32);
             for (; from + 16 <= size; from += 16) {
