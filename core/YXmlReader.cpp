@@ -332,7 +332,7 @@ size_t YMLTokenizer::WordEnd(size_t from) const
 {
     const char* bytes = line_.data();
     const size_t size = line_.size();
-    // A word is mostly short: the wide scan pays only over a long line.
+    // The last few bytes of a line, or classes with many ending characters, one at a time.
     if (from + 16 > size || wordStopCount_ > MaxWordStops) {
         while (from < size && ClassOf(bytes[from]) == Word)
             ++from;
@@ -758,8 +758,8 @@ bool InsertSorted(YMLParser::AttributeList& list, YAttribute* attribute)
     return index == count;
 }
 
-// Where the parse remembers what it saw at one place of the tags of one kind (a cached
-// element name's serial): a guess, checked before it is used.
+// The slot of the parse's guess tables for a key (a cached text's serial: the tag's kind, the
+// name before) and a place: what answered there last time is tried first, and checked.
 constexpr uint32_t GuessSlots = 256;
 
 inline uint32_t GuessSlot(uint32_t kind, size_t place)
@@ -794,7 +794,7 @@ inline uint32_t ValueSlot(uint32_t kind, size_t place)
 class AttributeSorter
 {
 public:
-    // serial: the name's, 0 when it is not cached; slot: the kind's and place's GuessSlot.
+    // serial: the name's, 0 when it is not cached; slot: where the name was guessed (NameSlot).
     void Insert(YMLParser::AttributeList& list, YAttribute* attribute, uint32_t serial, uint32_t slot)
     {
         if (list.GetCount() == 0) {
