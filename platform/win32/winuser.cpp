@@ -84,8 +84,9 @@ struct ThreadState
     HWND capture = nullptr;
 };
 
-// Keeps apart from the real handles of the other tables (a small odd-looking start, step 2).
-constexpr uintptr_t FirstWindowHandle = 0x10012;
+// Window handles go up in steps of 4 from 2 modulo 4, so that no kernel or GDI handle (multiples
+// of 4) ever passes for one.
+constexpr uintptr_t FirstWindowHandle = 0x10002;
 constexpr ATOM FirstClassAtom = 0xC000;
 HMONITOR const TheMonitor = reinterpret_cast<HMONITOR>(static_cast<uintptr_t>(0x10001));
 
@@ -507,7 +508,7 @@ HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName
         }
         auto window = std::make_unique<Window>();
         handle = reinterpret_cast<HWND>(desktop.nextHandle);
-        desktop.nextHandle += 2;
+        desktop.nextHandle += 4;
         window->handle = handle;
         window->windowClass = windowClass;
         window->procedure = windowClass->procedure;
