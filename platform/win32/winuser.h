@@ -105,6 +105,7 @@ typedef LRESULT(CALLBACK* WNDPROC)(HWND window, UINT message, WPARAM wParam, LPA
 #define SIZE_MAXIMIZED 2
 
 // Window data indexes.
+#define GWLP_WNDPROC (-4)
 #define GWL_STYLE (-16)
 #define GWL_EXSTYLE (-20)
 #define GWLP_USERDATA (-21)
@@ -203,8 +204,8 @@ HICON WINAPI LoadIconW(HINSTANCE instance, LPCWSTR name);
 // in screen coordinates and, given a parent, is owned by that parent's top-level window.
 // Negative sizes become 0. Sends WM_CREATE; a window procedure that answers -1 to it ends the
 // creation (the window is destroyed again and the answer is null).
-HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,
-                            int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
+HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
+                            int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 // Only the creating thread may destroy a window (ERROR_ACCESS_DENIED otherwise). Destroys the
 // children and owned windows first, each with WM_DESTROY, then sends WM_DESTROY to the window;
 // the handles are invalid when it returns. A window that held the capture gets
@@ -216,7 +217,7 @@ BOOL WINAPI IsWindow(HWND window);
 // stored) and WM_STYLECHANGED, with the index in wParam. Answers the previous value.
 LONG WINAPI GetWindowLongW(HWND window, int index);
 LONG WINAPI SetWindowLongW(HWND window, int index, LONG value);
-// The same, and GWLP_USERDATA at pointer size (no messages).
+// The same, GWLP_USERDATA at pointer size (no messages), and reading GWLP_WNDPROC.
 LONG_PTR WINAPI GetWindowLongPtrW(HWND window, int index);
 LONG_PTR WINAPI SetWindowLongPtrW(HWND window, int index, LONG_PTR value);
 
