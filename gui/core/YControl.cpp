@@ -88,6 +88,8 @@ YControl::~YControl()
         for (YControl* window : ownedWindows)
             window->owner = nullptr;
         ownedWindows.Clear();
+        delete captionContent;
+        captionContent = nullptr;
         if (placingLayout != nullptr)
             placingLayout->DetachControl(this);
         layouts.Clear();
