@@ -366,10 +366,7 @@ void YBitmap::SetRectangle(YRectangle rectangle, uint32_t colour)
 {
     if (!HasPixels32())
         return;
-    rectangle.left = std::max(rectangle.left, clip_.left);
-    rectangle.top = std::max(rectangle.top, clip_.top);
-    rectangle.right = std::min(rectangle.right, clip_.right);
-    rectangle.bottom = std::min(rectangle.bottom, clip_.bottom);
+    rectangle = YIntersect(rectangle, clip_);
     if (rectangle.right < rectangle.left || rectangle.bottom < rectangle.top)
         return;
     const YColor value = YColor::FromValue(colour);

@@ -20,12 +20,6 @@ namespace {
 // Names of unnamed controls, for the life of the process.
 std::atomic<int32_t> unnamedControls{0};
 
-YRectangle Intersect(const YRectangle& a, const YRectangle& b)
-{
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-            std::min(a.bottom, b.bottom)};
-}
-
 void RemoveAll(YArray<YControl*>& list, const YControl* control)
 {
     for (int32_t i = list.GetCount() - 1; i >= 0; --i)
@@ -88,6 +82,8 @@ YControl::~YControl()
         for (YControl* window : ownedWindows)
             window->owner = nullptr;
         ownedWindows.Clear();
+        delete captionContent;
+        captionContent = nullptr;
         if (placingLayout != nullptr)
             placingLayout->DetachControl(this);
         layouts.Clear();
@@ -219,11 +215,11 @@ void YControl::Arrange()
     YRectangle rectangle;
     GetRectInParent(rectangle);
     if (overlay)
-        rectangle = Intersect(rectangle, parent->visibleRect);
+        rectangle = YIntersect(rectangle, parent->visibleRect);
     else if (layoutPlaced)
-        rectangle = Intersect(Intersect(rectangle, parent->layoutRect), parent->visibleRect);
+        rectangle = YIntersect(YIntersect(rectangle, parent->layoutRect), parent->visibleRect);
     else
-        rectangle = Intersect(Intersect(rectangle, parent->clientRect), parent->visibleRect);
+        rectangle = YIntersect(YIntersect(rectangle, parent->clientRect), parent->visibleRect);
     const int32_t px = GetParentX(), py = GetParentY();
     visibleRect = {rectangle.left - px, rectangle.top - py, rectangle.right - px, rectangle.bottom - py};
 }
@@ -810,7 +806,7 @@ void YControl::LayoutChildren()
     for (YLayout* layout : layouts)
         rectangle = layout->Place(this, rectangle);
     clientRect = rectangle;
-    contentRect = Intersect(contentRect, rectangle);
+    contentRect = YIntersect(contentRect, rectangle);
     if (clientControl != nullptr)
         clientControl->PlaceInRect(clientRect);
 }

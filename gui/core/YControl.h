@@ -368,6 +368,8 @@ public:
     uint8_t hasPendingDirtyRect = 0;
     uint8_t hasEffectiveDirtyRect = 0;
     YString caption;
+    // Owned holder of the content built from the caption; null until needed.
+    YObject* captionContent = nullptr;
     int32_t captionType = 0;
     int32_t controlType = TypeControl;
     int32_t font = 0;

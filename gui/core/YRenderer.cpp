@@ -62,9 +62,8 @@ bool YRenderer_YBitmap::AddDirtyRect(YControl* control, const YRectangle& rectan
     YControl* ancestor = BitmapAncestor(control, dx, dy);
     if (ancestor == nullptr)
         return true;
-    const YRectangle& visible = ancestor->visibleRect;
-    MarkDirty(ancestor, {std::max(rectangle.left + dx, visible.left), std::max(rectangle.top + dy, visible.top),
-                         std::min(rectangle.right + dx, visible.right), std::min(rectangle.bottom + dy, visible.bottom)});
+    const YRectangle moved{rectangle.left + dx, rectangle.top + dy, rectangle.right + dx, rectangle.bottom + dy};
+    MarkDirty(ancestor, YIntersect(moved, ancestor->visibleRect));
     return true;
 }
 
