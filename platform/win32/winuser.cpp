@@ -84,8 +84,9 @@ struct ThreadState
     HWND capture = nullptr;
 };
 
-// Keeps apart from the real handles of the other tables (a small odd-looking start, step 2).
-constexpr uintptr_t FirstWindowHandle = 0x10012;
+// Window handles go up in steps of 4 from 2 modulo 4, so that no kernel or GDI handle (multiples
+// of 4) ever passes for one.
+constexpr uintptr_t FirstWindowHandle = 0x10002;
 constexpr ATOM FirstClassAtom = 0xC000;
 HMONITOR const TheMonitor = reinterpret_cast<HMONITOR>(static_cast<uintptr_t>(0x10001));
 
@@ -117,6 +118,15 @@ std::u16string FoldName(const std::u16string& name)
         if (c >= u'A' && c <= u'Z')
             c = static_cast<char16_t>(c - u'A' + u'a');
     return key;
+}
+
+// Copies at most maxCount - 1 characters and a terminator (maxCount > 0); answers the count.
+int CopyText(const std::u16string& text, LPWSTR buffer, int maxCount)
+{
+    const int count = std::min(static_cast<int>(text.size()), maxCount - 1);
+    std::copy_n(text.data(), count, buffer);
+    buffer[count] = 0;
+    return count;
 }
 
 // Lock held from here on down to the next section.
@@ -467,11 +477,7 @@ int WINAPI GetClassNameW(HWND window, LPWSTR className, int maxCount)
     const Window* w = Lookup(desktop, window);
     if (w == nullptr)
         return 0;
-    const std::u16string& name = w->windowClass->name;
-    const int count = std::min(static_cast<int>(name.size()), maxCount - 1);
-    std::copy_n(name.data(), count, className);
-    className[count] = 0;
-    return count;
+    return CopyText(w->windowClass->name, className, maxCount);
 }
 
 HICON WINAPI LoadIconW(HINSTANCE, LPCWSTR)
@@ -502,7 +508,7 @@ HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName
         }
         auto window = std::make_unique<Window>();
         handle = reinterpret_cast<HWND>(desktop.nextHandle);
-        desktop.nextHandle += 2;
+        desktop.nextHandle += 4;
         window->handle = handle;
         window->windowClass = windowClass;
         window->procedure = windowClass->procedure;
@@ -745,20 +751,14 @@ int WINAPI GetWindowTextW(HWND window, LPWSTR text, int maxCount)
         return 0;
     }
     text[0] = 0;
-    bool own = false;
     {
         Desktop& desktop = TheDesktop();
         Guard guard(desktop.lock);
         const Window* w = Lookup(desktop, window);
         if (w == nullptr)
             return 0;
-        own = w->thread == GetCurrentThreadId();
-        if (!own) { // another thread's window: its text as stored, as Win32 reads other programs'
-            const int count = std::min(static_cast<int>(w->text.size()), maxCount - 1);
-            std::copy_n(w->text.data(), count, text);
-            text[count] = 0;
-            return count;
-        }
+        if (w->thread != GetCurrentThreadId()) // its text as stored, as Win32 reads other programs'
+            return CopyText(w->text, text, maxCount);
     }
     return static_cast<int>(Send(window, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(text)));
 }
@@ -788,10 +788,7 @@ LRESULT WINAPI DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM l
             buffer[0] = 0;
             return 0;
         }
-        const int count = std::min(static_cast<int>(w->text.size()), maxCount - 1);
-        std::copy_n(w->text.data(), count, buffer);
-        buffer[count] = 0;
-        return count;
+        return CopyText(w->text, buffer, maxCount);
     }
     case WM_GETTEXTLENGTH: {
         Desktop& desktop = TheDesktop();
@@ -877,41 +874,12 @@ BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL re
                         SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0u : static_cast<UINT>(SWP_NOREDRAW)));
 }
 
-BOOL WINAPI GetWindowRect(HWND window, RECT* rectangle)
-{
-    if (rectangle == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    Desktop& desktop = TheDesktop();
-    Guard guard(desktop.lock);
-    const Window* w = Lookup(desktop, window);
-    if (w == nullptr)
-        return FALSE;
-    const POINT origin = ClientOrigin(desktop, *w);
-    *rectangle = RECT{origin.x, origin.y, origin.x + w->width, origin.y + w->height};
-    return TRUE;
-}
-
-BOOL WINAPI GetClientRect(HWND window, RECT* rectangle)
-{
-    if (rectangle == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    Desktop& desktop = TheDesktop();
-    Guard guard(desktop.lock);
-    const Window* w = Lookup(desktop, window);
-    if (w == nullptr)
-        return FALSE;
-    *rectangle = RECT{0, 0, w->width, w->height};
-    return TRUE;
-}
-
 namespace {
-BOOL ShiftPoint(HWND window, POINT* point, LONG sign)
+// Fills the caller's output from the window and its client origin on the screen.
+template <class Out, class Fill>
+BOOL ReadPlacement(HWND window, Out* out, Fill fill)
 {
-    if (point == nullptr) {
+    if (out == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
@@ -920,21 +888,37 @@ BOOL ShiftPoint(HWND window, POINT* point, LONG sign)
     const Window* w = Lookup(desktop, window);
     if (w == nullptr)
         return FALSE;
-    const POINT origin = ClientOrigin(desktop, *w);
-    point->x += sign * origin.x;
-    point->y += sign * origin.y;
+    fill(*w, ClientOrigin(desktop, *w), *out);
     return TRUE;
 }
 } // namespace
 
+BOOL WINAPI GetWindowRect(HWND window, RECT* rectangle)
+{
+    return ReadPlacement(window, rectangle, [](const Window& w, POINT origin, RECT& r) {
+        r = RECT{origin.x, origin.y, origin.x + w.width, origin.y + w.height};
+    });
+}
+
+BOOL WINAPI GetClientRect(HWND window, RECT* rectangle)
+{
+    return ReadPlacement(window, rectangle, [](const Window& w, POINT, RECT& r) { r = RECT{0, 0, w.width, w.height}; });
+}
+
 BOOL WINAPI ScreenToClient(HWND window, POINT* point)
 {
-    return ShiftPoint(window, point, -1);
+    return ReadPlacement(window, point, [](const Window&, POINT origin, POINT& p) {
+        p.x -= origin.x;
+        p.y -= origin.y;
+    });
 }
 
 BOOL WINAPI ClientToScreen(HWND window, POINT* point)
 {
-    return ShiftPoint(window, point, 1);
+    return ReadPlacement(window, point, [](const Window&, POINT origin, POINT& p) {
+        p.x += origin.x;
+        p.y += origin.y;
+    });
 }
 
 BOOL WINAPI ShowWindow(HWND window, int command)

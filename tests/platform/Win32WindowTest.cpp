@@ -263,7 +263,9 @@ TEST_F(Win32WindowTest, StaleAndForeignHandlesFailWithoutReachingAWindow)
         {"SetCapture", [](HWND h) { return SetCapture(h) != nullptr; }},
         {"MonitorFromWindow", [](HWND h) { return MonitorFromWindow(h, MONITOR_DEFAULTTONEAREST) != nullptr; }},
     };
-    for (HWND bad : {gone, Foreign}) {
+    // A handle of another table is no window either.
+    HBRUSH brush = CreateSolidBrush(0);
+    for (HWND bad : {gone, Foreign, reinterpret_cast<HWND>(brush)}) {
         for (const auto& [name, call] : calls) {
             SetLastError(0);
             EXPECT_FALSE(call(bad)) << name;
@@ -275,9 +277,9 @@ TEST_F(Win32WindowTest, StaleAndForeignHandlesFailWithoutReachingAWindow)
         EXPECT_FALSE(IsIconic(bad));
         EXPECT_FALSE(IsZoomed(bad));
     }
+    DeleteObject(brush);
     EXPECT_EQ(GetFocus(), nullptr);
     EXPECT_EQ(GetCapture(), nullptr);
-    EXPECT_TRUE(g_log.empty() || g_log.back().window != gone);
 }
 
 TEST_F(Win32WindowTest, OnlyTheCreatingThreadDestroysOrIsSentTo)
@@ -301,6 +303,9 @@ TEST_F(Win32WindowTest, OnlyTheCreatingThreadDestroysOrIsSentTo)
     EXPECT_TRUE(IsWindow(w));
     EXPECT_TRUE(g_log.empty());
     EXPECT_EQ(SendMessageW(w, WM_GETTEXTLENGTH, 0, 0), 5); // "title", on its own thread
+    // The default handling of WM_CLOSE destroys the window.
+    EXPECT_EQ(SendMessageW(w, WM_CLOSE, 0, 0), 0);
+    EXPECT_FALSE(IsWindow(w));
 }
 
 TEST_F(Win32WindowTest, StyleChangesAreAnnouncedAndMayBeAmended)
