@@ -1,5 +1,6 @@
 #include "gui/core/YControl.h"
 
+#include "gui/core/YWindowSystemMSWindows.h"
 #include "support/YGuiTestKit.h"
 
 #include <gtest/gtest.h>
@@ -282,6 +283,26 @@ TEST(YControlGeometryTest, MinimalSizesAddTheLayoutsTheFrameAndFreeChildren)
     free->height = 5;
     window->UpdateMinimalSizes();
     EXPECT_EQ(window->minimalWidth, 120 + 2 * B);
+}
+
+} // namespace
+
+namespace {
+
+TEST(YControlGeometryTest, MoveWindowToThroughTheNativeWindowSystem)
+{
+    YGuiEnvironment gui(new YWindowSystemMSWindows);
+    auto* window = new YWindow(nullptr, YString("w"), YString(), 0);
+    window->width = 500;
+    window->height = 300;
+    YRectangle area;
+    window->GetWorkArea(area, nullptr);
+    window->MoveWindowTo({area.right - 119, area.top + 10});
+    YRectangle native;
+    gui.windowSystem->GetWindowRect(window, native);
+    EXPECT_EQ(native.left, area.right - 500 + 1);
+    EXPECT_EQ(native.top, area.top + 10);
+    EXPECT_EQ(window->x, native.left);
 }
 
 } // namespace
