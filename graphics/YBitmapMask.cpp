@@ -59,8 +59,7 @@ void YBitmap::DrawAlphaMask(const YRectangle& rectangle, const YAlphaMask* mask,
         drawRun(y - dy, firstColumn, lastColumn, &PixelAt(r.left, y));
 }
 
-#define Y_MASK_KERNEL(op)                                                                                      \
-    template void YBitmap::DrawAlphaMask<YColorOp::op>(const YRectangle&, const YAlphaMask*, int32_t, int32_t, \
-                                                       YColor);
+#define Y_MASK_KERNEL(op) \
+    template void YBitmap::DrawAlphaMask<YColorOp::op>(const YRectangle&, const YAlphaMask*, int32_t, int32_t, YColor);
 Y_FOR_EACH_COLOR_OP(Y_MASK_KERNEL)
 #undef Y_MASK_KERNEL

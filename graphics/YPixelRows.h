@@ -88,9 +88,10 @@ public:
     {
         const int32_t a = (alpha_ * coverage) >> 8;
         const __m128i dv = _mm_cvtsi32_si128(static_cast<int>(d.GetValue()));
-        const __m128i blended = BlendPair(colour_, _mm_unpacklo_epi8(dv, _mm_setzero_si128()),
-                                          _mm_set1_epi16(static_cast<short>(a)));
-        d = YColor::FromValue(static_cast<uint32_t>(_mm_cvtsi128_si32(KeepAlpha(_mm_packus_epi16(blended, blended), dv))));
+        const __m128i blended =
+            BlendPair(colour_, _mm_unpacklo_epi8(dv, _mm_setzero_si128()), _mm_set1_epi16(static_cast<short>(a)));
+        d = YColor::FromValue(
+            static_cast<uint32_t>(_mm_cvtsi128_si32(KeepAlpha(_mm_packus_epi16(blended, blended), dv))));
     }
 
 private:

@@ -132,8 +132,8 @@ TEST(YBitmapFillTest, PatternBlendsThroughTheSourceStep)
     YBitmap pattern = Pattern();
     pattern.SetAlpha(100);
     YBitmap bitmap = Canvas(4, 1);
-    bitmap.PatBlt<YColorOp::Alphablend>(YRectangle{0, 0, 3, 0}, &pattern, YRectangle{0, 0, 1, 0},
-                                        YColor(0, 0, 0, 200), 0, 0);
+    bitmap.PatBlt<YColorOp::Alphablend>(YRectangle{0, 0, 3, 0}, &pattern, YRectangle{0, 0, 1, 0}, YColor(0, 0, 0, 200),
+                                        0, 0);
     for (int32_t x = 0; x < 4; ++x) {
         YColor expected = Background;
         YBitmap::SourcePixel<YColorOp::Alphablend>(expected, pattern.PixelAt(x % 2, 0), 200);
@@ -221,8 +221,7 @@ TEST(YBitmapFillTest, RoundFillCoverages)
     const YColor opaque(0, 0, 0, 255);
     YBitmap small = Canvas(6, 6, YColor(0, 0, 0, 7));
     small.FillRoundRectangle<YColorOp::Copy>(0, 0, 5, 5, 2, opaque);
-    const std::vector<int> edge = {43, 194, 255, 255, 194, 43}, near = {194, 255, 255, 255, 255, 194},
-                           full(6, 255);
+    const std::vector<int> edge = {43, 194, 255, 255, 194, 43}, near = {194, 255, 255, 255, 255, 194}, full(6, 255);
     EXPECT_EQ(Coverages(small, YRectangle{0, 0, 5, 5}),
               (std::vector<std::vector<int>>{edge, near, full, full, near, edge}));
 
