@@ -177,6 +177,35 @@ TEST(YBitmapFillTest, AMaskWithSpansVisitsOnlyItsRuns)
         }
 }
 
+// Blended through a mask that crosses a tile edge, with and without spans, the pixels are
+// exactly the solid step's at each coverage.
+TEST(YBitmapFillTest, BlendingThroughAMaskMatchesTheSolidStep)
+{
+    for (const bool spans : {false, true}) {
+        YAlphaMask mask;
+        mask.SetSize(21, 3);
+        for (int32_t y = 0; y < 3; ++y)
+            for (int32_t x = 0; x < 21; ++x)
+                mask.SetCoverage(x, y, uint8_t((x * 37 + y * 11) % 7 == 0 ? 0 : (x * 53 + y * 29) & 255));
+        if (spans)
+            mask.BuildSpans();
+        YBitmap bitmap(24, 4, false), expected(24, 4, false);
+        Scramble(bitmap, 5);
+        Scramble(expected, 5);
+        const YColor colour(90, 140, 230, 201);
+        bitmap.DrawAlphaMask<YColorOp::Alphablend>(YRectangle{1, 1, 23, 3}, &mask, 0, 0, colour);
+        for (int32_t y = 0; y < 3; ++y)
+            for (int32_t x = 0; x < 21; ++x) {
+                const uint8_t m = mask.GetCoverage(x, y);
+                if (m != 0 || !spans)
+                    YBitmap::SolidPixel<YColorOp::Alphablend>(expected.PixelAt(x + 1, y + 1), colour, m);
+            }
+        for (int32_t y = 0; y < 4; ++y)
+            for (int32_t x = 0; x < 24; ++x)
+                ASSERT_EQ(bitmap.PixelAt(x, y), expected.PixelAt(x, y)) << spans << ": " << x << ", " << y;
+    }
+}
+
 TEST(YBitmapFillTest, AMaskPositionLeftOfTheMaskMovesTheRectangleIn)
 {
     YAlphaMask mask;
