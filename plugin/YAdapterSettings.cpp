@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/YBoundary.h"
 #include "core/YStoreContext.h"
 #include "core/YXmlItem.h"
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
@@ -85,6 +84,34 @@ void SetUnit(YPluginParameterRecord& record, double value)
     YStoreRelaxed(record.floatValue.value, value);
 }
 
+// A record that a loaded state does not hold is as a new instance has it, so that a load
+// gives one result whatever came before it.
+void ResetRecord(YMIDIControllerRecord& r)
+{
+    SetSwitch(r.enabled, 0);
+    r.targetIndex = 0;
+    r.targetName = YString();
+    SetUnit(r.value, r.value.floatValue.defaultValue);
+    SetUnit(r.maxValue, r.maxValue.floatValue.defaultValue);
+    SetUnit(r.range, r.range.floatValue.defaultValue);
+    r.rangeMode = YMIDIRangeModes::Interval;
+    SetSwitch(r.invert, 0);
+    r.channel = 0;
+    r.controller = 1;
+}
+
+void ResetRecord(YMIDINoteControllerRecord& r)
+{
+    SetSwitch(r.enabled, 0);
+    SetUnit(r.value, r.value.floatValue.defaultValue);
+    SetUnit(r.maxValue, r.maxValue.floatValue.defaultValue);
+    r.targetIndex = 0;
+    r.targetName = YString();
+    r.mode = YMIDINoteControllerModes::Logarithmic;
+    r.channel = 0;
+    r.note = 48;
+}
+
 YString ElementName(const char* base, int32_t index)
 {
     return YString::BorrowStatic(base) + YString::FromInt(index);
@@ -92,9 +119,11 @@ YString ElementName(const char* base, int32_t index)
 
 } // namespace
 
+// The Store chain throws on: a load that fails part-way reaches the caller, which puts the
+// earlier settings back (YLoadPluginState).
 void YAudioEffectPluginToAudioPluginAdapter::Store(YStoreContext& context)
 {
-    YBoundary("YAudioEffectPluginToAudioPluginAdapter::Store", [&] {
+    {
         YXmlItem& item = *context.GetItem();
         const bool storing = context.IsStoring();
         if (storing) {
@@ -146,16 +175,19 @@ void YAudioEffectPluginToAudioPluginAdapter::Store(YStoreContext& context)
             YStoreRelaxed(interpolationBlockSize, ReadInt(item, "MaxLFOBlockSize", DefaultInterpolationBlockSize));
 
         StoreSettings(context);
-    });
+    }
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::StoreSettings(YStoreContext& context)
 {
-    YBoundary("YAudioEffectPluginToAudioPluginAdapter::StoreSettings", [&] {
+    {
         const bool loading = context.IsLoading();
+        // Whatever changes the settings as a whole holds the settings lock, so saving reads
+        // them without the processing lock: the audio thread goes on meanwhile. Loading
+        // holds all the locks, in their order, while values change.
+        YLockGuard settingsGuard(settingsLock, -1);
         {
-            // Saving holds only the processing lock; loading all three, in their order.
-            YLockGuard processingGuard(processingLock, -1);
+            YLockGuard processingGuard(loading ? &processingLock : nullptr, -1);
             YLockGuard editorGuard(loading ? &editorLock : nullptr, -1);
             YLockGuard dataGuard(loading ? &processingDataLock : nullptr, -1);
             if (effect != nullptr) {
@@ -173,12 +205,12 @@ void YAudioEffectPluginToAudioPluginAdapter::StoreSettings(YStoreContext& contex
         YAudioPlugin::Store(context);
         if (loading)
             ActualiseAfterLoading();
-    });
+    }
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::StoreStandardSettings(YStoreContext& context)
 {
-    YBoundary("YAudioEffectPluginToAudioPluginAdapter::StoreStandardSettings", [&] {
+    {
         StoreControllers(context);
         YXmlItem& item = *context.GetItem();
         const YString key("CurrentPresetIndex");
@@ -186,12 +218,12 @@ void YAudioEffectPluginToAudioPluginAdapter::StoreStandardSettings(YStoreContext
             item.SetAttribute(key, presetManager != nullptr ? presetManager->currentPresetIndex : 0);
         else if (presetManager != nullptr && item.HasAttribute(key))
             presetManager->currentPresetIndex = static_cast<int32_t>(item.GetCachedAttribute().ToInt64());
-    });
+    }
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::StoreControllers(YStoreContext& context)
 {
-    YBoundary("YAudioEffectPluginToAudioPluginAdapter::StoreControllers", [&] {
+    {
         YXmlItem& item = *context.GetItem();
         YXmlItem& controllersItem = *item.GetSubItem(YString("Controllers"));
         YXmlItem& notesItem = *item.GetSubItem(YString("NoteControllers"));
@@ -219,7 +251,7 @@ void YAudioEffectPluginToAudioPluginAdapter::StoreControllers(YStoreContext& con
                 }
                 const YXmlItem* found = controllersItem.FindSubItem(name);
                 if (found == nullptr) {
-                    SetSwitch(r.enabled, 0);
+                    ResetRecord(r);
                     continue;
                 }
                 const YXmlItem& e = *found;
@@ -253,7 +285,7 @@ void YAudioEffectPluginToAudioPluginAdapter::StoreControllers(YStoreContext& con
                 }
                 const YXmlItem* found = notesItem.FindSubItem(name);
                 if (found == nullptr) {
-                    SetSwitch(r.enabled, 0);
+                    ResetRecord(r);
                     continue;
                 }
                 YXmlItem& e = const_cast<YXmlItem&>(*found);
@@ -270,11 +302,15 @@ void YAudioEffectPluginToAudioPluginAdapter::StoreControllers(YStoreContext& con
                 SetUnit(r.value, ReadDouble(e, "Value", 0.0));
                 SetUnit(r.maxValue, ReadDouble(e, "MaxValue", 1.0));
             }
+            if (!storing)
+                // The preset triggers are not stored: a load leaves them at rest.
+                for (YPluginParameterRecord* trigger : {&presetTriggerPrevious, &presetTriggerNext})
+                    SetUnit(*trigger, trigger->floatValue.defaultValue);
         });
-    });
+    }
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::ActualiseAfterLoading()
 {
-    YBoundary("YAudioEffectPluginToAudioPluginAdapter::ActualiseAfterLoading", [&] { InvalidateEditor(); });
+    InvalidateEditor();
 }

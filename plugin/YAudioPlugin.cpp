@@ -169,6 +169,7 @@ void YAudioPlugin::SetUpsamplingFactor(int32_t factor)
 {
     if (factor == upsamplingFactor)
         return;
+    YLockGuard settingsGuard(settingsLock, -1);
     YLockGuard processingGuard(processingLock, -1);
     YLockGuard editorGuard(editorLock, -1);
     YLockGuard dataGuard(processingDataLock, -1);

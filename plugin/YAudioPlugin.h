@@ -67,6 +67,7 @@ public:
     // The places of the three locks in the order they are always taken in.
     enum LockPlace : int32_t
     {
+        SettingsLockPlace = -1,
         ProcessingLockPlace = 0,
         EditorLockPlace = 1,
         ProcessingDataLockPlace = 2,
@@ -95,6 +96,22 @@ public:
         virtual void SetSize(YEditorSize size) = 0;
         // Asks for a repaint of the whole editor.
         virtual void Invalidate() {}
+    };
+
+    // The audio thread's hold of the plug-in: the processing lock tried, then the
+    // processing-data lock waited for; released at the end of the scope.
+    class ProcessingTry
+    {
+    public:
+        explicit ProcessingTry(YAudioPlugin& plugin);
+        ~ProcessingTry();
+        ProcessingTry(const ProcessingTry&) = delete;
+        ProcessingTry& operator=(const ProcessingTry&) = delete;
+        bool Held() const { return held_; }
+
+    private:
+        YAudioPlugin& plugin_;
+        bool held_;
     };
 
     YAudioPlugin();
@@ -166,8 +183,8 @@ public:
 
     // --- Block pipeline ---
     // The one entry of a host block: 8 slots per group in both tables. Replacing writes the
-    // outputs; otherwise the result is added to them. Abandons the block, leaving the outputs
-    // as they are, while another thread holds the processing lock.
+    // outputs; otherwise the result is added to them. While another thread holds the
+    // processing lock, the block is the input delayed by the latency (or silence).
     void ProcessBlock(float** inputs, float** outputs, int32_t n, bool replacing);
     // Completes the table in place: missing channels repeat the previous one or take a
     // silent (inputs) or discarded (outputs) buffer; a mono input is copied to channel 1.
@@ -288,6 +305,10 @@ public:
     YString GetPluginName() const { return pluginName; }
     int32_t GetUpsamplingFactor() const { return upsamplingFactor; }
     YOrderedLock& GetProcessingLock() { return processingLock; }
+    // Taken before the other three by whatever saves or changes the settings as a whole
+    // (state saves and loads, presets, random settings, the upsampling factor), so that a
+    // save needs no processing lock to read them; never taken by the audio thread.
+    YOrderedLock& GetSettingsLock() { return settingsLock; }
     YOrderedLock& GetEditorLock() { return editorLock; }
     YOrderedLock& GetProcessingDataLock() { return processingDataLock; }
     YEditor* GetEditor() const { return editor; }
@@ -396,6 +417,7 @@ protected:
     YLock pendingLock;
     AutomationUpdateRequestThread* automationUpdateThread = nullptr;
 
+    YOrderedLock settingsLock{SettingsLockPlace, "settings"};
     YOrderedLock processingLock{ProcessingLockPlace, "processing"};
     YArrayQueue<float> bypassQueues[SlotCount];
     YOversampler* resamplers[SlotCount] = {};
@@ -412,6 +434,11 @@ protected:
     YXmlItem presetsDocument;
 
 private:
+    // The bypass path of a block whose channel pointers are prepared.
+    void WriteBypassed(float** inputs, float** outputs, int32_t n, bool replacing);
+    // A block that met a busy processing lock: through the bypass delays when the
+    // processing-data lock can be had without waiting, else silence.
+    void ProcessBusyBlock(float** inputs, float** outputs, int32_t n, bool replacing);
     // The entry of the listed interpolated index (null for an index outside the entries).
     InterpolationEntry* GetInterpolationEntry(int32_t listed);
     // Every interpolated entry's previous value becomes its adapter's current value.

@@ -41,9 +41,12 @@ void YCorvalenAudioEffectPlugin::Initialize(const YString& productName, const YS
     });
 }
 
+// Throws on, as the adapter's Store does: the caller of a failed load puts the earlier
+// settings back.
 void YCorvalenAudioEffectPlugin::Store(YStoreContext& context)
 {
-    YBoundary("YCorvalenAudioEffectPlugin::Store", [&] {
+    YLockGuard settingsGuard(GetSettingsLock(), -1);
+    {
         YXmlItem& item = *context.GetItem();
         if (context.IsStoring()) {
             item.SetAttribute(YString("upsampling"), upsamplingFactor);
@@ -79,7 +82,7 @@ void YCorvalenAudioEffectPlugin::Store(YStoreContext& context)
             }
         }
         YAudioEffectPluginToAudioPluginAdapter::Store(context);
-    });
+    }
 }
 
 YPluginPresetManager* YCorvalenAudioEffectPlugin::CreatePresetManager()
