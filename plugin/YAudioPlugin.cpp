@@ -100,6 +100,7 @@ void YAudioPlugin::InitProcessing()
     YBoundary("YAudioPlugin::InitProcessing", [&] {
         YLockGuard editorGuard(editorLock, -1);
         YLockGuard dataGuard(processingDataLock, -1);
+        YLockGuard bypassGuard(bypassLock, -1);
 
         // The MIDI reader uses the rate on the audio thread without these locks.
         YStoreRelaxed(sampleRate, baseSampleRate * upsamplingFactor);

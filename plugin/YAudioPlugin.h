@@ -71,6 +71,7 @@ public:
         ProcessingLockPlace = 0,
         EditorLockPlace = 1,
         ProcessingDataLockPlace = 2,
+        BypassLockPlace = 3,
     };
 
     // A channel mode: its processed and host channel counts and whether it needs two inputs.
@@ -108,6 +109,8 @@ public:
         ProcessingTry(const ProcessingTry&) = delete;
         ProcessingTry& operator=(const ProcessingTry&) = delete;
         bool Held() const { return held_; }
+        // Whether a host's parameter change may go in now: not while a state load runs.
+        bool TakesChanges() const { return held_ && !plugin_.IsLoadingSettings(); }
 
     private:
         YAudioPlugin& plugin_;
@@ -309,6 +312,16 @@ public:
     // (state saves and loads, presets, random settings, the upsampling factor), so that a
     // save needs no processing lock to read them; never taken by the audio thread.
     YOrderedLock& GetSettingsLock() { return settingsLock; }
+    // Held by the processing set-up while it changes what the bypass path reads: a block
+    // that meets a busy processing lock tries it to send the input through the bypass delays.
+    YOrderedLock& GetBypassLock() { return bypassLock; }
+    // A state load counts itself from before it reads the state until it is applied; host
+    // changes that come meanwhile wait, so that the load never undoes them.
+    void BeginSettingsLoad() { settingsLoadsBegun.fetch_add(1); }
+    void EndSettingsLoad() { settingsLoadsEnded.fetch_add(1); }
+    bool IsLoadingSettings() const { return settingsLoadsBegun.load() != settingsLoadsEnded.load(); }
+    int64_t GetSettingsLoadsBegun() const { return settingsLoadsBegun.load(); }
+    int64_t GetSettingsLoadsEnded() const { return settingsLoadsEnded.load(); }
     YOrderedLock& GetEditorLock() { return editorLock; }
     YOrderedLock& GetProcessingDataLock() { return processingDataLock; }
     YEditor* GetEditor() const { return editor; }
@@ -424,6 +437,9 @@ protected:
     uint8_t ownsResampler[SlotCount] = {};
     YOrderedLock processingDataLock{ProcessingDataLockPlace, "processing data"};
     YOrderedLock editorLock{EditorLockPlace, "editor"};
+    YOrderedLock bypassLock{BypassLockPlace, "bypass delays"};
+    std::atomic<int64_t> settingsLoadsBegun{0};
+    std::atomic<int64_t> settingsLoadsEnded{0};
     // One per group: the channel a mode leaves unprocessed, delayed by the effect's latency.
     YArrayQueue<float> monoDelayQueues[SlotCount / SlotsPerGroup];
     // The original inputs, delayed by the effect's latency, that the audition difference

@@ -153,12 +153,12 @@ void YAudioPlugin::ProcessBusyBlock(float** inputs, float** outputs, int32_t n, 
     if (outputs == nullptr || outputs[0] == nullptr || n <= 0)
         return;
     // The bypass delays, when no set-up holds them: the host hears the dry signal in time.
-    if (processingDataLock.Lock(0) == 0) {
+    if (bypassLock.Lock(0) == 0) {
         struct Held
         {
             YOrderedLock& lock;
             ~Held() { lock.Unlock(); }
-        } dataHeld{processingDataLock};
+        } bypassHeld{bypassLock};
         const int32_t inGroups = inputs == nullptr ? 0 : ClampGroups(GetInputGroups());
         if (inGroups > 0)
             PrepareChannelPointers(inputs, connectedInputChannels, inGroups, true, n);

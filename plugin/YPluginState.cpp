@@ -29,6 +29,12 @@ void YSavePluginState(YAudioPlugin& plugin, YStream& stream)
 bool YLoadPluginState(YAudioPlugin& plugin, YStream& stream)
 {
     // Unpacked and parsed whole before anything changes.
+    struct Loading
+    {
+        YAudioPlugin& plugin;
+        explicit Loading(YAudioPlugin& p) : plugin(p) { plugin.BeginSettingsLoad(); }
+        ~Loading() { plugin.EndSettingsLoad(); }
+    } loading(plugin);
     YXmlItem item;
     if (!item.LoadPacked(stream))
         return false;

@@ -149,7 +149,7 @@ void YAudioPluginVSTAdapter::setParameter(VstInt32 index, float value)
         // Hosts call this on the audio thread too: it never waits for a settings or set-up
         // operation, and the change waits for the next block that gets the lock instead.
         const YAudioPlugin::ProcessingTry locks(*plugin_);
-        if (!locks.Held()) {
+        if (!locks.TakesChanges()) {
             deferred_.Keep(index, value);
             return;
         }
@@ -235,14 +235,8 @@ VstInt32 YAudioPluginVSTAdapter::setChunk(void* data, VstInt32 byteSize, bool)
         YMemoryStream stream;
         stream.Write(data, byteSize);
         stream.Seek(0, YStreamOrigin::Begin);
-        const bool loaded = YLoadPluginState(*plugin_, stream);
-        // Changes the host made meanwhile are newer than the state.
-        if (!deferred_.IsEmpty()) {
-            const YAudioPlugin::ProcessingTry locks(*plugin_);
-            if (locks.Held())
-                ApplyDeferredChanges();
-        }
-        return loaded ? 1 : 0;
+        // Changes the host makes meanwhile wait for the next block: they are newer than the state.
+        return YLoadPluginState(*plugin_, stream) ? 1 : 0;
     });
 }
 
@@ -506,7 +500,7 @@ void YAudioPluginVSTAdapter::PerformProcessing(float** inputs, float** outputs, 
         YAudioPlugin& p = *plugin_;
         if (!deferred_.IsEmpty()) {
             const YAudioPlugin::ProcessingTry locks(p);
-            if (locks.Held())
+            if (locks.TakesChanges())
                 ApplyDeferredChanges();
         }
         const int32_t c = p.channelsPerGroup;

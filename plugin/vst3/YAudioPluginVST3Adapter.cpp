@@ -339,7 +339,7 @@ void YAudioPluginVST3Adapter::ApplyParameterChanges(IParameterChanges* changes)
     // The audio thread never waits for a settings or set-up operation holding the plug-in:
     // while one does, each change waits as its parameter's latest value for a later block.
     const YAudioPlugin::ProcessingTry locks(*plugin);
-    const bool held = locks.Held();
+    const bool held = locks.TakesChanges();
     if (held)
         deferredChanges.Take([&](int32_t slot, double value) { ApplyParameterChange(IdOf(slot), value); });
     for (int32 i = 0; i < count; ++i) {
