@@ -24,6 +24,8 @@ inline YAudioPlugin* CreateProduct()
     return YCreateEffectShellInstance(&YOmbrelAudioEffectPluginInterface);
 }
 
+using ProductFactory = YAudioPlugin* (*)();
+
 // One instance through one format. Blocks take two stereo inputs (main, side chain) and give
 // one stereo output.
 class Host
@@ -55,7 +57,10 @@ public:
 class Vst2Host final : public Host
 {
 public:
-    Vst2Host() : adapter_(std::make_unique<YAudioPluginVSTAdapter>(&Callback, CreateProduct())) {}
+    explicit Vst2Host(ProductFactory create = &CreateProduct)
+        : adapter_(std::make_unique<YAudioPluginVSTAdapter>(&Callback, create()))
+    {
+    }
     const char* Name() const override { return "VST 2"; }
     bool Ready() const override { return adapter_->GetPlugin() != nullptr; }
     void Prepare(double rate, int maxBlock) override
@@ -110,10 +115,10 @@ private:
 class Vst3Host final : public Host
 {
 public:
-    Vst3Host()
+    explicit Vst3Host(ProductFactory create = &CreateProduct)
     {
         using namespace Steinberg;
-        FUnknown* unknown = YCreateVST3InstanceWith(&CreateProduct);
+        FUnknown* unknown = YCreateVST3InstanceWith(create);
         adapter_ = unknown != nullptr ? static_cast<YAudioPluginVST3Adapter*>(static_cast<Vst::IAudioProcessor*>(unknown))
                                       : nullptr;
         if (adapter_ != nullptr)
@@ -196,11 +201,11 @@ private:
     vst3test::Changes changes_;
 };
 
-inline std::unique_ptr<Host> MakeHost(bool vst3)
+inline std::unique_ptr<Host> MakeHost(bool vst3, ProductFactory create = &CreateProduct)
 {
     if (vst3)
-        return std::make_unique<Vst3Host>();
-    return std::make_unique<Vst2Host>();
+        return std::make_unique<Vst3Host>(create);
+    return std::make_unique<Vst2Host>(create);
 }
 
 } // namespace yproducthosts
