@@ -42,7 +42,6 @@ void CopyToString128(const YString& text, String128 destination)
     destination[length] = 0;
 }
 
-
 } // namespace
 
 YAudioPluginVST3Adapter::YAudioPluginVST3Adapter(YAudioPlugin* ownedPlugin, YPluginInstanceCount count)

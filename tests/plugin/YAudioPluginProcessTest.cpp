@@ -173,7 +173,12 @@ TEST(YAudioPluginBlock, ABlockThatMeetsABusyLockCarriesTheInputDelayedByTheLaten
     plugin.SetChannelCounts(2, 2);
     int64_t at = 0;
     // One block at the current position; every output sample is checked against its kind.
-    enum class Kind { Effect, Delayed, Silent };
+    enum class Kind
+    {
+        Effect,
+        Delayed,
+        Silent
+    };
     auto run = [&](Kind kind) {
         HostBlock block(2, n);
         for (int32_t c = 0; c < 2; ++c)

@@ -59,8 +59,7 @@ class Vst2Host final : public Host
 public:
     explicit Vst2Host(ProductFactory create = &CreateProduct)
         : adapter_(std::make_unique<YAudioPluginVSTAdapter>(&Callback, create()))
-    {
-    }
+    {}
     const char* Name() const override { return "VST 2"; }
     bool Ready() const override { return adapter_->GetPlugin() != nullptr; }
     void Prepare(double rate, int maxBlock) override
@@ -119,8 +118,9 @@ public:
     {
         using namespace Steinberg;
         FUnknown* unknown = YCreateVST3InstanceWith(create);
-        adapter_ = unknown != nullptr ? static_cast<YAudioPluginVST3Adapter*>(static_cast<Vst::IAudioProcessor*>(unknown))
-                                      : nullptr;
+        adapter_ = unknown != nullptr
+                       ? static_cast<YAudioPluginVST3Adapter*>(static_cast<Vst::IAudioProcessor*>(unknown))
+                       : nullptr;
         if (adapter_ != nullptr)
             Component()->initialize(nullptr);
         changes_.queues.reserve(16);

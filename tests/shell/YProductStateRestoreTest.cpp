@@ -22,8 +22,7 @@ double Away(double value)
 }
 
 class YProductStateRestore : public testing::TestWithParam<bool>
-{
-};
+{};
 
 TEST_P(YProductStateRestore, ADefaultStateBringsEveryParameterBack)
 {
@@ -49,9 +48,8 @@ TEST_P(YProductStateRestore, ADefaultStateBringsEveryParameterBack)
         const double expected = fresh->Plugin().GetParameter(i);
         if (moved->Plugin().GetParameter(i) != expected || moved->HostValue(i) != fresh->HostValue(i)) {
             ++differ;
-            ADD_FAILURE() << moved->Plugin().GetParameterID(i).ToStdString() << ": "
-                          << moved->Plugin().GetParameter(i) << " (host " << moved->HostValue(i) << "), not "
-                          << expected;
+            ADD_FAILURE() << moved->Plugin().GetParameterID(i).ToStdString() << ": " << moved->Plugin().GetParameter(i)
+                          << " (host " << moved->HostValue(i) << "), not " << expected;
         }
     }
     EXPECT_EQ(differ, 0);
@@ -75,7 +73,8 @@ public:
 YAudioPlugin* CreateLaterPartFails()
 {
     auto* shell = new LaterPartFails();
-    shell->Initialize(YString("YOmbrel"), YString("Corvalen"), &YOmbrelAudioEffectPluginInterface, YEditorSize{500, 100});
+    shell->Initialize(YString("YOmbrel"), YString("Corvalen"), &YOmbrelAudioEffectPluginInterface,
+                      YEditorSize{500, 100});
     return shell;
 }
 

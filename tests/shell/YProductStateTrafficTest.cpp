@@ -49,8 +49,7 @@ public:
                   std::this_thread::sleep_until(next);
               }
           })
-    {
-    }
+    {}
     ~StateTraffic() { Stop(); }
     void Stop()
     {
@@ -112,8 +111,8 @@ Tally RunWithTraffic(Host& host, double rate, int n, bool paced)
     for (int64_t b = 0; b < kBlocks; ++b) {
         const int64_t at = b * n;
         if (paced)
-            std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
-                                                      std::chrono::duration<double>(at / rate)));
+            std::this_thread::sleep_until(
+                start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(at / rate)));
         for (int c = 0; c < 2; ++c)
             for (int i = 0; i < n; ++i)
                 in[static_cast<size_t>(c)][static_cast<size_t>(i)] = Noise(c, at + i);
@@ -171,8 +170,7 @@ void Report(const Host& host, const char* pace, const Tally& t)
 }
 
 class YProductStateTraffic : public testing::TestWithParam<bool>
-{
-};
+{};
 
 // At real-time pace (16-sample blocks at 192 kHz) no block is lost, nor any change.
 TEST_P(YProductStateTraffic, AtRealTimePaceNoBlockIsLostAndNoChange)

@@ -412,10 +412,9 @@ TEST_F(VST3Adapter, ValuesFromTheHostAreHeldToTheRange)
         tresult result;
         double value;
     };
-    for (const Typed& t : {Typed{u"0.25", kResultOk, 0.25}, Typed{u"2.5", kResultOk, 1.0},
-                           Typed{u"-3", kResultOk, 0.0}, Typed{u"abc", kResultFalse, 0.7},
-                           Typed{u"", kResultFalse, 0.7}, Typed{u"nan", kResultFalse, 0.7},
-                           Typed{u"1e999", kResultFalse, 0.7}}) {
+    for (const Typed& t : {Typed{u"0.25", kResultOk, 0.25}, Typed{u"2.5", kResultOk, 1.0}, Typed{u"-3", kResultOk, 0.0},
+                           Typed{u"abc", kResultFalse, 0.7}, Typed{u"", kResultFalse, 0.7},
+                           Typed{u"nan", kResultFalse, 0.7}, Typed{u"1e999", kResultFalse, 0.7}}) {
         std::vector<TChar> text(t.text.begin(), t.text.end());
         text.push_back(0);
         ParamValue value = 0.7;
