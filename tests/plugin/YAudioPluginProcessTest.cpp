@@ -131,20 +131,22 @@ TEST(YAudioPluginBlock, NullFirstOutputLeavesTheOutputsAlone)
     EXPECT_EQ(plugin.calls.size(), 1u);
 }
 
-// Another thread holds the given locks of the plug-in until the returned call releases them.
+// Another thread holds the processing lock (and, as a set-up does, every lock after it) until
+// the holder goes.
 class LockHolder
 {
 public:
-    LockHolder(YAudioPlugin& plugin, bool dataToo)
-        : thread_([this, &plugin, dataToo] {
-              plugin.GetProcessingLock().Lock(-1);
-              if (dataToo)
-                  plugin.GetProcessingDataLock().Lock(-1);
+    LockHolder(YAudioPlugin& plugin, bool setUp)
+        : thread_([this, &plugin, setUp] {
+              YOrderedLock* locks[] = {&plugin.GetProcessingLock(), &plugin.GetProcessingDataLock(),
+                                       &plugin.GetBypassLock()};
+              const int count = setUp ? 3 : 1;
+              for (int i = 0; i < count; ++i)
+                  locks[i]->Lock(-1);
               held_.set_value();
               done_.get_future().wait();
-              if (dataToo)
-                  plugin.GetProcessingDataLock().Unlock();
-              plugin.GetProcessingLock().Unlock();
+              for (int i = count - 1; i >= 0; --i)
+                  locks[i]->Unlock();
           })
     {
         held_.get_future().wait();
