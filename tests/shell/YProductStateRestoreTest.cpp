@@ -62,6 +62,14 @@ TEST_P(YProductStateRestore, ADefaultStateBringsEveryParameterBack)
 class LaterPartFails : public YCorvalenAudioEffectPlugin
 {
 public:
+    // The automation-update thread calls into the plug-in: it ends before this part goes.
+    ~LaterPartFails() override
+    {
+        if (AutomationUpdateRequestThread* thread = GetAutomationUpdateThread()) {
+            thread->RequestStop();
+            thread->Wait(-1);
+        }
+    }
     void StoreSettings(YStoreContext& context) override
     {
         YCorvalenAudioEffectPlugin::StoreSettings(context);
