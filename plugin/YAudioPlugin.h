@@ -319,7 +319,12 @@ public:
     // changes that come meanwhile wait, so that the load never undoes them.
     void BeginSettingsLoad() { settingsLoadsBegun.fetch_add(1); }
     void EndSettingsLoad() { settingsLoadsEnded.fetch_add(1); }
-    bool IsLoadingSettings() const { return settingsLoadsBegun.load() != settingsLoadsEnded.load(); }
+    // The ended count first: loads that follow each other never look like none.
+    bool IsLoadingSettings() const
+    {
+        const int64_t ended = settingsLoadsEnded.load();
+        return settingsLoadsBegun.load() != ended;
+    }
     int64_t GetSettingsLoadsBegun() const { return settingsLoadsBegun.load(); }
     int64_t GetSettingsLoadsEnded() const { return settingsLoadsEnded.load(); }
     YOrderedLock& GetEditorLock() { return editorLock; }

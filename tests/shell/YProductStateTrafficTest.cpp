@@ -153,9 +153,10 @@ Tally RunWithTraffic(Host& host, double rate, int n, bool paced)
     traffic.Stop();
     tally.loads = traffic.loads.load();
     EXPECT_EQ(traffic.failures.load(), 0);
-    // Nothing waits once the traffic is over.
+    // Once the traffic is over, a change comes in with its block.
+    host.Automate(outputGain, 0.5);
     host.Process(inputs, outputs, n);
-    EXPECT_NEAR(host.Plugin().GetParameter(outputGain), value, 1e-6);
+    EXPECT_NEAR(host.Plugin().GetParameter(outputGain), 0.5, 1e-6);
     return tally;
 }
 
