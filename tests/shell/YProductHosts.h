@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/Vst3Objects.h"
 #include "platform/vst3/ivstaudioprocessor.h"
 #include "platform/vst3/ivstcomponent.h"
 #include "plugin/vst2/YAudioPluginVSTAdapter.h"
@@ -123,7 +124,7 @@ public:
                        : nullptr;
         if (adapter_ != nullptr)
             Component()->initialize(nullptr);
-        changes_.queues.reserve(16);
+        blocks_.Reserve(16, 4, 16);
     }
     ~Vst3Host() override
     {
@@ -146,31 +147,17 @@ public:
     }
     void Automate(int32_t index, double value) override
     {
-        changes_.Add(static_cast<Steinberg::Vst::ParamID>(index), {value});
+        Steinberg::int32 at = 0;
+        if (Steinberg::Vst::IParamValueQueue* queue =
+                blocks_.inputChanges.addParameterData(static_cast<Steinberg::Vst::ParamID>(index), at))
+            queue->addPoint(0, value, at);
     }
     void Process(float* const* inputs, float* const* outputs, int n) override
     {
-        using namespace Steinberg::Vst;
         float* main[2] = {inputs[0], inputs[1]};
         float* side[2] = {inputs[2], inputs[3]};
         float* out[2] = {outputs[0], outputs[1]};
-        AudioBusBuffers in[2] = {};
-        in[0].numChannels = 2;
-        in[0].channelBuffers32 = main;
-        in[1].numChannels = 2;
-        in[1].channelBuffers32 = side;
-        AudioBusBuffers output{};
-        output.numChannels = 2;
-        output.channelBuffers32 = out;
-        ProcessData data;
-        data.numSamples = n;
-        data.numInputs = 2;
-        data.numOutputs = 1;
-        data.inputs = in;
-        data.outputs = &output;
-        data.inputParameterChanges = &changes_;
-        adapter_->process(data);
-        changes_.queues.clear();
+        blocks_.Process(*static_cast<Steinberg::Vst::IAudioProcessor*>(adapter_), main, side, out, n);
     }
     std::vector<uint8_t> Save() override
     {
@@ -198,7 +185,7 @@ private:
     Steinberg::Vst::IEditController* Controller() { return static_cast<Steinberg::Vst::IEditController*>(adapter_); }
 
     YAudioPluginVST3Adapter* adapter_ = nullptr;
-    vst3test::Changes changes_;
+    host::StereoBlocks blocks_;
 };
 
 inline std::unique_ptr<Host> MakeHost(bool vst3, ProductFactory create = &CreateProduct)
