@@ -141,7 +141,15 @@ void FreeSelections(Table& table, const DC& dc)
 
 void LogRelease(Table& table, const void* handle, int Win32Testing::GdiReleaseLog::*call)
 {
-    ++(table.releases[reinterpret_cast<uintptr_t>(handle)].*call);
+    auto [entry, added] = table.releases.try_emplace(reinterpret_cast<uintptr_t>(handle));
+    ++(entry->second.*call);
+    if (!added)
+        return;
+    table.releaseOrder.push_back(entry->first);
+    if (table.releaseOrder.size() > Table::releaseLogLimit) {
+        table.releases.erase(table.releaseOrder.front());
+        table.releaseOrder.pop_front();
+    }
 }
 
 // Swaps one selected pen or brush for another and answers the one it replaced.
@@ -652,6 +660,13 @@ GdiReleaseLog GdiReleasesOf(const void* handle)
     std::lock_guard<std::mutex> guard(table.lock);
     auto found = table.releases.find(reinterpret_cast<uintptr_t>(handle));
     return found == table.releases.end() ? GdiReleaseLog{} : found->second;
+}
+
+size_t GdiReleaseLogSize()
+{
+    Table& table = TheTable();
+    std::lock_guard<std::mutex> guard(table.lock);
+    return table.releases.size();
 }
 
 bool GdiHandleAlive(const void* handle)

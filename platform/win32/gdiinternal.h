@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -149,7 +150,11 @@ struct Table
     HGDIOBJ whiteBrush = nullptr;
     HGDIOBJ nullBrush = nullptr;
     std::unique_ptr<Bitmap> screen;
+    // Release counts of the most recently released handles only: handles are never reused, so an
+    // unbounded log would grow with every DC and bitmap the process ever frees.
+    static constexpr size_t releaseLogLimit = 4096;
     std::unordered_map<uintptr_t, Win32Testing::GdiReleaseLog> releases;
+    std::deque<uintptr_t> releaseOrder;
     Win32Testing::GdiDrawHook drawHook;
     std::atomic<bool> hooked{false}; // lets the drawing calls skip the lock when nobody watches
 };

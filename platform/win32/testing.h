@@ -61,6 +61,8 @@ struct GdiReleaseLog
     int releaseDC = 0;
 };
 GdiReleaseLog GdiReleasesOf(const void* handle);
+// How many handles the release log holds; it keeps only the most recent ones.
+size_t GdiReleaseLogSize();
 // Whether a GDI handle is still in the layer's table.
 bool GdiHandleAlive(const void* handle);
 

@@ -121,6 +121,17 @@ TEST(Win32GdiTest, ReleaseDCNeedsTheDCsOwnWindow)
     EXPECT_EQ(Win32Testing::GdiReleasesOf(dc).releaseDC, 2);
 }
 
+TEST(Win32GdiTest, TheReleaseLogKeepsOnlyRecentHandles)
+{
+    HDC last = nullptr;
+    for (int i = 0; i < 10000; ++i) {
+        last = CreateCompatibleDC(nullptr);
+        ASSERT_TRUE(DeleteDC(last));
+    }
+    EXPECT_LE(Win32Testing::GdiReleaseLogSize(), 4096u);
+    EXPECT_EQ(Win32Testing::GdiReleasesOf(last).deleteDC, 1);
+}
+
 // A 32-bit top-down section selected into its own memory DC.
 struct Surface
 {
