@@ -1,5 +1,6 @@
 #include "gui/core/YControl.h"
 
+#include "core/YBoundary.h"
 #include "core/YStringList.h"
 #include "core/YXmlItem.h"
 #include "graphics/YDrawer.h"
@@ -152,6 +153,8 @@ YSyncGuard YControl::LockExclusive() const
     return YSyncGuard(topWindow != nullptr ? topWindow->windowLock : nullptr, YERWLock::WriteMode, -1);
 }
 
+YLock YControl::drawLock{YLock::StaticInitTag{}};
+
 // Virtual operations.
 
 void YControl::LoadFromXml(YXmlItem*) {}
@@ -260,7 +263,10 @@ void YControl::PaintBackground(YDrawer* drawer)
 
 void YControl::PaintContent(YDrawer*) {}
 
-void YControl::Actualise() {}
+void YControl::Actualise()
+{
+    InvalidateControl();
+}
 
 void YControl::WriteHelp(YHelpWriter*) {}
 
@@ -364,7 +370,10 @@ bool YControl::OnDropFiles(const YStringList& files)
     return parent != nullptr ? parent->OnDropFiles(files) : false;
 }
 
-void YControl::OnTimer() {}
+void YControl::OnTimer()
+{
+    RepaintNow();
+}
 
 void YControl::SaveState(YXmlItem*) {}
 
@@ -1119,4 +1128,137 @@ YWindow::YWindow(YControl* windowOwner, const YString& windowName, const YString
 {
     // A throw leaves through the constructor, which destroys the control part again.
     InitializeWindow(windowOwner, windowCaption, taskbar, {0, 0}, {1, 1}, 0);
+}
+
+// Repaint.
+
+namespace {
+
+bool IsEmptyRect(const YRectangle& r)
+{
+    return r.right < r.left || r.bottom < r.top;
+}
+
+} // namespace
+
+bool YControl::AddDirtyRect(const YRectangle& rectangle)
+{
+    if (IsEmptyRect(rectangle) || topWindow->fullRepaint)
+        return false;
+    YStyle* current = GetStyle();
+    YRenderer* renderer = current != nullptr ? current->GetRenderer(this) : nullptr;
+    if (renderer == nullptr)
+        return false;
+    YLockGuard guard(drawLock, -1);
+    return renderer->AddDirtyRect(this, rectangle);
+}
+
+void YControl::InvalidateControl()
+{
+    auto guard = LockShared();
+    InvalidateRect(visibleRect);
+}
+
+void YControl::InvalidateRect(YRectangle r)
+{
+    r = YIntersect(r, visibleRect);
+    if (!topWindow->liveUpdate || topWindow->fullRepaint || IsEmptyRect(r) || !IsShownInTree())
+        return;
+    if (!AddDirtyRect(r))
+        return;
+    if (YWindowSystem* system = GetWindowSystem())
+        system->InvalidateNative(
+            this, RECT{windowX + r.left, windowY + r.top, windowX + r.right + 1, windowY + r.bottom + 1}, 1);
+}
+
+void YControl::InvalidateWindow()
+{
+    auto guard = LockShared();
+    AddDirtyRect({0, 0, GetEffectiveWidth() - 1, GetEffectiveHeight() - 1});
+}
+
+void YControl::InvalidateAll(const YArray<YControl*>& controls)
+{
+    for (YControl* control : controls)
+        control->Actualise();
+}
+
+void YControl::PropagateDirtyRects(const YRectangle* r)
+{
+    auto guard = LockShared();
+    if (topWindow->fullRepaint)
+        return;
+    YLockGuard drawGuard(drawLock, -1);
+    effectiveDirtyRect = pendingDirtyRect;
+    hasEffectiveDirtyRect = hasPendingDirtyRect;
+    if (r != nullptr) {
+        hasEffectiveDirtyRect = 1;
+        YRectangle& e = effectiveDirtyRect;
+        if (IsEmptyRect(e))
+            e = *r;
+        else if (!IsEmptyRect(*r))
+            e = {std::min(e.left, r->left), std::min(e.top, r->top), std::max(e.right, r->right),
+                 std::max(e.bottom, r->bottom)};
+    }
+    for (YControl* child : children) {
+        if (!child->IsShownInTree()) {
+            child->pendingDirtyRect = YRectangle();
+            child->hasPendingDirtyRect = 0;
+            child->hasEffectiveDirtyRect = 0;
+            continue;
+        }
+        YRectangle inParent;
+        child->GetRectInParent(inParent);
+        YRectangle i = YIntersect(effectiveDirtyRect, inParent);
+        if (IsEmptyRect(i)) {
+            child->PropagateDirtyRects(nullptr);
+            continue;
+        }
+        const int32_t dx = child->GetParentX();
+        const int32_t dy = child->GetParentY();
+        i = {i.left - dx, i.top - dy, i.right - dx, i.bottom - dy};
+        child->PropagateDirtyRects(&i);
+    }
+    pendingDirtyRect = YRectangle();
+    hasPendingDirtyRect = 0;
+}
+
+void YControl::RenderDirty()
+{
+    auto guard = LockShared();
+    if (!IsShownInTree())
+        return;
+    YRectangle area;
+    if (topWindow->fullRepaint)
+        area = visibleRect;
+    else if (hasEffectiveDirtyRect)
+        area = YIntersect(effectiveDirtyRect, visibleRect);
+    if (!IsEmptyRect(area)) {
+        YStyle* current = GetStyle();
+        if (YRenderer* renderer = current != nullptr ? current->GetRenderer(this) : nullptr) {
+            // One control that fails loses only its own area, not the controls after it.
+            YBoundary("YControl::RenderDirty", [&] { renderer->Render(this, area); });
+        }
+    }
+    for (YControl* child : children)
+        child->RenderDirty();
+    onPaint.FireNow(YOnNotifyParams{nullptr, this});
+}
+
+void YControl::UpdateWindowNow()
+{
+    auto guard = LockShared();
+    if (!topWindow->liveUpdate)
+        return;
+    if (YWindowSystem* system = GetWindowSystem())
+        system->UpdateNow(this);
+}
+
+void YControl::RepaintNow()
+{
+    auto guard = LockShared();
+    if (!topWindow->liveUpdate)
+        return;
+    InvalidateControl();
+    UpdateWindowNow();
 }

@@ -232,6 +232,26 @@ public:
     void SetWindowPosition(const YVector2DT<int32_t>& point);
     bool IsWindowMaximized();
 
+    // Repaint. Requests record a dirty rectangle and ask the native window for a paint; the
+    // paint step pushes the rectangles down the tree (pass 1) and renders them (pass 2).
+    // False when the rectangle is empty, the window repaints whole, or nothing was added.
+    bool AddDirtyRect(const YRectangle& rectangle);
+    void InvalidateControl();
+    // Control coordinates, clipped to the visible rectangle.
+    void InvalidateRect(YRectangle rectangle);
+    // Marks the whole window for the paint running now, without a native request.
+    void InvalidateWindow();
+    static void InvalidateAll(const YArray<YControl*>& controls);
+    // Pass 1: rectangle in this control's coordinates, or null.
+    void PropagateDirtyRects(const YRectangle* rectangle);
+    // Pass 2.
+    void RenderDirty();
+    void UpdateWindowNow();
+    void RepaintNow();
+
+    // Guards every control's pending and effective rectangles (after a window lock).
+    static YLock drawLock;
+
     // Flags (single bits; the defaults are the control's initial state).
     uint8_t collapsed : 1 = 0;
     uint8_t collapsible : 1 = 0;
@@ -385,6 +405,8 @@ public:
     YEvent<YOnClickParams> onRightDoubleClick;
     YEvent<YOnClickParams> onMiddleDoubleClick;
     YEvent<YOnNotifyParams> onChange;
+    // Fired once the control and its children were rendered.
+    YEvent<YOnNotifyParams> onPaint;
     YCallback<YOnNotifyParams> onClose;
     YOnKeyboardShortcut keyboardShortcuts;
     YControl* focusControl = nullptr;

@@ -72,6 +72,12 @@ public:
     virtual void Activate(YControl* window) = 0;
     // The window control in the foreground when it is one of this library's, else null.
     virtual YControl* GetForegroundControl() = 0;
+    // Right and bottom exclusive, in the top window's client coordinates. now set: invalidates
+    // the native window without erasing; clear: posts a repaint of the whole control to the
+    // GUI thread (safe from any thread).
+    virtual void InvalidateNative(YControl* control, const RECT& rectangle, uint8_t now) = 0;
+    // Processes the pending paint of the control's top window at once.
+    virtual void UpdateNow(YControl* control) = 0;
     // The window's drawer, clipped to its whole drawing area.
     virtual YDrawer* GetWindowDrawer(YControl* window) = 0;
     // Set: captures the mouse for the window; clear: releases the capture.

@@ -295,6 +295,21 @@ YControl* YWindowSystemMSWindows::GetForegroundControl()
     return reinterpret_cast<YControl*>(GetWindowLongPtrW(foreground, GWLP_USERDATA));
 }
 
+void YWindowSystemMSWindows::InvalidateNative(YControl* control, const RECT& rectangle, uint8_t now)
+{
+    HWND handle = control->topWindow != nullptr ? HandleOf(control->topWindow) : nullptr;
+    if (now != 0)
+        ::InvalidateRect(handle, &rectangle, FALSE);
+    else
+        PostMessageW(handle, RepaintControlMessage, 0, reinterpret_cast<LPARAM>(control));
+}
+
+void YWindowSystemMSWindows::UpdateNow(YControl* control)
+{
+    CountedOperation counted(this);
+    UpdateWindow(control->topWindow != nullptr ? HandleOf(control->topWindow) : nullptr);
+}
+
 YDrawer* YWindowSystemMSWindows::GetWindowDrawer(YControl* window)
 {
     YMSWindowsWindowDescriptor* descriptor = GetDescriptor(window);

@@ -39,6 +39,9 @@ public:
     static constexpr DWORD PopupStyle = WS_POPUP | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
     static constexpr DWORD EmbeddedStyle = WS_CHILD | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
     static constexpr UINT ClassStyle = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_PARENTDC;
+    // Private messages: a deferred repaint of the control in LPARAM; show on the GUI thread.
+    static constexpr UINT RepaintControlMessage = WM_USER + 2;
+    static constexpr UINT ShowMessage = WM_USER + 3;
 
     // The instance handle is the library module's; the class is registered later.
     YWindowSystemMSWindows();
@@ -72,6 +75,8 @@ public:
     bool IsMinimized(YControl* window) override;
     void Activate(YControl* window) override;
     YControl* GetForegroundControl() override;
+    void InvalidateNative(YControl* control, const RECT& rectangle, uint8_t now) override;
+    void UpdateNow(YControl* control) override;
     YDrawer* GetWindowDrawer(YControl* window) override;
     void SetCapture(YControl* window, bool flag) override;
 

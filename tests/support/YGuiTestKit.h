@@ -353,6 +353,12 @@ public:
     bool IsMinimized(YControl* window) override { return natives.at(window).minimized; }
     void Activate(YControl*) override { calls.push_back("activate"); }
     YControl* GetForegroundControl() override { return nullptr; }
+    void InvalidateNative(YControl*, const RECT& r, uint8_t now) override
+    {
+        calls.push_back((now != 0 ? "invalidate " : "post invalidate ") + std::to_string(r.left) + " " +
+                        std::to_string(r.top) + " " + std::to_string(r.right) + " " + std::to_string(r.bottom));
+    }
+    void UpdateNow(YControl*) override { calls.push_back("update"); }
     YDrawer* GetWindowDrawer(YControl* window) override
     {
         BackBuffer(window);
