@@ -22,6 +22,7 @@ void MessageLoopCounter::Enter(YWindowSystem* owner, bool checkOnly)
     const DWORD self = GetCurrentThreadId();
     if (!checkOnly) {
         ++owner->loopCount;
+        previousThread_ = owner->loopThread;
         owner->loopThread = self;
     } else if (self != owner->loopThread && owner->loopCount > 0) {
         throw YException(YString(), YTranslate(YString("MessageLoopCounter not available.")), 0);
@@ -34,6 +35,7 @@ void MessageLoopCounter::Leave()
         return;
     YLockGuard guard(owner_->loopLock, -1);
     --owner_->loopCount;
+    owner_->loopThread = previousThread_;
     // Leave once per Enter.
     owner_ = nullptr;
 }

@@ -7,6 +7,7 @@
 #include "gui/core/YLayout.h"
 #include "gui/core/YRenderer.h"
 #include "gui/core/YStyle.h"
+#include "gui/core/YSystemEvent.h"
 #include "gui/core/YWindowSystem.h"
 #include "gui/core/YWindows.h"
 #include "system/YModule.h"
@@ -76,6 +77,7 @@ void YControl::InitializeFields()
 
 YControl::~YControl()
 {
+    StopTimer();
     YERWLock* ownLock = IsTopWindow() ? windowLock : nullptr;
     {
         auto guard = LockExclusive();
@@ -1261,4 +1263,144 @@ void YControl::RepaintNow()
         return;
     InvalidateControl();
     UpdateWindowNow();
+}
+
+// Pointer, capture, timer and dispatch.
+
+YControl* YControl::ChildAt(int32_t px, int32_t py)
+{
+    auto guard = LockShared();
+    for (YControl* child : children)
+        if (child->visible && child->HitTest(px, py))
+            return child;
+    return nullptr;
+}
+
+YControl* YControl::DeepestChildAt(int32_t px, int32_t py)
+{
+    auto guard = LockShared();
+    YControl* deepest = this;
+    while (YControl* child = deepest->ChildAt(px, py))
+        deepest = child;
+    return deepest;
+}
+
+void YControl::CaptureMouse()
+{
+    auto guard = LockExclusive();
+    capturedChild = nullptr;
+    if (parent != nullptr)
+        parent->LinkCaptureChain(this);
+    else if (YWindowSystem* system = GetWindowSystem())
+        system->SetCapture(this, true);
+}
+
+void YControl::LinkCaptureChain(YControl* child)
+{
+    capturedChild = child;
+    if (parent != nullptr)
+        parent->LinkCaptureChain(this);
+    else if (YWindowSystem* system = GetWindowSystem())
+        system->SetCapture(this, true);
+}
+
+void YControl::ReleaseMouse()
+{
+    auto guard = LockExclusive();
+    if (parent != nullptr)
+        parent->UnlinkCaptureChain();
+    else if (YWindowSystem* system = GetWindowSystem())
+        system->SetCapture(this, false);
+}
+
+void YControl::UnlinkCaptureChain()
+{
+    capturedChild = nullptr;
+    if (parent != nullptr)
+        parent->UnlinkCaptureChain();
+    else if (YWindowSystem* system = GetWindowSystem())
+        system->SetCapture(this, false);
+}
+
+void YControl::GetMouseState(uint8_t& state)
+{
+    state = 0;
+    if (YWindowSystem* system = GetWindowSystem())
+        system->GetInputState(state);
+}
+
+void YControl::StartTimer(int32_t period)
+{
+    timerRunning = 1;
+    auto guard = LockExclusive();
+    if (YWindowSystem* system = GetWindowSystem())
+        system->SetTimer(this, period);
+}
+
+void YControl::StopTimer()
+{
+    if (!timerRunning)
+        return;
+    timerRunning = 0;
+    auto guard = LockExclusive();
+    if (YWindowSystem* system = GetWindowSystem())
+        system->SetTimer(this, 0);
+}
+
+void YControl::ResetRenderingRecursive()
+{
+    auto guard = LockExclusive();
+    if (YStyle* current = GetStyle())
+        if (YRenderer* renderer = current->GetRenderer(this))
+            renderer->DropBitmap(this);
+    YSystemEvent hidden;
+    hidden.type = YSystemEvent::Hidden;
+    DispatchEvent(&hidden);
+    for (YControl* child : children)
+        if (child->visible)
+            child->ResetRenderingRecursive();
+}
+
+int32_t YControl::DispatchEvent(YSystemEvent* e)
+{
+    const bool atWindow = IsTopWindow();
+    if (atWindow && e->type == YSystemEvent::Activation)
+        active = e->active != 0 ? 1 : 0;
+    if (YStyle* current = GetStyle())
+        if (const int32_t answer = current->FilterEvent(this, e); answer != 0)
+            return answer;
+    if (atWindow && FilterEvent(this, e))
+        return 1;
+    int32_t handled = 0;
+    if (e->IsMouse() && capturedChild != nullptr)
+        handled = capturedChild->DispatchEvent(e);
+    else if (e->IsKey() && focusedChild != nullptr && topWindow->focusControl != nullptr)
+        handled = focusedChild->DispatchEvent(e);
+    else
+        handled = OnEvent(e) ? 1 : 0;
+    if (handled != 0 || !atWindow)
+        return handled;
+    // A receiver may leave the list while it handles the event.
+    const YArray<YControl*> receivers = unhandledEventReceivers;
+    for (YControl* receiver : receivers)
+        if (receiver->OnUnhandledEvent(e))
+            return 1;
+    return 0;
+}
+
+void YControl::KillFocus()
+{
+    auto guard = LockExclusive();
+    YControl* window = topWindow;
+    YControl* focused = window->focusControl;
+    if (focused != nullptr) {
+        YSystemEvent lost;
+        lost.type = YSystemEvent::FocusLost;
+        focused->DispatchEvent(&lost);
+    }
+    window->focusControl = nullptr;
+    for (YControl* c = focused; c != nullptr && c != window; c = c->parent)
+        if (c->parent != nullptr)
+            c->parent->focusedChild = nullptr;
+    window->focusedChild = nullptr;
 }

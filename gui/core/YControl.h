@@ -249,6 +249,28 @@ public:
     void UpdateWindowNow();
     void RepaintNow();
 
+    // Pointer, capture, timer and dispatch.
+    // x, y in window coordinates: the first visible child that contains the point, or null.
+    YControl* ChildAt(int32_t x, int32_t y);
+    // The deepest control under the point, or this control.
+    YControl* DeepestChildAt(int32_t x, int32_t y);
+    void CaptureMouse();
+    void ReleaseMouse();
+    // The window system's modifier byte.
+    void GetMouseState(uint8_t& state);
+    // Each tick calls OnTimer.
+    void StartTimer(int32_t period);
+    void StopTimer();
+    // Drops the cached bitmaps of the control and its visible subtree and tells each control
+    // it was hidden.
+    void ResetRenderingRecursive();
+    // The style's filter, the window's pre-filter, then the captured child (mouse) or the focus
+    // path (keys), else the control itself; at the window what nobody handled goes to the
+    // unhandled-event receivers. Not 0: handled.
+    int32_t DispatchEvent(YSystemEvent* event);
+    // Sends focus lost to the focus control and clears the window's focus path.
+    void KillFocus();
+
     // Guards every control's pending and effective rectangles (after a window lock).
     static YLock drawLock;
 
@@ -439,6 +461,8 @@ private:
     void ComputeRequirement(bool updating, int32_t& outerWidth, int32_t& outerHeight);
     // The first visible child whose rectangle in this control holds the point.
     YControl* VisibleChildAt(int32_t px, int32_t py) const;
+    void LinkCaptureChain(YControl* child);
+    void UnlinkCaptureChain();
     // Removes every pointer that this control's tree and window keep to it.
     void Unlink();
 };

@@ -72,6 +72,18 @@ public:
     virtual void Activate(YControl* window) = 0;
     // The window control in the foreground when it is one of this library's, else null.
     virtual YControl* GetForegroundControl() = 0;
+    // Dispatches up to 1024 queued messages of the calling thread, then drains the event
+    // queue; answers the count dispatched. The argument is not used.
+    virtual int32_t ProcessPendingMessages(int32_t unused) = 0;
+    // Runs until the window has a modal result, its end message arrives or WM_QUIT.
+    virtual void RunModalLoop(YControl* window) = 0;
+    // Sets the result once and wakes the window's modal loop.
+    virtual void EndModal(YControl* window, int32_t result) = 0;
+    // Runs until WM_QUIT.
+    virtual void RunMessageLoop() = 0;
+    virtual void Quit() = 0;
+    // Wakes the GUI thread so that its window procedure drains the event queue.
+    virtual void WakeGuiThread() = 0;
     // Right and bottom exclusive, in the top window's client coordinates. now set: invalidates
     // the native window without erasing; clear: posts a repaint of the whole control to the
     // GUI thread (safe from any thread).
@@ -82,6 +94,17 @@ public:
     virtual YDrawer* GetWindowDrawer(YControl* window) = 0;
     // Set: captures the mouse for the window; clear: releases the capture.
     virtual void SetCapture(YControl* window, bool flag) = 0;
+    // Screen coordinates.
+    virtual void GetCursorPos(YVector2DT<int32_t>& point) = 0;
+    // The window's client coordinates.
+    virtual void GetCursorPosInWindow(YControl* window, YVector2DT<int32_t>& point) = 0;
+    virtual bool SetCursorPosInWindow(YControl* window, const YVector2DT<int32_t>& point) = 0;
+    // With flag set, the window is told when the mouse leaves it.
+    virtual void TrackMouseLeave(YControl* window, uint8_t flag) = 0;
+    // 0x01 left, 0x02 middle, 0x04 right button, 0x10 Ctrl, 0x20 Alt, 0x40 Shift.
+    virtual void GetInputState(uint8_t& state) = 0;
+    // A period above 0 (milliseconds) starts or restarts the control's timer; else stops it.
+    virtual void SetTimer(YControl* control, int32_t period) = 0;
 
     // Guards the two fields below.
     YLock loopLock;

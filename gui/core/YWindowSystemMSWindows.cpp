@@ -2,6 +2,8 @@
 
 #include "gui/core/MessageLoopCounter.h"
 #include "gui/core/YControl.h"
+#include "gui/core/YEvent.h"
+#include "gui/core/YWindows.h"
 #include "system/YLibrary.h"
 #include "system/YModule.h"
 
@@ -295,6 +297,93 @@ YControl* YWindowSystemMSWindows::GetForegroundControl()
     return reinterpret_cast<YControl*>(GetWindowLongPtrW(foreground, GWLP_USERDATA));
 }
 
+int32_t YWindowSystemMSWindows::ProcessPendingMessages(int32_t)
+{
+    int32_t dispatched = 0;
+    {
+        CountedOperation counted(this);
+        int32_t busyRun = 0;
+        MSG message{};
+        while (dispatched < PumpLimit && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            // The outer loop is the one that ends on WM_QUIT.
+            if (message.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(message.wParam));
+                break;
+            }
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+            ++dispatched;
+            // A stream of paints, ticks and wake-ups must not keep the caller here.
+            if (message.message == WM_PAINT || message.message == WM_TIMER || message.message == WakeMessage) {
+                if (++busyRun > 10)
+                    break;
+            } else {
+                busyRun = 0;
+            }
+        }
+    }
+    YGlobalEventProcessor().ProcessEvents();
+    return dispatched;
+}
+
+void YWindowSystemMSWindows::RunModalLoop(YControl* window)
+{
+    // The result is tested before each wait, so that one stored while a message was being
+    // dispatched (or by an inner loop that took the end message) ends the loop at once.
+    MSG message{};
+    while (window->modalResult == 0) {
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got == 0) {
+            PostQuitMessage(static_cast<int>(message.wParam));
+            return;
+        }
+        if (got < 0)
+            return;
+        if (message.message == EndModalMessage && message.lParam == reinterpret_cast<LPARAM>(window))
+            return;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+        YGlobalEventProcessor().ProcessEvents();
+    }
+}
+
+void YWindowSystemMSWindows::EndModal(YControl* window, int32_t result)
+{
+    // A second call keeps the first result.
+    if (window->modalResult != 0)
+        return;
+    window->modalResult = result;
+    PostMessageW(HandleOf(window), EndModalMessage, 0, reinterpret_cast<LPARAM>(window));
+}
+
+void YWindowSystemMSWindows::RunMessageLoop()
+{
+    CountedOperation counted(this);
+    MSG message{};
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+        YGlobalEventProcessor().ProcessEvents();
+    }
+}
+
+void YWindowSystemMSWindows::Quit()
+{
+    PostQuitMessage(0);
+}
+
+void YWindowSystemMSWindows::WakeGuiThread()
+{
+    YWindows* windows = owner;
+    HWND first = nullptr;
+    if (windows != nullptr && windows->windows.GetCount() > 0)
+        first = HandleOf(windows->windows[0]);
+    if (first != nullptr)
+        PostMessageW(first, WakeMessage, 0, 0);
+    else
+        PostThreadMessageW(guiThreadId, WakeMessage, 0, 0);
+}
+
 void YWindowSystemMSWindows::InvalidateNative(YControl* control, const RECT& rectangle, uint8_t now)
 {
     HWND handle = control->topWindow != nullptr ? HandleOf(control->topWindow) : nullptr;
@@ -326,6 +415,70 @@ void YWindowSystemMSWindows::SetCapture(YControl* window, bool flag)
         ::SetCapture(HandleOf(window));
     else
         ReleaseCapture();
+}
+
+void YWindowSystemMSWindows::GetCursorPos(YVector2DT<int32_t>& point)
+{
+    CountedOperation counted(this);
+    POINT p{};
+    ::GetCursorPos(&p);
+    point = {p.x, p.y};
+}
+
+void YWindowSystemMSWindows::GetCursorPosInWindow(YControl* window, YVector2DT<int32_t>& point)
+{
+    CountedOperation counted(this);
+    POINT p{};
+    ::GetCursorPos(&p);
+    ScreenToClient(HandleOf(window), &p);
+    point = {p.x, p.y};
+}
+
+bool YWindowSystemMSWindows::SetCursorPosInWindow(YControl* window, const YVector2DT<int32_t>& point)
+{
+    CountedOperation counted(this);
+    POINT p{point.x, point.y};
+    ClientToScreen(HandleOf(window), &p);
+    SetCursorPos(p.x, p.y);
+    return true;
+}
+
+void YWindowSystemMSWindows::TrackMouseLeave(YControl* window, uint8_t flag)
+{
+    if (flag == 0)
+        return;
+    TRACKMOUSEEVENT track{};
+    track.cbSize = sizeof(track);
+    track.dwFlags = TME_LEAVE;
+    track.hwndTrack = HandleOf(window);
+    track.dwHoverTime = 0;
+    _TrackMouseEvent(&track);
+}
+
+void YWindowSystemMSWindows::GetInputState(uint8_t& state)
+{
+    struct Bit
+    {
+        int key;
+        uint8_t bit;
+    };
+    static constexpr Bit bits[] = {{VK_LBUTTON, 0x01}, {VK_MBUTTON, 0x02}, {VK_RBUTTON, 0x04},
+                                   {VK_CONTROL, 0x10}, {VK_MENU, 0x20},    {VK_SHIFT, 0x40}};
+    state = 0;
+    for (const Bit& b : bits)
+        if (GetAsyncKeyState(b.key) < 0)
+            state |= b.bit;
+}
+
+void YWindowSystemMSWindows::SetTimer(YControl* control, int32_t period)
+{
+    // The timer lives on the top window's native window; its id is the control.
+    HWND handle = control->topWindow != nullptr ? HandleOf(control->topWindow) : nullptr;
+    const auto id = reinterpret_cast<UINT_PTR>(control);
+    if (period > 0)
+        ::SetTimer(handle, id, static_cast<UINT>(period), nullptr);
+    else
+        KillTimer(handle, id);
 }
 
 LRESULT CALLBACK YWindowSystemMSWindows::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

@@ -40,8 +40,13 @@ public:
     static constexpr DWORD EmbeddedStyle = WS_CHILD | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
     static constexpr UINT ClassStyle = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_PARENTDC;
     // Private messages: a deferred repaint of the control in LPARAM; show on the GUI thread.
+    static constexpr UINT EndModalMessage = WM_USER;
+    static constexpr UINT WakeMessage = WM_USER + 1;
     static constexpr UINT RepaintControlMessage = WM_USER + 2;
     static constexpr UINT ShowMessage = WM_USER + 3;
+    static constexpr UINT HideMessage = WM_USER + 4;
+    // One pump call dispatches at most this many messages.
+    static constexpr int32_t PumpLimit = 1024;
 
     // The instance handle is the library module's; the class is registered later.
     YWindowSystemMSWindows();
@@ -75,10 +80,22 @@ public:
     bool IsMinimized(YControl* window) override;
     void Activate(YControl* window) override;
     YControl* GetForegroundControl() override;
+    int32_t ProcessPendingMessages(int32_t unused) override;
+    void RunModalLoop(YControl* window) override;
+    void EndModal(YControl* window, int32_t result) override;
+    void RunMessageLoop() override;
+    void Quit() override;
+    void WakeGuiThread() override;
     void InvalidateNative(YControl* control, const RECT& rectangle, uint8_t now) override;
     void UpdateNow(YControl* control) override;
     YDrawer* GetWindowDrawer(YControl* window) override;
     void SetCapture(YControl* window, bool flag) override;
+    void GetCursorPos(YVector2DT<int32_t>& point) override;
+    void GetCursorPosInWindow(YControl* window, YVector2DT<int32_t>& point) override;
+    bool SetCursorPosInWindow(YControl* window, const YVector2DT<int32_t>& point) override;
+    void TrackMouseLeave(YControl* window, uint8_t flag) override;
+    void GetInputState(uint8_t& state) override;
+    void SetTimer(YControl* control, int32_t period) override;
 
     // The window procedure of the class: finds the control in the window's user data.
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

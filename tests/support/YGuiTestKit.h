@@ -353,6 +353,16 @@ public:
     bool IsMinimized(YControl* window) override { return natives.at(window).minimized; }
     void Activate(YControl*) override { calls.push_back("activate"); }
     YControl* GetForegroundControl() override { return nullptr; }
+    int32_t ProcessPendingMessages(int32_t) override { return 0; }
+    void RunModalLoop(YControl*) override {}
+    void EndModal(YControl* window, int32_t result) override
+    {
+        if (window->modalResult == 0)
+            window->modalResult = result;
+    }
+    void RunMessageLoop() override {}
+    void Quit() override {}
+    void WakeGuiThread() override { calls.push_back("wake"); }
     void InvalidateNative(YControl*, const RECT& r, uint8_t now) override
     {
         calls.push_back((now != 0 ? "invalidate " : "post invalidate ") + std::to_string(r.left) + " " +
@@ -365,6 +375,27 @@ public:
         return natives.at(window).drawer.get();
     }
     void SetCapture(YControl*, bool flag) override { calls.push_back(flag ? "capture" : "release capture"); }
+    void GetCursorPos(YVector2DT<int32_t>& point) override { point = cursor; }
+    void GetCursorPosInWindow(YControl* window, YVector2DT<int32_t>& point) override
+    {
+        const YRectangle& r = natives.at(window).rectangle;
+        point = {cursor.x - r.left, cursor.y - r.top};
+    }
+    bool SetCursorPosInWindow(YControl* window, const YVector2DT<int32_t>& point) override
+    {
+        const YRectangle& r = natives.at(window).rectangle;
+        cursor = {point.x + r.left, point.y + r.top};
+        return true;
+    }
+    void TrackMouseLeave(YControl*, uint8_t) override {}
+    void GetInputState(uint8_t& state) override { state = inputState; }
+    void SetTimer(YControl* control, int32_t period) override
+    {
+        calls.push_back("timer " + control->GetName().ToStdString() + " " + std::to_string(period));
+    }
+
+    YVector2DT<int32_t> cursor{0, 0};
+    uint8_t inputState = 0;
 };
 
 // Installs a GUI instance with a fill style and (unless given another) an in-memory window
