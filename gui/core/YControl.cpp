@@ -1404,3 +1404,9 @@ void YControl::KillFocus()
             c->parent->focusedChild = nullptr;
     window->focusedChild = nullptr;
 }
+
+void YControl::GetMaximalTrackSize(int32_t& trackWidth, int32_t& trackHeight) const
+{
+    trackWidth = resizableX ? maximalWidth : minimalWidth;
+    trackHeight = resizableY ? maximalHeight : minimalHeight;
+}

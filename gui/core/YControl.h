@@ -231,6 +231,8 @@ public:
     void MoveWindowTo(const YVector2DT<int32_t>& point);
     void SetWindowPosition(const YVector2DT<int32_t>& point);
     bool IsWindowMaximized();
+    // The maximal width when resizable horizontally, else the minimal one; the height alike.
+    void GetMaximalTrackSize(int32_t& trackWidth, int32_t& trackHeight) const;
 
     // Repaint. Requests record a dirty rectangle and ask the native window for a paint; the
     // paint step pushes the rectangles down the tree (pass 1) and renders them (pass 2).

@@ -1,11 +1,16 @@
 #include "gui/core/YWindowSystemMSWindows.h"
 
 #include "gui/core/MessageLoopCounter.h"
+#include "core/YBoundary.h"
+#include "graphics/YGDIObject.h"
 #include "gui/core/YControl.h"
+#include "gui/core/YSystemEvent.h"
 #include "gui/core/YEvent.h"
 #include "gui/core/YWindows.h"
 #include "system/YLibrary.h"
 #include "system/YModule.h"
+
+#include "platform/win32/shellapi.h"
 
 #include <memory>
 
@@ -34,6 +39,58 @@ HWND HandleOf(YControl* window)
 {
     const YMSWindowsWindowDescriptor* descriptor = YWindowSystemMSWindows::GetDescriptor(window);
     return descriptor != nullptr ? descriptor->windowHandle : nullptr;
+}
+
+// Messages the window procedure takes that the platform headers leave out.
+constexpr UINT EraseBackgroundMessage = 0x0014;
+constexpr UINT HelpMessage = 0x0053;
+constexpr UINT HitTestMessage = 0x0084;
+constexpr UINT SysCommandMessage = 0x0112;
+constexpr UINT SizingMessage = 0x0214;
+
+// The modifier byte of a mouse message's key flags.
+uint8_t ModifiersOf(WPARAM flags)
+{
+    uint8_t modifiers = 0;
+    if (flags & MK_LBUTTON)
+        modifiers |= YSystemEvent::LeftButton;
+    if (flags & MK_MBUTTON)
+        modifiers |= YSystemEvent::MiddleButton;
+    if (flags & MK_RBUTTON)
+        modifiers |= YSystemEvent::RightButton;
+    if (flags & MK_CONTROL)
+        modifiers |= YSystemEvent::Control;
+    if (flags & MK_SHIFT)
+        modifiers |= YSystemEvent::Shift;
+    if (GetAsyncKeyState(VK_MENU) < 0)
+        modifiers |= YSystemEvent::Alt;
+    return modifiers;
+}
+
+// Mouse messages: event type, fresh state, press.
+struct MouseMessage
+{
+    int32_t type;
+    bool freshState;
+    bool press;
+};
+
+bool MouseMessageOf(UINT message, MouseMessage& mouse)
+{
+    switch (message) {
+    case WM_MOUSEMOVE: mouse = {YSystemEvent::MouseMove, false, false}; return true;
+    case WM_LBUTTONDOWN: mouse = {YSystemEvent::LeftDown, false, true}; return true;
+    case WM_LBUTTONUP: mouse = {YSystemEvent::LeftUp, false, false}; return true;
+    case WM_LBUTTONDBLCLK: mouse = {YSystemEvent::LeftDoubleClick, false, true}; return true;
+    case WM_RBUTTONDOWN: mouse = {YSystemEvent::RightDown, false, true}; return true;
+    case WM_RBUTTONUP: mouse = {YSystemEvent::RightUp, false, false}; return true;
+    case WM_RBUTTONDBLCLK: mouse = {YSystemEvent::RightDoubleClick, false, true}; return true;
+    case WM_MBUTTONDOWN: mouse = {YSystemEvent::MiddleDown, false, true}; return true;
+    case WM_MBUTTONUP: mouse = {YSystemEvent::MiddleUp, false, false}; return true;
+    case WM_MBUTTONDBLCLK: mouse = {YSystemEvent::MiddleDoubleClick, false, true}; return true;
+    case WM_MOUSEWHEEL: mouse = {YSystemEvent::Wheel, true, false}; return true;
+    default: return false;
+    }
 }
 
 int32_t Width(const YRectangle& r)
@@ -481,11 +538,242 @@ void YWindowSystemMSWindows::SetTimer(YControl* control, int32_t period)
         KillTimer(handle, id);
 }
 
+void YWindowSystemMSWindows::PaintWindow(YControl* window, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                                         YWin32DC& dc)
+{
+    if (left >= right && top >= bottom)
+        return;
+    YMSWindowsWindowDescriptor* descriptor = GetDescriptor(window);
+    if (descriptor == nullptr)
+        return;
+    // Painting reads the tree; the draw lock guards only the dirty-rectangle bookkeeping.
+    YSyncGuard shared(window->windowLock, YERWLock::ReadMode, -1);
+    YBitmap& buffer = descriptor->backBuffer;
+    const int32_t width = window->GetEffectiveWidth();
+    const int32_t height = window->GetEffectiveHeight();
+    if (buffer.GetWidth() != width || buffer.GetHeight() != height || buffer.GetSysBitmap() == nullptr) {
+        buffer.Create(width, height, true);
+        descriptor->SetBitmap(&buffer);
+        window->InvalidateWindow();
+    }
+    window->PropagateDirtyRects(nullptr);
+    YBoundary("YWindowSystemMSWindows::PaintWindow", [&] { window->RenderDirty(); });
+    const YSysBitmap* surface = buffer.GetSysBitmap();
+    if (surface == nullptr)
+        return;
+    buffer.ResetClipRectangle();
+    YWin32DC memory = surface->CreateDC();
+    descriptor->paintDC = memory.GetHandle();
+    struct Done
+    {
+        YMSWindowsWindowDescriptor* descriptor;
+        YWin32DC& memory;
+        const YSysBitmap& surface;
+        ~Done()
+        {
+            descriptor->paintDC = nullptr;
+            YBoundary("YWindowSystemMSWindows::PaintWindow", [&] { memory.Deselect(surface); });
+        }
+    } done{descriptor, memory, *surface};
+    // Two more columns and rows than the rectangle: the paint DC clips the surplus.
+    dc.BitBlt(left, top, right - left + 2, bottom - top + 2, memory, left, top, SRCCOPY);
+}
+
+void YWindowSystemMSWindows::DrawDragFrame(YControl*, int32_t x, int32_t y, int32_t width, int32_t height, uint8_t)
+{
+    YWin32DC screen;
+    screen.FromWindow(nullptr);
+    for (int32_t i = 0; i < 4; ++i)
+        screen.DrawFocusRect(x + i, y + i, x + width - i, y + height - i);
+}
+
+LRESULT YWindowSystemMSWindows::WndProcMouse(WPARAM wParam, LPARAM lParam, YControl* window, int32_t type,
+                                             int32_t wheelDelta, bool freshState, bool)
+{
+    return YBoundary<LRESULT>("WndProcMouse", 0, [&]() -> LRESULT {
+        if ((inputFlags & MouseInput) == 0)
+            return 0;
+        YSystemEvent event;
+        event.type = type;
+        event.wheelDelta = wheelDelta;
+        {
+            YSyncGuard shared(window->windowLock, YERWLock::ReadMode, -1);
+            if (freshState) {
+                YVector2DT<int32_t> point;
+                GetCursorPosInWindow(window, point);
+                event.x = point.x;
+                event.y = point.y;
+                GetInputState(event.modifiers);
+            } else {
+                event.x = GET_X_LPARAM(lParam);
+                event.y = GET_Y_LPARAM(lParam);
+                event.modifiers = ModifiersOf(wParam);
+            }
+        }
+        // The click that closed a popup must not reach the window under it.
+        if (type != YSystemEvent::MouseMove && owner != nullptr && !owner->IsInputAllowed())
+            return 1;
+        return window->DispatchEvent(&event);
+    });
+}
+
+namespace {
+
+// A key or character message as an event; DefWindowProcW gets what nobody handled.
+LRESULT KeyMessage(YWindowSystemMSWindows* system, YControl* control, HWND window, UINT message, WPARAM wParam,
+                   LPARAM lParam, int32_t type, const char* context)
+{
+    if ((system->inputFlags & YWindowSystemMSWindows::KeyboardInput) == 0)
+        return 0;
+    bool handled = false;
+    YBoundary(context, [&] {
+        YSystemEvent event;
+        event.type = type;
+        YVector2DT<int32_t> point;
+        system->GetCursorPosInWindow(control, point);
+        event.x = point.x;
+        event.y = point.y;
+        control->GetMouseState(event.modifiers);
+        if (type == YSystemEvent::Character)
+            event.character = static_cast<char16_t>(wParam);
+        else
+            event.keyCode = static_cast<int32_t>(wParam);
+        handled = control->DispatchEvent(&event) != 0;
+    });
+    return handled ? 0 : DefWindowProcW(window, message, wParam, lParam);
+}
+
+} // namespace
+
 LRESULT CALLBACK YWindowSystemMSWindows::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    // Messages that come before the control is stored (creation) take the default handling
-    // in any case; the control's own handling of messages joins with input and painting.
-    YControl* control = reinterpret_cast<YControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    static_cast<void>(control);
-    return DefWindowProcW(window, message, wParam, lParam);
+    // Messages that come before the control is stored (creation) take the default handling.
+    auto* control = reinterpret_cast<YControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    YWindows* windows = YWindows::Get();
+    auto* system = windows != nullptr ? dynamic_cast<YWindowSystemMSWindows*>(windows->windowSystem) : nullptr;
+    if (control == nullptr || system == nullptr)
+        return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_DESTROY || message == EraseBackgroundMessage || message == HitTestMessage)
+        return 1;
+    LRESULT result = 0;
+    YBoundary("YWindowProc (messages)", [&] {
+        MessageLoopCounter check(system, true);
+        MouseMessage mouse{};
+        if (MouseMessageOf(message, mouse)) {
+            const int32_t delta = mouse.type == YSystemEvent::Wheel ? GET_WHEEL_DELTA_WPARAM(wParam) : 0;
+            result = system->WndProcMouse(wParam, lParam, control, mouse.type, delta, mouse.freshState, mouse.press);
+            // A double click nobody took arrives as a second press.
+            if (result == 0 && mouse.type >= YSystemEvent::LeftDoubleClick &&
+                mouse.type <= YSystemEvent::MiddleDoubleClick)
+                result = system->WndProcMouse(wParam, lParam, control, mouse.type - YSystemEvent::LeftDoubleClick,
+                                              0, true, true);
+            return;
+        }
+        switch (message) {
+        case WM_SIZE:
+            if (wParam == SIZE_RESTORED) {
+                control->OnNativeResize(LOWORD(lParam), HIWORD(lParam));
+            } else if (wParam == SIZE_MAXIMIZED) {
+                ShowWindow(window, SW_SHOWNORMAL);
+                YRectangle area;
+                control->GetWorkArea(area, control);
+                MoveWindow(window, area.left, area.top, Width(area), Height(area), TRUE);
+            }
+            break;
+        case WM_PAINT: {
+            RECT update{};
+            if (!GetUpdateRect(window, &update, FALSE) || update.right <= update.left || update.bottom <= update.top)
+                break;
+            YLockGuard paintGuard(system->paintLock, -1);
+            PAINTSTRUCT paint{};
+            HDC paintDC = BeginPaint(window, &paint);
+            try {
+                YWin32DC dc(paintDC, false);
+                system->PaintWindow(control, paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right,
+                                    paint.rcPaint.bottom, dc);
+            } catch (...) {
+                // The failed paint is tried again.
+                EndPaint(window, &paint);
+                ::InvalidateRect(window, nullptr, FALSE);
+                throw;
+            }
+            EndPaint(window, &paint);
+            DragAcceptFiles(window, control->acceptsDroppedFiles ? TRUE : FALSE);
+            break;
+        }
+        case WM_CLOSE:
+            // A modal window's loop ends with its result unchanged.
+            if (control->modal)
+                PostMessageW(window, EndModalMessage, 0, reinterpret_cast<LPARAM>(control));
+            break;
+        case WM_STYLECHANGING:
+        case WM_STYLECHANGED:
+        case SysCommandMessage:
+            result = DefWindowProcW(window, message, wParam, lParam);
+            break;
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            result = KeyMessage(system, control, window, message, wParam, lParam, YSystemEvent::KeyDown,
+                                "Processing keyboard event YSystemEvent::KeyDown");
+            break;
+        case WM_KEYUP:
+        case WM_SYSKEYUP:
+            result = KeyMessage(system, control, window, message, wParam, lParam, YSystemEvent::KeyUp,
+                                "Processing keyboard event YSystemEvent::KeyUp");
+            break;
+        case WM_CHAR:
+            result = KeyMessage(system, control, window, message, wParam, lParam, YSystemEvent::Character,
+                                "Processing keyboard event YSystemEvent::Character");
+            break;
+        case WM_TIMER:
+            if (wParam != 0)
+                reinterpret_cast<YControl*>(wParam)->OnTimer();
+            break;
+        case SizingMessage: {
+            auto* r = reinterpret_cast<RECT*>(lParam);
+            int32_t maximalWidth = 0, maximalHeight = 0;
+            control->GetMaximalTrackSize(maximalWidth, maximalHeight);
+            auto limit = [](LONG low, LONG& high, int32_t minimal, int32_t maximal) {
+                int64_t extent = std::min<int64_t>(int64_t{high} - low, int64_t{maximal} + 1);
+                extent = std::max<int64_t>(extent, int64_t{minimal} + 1);
+                high = static_cast<LONG>(low + extent);
+            };
+            limit(r->left, r->right, control->minimalWidth, maximalWidth);
+            limit(r->top, r->bottom, control->minimalHeight, maximalHeight);
+            break;
+        }
+        case WM_CAPTURECHANGED:
+            control->OnCaptureLost();
+            break;
+        case WM_MOUSELEAVE:
+            if (system->inputFlags & MouseInput)
+                control->OnMouseLeave();
+            break;
+        case RepaintControlMessage:
+            reinterpret_cast<YControl*>(lParam)->InvalidateControl();
+            break;
+        case ShowMessage:
+            ShowWindow(window, SW_SHOWNORMAL);
+            break;
+        case HideMessage:
+            ShowWindow(window, SW_HIDE);
+            break;
+        case WM_CREATE:
+        case HelpMessage:
+        case WakeMessage:
+            break;
+        default:
+            result = DefWindowProcW(window, message, wParam, lParam);
+            break;
+        }
+    });
+    // Inside a loop or operation of the library the loop drains the queue itself.
+    bool drain = false;
+    {
+        YLockGuard guard(system->loopLock, -1);
+        drain = system->loopCount < 1;
+    }
+    if (drain)
+        YBoundary("YWindowProc (messages)", [] { YGlobalEventProcessor().ProcessEvents(); });
+    return result;
 }

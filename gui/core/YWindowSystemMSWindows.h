@@ -5,6 +5,9 @@
 #include "graphics/YDrawerToYBitmap.h"
 #include "gui/core/YWindowSystem.h"
 
+class YWin32DC;
+struct YSystemEvent;
+
 // Attached to its window control under Tag, owned by the control's tag table.
 class YMSWindowsWindowDescriptor : public YDrawerToYBitmap
 {
@@ -99,6 +102,18 @@ public:
 
     // The window procedure of the class: finds the control in the window's user data.
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    // The WM_PAINT body: the back buffer at the window's size, both paint passes, then the copy
+    // of the paint rectangle (right and bottom exclusive) to the DC.
+    void PaintWindow(YControl* window, int32_t left, int32_t top, int32_t right, int32_t bottom, YWin32DC& dc);
+    // Four nested XOR focus rectangles on the screen (screen coordinates); the same call again
+    // removes them. The window and the erase flag are not used.
+    void DrawDragFrame(YControl* window, int32_t x, int32_t y, int32_t width, int32_t height, uint8_t erase);
+    // A mouse message as an event for the window; type and wheel delta as the table gives them.
+    // freshState takes position and modifiers from the window system (the wheel's message
+    // carries screen coordinates).
+    LRESULT WndProcMouse(WPARAM wParam, LPARAM lParam, YControl* window, int32_t type, int32_t wheelDelta,
+                         bool freshState, bool press);
 
     // The window's descriptor (null when the control carries none).
     static YMSWindowsWindowDescriptor* GetDescriptor(YControl* window);

@@ -46,3 +46,14 @@ void YWindows::SetWindowSystem(YWindowSystem* system)
     windowSystem = system != nullptr ? system : new YWindowSystemMSWindows;
     windowSystem->RegisterWindowClass(this);
 }
+
+bool YWindows::IsInputAllowed()
+{
+    const uint64_t until = hideTime.load();
+    if (until == 0)
+        return true;
+    if (GetTickCount64() < until)
+        return false;
+    hideTime.store(0);
+    return true;
+}

@@ -7,6 +7,7 @@
 #include "core/YString.h"
 #include "platform/win32/windows.h"
 
+#include <atomic>
 #include <cstdint>
 
 class YControl;
@@ -41,6 +42,9 @@ public:
     HMODULE libraryHandle = nullptr;
     // The standard cursor every control shows while set; -1 for none.
     int32_t forcedCursor = -1;
-    // Milliseconds: the last native hide plus 100; 0 for none.
-    uint64_t hideTime = 0;
+    // False while the input-suppression time lies in the future; clears a past one.
+    bool IsInputAllowed();
+
+    // Milliseconds on the GetTickCount64 scale: the last native hide plus 100; 0 for none.
+    std::atomic<uint64_t> hideTime{0};
 };
