@@ -1410,3 +1410,110 @@ void YControl::GetMaximalTrackSize(int32_t& trackWidth, int32_t& trackHeight) co
     trackWidth = resizableX ? maximalWidth : minimalWidth;
     trackHeight = resizableY ? maximalHeight : minimalHeight;
 }
+
+// Window operations.
+
+void YControl::SetWindowBounds(const YRectangle& rectangle)
+{
+    auto guard = LockShared();
+    if (YWindowSystem* system = GetWindowSystem())
+        system->SetWindowRect(topWindow, rectangle);
+}
+
+void YControl::MaximizeWindow()
+{
+    auto guard = LockExclusive();
+    YControl* window = topWindow;
+    if (!window->resizableX && !window->resizableY)
+        return;
+    if (YWindowSystem* system = GetWindowSystem()) {
+        system->SetCapture(window, false);
+        system->Maximize(window);
+    }
+    window->resizeEdges = 0;
+    window->moving = 0;
+}
+
+void YControl::RestoreWindow()
+{
+    auto guard = LockExclusive();
+    YControl* window = topWindow;
+    if (!window->resizableX && !window->resizableY)
+        return;
+    if (YWindowSystem* system = GetWindowSystem()) {
+        system->SetCapture(window, false);
+        system->Restore(window);
+    }
+    window->resizeEdges = 0;
+    window->moving = 0;
+}
+
+void YControl::PumpMessages()
+{
+    if (YWindowSystem* system = GetWindowSystem())
+        system->ProcessPendingMessages(0);
+}
+
+void YControl::ComputeDragFrame(int32_t px, int32_t py)
+{
+    YControl* w = topWindow;
+    // One axis: position, extent, mouse, minimal and maximal extent, the two edge bits.
+    auto axis = [](int32_t position, int32_t extent, int32_t mouse, int32_t minimal, int32_t maximal, bool resizable,
+                   bool lowEdge, bool highEdge, int32_t& framePosition, int32_t& frameExtent) {
+        framePosition = position;
+        if (lowEdge) {
+            framePosition = position + mouse;
+            frameExtent = extent - mouse;
+            if (frameExtent < minimal) {
+                framePosition = position + extent - minimal;
+                frameExtent = minimal;
+            }
+        } else if (highEdge) {
+            frameExtent = mouse;
+        } else {
+            frameExtent = extent;
+        }
+        frameExtent = std::max(minimal, std::min(resizable ? maximal : minimal, frameExtent));
+    };
+    axis(w->x, w->width, px, w->minimalWidth, w->maximalWidth, w->resizableX, (w->resizeEdges & BorderLeft) != 0,
+         (w->resizeEdges & BorderRight) != 0, w->dragX, w->dragWidth);
+    axis(w->y, w->height, py, w->minimalHeight, w->maximalHeight, w->resizableY, (w->resizeEdges & BorderTop) != 0,
+         (w->resizeEdges & BorderBottom) != 0, w->dragY, w->dragHeight);
+}
+
+YControl* YControl::FindShownModalWindow(YControl* window)
+{
+    auto guard = window->LockShared();
+    for (YControl* owned : window->ownedWindows)
+        if (owned->modal && owned->IsShownInTree())
+            return owned;
+    for (YControl* owned : window->ownedWindows)
+        if (YControl* found = FindShownModalWindow(owned))
+            return found;
+    return nullptr;
+}
+
+YControl* YControl::FindInnermostModalWindow(YControl* window)
+{
+    YControl* innermost = nullptr;
+    for (YControl* found = FindShownModalWindow(window); found != nullptr; found = FindShownModalWindow(found))
+        innermost = found;
+    return innermost;
+}
+
+YControl* YControl::FindBlockingModalWindow()
+{
+    auto guard = LockShared();
+    YControl* window = topWindow;
+    while (!window->modal && window->owner != nullptr)
+        window = window->owner;
+    return FindInnermostModalWindow(window);
+}
+
+void YControl::ActivateWindow()
+{
+    auto guard = LockShared();
+    YControl* blocking = FindBlockingModalWindow();
+    if (YWindowSystem* system = GetWindowSystem())
+        system->Activate(blocking != nullptr ? blocking : topWindow);
+}

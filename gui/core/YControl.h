@@ -231,6 +231,22 @@ public:
     void MoveWindowTo(const YVector2DT<int32_t>& point);
     void SetWindowPosition(const YVector2DT<int32_t>& point);
     bool IsWindowMaximized();
+    void SetWindowBounds(const YRectangle& rectangle);
+    void MaximizeWindow();
+    void RestoreWindow();
+    // Dispatches the pending messages, so that long operations stay responsive.
+    void PumpMessages();
+    // The drag frame for the mouse at (x, y) in the window while resizing by the drag edges.
+    void ComputeDragFrame(int32_t x, int32_t y);
+    // The first shown modal window among the owned windows, depth first; null when none.
+    static YControl* FindShownModalWindow(YControl* window);
+    // The innermost modal window shown above the window; null when none.
+    static YControl* FindInnermostModalWindow(YControl* window);
+    // The modal window that blocks this control's window, or null.
+    YControl* FindBlockingModalWindow();
+    bool IsNotBlockedByModal() { return FindBlockingModalWindow() == nullptr; }
+    // Activates the window, or the modal window that blocks it.
+    void ActivateWindow();
     // The maximal width when resizable horizontally, else the minimal one; the height alike.
     void GetMaximalTrackSize(int32_t& trackWidth, int32_t& trackHeight) const;
 

@@ -69,6 +69,10 @@ public:
     virtual void Minimize(YControl* window) = 0;
     virtual bool IsMaximized(YControl* window) = 0;
     virtual bool IsMinimized(YControl* window) = 0;
+    // From another thread than the GUI thread both only post their request to the window.
+    virtual void Show(YControl* window) = 0;
+    // Also holds back clicks for 100 ms, so the one that closed a popup stays with it.
+    virtual void Hide(YControl* window) = 0;
     virtual void Activate(YControl* window) = 0;
     // The window control in the foreground when it is one of this library's, else null.
     virtual YControl* GetForegroundControl() = 0;

@@ -334,6 +334,30 @@ bool YWindowSystemMSWindows::IsMinimized(YControl* window)
     return IsIconic(HandleOf(window)) != FALSE;
 }
 
+void YWindowSystemMSWindows::Show(YControl* window)
+{
+    if (GetCurrentThreadId() != guiThreadId) {
+        PostMessageW(HandleOf(window), ShowMessage, 0, 0);
+        return;
+    }
+    CountedOperation counted(this);
+    ShowWindow(HandleOf(window), SW_SHOWNORMAL);
+}
+
+void YWindowSystemMSWindows::Hide(YControl* window)
+{
+    const bool guiThread = GetCurrentThreadId() == guiThreadId;
+    if (guiThread) {
+        CountedOperation counted(this);
+        ShowWindow(HandleOf(window), SW_HIDE);
+    }
+    // The same clock on both sides, so the 32-bit wrap never swallows clicks.
+    if (owner != nullptr)
+        owner->hideTime.store(GetTickCount64() + 100);
+    if (!guiThread)
+        PostMessageW(HandleOf(window), HideMessage, 0, 0);
+}
+
 void YWindowSystemMSWindows::Activate(YControl* window)
 {
     CountedOperation counted(this);
@@ -591,7 +615,7 @@ LRESULT YWindowSystemMSWindows::WndProcMouse(WPARAM wParam, LPARAM lParam, YCont
                                              int32_t wheelDelta, bool freshState, bool)
 {
     return YBoundary<LRESULT>("WndProcMouse", 0, [&]() -> LRESULT {
-        if ((inputFlags & MouseInput) == 0)
+        if ((inputFlags & MouseInput) == 0 || !window->IsNotBlockedByModal())
             return 0;
         YSystemEvent event;
         event.type = type;
@@ -701,6 +725,15 @@ LRESULT CALLBACK YWindowSystemMSWindows::WindowProc(HWND window, UINT message, W
             DragAcceptFiles(window, control->acceptsDroppedFiles ? TRUE : FALSE);
             break;
         }
+        case WM_SETFOCUS:
+            control->ActivateWindow();
+            if (control->IsNotBlockedByModal()) {
+                YSystemEvent activation;
+                activation.type = YSystemEvent::Activation;
+                activation.active = 1;
+                control->DispatchEvent(&activation);
+            }
+            break;
         case WM_CLOSE:
             // A modal window's loop ends with its result unchanged.
             if (control->modal)

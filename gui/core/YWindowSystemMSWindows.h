@@ -81,6 +81,8 @@ public:
     void Minimize(YControl* window) override;
     bool IsMaximized(YControl* window) override;
     bool IsMinimized(YControl* window) override;
+    void Show(YControl* window) override;
+    void Hide(YControl* window) override;
     void Activate(YControl* window) override;
     YControl* GetForegroundControl() override;
     int32_t ProcessPendingMessages(int32_t unused) override;

@@ -351,6 +351,8 @@ public:
     void Minimize(YControl* window) override { natives.at(window).minimized = true; }
     bool IsMaximized(YControl* window) override { return natives.at(window).maximized; }
     bool IsMinimized(YControl* window) override { return natives.at(window).minimized; }
+    void Show(YControl* window) override { natives.at(window).visible = true; }
+    void Hide(YControl* window) override { natives.at(window).visible = false; }
     void Activate(YControl*) override { calls.push_back("activate"); }
     YControl* GetForegroundControl() override { return nullptr; }
     int32_t ProcessPendingMessages(int32_t) override { return 0; }

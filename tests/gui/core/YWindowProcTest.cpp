@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 namespace {
@@ -48,6 +49,7 @@ protected:
         handle = system->GetNativeHandle(window);
         ShowWindow(handle, SW_SHOWNORMAL);
         Drain();
+        window->events.clear();
     }
     ~YWindowProcTest() override { Win32Testing::UseSteadyClock(); }
 
@@ -225,6 +227,19 @@ TEST_F(YWindowProcTest, ResizingByOnePixelRecreatesTheBackBufferAndRepaintsEvery
     EXPECT_EQ(buffer.GetWidth(), 41);
     EXPECT_EQ(gui.style->painted, (std::vector<YControl*>{window, child}));
     EXPECT_EQ(Win32Presenting::SurfaceOf(handle).pixels[2 * 41 + 40] & 0xFFFFFFu, 0x112233u);
+}
+
+TEST_F(YWindowProcTest, ShowFromAWorkerWaitsForTheGuiThreadAndHideHoldsBackClicks)
+{
+    system->Hide(window);
+    EXPECT_FALSE(system->IsVisible(window));
+    EXPECT_EQ(gui.windows->hideTime.load(), GetTickCount64() + 100);
+    std::thread worker([&] { system->Show(window); });
+    worker.join();
+    EXPECT_FALSE(system->IsVisible(window));
+    EXPECT_EQ(system->loopCount, 0);
+    Drain();
+    EXPECT_TRUE(system->IsVisible(window));
 }
 
 TEST_F(YWindowProcTest, DrawingTheSameDragFrameTwiceLeavesTheScreenUnchanged)
