@@ -98,8 +98,10 @@ YControl::~YControl()
         Unlink();
         if (IsTopWindow()) {
             YWindows* windows = YWindows::Get();
-            if (nativeWindowRegistered && windows != nullptr)
+            if (nativeWindowRegistered && windows != nullptr) {
                 RemoveAll(windows->windows, this);
+                windows->UpdateFirstWindow();
+            }
             if (owner != nullptr)
                 RemoveAll(owner->ownedWindows, this);
             owner = nullptr;
@@ -444,6 +446,7 @@ void YControl::InitializeWindow(YControl* windowOwner, const YString& windowCapt
     }
     if (native)
         windows->windows.Add(this);
+    windows->UpdateFirstWindow();
     unhandledEventReceivers.Add(this);
 }
 

@@ -1,11 +1,11 @@
 #include "gui/core/YWindowSystemMSWindows.h"
 
-#include "gui/core/MessageLoopCounter.h"
 #include "core/YBoundary.h"
 #include "graphics/YGDIObject.h"
+#include "gui/core/MessageLoopCounter.h"
 #include "gui/core/YControl.h"
-#include "gui/core/YSystemEvent.h"
 #include "gui/core/YEvent.h"
+#include "gui/core/YSystemEvent.h"
 #include "gui/core/YWindows.h"
 #include "system/YLibrary.h"
 #include "system/YModule.h"
@@ -78,18 +78,41 @@ struct MouseMessage
 bool MouseMessageOf(UINT message, MouseMessage& mouse)
 {
     switch (message) {
-    case WM_MOUSEMOVE: mouse = {YSystemEvent::MouseMove, false, false}; return true;
-    case WM_LBUTTONDOWN: mouse = {YSystemEvent::LeftDown, false, true}; return true;
-    case WM_LBUTTONUP: mouse = {YSystemEvent::LeftUp, false, false}; return true;
-    case WM_LBUTTONDBLCLK: mouse = {YSystemEvent::LeftDoubleClick, false, true}; return true;
-    case WM_RBUTTONDOWN: mouse = {YSystemEvent::RightDown, false, true}; return true;
-    case WM_RBUTTONUP: mouse = {YSystemEvent::RightUp, false, false}; return true;
-    case WM_RBUTTONDBLCLK: mouse = {YSystemEvent::RightDoubleClick, false, true}; return true;
-    case WM_MBUTTONDOWN: mouse = {YSystemEvent::MiddleDown, false, true}; return true;
-    case WM_MBUTTONUP: mouse = {YSystemEvent::MiddleUp, false, false}; return true;
-    case WM_MBUTTONDBLCLK: mouse = {YSystemEvent::MiddleDoubleClick, false, true}; return true;
-    case WM_MOUSEWHEEL: mouse = {YSystemEvent::Wheel, true, false}; return true;
-    default: return false;
+    case WM_MOUSEMOVE:
+        mouse = {YSystemEvent::MouseMove, false, false};
+        return true;
+    case WM_LBUTTONDOWN:
+        mouse = {YSystemEvent::LeftDown, false, true};
+        return true;
+    case WM_LBUTTONUP:
+        mouse = {YSystemEvent::LeftUp, false, false};
+        return true;
+    case WM_LBUTTONDBLCLK:
+        mouse = {YSystemEvent::LeftDoubleClick, false, true};
+        return true;
+    case WM_RBUTTONDOWN:
+        mouse = {YSystemEvent::RightDown, false, true};
+        return true;
+    case WM_RBUTTONUP:
+        mouse = {YSystemEvent::RightUp, false, false};
+        return true;
+    case WM_RBUTTONDBLCLK:
+        mouse = {YSystemEvent::RightDoubleClick, false, true};
+        return true;
+    case WM_MBUTTONDOWN:
+        mouse = {YSystemEvent::MiddleDown, false, true};
+        return true;
+    case WM_MBUTTONUP:
+        mouse = {YSystemEvent::MiddleUp, false, false};
+        return true;
+    case WM_MBUTTONDBLCLK:
+        mouse = {YSystemEvent::MiddleDoubleClick, false, true};
+        return true;
+    case WM_MOUSEWHEEL:
+        mouse = {YSystemEvent::Wheel, true, false};
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -455,10 +478,8 @@ void YWindowSystemMSWindows::Quit()
 
 void YWindowSystemMSWindows::WakeGuiThread()
 {
-    YWindows* windows = owner;
-    HWND first = nullptr;
-    if (windows != nullptr && windows->windows.GetCount() > 0)
-        first = HandleOf(windows->windows[0]);
+    // Any thread: the window list itself belongs to the GUI thread.
+    HWND first = owner != nullptr ? owner->firstWindow.load() : nullptr;
     if (first != nullptr)
         PostMessageW(first, WakeMessage, 0, 0);
     else
@@ -689,8 +710,8 @@ LRESULT CALLBACK YWindowSystemMSWindows::WindowProc(HWND window, UINT message, W
             // A double click nobody took arrives as a second press.
             if (result == 0 && mouse.type >= YSystemEvent::LeftDoubleClick &&
                 mouse.type <= YSystemEvent::MiddleDoubleClick)
-                result = system->WndProcMouse(wParam, lParam, control, mouse.type - YSystemEvent::LeftDoubleClick,
-                                              0, true, true);
+                result = system->WndProcMouse(wParam, lParam, control, mouse.type - YSystemEvent::LeftDoubleClick, 0,
+                                              true, true);
             return;
         }
         switch (message) {

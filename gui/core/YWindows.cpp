@@ -1,7 +1,11 @@
 #include "gui/core/YWindows.h"
 
+#include "core/YBoundary.h"
+#include "gui/core/YControl.h"
+#include "gui/core/YControlInvalidator.h"
 #include "gui/core/YStyle.h"
 #include "gui/core/YWindowSystemMSWindows.h"
+#include "system/YLibrary.h"
 #include "system/YModule.h"
 
 YWindows::YWindows(YModule* owningModule, YStyle* style, YWindowSystem* system) : module(owningModule)
@@ -24,10 +28,37 @@ YWindows::YWindows(YModule* owningModule, YStyle* style, YWindowSystem* system) 
         throw;
     }
     hideTime = 0;
+    YControlInvalidatorThread& invalidation = YControlInvalidatorThread::Get();
+    invalidation.Start();
+    invalidation.SetPriority(YThread::Idle);
+    forceThread.owner = this;
+    forceThread.SetPriority(YThread::Low);
+    forceThread.Start();
 }
+
+namespace {
+
+// Asks the thread to stop, wakes it and waits for its end; while the library unloads, for at
+// most the termination wait.
+void StopThread(YThread& thread, const char* context)
+{
+    YBoundary(context, [&] {
+        if (YLibraryUnloading.load()) {
+            thread.Terminate();
+            return;
+        }
+        thread.RequestStop();
+        thread.Wait(-1);
+        thread.OnExited();
+    });
+}
+
+} // namespace
 
 YWindows::~YWindows()
 {
+    StopThread(YControlInvalidatorThread::Get(), "Destroying invalidator thread");
+    StopThread(forceThread, "Destroying force execute thread");
     delete defaultStyle;
     defaultStyle = nullptr;
     delete windowSystem;
@@ -56,4 +87,23 @@ bool YWindows::IsInputAllowed()
         return false;
     hideTime.store(0);
     return true;
+}
+
+void YWindows::UpdateFirstWindow()
+{
+    HWND first = nullptr;
+    if (windows.GetCount() > 0 && windowSystem != nullptr)
+        first = windowSystem->GetNativeHandle(windows[0]);
+    firstWindow.store(first);
+}
+
+int32_t YWindows::YForceExecuteEventsThread::Run()
+{
+    while (!IsStopRequested()) {
+        // Taken in one step, so that a request made during the wake is not lost.
+        if (force.exchange(0) != 0 && owner != nullptr && owner->windowSystem != nullptr)
+            owner->windowSystem->WakeGuiThread();
+        GetWakeSemaphore().Wait(Period);
+    }
+    return 0;
 }

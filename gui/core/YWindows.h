@@ -6,6 +6,7 @@
 #include "core/YObject.h"
 #include "core/YString.h"
 #include "platform/win32/windows.h"
+#include "system/YThread.h"
 
 #include <atomic>
 #include <cstdint>
@@ -18,8 +19,21 @@ class YWindowSystem;
 class YWindows : public YObject
 {
 public:
+    // Wakes the GUI thread within 10 ms of a request, so that posted events get delivered.
+    class YForceExecuteEventsThread : public YThread
+    {
+    public:
+        static constexpr int32_t Period = 10;
+        int32_t Run();
+        int32_t Thread() override { return Run(); }
+
+        YWindows* owner = nullptr;
+        std::atomic<uint8_t> force{0};
+    };
+
     // Owns the style and the window system it is given; a null window system makes the Win32
-    // one. Registers the window class.
+    // one. Registers the window class and starts the invalidation and force-execute threads;
+    // the destructor stops both (and waits for them) before the window system goes.
     YWindows(YModule* owningModule, YStyle* style, YWindowSystem* system);
     ~YWindows() override;
     YWindows(const YWindows&) = delete;
@@ -42,9 +56,17 @@ public:
     HMODULE libraryHandle = nullptr;
     // The standard cursor every control shows while set; -1 for none.
     int32_t forcedCursor = -1;
+    // Any thread: the force-execute thread wakes the GUI thread soon.
+    void RequestEventProcessing() { forceThread.force.store(1); }
+    // GUI thread, after each change of the window list: the handle WakeGuiThread posts to.
+    void UpdateFirstWindow();
+
     // False while the input-suppression time lies in the future; clears a past one.
     bool IsInputAllowed();
 
     // Milliseconds on the GetTickCount64 scale: the last native hide plus 100; 0 for none.
     std::atomic<uint64_t> hideTime{0};
+    // The native window of the first registered window, for other threads; null for none.
+    std::atomic<HWND> firstWindow{nullptr};
+    YForceExecuteEventsThread forceThread;
 };

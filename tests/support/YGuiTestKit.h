@@ -13,6 +13,7 @@
 #include "system/YModule.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -364,7 +365,8 @@ public:
     }
     void RunMessageLoop() override {}
     void Quit() override {}
-    void WakeGuiThread() override { calls.push_back("wake"); }
+    // From the force-execute thread.
+    void WakeGuiThread() override { ++wakes; }
     void InvalidateNative(YControl*, const RECT& r, uint8_t now) override
     {
         calls.push_back((now != 0 ? "invalidate " : "post invalidate ") + std::to_string(r.left) + " " +
@@ -396,6 +398,7 @@ public:
         calls.push_back("timer " + control->GetName().ToStdString() + " " + std::to_string(period));
     }
 
+    std::atomic<int32_t> wakes{0};
     YVector2DT<int32_t> cursor{0, 0};
     uint8_t inputState = 0;
 };

@@ -144,8 +144,8 @@ TEST_F(YControlDispatchTest, ResetRenderingTellsTheVisibleSubtreeAndTimersGoThro
     button->StopTimer();
     button->StartTimer(50);
     delete button;
-    EXPECT_EQ(system.calls, (std::vector<std::string>{"timer button 200", "timer button 0", "timer button 50",
-                                                      "timer button 0"}));
+    EXPECT_EQ(system.calls,
+              (std::vector<std::string>{"timer button 200", "timer button 0", "timer button 50", "timer button 0"}));
 }
 
 TEST_F(YControlDispatchTest, TheInnermostShownModalWindowBlocksAndIsActivated)
