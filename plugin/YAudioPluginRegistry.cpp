@@ -320,6 +320,7 @@ int32_t YAudioPlugin::AutomationUpdateRequestThread::Thread()
 {
     while (!IsStopRequested()) {
         YBoundary("YAudioPlugin::AutomationUpdateRequestThread::Thread", [&] {
+            plugin.RunPendingLatencyReport();
             plugin.OnAutomationUpdateTick();
             PostRequestIfPending();
         });

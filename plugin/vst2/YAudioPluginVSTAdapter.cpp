@@ -49,6 +49,7 @@ YAudioPluginVSTAdapter::YAudioPluginVSTAdapter(audioMasterCallback host, YAudioP
         plugin_->adapter = this;
 
         YAudioPlugin& p = *plugin_;
+        p.SetMaximumBlockSize(blockSize); // the SDK's until the host gives its own
         int32_t inputs = p.inputChannelNames.GetCount();
         int32_t outputs = p.outputChannelNames.GetCount();
         int32_t hostInputs = inputs;
@@ -113,6 +114,16 @@ void YAudioPluginVSTAdapter::setSampleRate(float rate)
     });
 }
 
+void YAudioPluginVSTAdapter::setBlockSize(VstInt32 frames)
+{
+    YBoundary("YAudioPluginVSTAdapter::setBlockSize", [&] {
+        AudioEffectX::setBlockSize(frames);
+        // Taken when the host resumes the plug-in, as it does after changing the size.
+        if (plugin_ != nullptr)
+            plugin_->SetMaximumBlockSize(frames);
+    });
+}
+
 void YAudioPluginVSTAdapter::processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames)
 {
     PerformProcessing(inputs, outputs, sampleFrames, true);
@@ -133,8 +144,11 @@ void YAudioPluginVSTAdapter::setParameter(VstInt32 index, float value)
     if (tSendingAdapter == this)
         return;
     YBoundary("YAudioPluginVSTAdapter::setParameter", [&] {
-        if (IsParameterIndex(index))
-            plugin_->SetParameter(index, value, false);
+        if (!IsParameterIndex(index))
+            return;
+        plugin_->SetParameter(index, value, false);
+        // Speed and Look-ahead move the latency: the host hears of it before its next block.
+        plugin_->UpdateLatency();
     });
 }
 
@@ -219,6 +233,8 @@ bool YAudioPluginVSTAdapter::GetPinProperties(const YStringList& names, VstInt32
     if (properties == nullptr || index < 0 || index >= names.GetCount())
         return false;
     CopyText(names[index], properties->label, kVstMaxLabelLen);
+    // Hosts with narrow strips show the short label: the name cut to its room.
+    CopyText(names[index], properties->shortLabel, kVstMaxShortLabelLen);
     switch (plugin_->channelsPerGroup) {
     case 1:
         properties->flags = kVstPinIsActive;
@@ -380,7 +396,7 @@ void YAudioPluginVSTAdapter::ReportLatency()
     if (plugin_ == nullptr)
         return;
     const int32_t latency = plugin_->GetTotalLatency();
-    YDebugReport("Latency: " + YString::FromInt(latency));
+    YDebugReport("Latency: ", latency);
     setInitialDelay(latency);
     ioChanged();
 }
@@ -470,11 +486,25 @@ void YAudioPluginVSTAdapter::PerformProcessing(float** inputs, float** outputs, 
     if (sampleFrames == 0 || outputs == nullptr || plugin_ == nullptr)
         return;
     YBoundary("YAudioPluginVSTAdapter::PerformProcessing", [&] {
+        plugin_->NoteAudioThread();
         PrepareProcessing();
         YAudioPlugin& p = *plugin_;
         const int32_t c = p.channelsPerGroup;
         if (PassesHostChannels(c, p.GetInputGroups(), p.GetOutputGroups())) {
-            p.ProcessBlock(inputs, outputs, sampleFrames, replacing);
+            // The pipeline points its table at its own copies of the inputs: the host's
+            // pointer array stays as the host made it.
+            float* ownInputs[YAudioPlugin::SlotCount];
+            float** table = nullptr;
+            if (inputs != nullptr) {
+                const int32_t count = std::clamp(p.inputChannelNames.GetCount(), 0, YAudioPlugin::SlotCount);
+                const int32_t used = std::min((count + YAudioPlugin::SlotsPerGroup - 1) / YAudioPlugin::SlotsPerGroup *
+                                                  YAudioPlugin::SlotsPerGroup,
+                                              static_cast<int32_t>(YAudioPlugin::SlotCount));
+                std::copy(inputs, inputs + count, ownInputs);
+                std::fill(ownInputs + count, ownInputs + used, nullptr);
+                table = ownInputs;
+            }
+            p.ProcessBlock(table, outputs, sampleFrames, replacing);
         } else {
             float* groupedInputs[YAudioPlugin::SlotCount];
             float* groupedOutputs[YAudioPlugin::SlotCount];
