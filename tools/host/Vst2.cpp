@@ -95,16 +95,7 @@ public:
         silence_.assign(static_cast<size_t>(maxBlock), 0.0f);
         UpdateTime(Transport{0, sampleRate});
     }
-    int Latency() override
-    {
-        // Effects often take a new latency only when resumed: restart as hosts do before playing.
-        if (changed_ && on_) {
-            Suspend();
-            Resume();
-        }
-        changed_ = false;
-        return effect_->initialDelay;
-    }
+    int Latency() override { return effect_->initialDelay; }
 
     std::string Display(uint32_t id, double normalised) override
     {
