@@ -32,9 +32,9 @@ std::string Narrow(const YString& text)
     const YString description = YGetLastErrorText();
     YFormatter formatter(YTranslate(pattern));
     if (first)
-        formatter.Arg(*first);
+        formatter.Arg(YPath::ToDisplay(*first));
     if (second)
-        formatter.Arg(*second);
+        formatter.Arg(YPath::ToDisplay(*second));
     YString message = formatter.ToString();
     if (!description.IsEmpty()) {
         message.Append(" ");

@@ -73,6 +73,7 @@ YAudioPluginVSTAdapter::YAudioPluginVSTAdapter(audioMasterCallback host, YAudioP
         setNumInputs(hostInputs);
         setNumOutputs(outputs);
         setUniqueID(UniqueID);
+        cEffect.version = YPluginVersionNumber;
         isSynth(p.midiInputWanted != 0 && inputs == 0);
 
         ReportLatency();

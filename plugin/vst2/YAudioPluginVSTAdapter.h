@@ -8,6 +8,7 @@
 #include "platform/vst2/audioeffectx.h"
 #include "plugin/YAudioPlugin.h"
 #include "plugin/YPluginInstances.h"
+#include "plugin/YPluginVersion.h"
 #include "system/YByteArray.h"
 #include "system/YSync.h"
 
@@ -55,7 +56,8 @@ public:
     bool getEffectName(char* text) override;
     bool getVendorString(char* text) override;
     bool getProductString(char* text) override;
-    VstInt32 getVendorVersion() override { return 1; }
+    // The VST 3 class's version, as a VST 2 number.
+    VstInt32 getVendorVersion() override { return YPluginVersionNumber; }
     VstInt32 canDo(char* text) override;
     void process(float** inputs, float** outputs, VstInt32 sampleFrames) override;
 
