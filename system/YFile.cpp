@@ -523,3 +523,14 @@ bool YFileList::Accept(const YFileListEntry& entry) const
         return true;
     return Filters->Admits(YPath::GetExtension(entry.Name));
 }
+
+YFileLock::YFileLock(const YString& path)
+{
+    if (!path.IsEmpty())
+        descriptor_ = Win32FileExt::AcquireAdvisoryLock(Wide(path).c_str());
+}
+
+YFileLock::~YFileLock()
+{
+    Win32FileExt::ReleaseAdvisoryLock(descriptor_);
+}
