@@ -52,7 +52,8 @@ YAudioPlugin::~YAudioPlugin()
 {
     delete editor;
     editor = nullptr;
-    delete automationUpdateThread;
+    // Left alive, never freed under its body, when it will not end while the library unloads.
+    YThread::StopAndDelete(automationUpdateThread);
     automationUpdateThread = nullptr;
     ReleaseAutomationAdapters();
     for (int32_t slot = 0; slot < SlotCount; ++slot) {
