@@ -135,8 +135,6 @@ void YAudioPlugin::InitProcessing()
         processedOutputChannels = GetProcessedOutputChannels();
         const int32_t n = std::clamp(std::max(inputChannels, outputChannels), 0, SlotsPerGroup);
         const int32_t groups = std::clamp(std::max(GetInputGroups(), GetOutputGroups()), 0, SlotCount / SlotsPerGroup);
-        const int32_t bypassGroups =
-            std::clamp(std::min(GetInputGroups(), GetOutputGroups()), 0, SlotCount / SlotsPerGroup);
 
         // Blocks up to the host's declared maximum find their buffers made.
         SizeBlockBuffers();
@@ -149,26 +147,8 @@ void YAudioPlugin::InitProcessing()
                 resamplers[slot]->SetMaximumBlockSize(resamplerBlockSize);
             }
 
-        const int32_t latency = GetLatency();
-        if (processedChannelCount < 2) {
-            for (YArrayQueue<float>& queue : monoDelayQueues)
-                RefillWithZeros(queue, latency);
-            monoDelayLatency = latency;
-        } else if (channelModeActive == 7 && activeEnableCount != n) {
-            for (int32_t g = 0; g < groups; ++g)
-                for (int32_t c = 0; c < n; ++c)
-                    RefillWithZeros(surroundQueues[g * SlotsPerGroup + c], latency);
-        }
-
-        for (int32_t g = 0; g < bypassGroups; ++g)
-            for (int32_t c = 0; c < n; ++c)
-                RefillWithZeros(auditionQueues[g * SlotsPerGroup + c], latency);
-
         totalLatency = GetTotalLatency();
-        if (totalLatency > 0)
-            for (int32_t g = 0; g < bypassGroups; ++g)
-                for (int32_t c = 0; c < n; ++c)
-                    BringToSize(bypassQueues[g * SlotsPerGroup + c], totalLatency);
+        SizeDelayQueues(true);
     });
 }
 
@@ -235,25 +215,37 @@ void YAudioPlugin::FollowLatency(int32_t total)
     if (total == totalLatency)
         return;
     totalLatency = total;
+    SizeDelayQueues(false);
+}
+
+void YAudioPlugin::SizeDelayQueues(bool restart)
+{
+    const auto size = [restart](YArrayQueue<float>& queue, int32_t n) {
+        if (restart)
+            RefillWithZeros(queue, n);
+        else
+            BringToSize(queue, n);
+    };
     const int32_t n = std::clamp(std::max(inputChannels, outputChannels), 0, SlotsPerGroup);
     const int32_t groups = std::clamp(std::max(GetInputGroups(), GetOutputGroups()), 0, SlotCount / SlotsPerGroup);
     const int32_t bypassGroups = std::clamp(std::min(GetInputGroups(), GetOutputGroups()), 0, SlotCount / SlotsPerGroup);
     const int32_t latency = GetLatency();
-    if (processedChannelCount < 2 && monoDelayLatency != latency) {
+    if (processedChannelCount < 2) {
         for (YArrayQueue<float>& queue : monoDelayQueues)
-            BringToSize(queue, latency);
+            size(queue, latency);
         monoDelayLatency = latency;
     } else if (channelModeActive == 7 && activeEnableCount != n) {
         for (int32_t g = 0; g < groups; ++g)
             for (int32_t c = 0; c < n; ++c)
-                BringToSize(surroundQueues[g * SlotsPerGroup + c], latency);
+                size(surroundQueues[g * SlotsPerGroup + c], latency);
     }
     for (int32_t g = 0; g < bypassGroups; ++g)
         for (int32_t c = 0; c < n; ++c) {
             const int32_t slot = g * SlotsPerGroup + c;
-            BringToSize(auditionQueues[slot], latency);
-            if (total > 0)
-                BringToSize(bypassQueues[slot], total);
+            size(auditionQueues[slot], latency);
+            // With a total latency of 0 bypass copies and the queues are left as they are.
+            if (totalLatency > 0)
+                BringToSize(bypassQueues[slot], totalLatency);
         }
 }
 

@@ -454,6 +454,10 @@ private:
     // Under the processing-data lock: the delay queues follow a latency that changed
     // without a new set-up.
     void FollowLatency(int32_t total);
+    // Sizes the delay queues of unprocessed channels, the audition difference and bypass for
+    // the effect's and the total latency: a new set-up restarts them from zeros, a latency
+    // change keeps what they hold.
+    void SizeDelayQueues(bool restart);
     // Under the processing-data lock, at the end of a block: marks a latency that changed
     // by another way than the host's parameter calls (the editor, presets, MIDI).
     void MarkChangedLatency();
