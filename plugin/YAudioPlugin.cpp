@@ -138,7 +138,7 @@ void YAudioPlugin::InitProcessing()
 
         // Blocks up to the host's declared maximum find their buffers made.
         SizeBlockBuffers();
-        resamplerBlockSize = std::max(resamplerBlockSize, std::min(maximumBlockSize, MaximumPreparedBlockSize));
+        resamplerBlockSize = std::max(resamplerBlockSize, std::min(GetMaximumBlockSize(), MaximumPreparedBlockSize));
         for (int32_t g = 0; g < groups; ++g)
             for (int32_t c = 0; c < n; ++c) {
                 const int32_t slot = g * SlotsPerGroup + c;

@@ -180,7 +180,7 @@ public:
     // The largest block the host declares (its maximum block size); InitProcessing sizes
     // the block buffers for it so that no block up to it allocates.
     void SetMaximumBlockSize(int32_t n);
-    int32_t GetMaximumBlockSize() const { return maximumBlockSize; }
+    int32_t GetMaximumBlockSize() const { return maximumBlockSize.load(std::memory_order_relaxed); }
     // Largest declared block the buffers are sized for ahead; a larger one grows them.
     static constexpr int32_t MaximumPreparedBlockSize = 65536;
     // Applies the channel mode around Process, splits the block into sub-blocks and ramps
@@ -370,7 +370,7 @@ public:
     // The plug-in's copies of the host's inputs, which take the denormal offset: the host's
     // input memory is only read.
     YArray<float> inputCopies[SlotCount];
-    int32_t maximumBlockSize = 0;
+    std::atomic<int32_t> maximumBlockSize{0}; // set by the host's thread, read by set-up
     int32_t maxBlockLength = 2147483647;
     int32_t interpolationBlockLength = 256;
     // Channel modes: requested by the adapter, made active by InitProcessing.

@@ -88,12 +88,12 @@ void YAudioPlugin::PrepareChannelPointers(float** table, int32_t connected, int3
 
 void YAudioPlugin::SetMaximumBlockSize(int32_t n)
 {
-    maximumBlockSize = std::max(n, 0);
+    maximumBlockSize.store(std::max(n, 0), std::memory_order_relaxed);
 }
 
 void YAudioPlugin::SizeBlockBuffers()
 {
-    const int32_t n = std::min(maximumBlockSize, MaximumPreparedBlockSize);
+    const int32_t n = std::min(GetMaximumBlockSize(), MaximumPreparedBlockSize);
     if (n <= 0)
         return;
     GrowZeroed(silenceBuffer, n);
