@@ -1,10 +1,10 @@
 #include "core/YPath.h"
 
 #include "core/YCharClass.h"
-#include "system/YFile.h"
 #include "platform/win32/errors.h"
 #include "platform/win32/wpath.h"
 #include "platform/win32/wtext.h"
+#include "system/YFile.h"
 
 namespace {
 

@@ -179,8 +179,7 @@ int32_t YAudioPlugin::GetTotalLatency()
 bool YAudioPlugin::OnAudioThread() const
 {
     const std::thread::id self = std::this_thread::get_id();
-    return self == audioThread.load(std::memory_order_relaxed) &&
-           self != controlThread.load(std::memory_order_relaxed);
+    return self == audioThread.load(std::memory_order_relaxed) && self != controlThread.load(std::memory_order_relaxed);
 }
 
 void YAudioPlugin::UpdateLatency()
@@ -228,7 +227,8 @@ void YAudioPlugin::SizeDelayQueues(bool restart)
     };
     const int32_t n = std::clamp(std::max(inputChannels, outputChannels), 0, SlotsPerGroup);
     const int32_t groups = std::clamp(std::max(GetInputGroups(), GetOutputGroups()), 0, SlotCount / SlotsPerGroup);
-    const int32_t bypassGroups = std::clamp(std::min(GetInputGroups(), GetOutputGroups()), 0, SlotCount / SlotsPerGroup);
+    const int32_t bypassGroups =
+        std::clamp(std::min(GetInputGroups(), GetOutputGroups()), 0, SlotCount / SlotsPerGroup);
     const int32_t latency = GetLatency();
     if (processedChannelCount < 2) {
         for (YArrayQueue<float>& queue : monoDelayQueues)

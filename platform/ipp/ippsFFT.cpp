@@ -35,7 +35,8 @@ bool PlannerIsOurOwn()
     Dl_info ours{};
     Dl_info planner{};
     return ::dladdr(reinterpret_cast<const void*>(&PlannerIsOurOwn), &ours) != 0 &&
-           ::dladdr(reinterpret_cast<const void*>(&fftwf_cleanup), &planner) != 0 && ours.dli_fbase == planner.dli_fbase;
+           ::dladdr(reinterpret_cast<const void*>(&fftwf_cleanup), &planner) != 0 &&
+           ours.dli_fbase == planner.dli_fbase;
 }
 
 // FFTW keeps its planner (some 1,300 blocks) until it is told to forget it. A copy linked into

@@ -280,7 +280,6 @@ std::mutex g_tlsMutex;
 std::vector<DWORD> g_tlsFree;
 DWORD g_tlsNext = 0;
 
-
 TlsChunk* ChunkOf(DWORD index)
 {
     if (index >= kTlsChunkSize * kTlsMaxChunks)

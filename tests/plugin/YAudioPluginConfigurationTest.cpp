@@ -375,7 +375,8 @@ TEST_F(YAudioPluginConfiguration, TwoProcessesChangingAtOnceLoseNoChange)
     int lost = 0;
     for (const char* prefix : {"Parent", "Child"})
         for (int i = 0; i < kChanges; ++i)
-            if (!item.HasAttribute(YString::CopyFromAnsi(("DefaultSize" + std::string(prefix) + std::to_string(i)).c_str())))
+            if (!item.HasAttribute(
+                    YString::CopyFromAnsi(("DefaultSize" + std::string(prefix) + std::to_string(i)).c_str())))
                 ++lost;
     EXPECT_EQ(lost, 0);
 }
