@@ -213,8 +213,7 @@ public:
             return;
         PClassInfo info;
         for (int32 index = 0; index < factory_->countClasses(); ++index)
-            if (factory_->getClassInfo(index, &info) == kResultOk &&
-                std::strcmp(info.category, kVstAudioEffectClass) == 0)
+            if (factory_->getClassInfo(index, &info) == kResultOk && std::strcmp(info.category, kVstAudioEffectClass) == 0)
                 if (factory_->createInstance(info.cid, IComponent::iid, reinterpret_cast<void**>(&component)) !=
                     kResultOk)
                     component = nullptr;
