@@ -1,6 +1,7 @@
 #include "platform/win32/handle.h"
 
 #include "platform/win32/errors.h"
+#include "platform/win32/module.h"
 
 #include <atomic>
 #include <cstdint>
@@ -35,10 +36,6 @@ struct Chunk
     Slot slots[ChunkSize];
 };
 
-// Set when the table goes: handles closed later by static destructors of other units find
-// no table and change nothing.
-constinit std::atomic<bool> g_tableGone{false};
-
 struct Table
 {
     std::mutex mutex; // the free list, the slot count and chunk creation
@@ -50,21 +47,41 @@ struct Table
     Table() = default;
     Table(const Table&) = delete;
     Table& operator=(const Table&) = delete;
-    // Goes with the library, so that a host that unloads it keeps no table behind.
     ~Table()
     {
-        g_tableGone.store(true);
         for (std::atomic<Chunk*>& chunk : chunks)
-            delete chunk.exchange(nullptr);
+            delete chunk.load();
     }
 };
+
+// Set when the table goes: handles closed later by static destructors of other units find
+// no table and change nothing.
+constinit std::atomic<bool> g_tableGone{false};
+constinit std::atomic<Table*> g_table{nullptr};
 
 // Null once the table is gone.
 Table* TheTable()
 {
-    static Table table;
-    return g_tableGone.load(std::memory_order_acquire) ? nullptr : &table;
+    static Table* const table = [] {
+        Table* made = new Table();
+        g_table.store(made);
+        return made;
+    }();
+    return g_tableGone.load(std::memory_order_acquire) ? nullptr : table;
 }
+
+// The table goes with a library, so that a host that unloads it keeps no table behind. A
+// program keeps its table through its exit, while its other threads may still use handles.
+struct TableRelease
+{
+    ~TableRelease()
+    {
+        if (Win32Module::InMainProgram(&g_tableGone))
+            return;
+        g_tableGone.store(true);
+        delete g_table.exchange(nullptr);
+    }
+} g_tableRelease;
 
 Slot* SlotAt(Table& table, uint32_t index)
 {

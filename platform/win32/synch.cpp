@@ -1,6 +1,7 @@
 #include "platform/win32/synch.h"
 
 #include "platform/win32/errors.h"
+#include "platform/win32/module.h"
 
 #include <pthread.h>
 #include <sched.h>
@@ -170,9 +171,10 @@ public:
     ThreadRecordKey() { made_ = pthread_key_create(&key_, &EndThreadRecord) == 0; }
     ~ThreadRecordKey()
     {
-        g_recordKeyGone.store(true);
-        if (!made_)
+        // A program's threads end with it: their key stays.
+        if (!made_ || Win32Module::InMainProgram(&g_recordKeyGone))
             return;
+        g_recordKeyGone.store(true);
         // The unloading thread's own record goes now.
         pthread_setspecific(key_, nullptr);
         EndThreadRecord(t_record);
@@ -267,11 +269,13 @@ struct TlsChunk
 
 std::atomic<TlsChunk*> g_tlsChunks[kTlsMaxChunks] = {};
 
-// The chunks go with the library; a slot looked at after that is no slot.
+// The chunks go with a library; a slot looked at after that is no slot. A program keeps them.
 struct TlsChunksRelease
 {
     ~TlsChunksRelease()
     {
+        if (Win32Module::InMainProgram(g_tlsChunks))
+            return;
         for (std::atomic<TlsChunk*>& chunk : g_tlsChunks)
             delete chunk.exchange(nullptr);
     }
