@@ -52,9 +52,7 @@ YAudioPlugin::~YAudioPlugin()
 {
     delete editor;
     editor = nullptr;
-    // Left alive, never freed under its body, when it will not end while the library unloads.
-    YThread::StopAndDelete(automationUpdateThread);
-    automationUpdateThread = nullptr;
+    StopAutomationUpdateThread();
     ReleaseAutomationAdapters();
     for (int32_t slot = 0; slot < SlotCount; ++slot) {
         if (ownsResampler[slot] != 0)

@@ -230,6 +230,9 @@ public:
     void OnAutomationUpdateRequest();
     // Starts the automation-update thread at the lowest priority (once).
     void StartAutomationUpdateThread();
+    // Ends it through YThread::StopAndDelete; a derived plug-in calls it first thing in its
+    // destructor, so that the thread's passes never reach a half-destroyed plug-in.
+    void StopAutomationUpdateThread();
     int32_t GetAutomationAdapterCount() const { return automationAdapters.GetCount(); }
     AutomationAdapter* GetAutomationAdapter(int32_t index) const { return automationAdapters[index]; }
     int32_t GetPendingEditorUpdateCount() const { return pendingEditorUpdateCount.load(std::memory_order_relaxed); }
