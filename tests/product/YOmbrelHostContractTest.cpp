@@ -166,6 +166,31 @@ TEST(YOmbrelHostContract, Vst2ChangeOnTheAudioThreadIsReportedFromAnother)
     EXPECT_EQ(instance.effect->initialDelay, 300);
 }
 
+TEST(YOmbrelHostContract, Vst3ChangeOnTheAudioThreadIsReportedFromAnother)
+{
+    const Library library(YOMBREL_VST3_PLUGIN_PATH);
+    ASSERT_NE(library.handle, nullptr) << ::dlerror();
+    Vst3Instance instance(library);
+    ASSERT_TRUE(instance.Ready());
+    const Steinberg::Vst::ParamID lookAhead = instance.Id(u"General - Look-ahead");
+    const Steinberg::Vst::ParamID speed = instance.Id(u"Advanced - Speed");
+    ASSERT_TRUE(instance.Prepare(kRate, kBlock));
+    Buffers buffers;
+    instance.QueueChange(speed, 0.5, 0);
+    instance.QueueChange(lookAhead, 0.0, 0);
+    ASSERT_EQ(instance.Process(buffers, kBlock), Steinberg::kResultOk);
+    instance.handler.restartFlags = 0;
+    std::thread([&] {
+        instance.QueueChange(lookAhead, 0.25, 0);
+        instance.Process(buffers, kBlock);
+    }).join();
+    // The plug-in's own thread tells the host; it wakes at once and runs at least every 100 ms.
+    for (int i = 0; i < 500 && instance.handler.restartFlags == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_NE(instance.handler.restartFlags & Steinberg::Vst::kLatencyChanged, 0);
+    EXPECT_EQ(instance.processor->getLatencySamples(), 300u);
+}
+
 TEST(YOmbrelHostContract, TheHostsInputMemoryIsOnlyRead)
 {
     // Zeros and tiny values: the denormal offset would change their bits.
