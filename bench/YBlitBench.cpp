@@ -1,9 +1,11 @@
 // Editor-sized blits through the bitmap drawer: a 500 x 300 block one to one and stretched
 // two times from 250 x 150, with Copy and Alphablend, into a plain bitmap (the software
-// kernels) and into a DIB section (the GDI routes). Counted in frames per second.
+// kernels) and into a DIB section (the GDI routes); and a 16 x 16 tile blended over the same
+// block through GDI in its three tilings. Counted in frames per second.
 #include <benchmark/benchmark.h>
 
 #include "graphics/YBitmap.h"
+#include "graphics/YDIBSection.h"
 #include "graphics/YDrawerToYBitmap.h"
 
 namespace {
@@ -58,5 +60,31 @@ BENCHMARK(BM_DrawerBlit)
     ->Args({Copy, 1, 1})
     ->Args({Alphablend, 0, 1})
     ->Args({Alphablend, 1, 1});
+
+// range(0): the tiling (YWin32DC::Tiling).
+void BM_AlphaBlendTiled(benchmark::State& state)
+{
+    constexpr int32_t Tile = 16;
+    void* targetBits = nullptr;
+    void* tileBits = nullptr;
+    YSysBitmap target(CreateDIBSection32(Width, Height, targetBits), true);
+    YSysBitmap tile(CreateDIBSection32(Tile, Tile, tileBits), true);
+    auto* pixels = static_cast<uint32_t*>(tileBits);
+    for (int32_t i = 0; i < Tile * Tile; ++i)
+        pixels[i] = i % 3 == 0 ? 0x80404040u : 0xFF102030u; // premultiplied
+    YWin32DC to = target.CreateDC();
+    YWin32DC from = tile.CreateDC();
+    const auto tiling = static_cast<YWin32DC::Tiling>(state.range(0));
+    for (auto _ : state) {
+        to.AlphaBlendTiled(0, 0, Width - 1, Height - 1, from, 0, 0, Tile - 1, Tile - 1, 200, true, tiling);
+        benchmark::ClobberMemory();
+    }
+    to.Deselect(target);
+    from.Deselect(tile);
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * Width * Height);
+}
+
+BENCHMARK(BM_AlphaBlendTiled)->ArgName("tiling")->Arg(0)->Arg(1)->Arg(2);
 
 } // namespace

@@ -149,8 +149,16 @@ void YKeywordTableData::BuildLocked()
 
 int32_t YKeywordTableData::Find(const YString& name)
 {
-    if (name.IsEmpty() || count_ <= 0)
+    if (name.IsEmpty())
         return 0;
+    const int32_t index = IndexOf(name);
+    return index < 0 ? 0 : index;
+}
+
+int32_t YKeywordTableData::IndexOf(const YString& name)
+{
+    if (count_ <= 0)
+        return -1;
     Build();
     int32_t a = Bucket(Hash(name), count_);
     while (a != count_) {
@@ -160,5 +168,5 @@ int32_t YKeywordTableData::Find(const YString& name)
             return i;
         a = next_[a];
     }
-    return 0;
+    return -1;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Keyword tables: the member names of an enumeration in member order, with a small chained
 // hash over them that is built on the first lookup. Lookups ignore the case of A-Z (and
-// accents); a name that is not in the table answers 0, the first member.
+// accents); Find answers 0, the first member, for a name that is not in the table, IndexOf
+// answers -1.
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -21,6 +22,9 @@ public:
     // The member index of the name; 0 when no name matches or the name is empty. Builds the
     // table on the first call (safe when several threads make it at once).
     int32_t Find(const YString& name);
+    // The member index of the name, or -1 when no name matches (the empty name matches only
+    // an empty entry). For parsers that must tell the first member from a bad name.
+    int32_t IndexOf(const YString& name);
     // Borrows the name at the index (no copy); a null entry gives "". The index is not tested.
     YString NameAt(int32_t index) const;
     // The hash of the name under the current prefix length (before reduction to a bucket).
@@ -67,6 +71,7 @@ class YKeywordTable
 {
 public:
     static int32_t Find(const YString& name) { return YKeywordTableOf<E>::Get().Find(name); }
+    static int32_t IndexOf(const YString& name) { return YKeywordTableOf<E>::Get().IndexOf(name); }
     static YString NameAt(int32_t index) { return YKeywordTableOf<E>::Get().NameAt(index); }
     static int32_t Hash(const YString& name) { return YKeywordTableOf<E>::Get().Hash(name); }
     static void Build() { YKeywordTableOf<E>::Get().Build(); }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "YFuzzCheck.h"
 #include "core/YObject.h"
 #include "graphics/YBitmap.h"
 #include "system/YMemoryStream.h"
@@ -14,14 +15,6 @@
 #include <zlib.h>
 
 namespace {
-
-void Check(bool condition, const char* what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "round trip failed: %s\n", what);
-        std::abort();
-    }
-}
 
 // Images above this many pixels are legal but only slow the search down.
 constexpr uint64_t MaxPixels = uint64_t{1} << 22;
@@ -83,24 +76,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         first.ReadPNG(input);
     } catch (const YException& e) {
-        Check(e.GetCode() == 0, "a PNG failure carries a code other than 0");
+        YFuzzCheck(e.GetCode() == 0, "a PNG failure carries a code other than 0");
         return 0;
     }
-    Check(first.GetWidth() > 0 && first.GetHeight() > 0, "an accepted image is empty");
+    YFuzzCheck(first.GetWidth() > 0 && first.GetHeight() > 0, "an accepted image is empty");
 
     YMemoryStream written;
     try {
         first.WritePNG(written);
     } catch (const YException&) {
-        Check(false, "writing an accepted image failed");
+        YFuzzCheck(false, "writing an accepted image failed");
     }
     written.Seek(0, YStreamOrigin::Begin);
     YBitmap second;
     try {
         second.ReadPNG(written);
     } catch (const YException&) {
-        Check(false, "the written image does not load");
+        YFuzzCheck(false, "the written image does not load");
     }
-    Check(SameImage(first, second), "the written image holds other pixels");
+    YFuzzCheck(SameImage(first, second), "the written image holds other pixels");
     return 0;
 }

@@ -56,15 +56,7 @@ YBaseBitmap::~YBaseBitmap()
 
 void YBaseBitmap::ClearAttachments()
 {
-    for (YBitmapAttachment& entry : attachments_) {
-        if (entry.key == -1)
-            continue;
-        entry.key = -1;
-        if (entry.kind == 2 && entry.object)
-            delete entry.object;
-        entry.object = nullptr;
-        entry.kind = 0;
-    }
+    attachments_.Empty();
 }
 
 YBitmap::YBitmap() = default;
@@ -303,6 +295,46 @@ bool YBitmap::FromSysBitmap(YSysBitmap* bitmap)
         anyAlpha = colours[i].alpha != 0;
     if (!anyAlpha)
         SetAlpha(255);
+    return true;
+}
+
+bool YBitmap::FromIcon(HICON icon)
+{
+    Free();
+    ICONINFO info{};
+    if (!GetIconInfo(icon, &info))
+        return false;
+    // GetIconInfo hands out copies of both bitmaps: delete each once, on every way out.
+    struct Copies
+    {
+        ICONINFO& info;
+        ~Copies()
+        {
+            if (info.hbmColor)
+                DeleteObject(info.hbmColor);
+            if (info.hbmMask)
+                DeleteObject(info.hbmMask);
+        }
+    } copies{info};
+    YSysBitmap colour(info.hbmColor, false);
+    if (!info.hbmColor || !FromSysBitmap(&colour))
+        return false;
+    int32_t maskWidth = 0;
+    int32_t maskHeight = 0;
+    int32_t stride = 0;
+    uint8_t* mask = ReadDIBits(info.hbmMask, maskWidth, maskHeight, stride, 1);
+    if (!mask) {
+        Free();
+        return false;
+    }
+    // Only where mask and colour overlap: a mask of another size leaves the rest as read.
+    for (int32_t y = 0; y < std::min(height_, maskHeight); ++y) {
+        const uint8_t* row = mask + static_cast<size_t>(y) * static_cast<size_t>(stride);
+        for (int32_t x = 0; x < std::min(width_, maskWidth); ++x)
+            if (row[x] != 0)
+                PixelAt(x, y).alpha = 0;
+    }
+    YMemoryRelease(mask);
     return true;
 }
 

@@ -4,6 +4,7 @@
 // premultiplied GDI copy for AlphaBlend, and the pens of the line operations. Also the
 // per-pixel steps of every pixel operation and the clip helpers the kernels share.
 #include "core/YObject.h"
+#include "graphics/YAttachmentTable.h"
 #include "graphics/YColor.h"
 #include "graphics/YColorOp.h"
 #include "graphics/YGDIObject.h"
@@ -14,22 +15,14 @@
 #include <cstdint>
 #include <emmintrin.h>
 
+class YAlphaMask;
+class YResourceEntry;
 class YStream;
-
-// One entry of a bitmap's attachment table; kind 2 means the bitmap owns the object.
-struct YBitmapAttachment
-{
-    int32_t key = -1;
-    int32_t kind = 0;
-    YObject* object = nullptr;
-};
 
 // What a 32-bit bitmap and an alpha mask share: size, clip rectangle, attachments.
 class YBaseBitmap : public YObject
 {
 public:
-    static constexpr int32_t AttachmentCount = 8;
-
     YBaseBitmap() = default;
     YBaseBitmap(const YBaseBitmap&) = delete;
     YBaseBitmap& operator=(const YBaseBitmap&) = delete;
@@ -38,7 +31,7 @@ public:
     int32_t GetWidth() const { return width_; }
     int32_t GetHeight() const { return height_; }
     const YRectangle& GetClipRectangle() const { return clip_; }
-    YBitmapAttachment* GetAttachments() { return attachments_; }
+    YAttachment* GetAttachments() { return attachments_.entries; }
 
     // Frees every used entry, deleting the objects of kind 2.
     void ClearAttachments();
@@ -49,7 +42,7 @@ protected:
     YRectangle clip_;
 
 private:
-    YBitmapAttachment attachments_[AttachmentCount];
+    YAttachmentTable attachments_;
 };
 
 // One 16 x 16 tile of an alpha mask: a uniform coverage or a block of 256 coverage bytes.
@@ -77,6 +70,8 @@ public:
     ~YBitmap() override;
 
     virtual void CopyFrom(const YBitmap& other);
+    // Sizes the mask like the bitmap and stores every pixel's alpha as its coverage.
+    virtual void ExtractAlphaMask(YAlphaMask& mask) const;
     virtual YSysBitmap* CreateSysBitmap();
     virtual YSysBitmap* CreatePremultipliedSysBitmap();
     virtual void FreePremultipliedSysBitmap();
@@ -86,6 +81,30 @@ public:
     // Palette mode with 256 entries copied from palette; the indices live in an 8-bit DIB
     // section when its rows need no padding (width a multiple of 4), else in the block.
     void CreatePalette(int32_t width, int32_t height, const YColor* palette);
+
+    // Scales the whole picture to the size (bilinear, Copy); the result lives in a DIB section.
+    void Resize(int32_t width, int32_t height);
+    // Creates this bitmap at the size with a DIB section and stretches the whole source over
+    // it. A palette source is converted to 32-bit pixels first.
+    void ResizeFrom(YBitmap& source, int32_t width, int32_t height);
+    // A palette bitmap becomes the same picture in 32-bit pixels, in a DIB section when it had
+    // one, keeping its clip rectangle; other bitmaps stay as they are. The blit and stretch
+    // kernels read 4-byte pixels, so their palette sources come through here.
+    void ConvertToPixels32();
+    // The icon's colour bitmap with alpha 0 wherever its mask is set; false when GDI cannot
+    // give the icon's bitmaps or read them.
+    bool FromIcon(HICON icon);
+
+    // Colour filters over every pixel, or every palette entry. Colorize: the colour's hue with
+    // each pixel's saturation and value; Tint: its hue and saturation with each pixel's value;
+    // both blended by the colour's alpha. AdjustSaturation: saturation S becomes
+    // offset + S x factor. Alpha is never changed.
+    void Colorize(YColor colour);
+    void Tint(YColor colour);
+    void AdjustSaturation(int32_t offset, float factor);
+    // (contrast x (d - 127)) / 255 + brightness + 127 per channel inside the clip rectangle;
+    // contrast 255 and brightness 0 change nothing. 32-bit bitmaps only.
+    void AdjustContrast(int32_t contrast, int32_t brightness);
 
     // Marks the bitmap empty without freeing (its buffers were handed on).
     void Reset();
@@ -162,6 +181,15 @@ public:
     // PNG through libpng; failures throw YException (code 0).
     void ReadPNG(YStream& stream);
     void WritePNG(YStream& stream);
+    void LoadPNG(const YString& fileName);
+    void SavePNG(const YString& fileName);
+    // TGA: true colour of 8, 16, 24 or 32 bits (in a DIB section when system is set) or
+    // colour-mapped with up to 256 entries of 24 or 32 bits (palette mode), raw or run-length
+    // encoded, always top first afterwards. Failures throw YException (code 256) and leave the
+    // bitmap as far as the read came.
+    void ReadTGA(YStream& stream, bool system);
+    // From the entry's bytes, inflating a compressed entry on the way.
+    void ReadTGAResource(YResourceEntry& entry, bool system);
 
     // Per-pixel steps. Source form: a source pixel with the global alpha g (0..255). Solid
     // form: one colour with the coverage k (0..255).

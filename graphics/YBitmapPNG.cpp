@@ -5,6 +5,7 @@
 // frame or exception either.
 #include "graphics/YBitmap.h"
 
+#include "system/YStdFileStream.h"
 #include "system/YStream.h"
 
 #include <png.h>
@@ -294,4 +295,18 @@ void YBitmap::WritePNG(YStream& stream)
         throw YException(YString(), "Could not initialize libpng info structure.");
     if (!WriteImage(&session, &image))
         throw YException(YString(), "Error saving a PNG file.");
+}
+
+void YBitmap::LoadPNG(const YString& fileName)
+{
+    YStdFileStream file(fileName, YFileOpenFlags::Read);
+    ReadPNG(file);
+}
+
+void YBitmap::SavePNG(const YString& fileName)
+{
+    // A failed write discards the new file and leaves any old one in place.
+    YStdFileStream file(fileName, YFileOpenFlags::Write | YFileOpenFlags::Create);
+    WritePNG(file);
+    file.Close();
 }

@@ -1,5 +1,7 @@
 #include "graphics/YColor.h"
 
+#include "core/YFormatter.h"
+
 #include <algorithm>
 
 void YColor::SetHSV(uint8_t hue, uint8_t saturation, uint8_t value)
@@ -77,4 +79,27 @@ void YColor::GetHSV(uint8_t& hue, uint8_t& saturation, uint8_t& value) const
     else
         h = 170 + (r - g) * 255 / (6 * d);
     hue = static_cast<uint8_t>(h & 255);
+}
+
+YString YColor::ToHexString() const
+{
+    YString text;
+    return ToHexString(text);
+}
+
+YString& YColor::ToHexString(YString& target) const
+{
+    target = YFormatter(YString("{0x;02}{1x;02}{2x;02}{3x;02}")).Arg(red).Arg(green).Arg(blue).Arg(alpha).ToString();
+    return target;
+}
+
+YColor ParseColorAttribute(YColor& colour, const YString& text)
+{
+    const auto v = static_cast<uint64_t>(text.ToInt64(16));
+    auto byte = [v](int shift) { return static_cast<uint8_t>(v >> shift); };
+    if (text.GetLength() == 8)
+        colour = YColor(byte(8), byte(16), byte(24), byte(0));
+    else
+        colour = YColor(byte(0), byte(8), byte(16), 255);
+    return colour;
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/YString.h"
+
 struct YColor
 {
     uint8_t blue = 0;
@@ -28,6 +30,14 @@ struct YColor
     // in integer arithmetic; alpha is neither read nor written.
     void SetHSV(uint8_t hue, uint8_t saturation, uint8_t value);
     void GetHSV(uint8_t& hue, uint8_t& saturation, uint8_t& value) const;
+
+    // Eight hexadecimal digits RRGGBBAA, the form the style and layout files store.
+    YString ToHexString() const;
+    YString& ToHexString(YString& target) const;
 };
+
+// Reads RRGGBBAA (exactly eight characters) or RRGGBB with alpha 255 from the text's
+// hexadecimal prefix; text that is no number gives 0. Stores the colour and returns it.
+YColor ParseColorAttribute(YColor& colour, const YString& text);
 
 static_assert(sizeof(YColor) == 4, "a colour is one 32-bit pixel");

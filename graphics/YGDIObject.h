@@ -3,6 +3,8 @@
 // reference count (wrappers live on the GUI thread only); the last one releases the handle,
 // unless the record does not own it (stock objects).
 #include "core/YObject.h"
+#include "graphics/YAttachmentTable.h"
+#include "graphics/YColor.h"
 #include "graphics/YRectangle.h"
 #include "platform/win32/gdi.h"
 
@@ -10,8 +12,8 @@
 
 struct YGDIHandleRecord
 {
-    void* handle = nullptr; // HGDIOBJ or HDC; null once released
-    HGDIOBJ previousSelection = nullptr;
+    void* handle = nullptr;              // HGDIOBJ or HDC; null once released
+    HGDIOBJ previousSelection = nullptr; // what this object replaced when it was last selected
     int32_t owns = 0;
     int32_t kind = 0; // 1: a window's DC, 0: everything else
     HWND window = nullptr;
@@ -56,6 +58,8 @@ public:
     HGDIOBJ GetHandle() const { return GetHandleValue(); }
 };
 
+class YWin32Region;
+
 class YWin32DC : public YGDIPreObject
 {
 public:
@@ -73,13 +77,26 @@ public:
 
     HDC GetHandle() const { return static_cast<HDC>(GetHandleValue()); }
 
-    // Selects the object, remembering the one it replaces in the record; Deselect selects
-    // that one back. Release does so too before the DC is deleted.
-    void Select(const YGDIObject& object);
-    void Deselect();
+    // Selects the object, keeping the one it replaces in the object's record, and answers
+    // that record; Deselect (object) selects the object's own previous selection back, so a
+    // DC that holds a bitmap, a pen and a brush restores all three.
+    YGDIHandleRecord* Select(const YGDIObject& object);
+    void Deselect(const YGDIObject& object);
+    void SelectClipRegion(const YWin32Region& region);
 
-    // Blits between inclusive rectangles (extents + 1 at GDI); a failing call throws
-    // "GDI operation error.".
+    // The shapes take inclusive rectangles (+ 1 at GDI) and draw with the selected pen and
+    // brush; every drawing call throws "GDI operation error." when GDI fails.
+    void Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom);
+    void Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom);
+    void RoundRect(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t ellipseWidth,
+                   int32_t ellipseHeight);
+    void DrawFocusRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
+    void Polygon(const POINT* points, int32_t count);
+
+    // Sizes, not corners, as GDI takes them.
+    void BitBlt(int32_t x, int32_t y, int32_t width, int32_t height, const YWin32DC& source, int32_t sourceX,
+                int32_t sourceY, DWORD rop);
+    // Blits between inclusive rectangles (extents + 1 at GDI).
     void StretchBlt(int32_t left, int32_t top, int32_t right, int32_t bottom, const YWin32DC& source,
                     int32_t sourceLeft, int32_t sourceTop, int32_t sourceRight, int32_t sourceBottom, DWORD rop);
     // Source-over with the low byte of alpha as constant alpha, per-pixel alpha when perPixel
@@ -88,8 +105,47 @@ public:
                     int32_t sourceLeft, int32_t sourceTop, int32_t sourceRight, int32_t sourceBottom, int32_t alpha,
                     bool perPixel);
 
+    // How AlphaBlendTiled repeats the source rectangle over the destination, from its top-left
+    // corner, cutting the last copies at the right and bottom edges (and the source with them):
+    // whole tiles; bands of the source's height stretched across the destination's width;
+    // or bands of the source's width stretched over the destination's height.
+    enum class Tiling
+    {
+        Tiles,
+        VerticalBands,
+        HorizontalBands
+    };
+    // One AlphaBlend per tile or band.
+    void AlphaBlendTiled(int32_t left, int32_t top, int32_t right, int32_t bottom, const YWin32DC& source,
+                         int32_t sourceLeft, int32_t sourceTop, int32_t sourceRight, int32_t sourceBottom,
+                         int32_t alpha, bool perPixel, Tiling tiling = Tiling::Tiles);
+
 private:
     void Retarget(HDC handle, int32_t kind, HWND window);
+};
+
+// A solid pen; widths 0 and 1 are one pixel.
+class YWin32Pen : public YGDIObject
+{
+public:
+    YWin32Pen(int32_t width, YColor colour, int32_t style);
+};
+
+// A solid brush, or (no arguments) the stock hollow brush, which is borrowed and never deleted.
+class YWin32Brush : public YGDIObject
+{
+public:
+    YWin32Brush();
+    explicit YWin32Brush(YColor colour);
+};
+
+// A rectangular or elliptic region over an inclusive rectangle.
+class YWin32Region : public YGDIObject
+{
+public:
+    YWin32Region(int32_t left, int32_t top, int32_t right, int32_t bottom, bool rectangular);
+
+    HRGN GetRegion() const { return static_cast<HRGN>(GetHandle()); }
 };
 
 // A GDI bitmap with its size and an inclusive clip rectangle (which a YBitmap that shows
@@ -105,11 +161,34 @@ public:
     const YRectangle& GetClipRectangle() const { return clip_; }
     void SetClipRectangle(const YRectangle& clip) { clip_ = clip; }
     // A memory DC with this bitmap selected, clipped to the clip rectangle when that is not
-    // the whole bitmap.
+    // the whole bitmap. The caller deselects the bitmap before the DC goes.
     YWin32DC CreateDC() const;
 
 private:
     int32_t width_ = 0;
     int32_t height_ = 0;
     YRectangle clip_;
+};
+
+// A mouse cursor: the system cursor object it owns (null until made) and its attachments,
+// where a window system keeps what it builds for it.
+class YCursor : public YObject
+{
+public:
+    YCursor() = default;
+    YCursor(const YCursor&) = delete;
+    YCursor& operator=(const YCursor&) = delete;
+    ~YCursor() override;
+
+    // Frees the attachments and the system cursor object.
+    void Clear();
+
+    YObject* GetSystemCursor() const { return systemCursor_; }
+    // Takes ownership; the previous object is deleted.
+    void SetSystemCursor(YObject* cursor);
+    YAttachment* GetAttachments() { return attachments_.entries; }
+
+private:
+    YObject* systemCursor_ = nullptr;
+    YAttachmentTable attachments_;
 };

@@ -3,6 +3,7 @@
 #include "host/Commands.h"
 #include "host/Plugin.h"
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 
@@ -11,16 +12,19 @@ namespace {
 constexpr const char* kUsage =
     "usage: yombrel-host info PLUGIN\n"
     "       yombrel-host process PLUGIN IN OUT [--side SC] [--set NAME=VALUE]... [--block N]\n"
-    "                    [--state-in FILE] [--state-out FILE]\n"
+    "                    [--state-in FILE] [--state-out FILE] [--quiet]\n"
     "       yombrel-host demo [--vst3 BUNDLE] [--vst2 LIBRARY] [--out FOLDER] [--block N]\n"
+    "       yombrel-host --version [PLUGIN]\n"
     "PLUGIN is a .vst3 bundle or a plug-in library (.so). NAME is a parameter's name or id;\n"
     "VALUE is its display value (as 'info' shows it), or norm:X for a normalised value 0..1.\n"
-    "Audio files are WAV, AIFF or FLAC.\n";
+    "Audio files are WAV, AIFF or FLAC. 'yombrel-host COMMAND --help' tells more of each.\n";
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // Past a file-size limit a write fails with its reason instead of ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> arguments(argv + 1, argv + argc);
     try {
         if (arguments.empty())
@@ -31,6 +35,8 @@ int main(int argc, char** argv)
             std::fputs(kUsage, stdout);
             return 0;
         }
+        if (command == "--version" || command == "-V")
+            return host::RunVersion(arguments);
         if (command == "info")
             return host::RunInfo(arguments);
         if (command == "process")

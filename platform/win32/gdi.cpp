@@ -1,115 +1,167 @@
 #include "platform/win32/gdi.h"
 
 #include "platform/win32/errors.h"
+#include "platform/win32/gdiinternal.h"
 #include "platform/win32/testing.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <emmintrin.h>
-#include <memory>
-#include <mutex>
-#include <unordered_map>
 
-namespace {
+namespace GdiInternal {
 
-struct GdiBitmap
+Bitmap::~Bitmap()
 {
-    LONG width = 0;
-    LONG height = 0; // rows, positive
-    bool topDown = true;
-    WORD bitsPerPixel = 0;
-    LONG stride = 0;
-    BYTE* bits = nullptr; // owned; null for the stock bitmap
-    RGBQUAD colours[256] = {};
-    HDC selectedInto = nullptr;
-    bool stock = false;
+    std::free(bits);
+}
 
-    ~GdiBitmap() { std::free(bits); }
-};
-
-enum class DCKind
+std::unique_ptr<Bitmap> CopyOf(const Bitmap& bitmap)
 {
-    Memory,
-    Window
-};
+    auto copy = std::make_unique<Bitmap>();
+    copy->width = bitmap.width;
+    copy->height = bitmap.height;
+    copy->topDown = bitmap.topDown;
+    copy->bitsPerPixel = bitmap.bitsPerPixel;
+    copy->stride = bitmap.stride;
+    std::memcpy(copy->colours, bitmap.colours, sizeof bitmap.colours);
+    if (bitmap.bits) {
+        const size_t size = static_cast<size_t>(bitmap.stride) * static_cast<size_t>(bitmap.height);
+        copy->bits = static_cast<BYTE*>(std::malloc(size));
+        if (!copy->bits)
+            return nullptr;
+        std::memcpy(copy->bits, bitmap.bits, size);
+    }
+    return copy;
+}
 
-struct GdiDC
+Table& TheTable()
 {
-    DCKind kind = DCKind::Memory;
-    HWND window = nullptr;
-    HGDIOBJ selected = nullptr;
-    // The clip area, right and bottom exclusive; none means the whole surface.
-    bool clipped = false;
-    LONG clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
-};
-
-struct GdiEntry
-{
-    std::unique_ptr<GdiBitmap> bitmap;
-    std::unique_ptr<GdiDC> dc;
-};
-
-struct GdiTable
-{
-    std::mutex lock;
-    uintptr_t next = 0x1000;
-    std::unordered_map<uintptr_t, GdiEntry> entries;
-    HGDIOBJ stockBitmap = nullptr;
-    std::unordered_map<uintptr_t, Win32Testing::GdiReleaseLog> releases;
-    Win32Testing::GdiBlitHook blitHook;
-};
-
-GdiTable& Table()
-{
-    static GdiTable* table = new GdiTable; // outlives every static destructor that frees GDI
+    static Table* table = new Table; // outlives every static destructor that frees GDI
     return *table;
 }
 
-void* AddEntry(GdiTable& table, GdiEntry entry)
+void* AddEntry(Table& table, Entry entry)
 {
     table.next += 0x10;
     table.entries.emplace(table.next, std::move(entry));
     return reinterpret_cast<void*>(table.next);
 }
 
-GdiEntry* FindEntry(GdiTable& table, const void* handle)
+Entry* FindEntry(Table& table, const void* handle)
 {
     auto found = table.entries.find(reinterpret_cast<uintptr_t>(handle));
     return found == table.entries.end() ? nullptr : &found->second;
 }
 
-GdiBitmap* FindBitmap(GdiTable& table, const void* handle)
+Bitmap* FindBitmap(Table& table, const void* handle)
 {
-    GdiEntry* entry = FindEntry(table, handle);
-    return entry ? entry->bitmap.get() : nullptr;
+    return Find(table, handle, &Entry::bitmap);
 }
 
-GdiDC* FindDC(GdiTable& table, const void* handle)
+DC* FindDC(Table& table, const void* handle)
 {
-    GdiEntry* entry = FindEntry(table, handle);
-    return entry ? entry->dc.get() : nullptr;
+    return Find(table, handle, &Entry::dc);
 }
 
-HGDIOBJ StockBitmap(GdiTable& table)
+Bitmap& Screen(Table& table)
+{
+    if (!table.screen) {
+        auto screen = std::make_unique<Bitmap>();
+        screen->width = ScreenWidth;
+        screen->height = ScreenHeight;
+        screen->bitsPerPixel = 32;
+        screen->stride = ScreenWidth * 4;
+        screen->bits = static_cast<BYTE*>(std::calloc(size_t{ScreenWidth} * ScreenHeight, 4));
+        if (!screen->bits)
+            std::abort(); // 8 MB at the first screen DC; nothing sensible is left to do
+        table.screen = std::move(screen);
+    }
+    return *table.screen;
+}
+
+} // namespace GdiInternal
+
+using namespace GdiInternal;
+
+namespace {
+
+HGDIOBJ StockBitmap(Table& table)
 {
     if (!table.stockBitmap) {
-        auto bitmap = std::make_unique<GdiBitmap>();
+        auto bitmap = std::make_unique<Bitmap>();
         bitmap->width = 1;
         bitmap->height = 1;
         bitmap->bitsPerPixel = 1;
         bitmap->stride = 2;
         bitmap->stock = true;
-        table.stockBitmap = AddEntry(table, GdiEntry{std::move(bitmap), nullptr});
+        table.stockBitmap = AddEntry(table, Entry{.bitmap = std::move(bitmap)});
     }
     return table.stockBitmap;
 }
 
-// The first byte of a row as the bitmap stores it, row 0 being the top one.
-const BYTE* RowOf(const GdiBitmap& bitmap, LONG row)
+HGDIOBJ StockPen(Table& table)
 {
-    LONG stored = bitmap.topDown ? row : bitmap.height - 1 - row;
-    return bitmap.bits + static_cast<size_t>(stored) * static_cast<size_t>(bitmap.stride);
+    if (!table.blackPen)
+        table.blackPen = AddEntry(table, Entry{.pen = std::make_unique<Pen>(Pen{RGB(0, 0, 0), 0, true})});
+    return table.blackPen;
+}
+
+HGDIOBJ StockBrush(Table& table, bool hollow)
+{
+    HGDIOBJ& stock = hollow ? table.nullBrush : table.whiteBrush;
+    if (!stock) {
+        Brush brush{hollow ? RGB(0, 0, 0) : RGB(255, 255, 255), hollow, 0, true};
+        stock = AddEntry(table, Entry{.brush = std::make_unique<Brush>(brush)});
+    }
+    return stock;
+}
+
+HDC NewDC(Table& table, DCKind kind, HWND window)
+{
+    auto dc = std::make_unique<DC>();
+    dc->kind = kind;
+    dc->window = window;
+    if (kind == DCKind::Memory)
+        dc->bitmap = StockBitmap(table);
+    dc->pen = StockPen(table);
+    dc->brush = StockBrush(table, false);
+    return static_cast<HDC>(AddEntry(table, Entry{.dc = std::move(dc)}));
+}
+
+// Lets go of what a DC holds selected before it goes.
+void FreeSelections(Table& table, const DC& dc)
+{
+    if (Bitmap* bitmap = FindBitmap(table, dc.bitmap); bitmap && !bitmap->stock)
+        bitmap->selectedInto = nullptr;
+    if (Pen* pen = Find(table, dc.pen, &Entry::pen))
+        --pen->selections;
+    if (Brush* brush = Find(table, dc.brush, &Entry::brush))
+        --brush->selections;
+}
+
+void LogRelease(Table& table, const void* handle, int Win32Testing::GdiReleaseLog::*call)
+{
+    auto [entry, added] = table.releases.try_emplace(reinterpret_cast<uintptr_t>(handle));
+    ++(entry->second.*call);
+    if (!added)
+        return;
+    table.releaseOrder.push_back(entry->first);
+    if (table.releaseOrder.size() > Table::releaseLogLimit) {
+        table.releases.erase(table.releaseOrder.front());
+        table.releaseOrder.pop_front();
+    }
+}
+
+// Swaps one selected pen or brush for another and answers the one it replaced.
+template <class T>
+HGDIOBJ Reselect(Table& table, HGDIOBJ& slot, HGDIOBJ object, T* selected, std::unique_ptr<T> Entry::*member)
+{
+    HGDIOBJ previous = slot;
+    if (T* old = Find(table, previous, member))
+        --old->selections;
+    ++selected->selections;
+    slot = object;
+    return previous;
 }
 
 } // namespace
@@ -125,7 +177,7 @@ HBITMAP WINAPI CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** 
         (header.biBitCount != 8 && header.biBitCount != 32) || header.biWidth <= 0 || header.biHeight == 0 ||
         header.biHeight == INT32_MIN)
         return nullptr;
-    auto bitmap = std::make_unique<GdiBitmap>();
+    auto bitmap = std::make_unique<Bitmap>();
     bitmap->width = header.biWidth;
     bitmap->height = header.biHeight < 0 ? -header.biHeight : header.biHeight;
     bitmap->topDown = header.biHeight < 0;
@@ -143,9 +195,9 @@ HBITMAP WINAPI CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** 
     if (!bitmap->bits)
         return nullptr;
     void* memory = bitmap->bits;
-    GdiTable& table = Table();
+    Table& table = TheTable();
     std::lock_guard<std::mutex> guard(table.lock);
-    HBITMAP handle = static_cast<HBITMAP>(AddEntry(table, GdiEntry{std::move(bitmap), nullptr}));
+    HBITMAP handle = static_cast<HBITMAP>(AddEntry(table, Entry{.bitmap = std::move(bitmap)}));
     if (bits)
         *bits = memory;
     return handle;
@@ -153,9 +205,9 @@ HBITMAP WINAPI CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** 
 
 int WINAPI GetObjectW(HGDIOBJ object, int size, LPVOID buffer)
 {
-    GdiTable& table = Table();
+    Table& table = TheTable();
     std::lock_guard<std::mutex> guard(table.lock);
-    const GdiBitmap* bitmap = FindBitmap(table, object);
+    const Bitmap* bitmap = FindBitmap(table, object);
     if (!bitmap)
         return 0;
     if (!buffer)
@@ -176,9 +228,9 @@ int WINAPI GetObjectW(HGDIOBJ object, int size, LPVOID buffer)
 
 int WINAPI GetDIBits(HDC dc, HBITMAP handle, UINT start, UINT lines, LPVOID bits, BITMAPINFO* info, UINT usage)
 {
-    GdiTable& table = Table();
+    Table& table = TheTable();
     std::lock_guard<std::mutex> guard(table.lock);
-    const GdiBitmap* bitmap = FindBitmap(table, handle);
+    const Bitmap* bitmap = FindBitmap(table, handle);
     if (!FindDC(table, dc) || !bitmap || !bitmap->bits || !bits || !info || usage != DIB_RGB_COLORS)
         return 0;
     const BITMAPINFOHEADER& header = info->bmiHeader;
@@ -211,380 +263,433 @@ int WINAPI GetDIBits(HDC dc, HBITMAP handle, UINT start, UINT lines, LPVOID bits
 
 HDC WINAPI CreateCompatibleDC(HDC dc)
 {
-    GdiTable& table = Table();
+    Table& table = TheTable();
     std::lock_guard<std::mutex> guard(table.lock);
     if (dc && !FindDC(table, dc))
         return nullptr;
-    auto memory = std::make_unique<GdiDC>();
-    memory->selected = StockBitmap(table);
-    return static_cast<HDC>(AddEntry(table, GdiEntry{nullptr, std::move(memory)}));
-}
-
-static void LogRelease(GdiTable& table, const void* handle, int Win32Testing::GdiReleaseLog::*call)
-{
-    ++(table.releases[reinterpret_cast<uintptr_t>(handle)].*call);
+    return NewDC(table, DCKind::Memory, nullptr);
 }
 
 BOOL WINAPI DeleteDC(HDC dc)
 {
-    GdiTable& table = Table();
+    Table& table = TheTable();
     std::lock_guard<std::mutex> guard(table.lock);
     LogRelease(table, dc, &Win32Testing::GdiReleaseLog::deleteDC);
-    GdiDC* memory = FindDC(table, dc);
+    DC* memory = FindDC(table, dc);
     if (!memory || memory->kind != DCKind::Memory)
         return FALSE;
-    if (GdiBitmap* selected = FindBitmap(table, memory->selected); selected && !selected->stock)
-        selected->selectedInto = nullptr;
+    FreeSelections(table, *memory);
     table.entries.erase(reinterpret_cast<uintptr_t>(dc));
     return TRUE;
 }
 
 HDC WINAPI GetDC(HWND window)
 {
-    GdiTable& table = Table();
+    Table& table = TheTable();
     std::lock_guard<std::mutex> guard(table.lock);
-    auto windowDC = std::make_unique<GdiDC>();
-    windowDC->kind = DCKind::Window;
-    windowDC->window = window;
-    return static_cast<HDC>(AddEntry(table, GdiEntry{nullptr, std::move(windowDC)}));
+    return NewDC(table, DCKind::Window, window);
 }
 
 int WINAPI ReleaseDC(HWND window, HDC dc)
 {
-    GdiTable& table = Table();
+    Table& table = TheTable();
     std::lock_guard<std::mutex> guard(table.lock);
     LogRelease(table, dc, &Win32Testing::GdiReleaseLog::releaseDC);
-    GdiDC* windowDC = FindDC(table, dc);
+    DC* windowDC = FindDC(table, dc);
     if (!windowDC || windowDC->kind != DCKind::Window || windowDC->window != window)
         return 0;
+    FreeSelections(table, *windowDC);
     table.entries.erase(reinterpret_cast<uintptr_t>(dc));
     return 1;
 }
 
-HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object)
+HPEN WINAPI CreatePen(int style, int width, COLORREF colour)
 {
-    GdiTable& table = Table();
+    if (style != PS_SOLID || width < 0 || width > 1)
+        return nullptr;
+    Table& table = TheTable();
     std::lock_guard<std::mutex> guard(table.lock);
-    GdiDC* memory = FindDC(table, dc);
-    GdiBitmap* bitmap = FindBitmap(table, object);
-    if (!memory || memory->kind != DCKind::Memory || !bitmap ||
-        (!bitmap->stock && bitmap->selectedInto && bitmap->selectedInto != dc)) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    return static_cast<HPEN>(AddEntry(table, Entry{.pen = std::make_unique<Pen>(Pen{colour & 0xFFFFFFu})}));
+}
+
+HBRUSH WINAPI CreateSolidBrush(COLORREF colour)
+{
+    Table& table = TheTable();
+    std::lock_guard<std::mutex> guard(table.lock);
+    return static_cast<HBRUSH>(AddEntry(table, Entry{.brush = std::make_unique<Brush>(Brush{colour & 0xFFFFFFu})}));
+}
+
+HGDIOBJ WINAPI GetStockObject(int which)
+{
+    Table& table = TheTable();
+    std::lock_guard<std::mutex> guard(table.lock);
+    switch (which) {
+    case WHITE_BRUSH:
+        return StockBrush(table, false);
+    case NULL_BRUSH:
+        return StockBrush(table, true);
+    case BLACK_PEN:
+        return StockPen(table);
+    default:
         return nullptr;
     }
-    HGDIOBJ previous = memory->selected;
-    if (GdiBitmap* old = FindBitmap(table, previous); old && !old->stock)
-        old->selectedInto = nullptr;
-    if (!bitmap->stock)
-        bitmap->selectedInto = dc;
-    memory->selected = object;
-    return previous;
+}
+
+HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object)
+{
+    Table& table = TheTable();
+    std::lock_guard<std::mutex> guard(table.lock);
+    DC* context = FindDC(table, dc);
+    Entry* entry = FindEntry(table, object);
+    if (context && entry) {
+        if (entry->pen)
+            return Reselect(table, context->pen, object, entry->pen.get(), &Entry::pen);
+        if (entry->brush)
+            return Reselect(table, context->brush, object, entry->brush.get(), &Entry::brush);
+        Bitmap* bitmap = entry->bitmap.get();
+        if (bitmap && context->kind == DCKind::Memory &&
+            (bitmap->stock || !bitmap->selectedInto || bitmap->selectedInto == dc)) {
+            HGDIOBJ previous = context->bitmap;
+            if (Bitmap* old = FindBitmap(table, previous); old && !old->stock)
+                old->selectedInto = nullptr;
+            if (!bitmap->stock)
+                bitmap->selectedInto = dc;
+            context->bitmap = object;
+            return previous;
+        }
+    }
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
 }
 
 BOOL WINAPI DeleteObject(HGDIOBJ object)
 {
-    GdiTable& table = Table();
+    Table& table = TheTable();
     std::lock_guard<std::mutex> guard(table.lock);
     LogRelease(table, object, &Win32Testing::GdiReleaseLog::deleteObject);
-    GdiBitmap* bitmap = FindBitmap(table, object);
-    if (!bitmap || bitmap->selectedInto)
+    Entry* entry = FindEntry(table, object);
+    if (!entry || entry->dc || entry->icon)
         return FALSE;
-    if (!bitmap->stock)
+    bool stock = false;
+    if (entry->bitmap) {
+        if (entry->bitmap->selectedInto)
+            return FALSE;
+        stock = entry->bitmap->stock;
+    } else if (entry->pen) {
+        if (entry->pen->selections > 0)
+            return FALSE;
+        stock = entry->pen->stock;
+    } else if (entry->brush) {
+        if (entry->brush->selections > 0)
+            return FALSE;
+        stock = entry->brush->stock;
+    }
+    if (!stock)
         table.entries.erase(reinterpret_cast<uintptr_t>(object));
     return TRUE;
 }
 
+// Regions
+
+namespace GdiInternal {
+
 namespace {
 
-// The bitmap a memory DC draws on, with the DC; null for anything else or the stock bitmap.
-struct Surface
-{
-    GdiDC* dc = nullptr;
-    GdiBitmap* bitmap = nullptr;
-};
+const Row NoRow;
 
-Surface SurfaceOf(GdiTable& table, HDC handle)
+} // namespace
+
+Spans Spans::Rectangle(int64_t left, int64_t top, int64_t right, int64_t bottom)
 {
-    GdiDC* dc = FindDC(table, handle);
-    if (!dc || dc->kind != DCKind::Memory)
-        return {};
-    GdiBitmap* bitmap = FindBitmap(table, dc->selected);
-    if (!bitmap || bitmap->stock || !bitmap->bits)
-        return {};
-    return {dc, bitmap};
+    Spans spans;
+    if (left > right)
+        std::swap(left, right);
+    if (top > bottom)
+        std::swap(top, bottom);
+    if (left == right || top == bottom)
+        return spans;
+    spans.top_ = top;
+    spans.rows_.assign(static_cast<size_t>(bottom - top), Row{Span{left, right}});
+    spans.rowsWithSpans_ = spans.rowsWithOneSpan_ = bottom - top;
+    return spans;
 }
 
-HBITMAP SelectedBitmap(GdiTable& table, HDC handle)
+const Row& Spans::RowAt(int64_t y) const
 {
-    Surface surface = SurfaceOf(table, handle);
-    return surface.bitmap ? static_cast<HBITMAP>(FindDC(table, handle)->selected) : nullptr;
+    return y >= top_ && y < Bottom() ? rows_[static_cast<size_t>(y - top_)] : NoRow;
 }
 
-// Shows the call to the test hook, outside the table lock (the hook may ask the layer).
-void ReportBlit(GdiTable& table, Win32Testing::GdiBlitCall call)
+void Spans::SetRow(int64_t y, const Row& row)
 {
-    Win32Testing::GdiBlitHook hook;
-    {
-        std::lock_guard<std::mutex> guard(table.lock);
-        if (!table.blitHook)
-            return;
-        hook = table.blitHook;
-        call.destinationBitmap = SelectedBitmap(table, call.destination);
-        call.sourceBitmap = SelectedBitmap(table, call.source);
-    }
-    hook(call);
-}
-
-BYTE* PixelOf(const GdiBitmap& bitmap, int64_t x, int64_t y)
-{
-    return const_cast<BYTE*>(RowOf(bitmap, static_cast<LONG>(y))) + x * (bitmap.bitsPerPixel / 8);
-}
-
-// Runs run(destination, source, count) over the runs of destination pixels of (x, y, width,
-// height) that lie inside the destination bitmap and its DC's clip area and whose nearest
-// source pixel lies inside the source bitmap; source holds count 32-bit pixels.
-template <class Run>
-void ForEachRun(const Surface& to, int64_t x, int64_t y, int64_t width, int64_t height, const GdiBitmap& from,
-                int64_t sourceX, int64_t sourceY, int64_t sourceWidth, int64_t sourceHeight, Run&& run)
-{
-    int64_t left = std::max<int64_t>(x, 0), top = std::max<int64_t>(y, 0);
-    int64_t right = std::min<int64_t>(x + width, to.bitmap->width);
-    int64_t bottom = std::min<int64_t>(y + height, to.bitmap->height);
-    if (to.dc->clipped) {
-        left = std::max<int64_t>(left, to.dc->clipLeft);
-        top = std::max<int64_t>(top, to.dc->clipTop);
-        right = std::min<int64_t>(right, to.dc->clipRight);
-        bottom = std::min<int64_t>(bottom, to.dc->clipBottom);
-    }
-    const bool oneToOne = sourceWidth == width;
-    if (oneToOne) {
-        // The source columns inside the source bound the run.
-        left = std::max(left, x - sourceX);
-        right = std::min(right, x - sourceX + from.width);
-    }
-    if (left >= right)
+    const Row& old = RowAt(y);
+    rowsWithSpans_ += (row.empty() ? 0 : 1) - (old.empty() ? 0 : 1);
+    rowsWithOneSpan_ += (row.size() == 1 ? 1 : 0) - (old.size() == 1 ? 1 : 0);
+    if (row.empty() && old.empty())
         return;
-    const bool direct = oneToOne && from.bitsPerPixel == 32;
-    // The column of each pixel steps by sourceWidth / width: quotient and remainder.
-    const int64_t denominator = width * 2;
-    const int64_t first = ((left - x) * 2 + 1) * sourceWidth;
-    const int64_t stepQuotient = sourceWidth * 2 / denominator;
-    const int64_t stepRemainder = sourceWidth * 2 % denominator;
-    constexpr int64_t ChunkSize = 64;
-    uint32_t chunk[ChunkSize];
-    for (int64_t dy = top; dy < bottom; ++dy) {
-        const int64_t sy = sourceY + ((dy - y) * 2 + 1) * sourceHeight / (height * 2);
-        if (sy < 0 || sy >= from.height)
-            continue;
-        BYTE* d = PixelOf(*to.bitmap, left, dy);
-        const BYTE* row = RowOf(from, static_cast<LONG>(sy));
-        if (direct) {
-            run(d, row + (sourceX + left - x) * 4, right - left);
-            continue;
+    if (rows_.empty()) {
+        top_ = y;
+        rows_.resize(1);
+    } else if (y < top_) {
+        rows_.insert(rows_.begin(), static_cast<size_t>(top_ - y), Row{});
+        top_ = y;
+    } else if (y >= Bottom()) {
+        rows_.resize(static_cast<size_t>(y - top_ + 1));
+    }
+    rows_[static_cast<size_t>(y - top_)].assign(row.begin(), row.end());
+    while (!rows_.empty() && rows_.back().empty())
+        rows_.pop_back();
+    size_t leading = 0;
+    while (leading < rows_.size() && rows_[leading].empty())
+        ++leading;
+    if (leading > 0) {
+        rows_.erase(rows_.begin(), rows_.begin() + static_cast<std::ptrdiff_t>(leading));
+        top_ += static_cast<int64_t>(leading);
+    }
+}
+
+void XorRows(const Row& a, const Row& b, Row& result)
+{
+    // Walks the edges of both rows in order; a pixel is in the result when it lies inside
+    // exactly one of them. Edges that meet cancel, so touching pieces join.
+    result.clear();
+    size_t i = 0, j = 0;
+    bool inA = false, inB = false;
+    int64_t start = 0;
+    auto edge = [](const Row& row, size_t index, bool inside) { return inside ? row[index].right : row[index].left; };
+    while (i < a.size() || j < b.size()) {
+        const bool takeA = j == b.size() || (i < a.size() && edge(a, i, inA) <= edge(b, j, inB));
+        const bool takeB = i == a.size() || (j < b.size() && edge(b, j, inB) <= edge(a, i, inA));
+        const int64_t x = takeA ? edge(a, i, inA) : edge(b, j, inB);
+        const bool wasIn = inA != inB;
+        if (takeA) {
+            if (inA)
+                ++i;
+            inA = !inA;
         }
-        // Gather the source pixels of a run into whole 32-bit pixels.
-        int64_t count = 0;
-        BYTE* start = d;
-        auto flush = [&](BYTE* next) {
-            if (count > 0)
-                run(start, reinterpret_cast<const BYTE*>(chunk), count);
-            count = 0;
-            start = next;
-        };
-        int64_t column = first / denominator;
-        int64_t remainder = first % denominator;
-        for (int64_t dx = left; dx < right; ++dx, d += 4) {
-            const int64_t sx = sourceX + column;
-            if (sx >= 0 && sx < from.width) {
-                if (from.bitsPerPixel == 32)
-                    std::memcpy(&chunk[count], row + sx * 4, 4);
-                else
-                    std::memcpy(&chunk[count], &from.colours[row[sx]], 4);
-                if (++count == ChunkSize)
-                    flush(d + 4);
-            } else {
-                flush(d + 4);
-            }
-            column += stepQuotient;
-            remainder += stepRemainder;
-            if (remainder >= denominator) {
-                ++column;
-                remainder -= denominator;
-            }
+        if (takeB) {
+            if (inB)
+                ++j;
+            inB = !inB;
         }
-        flush(d);
+        const bool isIn = inA != inB;
+        if (!wasIn && isIn) {
+            start = x;
+        } else if (wasIn && !isIn && x > start) {
+            if (!result.empty() && result.back().right == start)
+                result.back().right = x;
+            else
+                result.push_back(Span{start, x});
+        }
     }
 }
 
-// x / 255 rounded down, exact for x below 65535 (every sum of the blends).
-unsigned Div255(unsigned x)
+void Spans::XorWith(const Spans& other)
 {
-    return ((x + 1) * 257) >> 16;
-}
-
-// value * weight / 255 rounded to nearest, for bytes.
-unsigned Scale(unsigned value, unsigned weight)
-{
-    return Div255(value * weight + 127);
-}
-
-BYTE Cap(unsigned value)
-{
-    return static_cast<BYTE>(std::min(255u, value));
-}
-
-// Source-over of count premultiplied pixels at constant alpha c; SSE2 four pixels at a time,
-// with the same rounding as the single pixels of the tail.
-void BlendPremultiplied(BYTE* d, const BYTE* s, int64_t count, unsigned c)
-{
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i constant = _mm_set1_epi16(static_cast<short>(c));
-    const __m128i k128 = _mm_set1_epi16(128);
-    const __m128i k255 = _mm_set1_epi16(255);
-    const __m128i k257 = _mm_set1_epi16(257);
-    // (v * w + 128) * 257 >> 16 is Scale(v, w); every product fits 16 unsigned bits.
-    auto scale = [&](__m128i v, __m128i w) {
-        return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(v, w), k128), k257);
-    };
-    auto two = [&](__m128i source, __m128i target) {
-        const __m128i scaled = scale(source, constant);
-        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(scaled, 0xFF), 0xFF);
-        return _mm_add_epi16(scaled, scale(target, _mm_sub_epi16(k255, alpha)));
-    };
-    int64_t i = 0;
-    for (; i + 4 <= count; i += 4) {
-        const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i * 4));
-        const __m128i target = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i * 4));
-        const __m128i low = two(_mm_unpacklo_epi8(source, zero), _mm_unpacklo_epi8(target, zero));
-        const __m128i high = two(_mm_unpackhi_epi8(source, zero), _mm_unpackhi_epi8(target, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i * 4), _mm_packus_epi16(low, high));
+    if (&other == this) {
+        *this = Spans();
+        return;
     }
-    for (; i < count; ++i) {
-        BYTE* p = d + i * 4;
-        const BYTE* q = s + i * 4;
-        const unsigned a = Scale(q[3], c);
-        for (int k = 0; k < 4; ++k)
-            p[k] = Cap(Scale(q[k], c) + Scale(p[k], 255 - a));
+    Row merged;
+    for (int64_t y = other.Top(); y < other.Bottom(); ++y) {
+        XorRows(RowAt(y), other.RowAt(y), merged);
+        SetRow(y, merged);
     }
 }
 
-BOOL Refuse()
+int Spans::Kind() const
 {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
+    if (rowsWithSpans_ == 0)
+        return NULLREGION;
+    if (rowsWithOneSpan_ != static_cast<int64_t>(rows_.size()))
+        return COMPLEXREGION;
+    const Span first = rows_.front().front();
+    for (const Row& row : rows_)
+        if (row.front() != first)
+            return COMPLEXREGION;
+    return SIMPLEREGION;
+}
+
+std::vector<RECT> BandsOf(const Spans& spans)
+{
+    std::vector<RECT> bands;
+    for (int64_t y = spans.Top(); y < spans.Bottom();) {
+        const Row& row = spans.RowAt(y);
+        int64_t end = y + 1;
+        while (end < spans.Bottom() && spans.RowAt(end) == row)
+            ++end;
+        for (const Span& span : row)
+            bands.push_back(RECT{static_cast<LONG>(span.left), static_cast<LONG>(y), static_cast<LONG>(span.right),
+                                 static_cast<LONG>(end)});
+        y = end;
+    }
+    return bands;
+}
+
+} // namespace GdiInternal
+
+namespace {
+
+HRGN AddRegion(Spans spans)
+{
+    Table& table = TheTable();
+    std::lock_guard<std::mutex> guard(table.lock);
+    auto region = std::make_unique<Region>();
+    region->spans = std::move(spans);
+    return static_cast<HRGN>(AddEntry(table, Entry{.region = std::move(region)}));
 }
 
 } // namespace
 
-int WINAPI IntersectClipRect(HDC dc, int left, int top, int right, int bottom)
+HRGN WINAPI CreateRectRgn(int left, int top, int right, int bottom)
 {
-    GdiTable& table = Table();
-    std::lock_guard<std::mutex> guard(table.lock);
-    GdiDC* context = FindDC(table, dc);
-    if (!context)
-        return 0;
-    if (!context->clipped) {
-        context->clipped = true;
-        context->clipLeft = left;
-        context->clipTop = top;
-        context->clipRight = right;
-        context->clipBottom = bottom;
-    } else {
-        context->clipLeft = std::max<LONG>(context->clipLeft, left);
-        context->clipTop = std::max<LONG>(context->clipTop, top);
-        context->clipRight = std::min<LONG>(context->clipRight, right);
-        context->clipBottom = std::min<LONG>(context->clipBottom, bottom);
-    }
-    const bool empty = context->clipRight <= context->clipLeft || context->clipBottom <= context->clipTop;
-    return empty ? NULLREGION : SIMPLEREGION;
+    return AddRegion(Spans::Rectangle(left, top, right, bottom));
 }
 
-BOOL WINAPI StretchBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
-                       int sourceWidth, int sourceHeight, DWORD rop)
+HRGN WINAPI CreateEllipticRgn(int left, int top, int right, int bottom)
 {
-    GdiTable& table = Table();
-    ReportBlit(table, Win32Testing::GdiBlitCall{"StretchBlt",
-                                                destination,
-                                                nullptr,
-                                                x,
-                                                y,
-                                                width,
-                                                height,
-                                                source,
-                                                nullptr,
-                                                sourceX,
-                                                sourceY,
-                                                sourceWidth,
-                                                sourceHeight,
-                                                rop,
-                                                {}});
+    Spans spans;
+    if (!EllipseSpans(left, top, right, bottom, spans))
+        return nullptr;
+    return AddRegion(std::move(spans));
+}
+
+int WINAPI CombineRgn(HRGN destination, HRGN source1, HRGN source2, int mode)
+{
+    Table& table = TheTable();
     std::lock_guard<std::mutex> guard(table.lock);
-    const Surface to = SurfaceOf(table, destination);
-    const Surface from = SurfaceOf(table, source);
-    if (!to.bitmap || !from.bitmap || to.bitmap->bitsPerPixel != 32 || rop != SRCCOPY || width < 0 || height < 0 ||
-        sourceWidth < 0 || sourceHeight < 0)
-        return Refuse();
-    if (width == 0 || height == 0 || sourceWidth == 0 || sourceHeight == 0)
-        return TRUE;
-    ForEachRun(to, x, y, width, height, *from.bitmap, sourceX, sourceY, sourceWidth, sourceHeight,
-               // memmove: a blit within one bitmap may overlap its own source row.
-               [](BYTE* d, const BYTE* s, int64_t count) { std::memmove(d, s, static_cast<size_t>(count) * 4); });
+    Region* to = Find(table, destination, &Entry::region);
+    const Region* first = Find(table, source1, &Entry::region);
+    const Region* second = Find(table, source2, &Entry::region);
+    if (!to || !first || !second || mode != RGN_XOR)
+        return RGN_ERROR;
+    if (to == first) {
+        to->spans.XorWith(second->spans);
+    } else if (to == second) {
+        to->spans.XorWith(first->spans);
+    } else {
+        to->spans = first->spans;
+        to->spans.XorWith(second->spans);
+    }
+    return to->spans.Kind();
+}
+
+int WINAPI SelectClipRgn(HDC dc, HRGN region)
+{
+    Table& table = TheTable();
+    std::lock_guard<std::mutex> guard(table.lock);
+    DC* context = FindDC(table, dc);
+    const Region* source = Find(table, region, &Entry::region);
+    if (!context || (region && !source))
+        return RGN_ERROR;
+    if (!source) {
+        context->clip.reset();
+        return SIMPLEREGION;
+    }
+    context->clip = source->spans;
+    return source->spans.Kind();
+}
+
+// Icons
+
+HICON WINAPI CreateIconIndirect(PICONINFO info)
+{
+    Table& table = TheTable();
+    std::lock_guard<std::mutex> guard(table.lock);
+    const Bitmap* mask = info ? FindBitmap(table, info->hbmMask) : nullptr;
+    const Bitmap* colour = info ? FindBitmap(table, info->hbmColor) : nullptr;
+    if (!mask || !mask->bits || (info->hbmColor && (!colour || !colour->bits))) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    auto icon = std::make_unique<Icon>();
+    icon->info = *info;
+    icon->mask = CopyOf(*mask);
+    if (colour)
+        icon->colour = CopyOf(*colour);
+    if (!icon->mask || (colour && !icon->colour)) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    return static_cast<HICON>(AddEntry(table, Entry{.icon = std::move(icon)}));
+}
+
+BOOL WINAPI GetIconInfo(HICON handle, PICONINFO info)
+{
+    Table& table = TheTable();
+    std::lock_guard<std::mutex> guard(table.lock);
+    const Icon* icon = Find(table, handle, &Entry::icon);
+    if (!icon || !info) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    std::unique_ptr<Bitmap> mask = CopyOf(*icon->mask);
+    std::unique_ptr<Bitmap> colour = icon->colour ? CopyOf(*icon->colour) : nullptr;
+    if (!mask || (icon->colour && !colour)) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return FALSE;
+    }
+    *info = icon->info;
+    info->hbmMask = static_cast<HBITMAP>(AddEntry(table, Entry{.bitmap = std::move(mask)}));
+    info->hbmColor = colour ? static_cast<HBITMAP>(AddEntry(table, Entry{.bitmap = std::move(colour)})) : nullptr;
     return TRUE;
 }
 
-BOOL WINAPI AlphaBlend(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
-                       int sourceWidth, int sourceHeight, BLENDFUNCTION blend)
+BOOL WINAPI DestroyIcon(HICON icon)
 {
-    GdiTable& table = Table();
-    ReportBlit(table, Win32Testing::GdiBlitCall{"AlphaBlend", destination, nullptr, x, y, width, height, source,
-                                                nullptr, sourceX, sourceY, sourceWidth, sourceHeight, 0, blend});
+    Table& table = TheTable();
     std::lock_guard<std::mutex> guard(table.lock);
-    const Surface to = SurfaceOf(table, destination);
-    const Surface from = SurfaceOf(table, source);
-    if (!to.bitmap || !from.bitmap || to.bitmap->bitsPerPixel != 32 || from.bitmap->bitsPerPixel != 32 ||
-        blend.BlendOp != AC_SRC_OVER || blend.BlendFlags != 0 || (blend.AlphaFormat & ~AC_SRC_ALPHA) != 0 ||
-        width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0 || sourceX < 0 || sourceY < 0 ||
-        int64_t{sourceX} + sourceWidth > from.bitmap->width || int64_t{sourceY} + sourceHeight > from.bitmap->height)
-        return Refuse();
-    if (to.bitmap == from.bitmap && int64_t{x} < int64_t{sourceX} + sourceWidth && sourceX < int64_t{x} + width &&
-        int64_t{y} < int64_t{sourceY} + sourceHeight && sourceY < int64_t{y} + height)
-        return Refuse();
-    const unsigned c = blend.SourceConstantAlpha;
-    if (blend.AlphaFormat == AC_SRC_ALPHA) {
-        ForEachRun(to, x, y, width, height, *from.bitmap, sourceX, sourceY, sourceWidth, sourceHeight,
-                   [c](BYTE* d, const BYTE* s, int64_t count) { BlendPremultiplied(d, s, count, c); });
-    } else {
-        ForEachRun(to, x, y, width, height, *from.bitmap, sourceX, sourceY, sourceWidth, sourceHeight,
-                   [c](BYTE* d, const BYTE* s, int64_t count) {
-                       for (int64_t i = 0; i < count * 4; ++i)
-                           d[i] = static_cast<BYTE>(Div255(s[i] * c + d[i] * (255 - c) + 127));
-                   });
-    }
+    if (!Find(table, icon, &Entry::icon))
+        return FALSE;
+    table.entries.erase(reinterpret_cast<uintptr_t>(icon));
     return TRUE;
 }
 
 namespace Win32Testing {
 
-void SetGdiBlitHook(GdiBlitHook hook)
+void SetGdiDrawHook(GdiDrawHook hook)
 {
-    GdiTable& table = Table();
+    Table& table = TheTable();
     std::lock_guard<std::mutex> guard(table.lock);
-    table.blitHook = std::move(hook);
+    table.hooked.store(static_cast<bool>(hook), std::memory_order_relaxed);
+    table.drawHook = std::move(hook);
 }
 
 GdiReleaseLog GdiReleasesOf(const void* handle)
 {
-    GdiTable& table = Table();
+    Table& table = TheTable();
     std::lock_guard<std::mutex> guard(table.lock);
     auto found = table.releases.find(reinterpret_cast<uintptr_t>(handle));
     return found == table.releases.end() ? GdiReleaseLog{} : found->second;
 }
 
+size_t GdiReleaseLogSize()
+{
+    Table& table = TheTable();
+    std::lock_guard<std::mutex> guard(table.lock);
+    return table.releases.size();
+}
+
 bool GdiHandleAlive(const void* handle)
 {
-    GdiTable& table = Table();
+    Table& table = TheTable();
     std::lock_guard<std::mutex> guard(table.lock);
     return FindEntry(table, handle) != nullptr;
+}
+
+GdiScreenView GdiScreen()
+{
+    Table& table = TheTable();
+    std::lock_guard<std::mutex> guard(table.lock);
+    Bitmap& screen = Screen(table);
+    return GdiScreenView{reinterpret_cast<uint32_t*>(screen.bits), screen.width, screen.height};
+}
+
+std::vector<RECT> GdiRegionRectangles(HRGN region)
+{
+    Table& table = TheTable();
+    std::lock_guard<std::mutex> guard(table.lock);
+    const Region* found = Find(table, region, &Entry::region);
+    return found ? BandsOf(found->spans) : std::vector<RECT>{};
 }
 
 } // namespace Win32Testing

@@ -1,9 +1,10 @@
 #pragma once
 // The GDI subset the drawing layer calls: device contexts (the screen's, windows' and memory
-// ones), DIB sections over our own memory, reading a bitmap's size and rows, selection and
-// release, a clip rectangle, and the two blits StretchBlt and AlphaBlend in software. Handles come from one table and
-// are never reused, so a stale handle is refused rather than followed. GUI thread only, as on Windows; the table is
-// still locked so that a stray caller cannot corrupt it.
+// ones), DIB sections over our own memory, reading a bitmap's size and rows, pens, brushes,
+// regions, icons, selection and release, clipping, the blits and a few shapes, all drawn in
+// software. Handles come from one table and are never reused, so a stale handle is refused
+// rather than followed. GUI thread only, as on Windows; the table is still locked so that a
+// stray caller cannot corrupt it.
 #include "platform/win32/wintypes.h"
 
 typedef void* HGDIOBJ;
@@ -11,6 +12,34 @@ struct HBITMAP__;
 typedef HBITMAP__* HBITMAP;
 struct HDC__;
 typedef HDC__* HDC;
+struct HPEN__;
+typedef HPEN__* HPEN;
+struct HBRUSH__;
+typedef HBRUSH__* HBRUSH;
+struct HRGN__;
+typedef HRGN__* HRGN;
+struct HICON__;
+typedef HICON__* HICON;
+
+// 0x00BBGGRR.
+typedef DWORD COLORREF;
+#define RGB(r, g, b)                                                                               \
+    (static_cast<COLORREF>(static_cast<BYTE>(r) | (static_cast<WORD>(static_cast<BYTE>(g)) << 8) | \
+                           (static_cast<DWORD>(static_cast<BYTE>(b)) << 16)))
+
+struct POINT
+{
+    LONG x;
+    LONG y;
+};
+
+struct RECT
+{
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
+};
 
 #define BI_RGB 0u
 #define DIB_RGB_COLORS 0u
@@ -18,8 +47,16 @@ typedef HDC__* HDC;
 #define SRCCOPY 0x00CC0020u
 #define AC_SRC_OVER 0x00
 #define AC_SRC_ALPHA 0x01
+#define RGN_ERROR 0
 #define NULLREGION 1
 #define SIMPLEREGION 2
+#define COMPLEXREGION 3
+#define RGN_XOR 3
+#define PS_SOLID 0
+#define WHITE_BRUSH 0
+#define NULL_BRUSH 5
+#define HOLLOW_BRUSH NULL_BRUSH
+#define BLACK_PEN 7
 
 struct BLENDFUNCTION
 {
@@ -63,6 +100,16 @@ struct RGBQUAD
     BYTE rgbReserved;
 };
 
+struct ICONINFO
+{
+    BOOL fIcon;
+    DWORD xHotspot;
+    DWORD yHotspot;
+    HBITMAP hbmMask;
+    HBITMAP hbmColor;
+};
+typedef ICONINFO* PICONINFO;
+
 // Callers that pass a colour table give room for as many entries as the depth needs.
 struct BITMAPINFO
 {
@@ -85,35 +132,102 @@ int WINAPI GetObjectW(HGDIOBJ object, int size, LPVOID buffer);
 // count inside the bitmap; the width must be the bitmap's. Answers the rows copied, 0 on failure.
 int WINAPI GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, BITMAPINFO* info, UINT usage);
 
-// A memory DC with the stock 1 x 1 monochrome bitmap selected; dc may be null or any DC.
+// A memory DC with the stock 1 x 1 monochrome bitmap, the stock black pen and the stock
+// white brush selected, and no clipping; dc may be null or any DC.
 HDC WINAPI CreateCompatibleDC(HDC dc);
-// Memory DCs only; the bitmap selected into it becomes free again.
+// Memory DCs only; whatever is selected into it becomes free again.
 BOOL WINAPI DeleteDC(HDC dc);
-// The screen's DC for a null window, else the window's; each call gives a new DC.
+// A DC for the window with the stock pen and brush selected; each call gives a new DC. The
+// screen's DC (null window) draws on the virtual screen: a 32-bit top-down surface of the
+// virtual desktop's size (ScreenWidth x ScreenHeight), black when the process starts. A
+// window's DC does not draw.
 HDC WINAPI GetDC(HWND window);
 // 1 when dc came from GetDC for this window, else 0.
 int WINAPI ReleaseDC(HWND window, HDC dc);
+inline constexpr LONG ScreenWidth = 1920;
+inline constexpr LONG ScreenHeight = 1080;
 
-// Selects a bitmap into a memory DC and answers the one it replaces; null (last error
-// ERROR_INVALID_HANDLE) for anything else, or for a bitmap selected into another DC.
+// Pens: PS_SOLID of width 0 or 1, both one pixel wide; anything else answers null.
+HPEN WINAPI CreatePen(int style, int width, COLORREF colour);
+HBRUSH WINAPI CreateSolidBrush(COLORREF colour);
+// WHITE_BRUSH, NULL_BRUSH (draws nothing) and BLACK_PEN; null for the others. Stock objects
+// live as long as the process.
+HGDIOBJ WINAPI GetStockObject(int which);
+
+// Selects a bitmap, pen or brush and answers the one of that kind it replaces; null (last
+// error ERROR_INVALID_HANDLE) for anything else. Bitmaps go into memory DCs only, and into
+// one DC at a time; a pen or brush may be selected into several.
 HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object);
-// Frees a bitmap that no DC holds selected; stock objects stay and answer TRUE.
+// Frees a bitmap, pen, brush or region; FALSE for a bitmap, pen or brush that some DC holds
+// selected. Stock objects stay and answer TRUE.
 BOOL WINAPI DeleteObject(HGDIOBJ object);
 
-// Cuts the DC's clip area to the rectangle (right and bottom exclusive), in device
-// coordinates; it stays across selections. Answers NULLREGION when nothing is left,
-// SIMPLEREGION otherwise, 0 for an unknown DC.
-int WINAPI IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
+// Regions are sets of pixels kept as one sorted list of spans per row, right and bottom
+// exclusive. CreateRectRgn orders its corners; CreateEllipticRgn covers the pixels that
+// Ellipse would draw for the same box. Combining a region with a small one touches only the
+// small one's rows, plus a scan that stops at the first row unlike the first (for the
+// answer: NULLREGION, SIMPLEREGION for one rectangle, COMPLEXREGION, RGN_ERROR).
+HRGN WINAPI CreateRectRgn(int left, int top, int right, int bottom);
+HRGN WINAPI CreateEllipticRgn(int left, int top, int right, int bottom);
+// RGN_XOR only; destination may be either source. RGN_ERROR for any other mode or handle.
+int WINAPI CombineRgn(HRGN destination, HRGN source1, HRGN source2, int mode);
+// Clips the DC to a copy of the region (device coordinates); a null region removes the
+// clipping. Answers the region's kind, RGN_ERROR for an unknown DC or region.
+int WINAPI SelectClipRgn(HDC dc, HRGN region);
 
-// The blits work on the bitmaps selected into two memory DCs; the destination must be a
-// 32-bit DIB section. Each destination pixel takes the source pixel under its centre
-// (nearest pixel: column x + (2i + 1) * sourceWidth / (2 * width), rounded down), so a
-// one-to-one call copies pixel for pixel; no other stretch mode is modelled. Destination
-// pixels outside the bitmap or the DC's clip area are left as they are.
+// Icons and cursors hold copies of the mask (required) and colour (may be null) bitmaps, so
+// the caller keeps and deletes its own. GetIconInfo hands out new copies, which the caller
+// deletes with DeleteObject.
+HICON WINAPI CreateIconIndirect(PICONINFO info);
+BOOL WINAPI GetIconInfo(HICON icon, PICONINFO info);
+BOOL WINAPI DestroyIcon(HICON icon);
+
+// Drawing happens on 32-bit DIB sections selected into memory DCs and on the virtual screen,
+// inside the bitmap and the DC's clip region; what falls outside is left as it was. Writing
+// a colour reference sets a pixel's blue, green and red and leaves its alpha byte. Nothing is
+// anti-aliased.
+//
+// Shapes take GDI's boxes: left and top inclusive, right and bottom exclusive; corners given
+// the wrong way round are swapped; an empty box draws nothing and succeeds; coordinates
+// beyond +-2^27 are refused (as GDI limits them). A shape is a set of rows, each one run of
+// pixels: Rectangle's rows are the box's; Ellipse's hold the pixels whose centres lie inside
+// or on the ellipse that touches the box's four sides, that is, with A and B the box's width
+// and height, X = 2x + 1 - (left + right) and Y = 2y + 1 - (top + bottom),
+// X^2 * B^2 + Y^2 * A^2 <= A^2 * B^2. RoundRect's rows are the box's, each shortened at both
+// ends: with w and h the corner size (cut to the box), the row k rows from the nearer of the
+// top and bottom edges loses as many pixels at each end as the ellipse of the box
+// (0, 0, w, h) leaves free left of its own row k, or half of w rounded up where that row is
+// empty; rows with 2k + 1 >= h keep all their pixels. (Ellipse is RoundRect with corners the
+// size of the box.) The pen (one pixel) draws the shape's border, the pixels of the shape
+// that have a pixel above, below, left or right of them outside it; the brush fills the rest.
+//
+// Lines go from the first point up to, but not including, the second: with n the larger of
+// the two distances, pixel i (0 <= i < n) steps i along the longer axis (x when both are equal) and
+// floor((2 * i * d + n) / (2 * n)) along the other, d being the distance along it (signed).
+// Polyline draws its lines with the pen. Polygon fills with the brush the pixels inside it by
+// the even-odd rule, a pixel being the point x, y (one on a left or top edge is inside, on a
+// right or bottom one outside), then draws its closed outline with the pen. Both need at
+// least two points.
+//
+// DrawFocusRect inverts blue, green and red of every other pixel of the box's one-pixel
+// frame (those whose x + y is even), each pixel once, so drawing it twice restores them.
+BOOL WINAPI Rectangle(HDC dc, int left, int top, int right, int bottom);
+BOOL WINAPI Ellipse(HDC dc, int left, int top, int right, int bottom);
+BOOL WINAPI RoundRect(HDC dc, int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight);
+BOOL WINAPI Polygon(HDC dc, const POINT* points, int count);
+BOOL WINAPI Polyline(HDC dc, const POINT* points, int count);
+BOOL WINAPI DrawFocusRect(HDC dc, const RECT* rectangle);
+
+// The blits read a DC's bitmap (or the screen) and draw on another's. Each destination pixel
+// takes the source pixel under its centre (nearest pixel: column
+// x + (2i + 1) * sourceWidth / (2 * width), rounded down), so a one-to-one call copies pixel
+// for pixel; no other stretch mode is modelled.
 
 // SRCCOPY only: whole 4-byte pixels from a 32-bit source, or colour table entries from an
 // 8-bit one; destination pixels whose source pixel lies outside the source are left as they
 // are. A zero extent draws nothing and succeeds; a negative one (mirroring) is refused.
+BOOL WINAPI BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                   DWORD rop);
 BOOL WINAPI StretchBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                        int sourceWidth, int sourceHeight, DWORD rop);
 

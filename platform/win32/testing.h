@@ -1,6 +1,6 @@
 #pragma once
 // Hooks through which tests replace the layer's outside effects (message boxes, the launcher,
-// the clipboard owner) or watch its calls (GDI blits). Never used by the system's own code paths.
+// the clipboard owner) or watch its calls (GDI drawing). Never used by the system's own code paths.
 #include "platform/win32/gdi.h"
 #include "platform/win32/wintypes.h"
 
@@ -61,29 +61,79 @@ struct GdiReleaseLog
     int releaseDC = 0;
 };
 GdiReleaseLog GdiReleasesOf(const void* handle);
-// Whether a GDI handle (bitmap or DC) is still in the layer's table.
+// How many handles the release log holds; it keeps only the most recent ones.
+size_t GdiReleaseLogSize();
+// Whether a GDI handle is still in the layer's table.
 bool GdiHandleAlive(const void* handle);
 
 } // namespace Win32Testing
 
 namespace Win32Testing {
 
-// One call of a GDI blit as it was made (also a refused one), with the bitmaps selected into
-// the two DCs at that moment (null when none or the stock bitmap).
-struct GdiBlitCall
+// One drawing call of GDI as it was made (also a refused one), with what the DCs held at that
+// moment: the bitmaps (null when none or the stock bitmap), the pen and brush and the clip.
+struct GdiDrawCall
 {
-    std::string function; // "StretchBlt" or "AlphaBlend"
+    // "BitBlt", "StretchBlt", "AlphaBlend", "Rectangle", "Ellipse", "RoundRect", "Polygon",
+    // "Polyline" or "DrawFocusRect"
+    std::string function;
     HDC destination = nullptr;
     HBITMAP destinationBitmap = nullptr;
+    // The blits' arguments.
     int x = 0, y = 0, width = 0, height = 0;
     HDC source = nullptr;
     HBITMAP sourceBitmap = nullptr;
     int sourceX = 0, sourceY = 0, sourceWidth = 0, sourceHeight = 0;
-    DWORD rop = 0;         // StretchBlt
+    DWORD rop = 0;         // BitBlt, StretchBlt
     BLENDFUNCTION blend{}; // AlphaBlend
+    // The shapes' box as passed (right and bottom exclusive), RoundRect's corner size, the
+    // points of Polygon and Polyline.
+    RECT box{};
+    int ellipseWidth = 0, ellipseHeight = 0;
+    std::vector<POINT> points;
+    // The destination DC's pen and brush colours, whether its brush draws nothing, and its
+    // clip region as bands (see GdiRegionRectangles); clipped is false when it has none.
+    COLORREF penColour = 0;
+    COLORREF brushColour = 0;
+    bool hollowBrush = false;
+    bool clipped = false;
+    std::vector<RECT> clip;
 };
-// Sees every blit call before GDI carries it out; an empty hook removes it.
-using GdiBlitHook = std::function<void(const GdiBlitCall&)>;
-void SetGdiBlitHook(GdiBlitHook hook);
+// Sees every drawing call before GDI carries it out; an empty hook removes it.
+using GdiDrawHook = std::function<void(const GdiDrawCall&)>;
+void SetGdiDrawHook(GdiDrawHook hook);
+
+// Records every drawing call while it lives.
+class GdiCallLog
+{
+public:
+    GdiCallLog()
+    {
+        SetGdiDrawHook([this](const GdiDrawCall& call) { calls_.push_back(call); });
+    }
+    GdiCallLog(const GdiCallLog&) = delete;
+    GdiCallLog& operator=(const GdiCallLog&) = delete;
+    ~GdiCallLog() { SetGdiDrawHook(nullptr); }
+
+    const std::vector<GdiDrawCall>& Calls() const { return calls_; }
+    void Clear() { calls_.clear(); }
+
+private:
+    std::vector<GdiDrawCall> calls_;
+};
+
+// The virtual screen that GetDC(null) draws on: top-down rows of width 32-bit pixels.
+struct GdiScreenView
+{
+    uint32_t* pixels = nullptr;
+    LONG width = 0;
+    LONG height = 0;
+};
+GdiScreenView GdiScreen();
+
+// A region's pixels as rectangles (right and bottom exclusive), top to bottom and left to
+// right: each maximal band of rows with the same spans gives one rectangle per span. Empty
+// for an empty region or an unknown handle.
+std::vector<RECT> GdiRegionRectangles(HRGN region);
 
 } // namespace Win32Testing

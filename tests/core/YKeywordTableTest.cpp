@@ -43,6 +43,29 @@ TEST(YKeywordTableTest, EmptyNameAnswersZeroWithoutBuilding)
     EXPECT_TRUE(table.NameAt(2).IsEmpty()); // a null entry reads as ""
 }
 
+// IndexOf tells the first member from a name the table lacks, which Find cannot.
+TEST(YKeywordTableTest, IndexOfAnswersMinusOneForUnknownNames)
+{
+    static const char* const names[] = {"None", "Alpha", nullptr, "Beta"};
+    YKeywordTableData table(names, 4);
+    const struct
+    {
+        const char* name;
+        int32_t index;
+    } cases[] = {{"None", 0}, {"none", 0},   {"ALPHA", 1}, {"beta", 3},
+                 {"", 2},     {"Blend", -1}, {"Non", -1},  {"Nonee", -1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(table.IndexOf(YString::BorrowStatic(c.name)), c.index) << c.name;
+        EXPECT_EQ(table.Find(YString::BorrowStatic(c.name)), c.index < 0 || !*c.name ? 0 : c.index) << c.name;
+    }
+    static const char* const noEmpty[] = {"one"};
+    YKeywordTableData single(noEmpty, 1);
+    EXPECT_EQ(single.IndexOf(YString()), -1);
+    EXPECT_EQ(single.IndexOf(YString("ONE")), 0);
+    YKeywordTableData none(noEmpty, 0);
+    EXPECT_EQ(none.IndexOf(YString("one")), -1);
+}
+
 TEST(YKeywordTableTest, FirstBuildIsSafeWhenThreadsRace)
 {
     for (int round = 0; round < 20; ++round) {
@@ -87,6 +110,8 @@ TEST(YKeywordTableTest, EnumerationsReachTheirTableThroughTheTemplate)
 {
     EXPECT_EQ(YKeywordTable<TestPriority>::Find(YString("Lowest")), static_cast<int>(TestPriority::Lowest));
     EXPECT_EQ(YKeywordTable<TestPriority>::NameAt(0).ToStdString(), "Idle");
+    EXPECT_EQ(YKeywordTable<TestPriority>::IndexOf(YString("Idle")), 0);
+    EXPECT_EQ(YKeywordTable<TestPriority>::IndexOf(YString("Busy")), -1);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "graphics/YBitmap.h"
 #include "support/YByteTestSupport.h"
 #include "support/YFailureMessage.h"
+#include "support/YScratchFolder.h"
 #include "system/YMemoryStream.h"
 
 #include <gtest/gtest.h>
@@ -242,6 +243,36 @@ TEST(YBitmapPNGTest, EmptyBitmapIsNotWritten)
     EXPECT_EQ(YFailureMessage([&] { empty.WritePNG(stream); }), "Empty image cannot be saved to PNG.");
     YBitmap flat(0, 10, false);
     EXPECT_EQ(YFailureMessage([&] { flat.WritePNG(stream); }), "Empty image cannot be saved to PNG.");
+}
+
+TEST(YBitmapPNGTest, SavesAndLoadsFiles)
+{
+    YScratchFolder folder;
+    const YString path(folder.Wide("image.png").c_str());
+    YBitmap source(3, 2, false);
+    for (int32_t i = 0; i < 6; ++i)
+        source.GetPixels()[i] = YColor(static_cast<uint8_t>(i), 20, 30, static_cast<uint8_t>(40 * i));
+    source.SavePNG(path);
+    YMemoryStream written;
+    source.WritePNG(written);
+    EXPECT_EQ(folder.Read("image.png"), Contents(written));
+
+    YBitmap loaded;
+    loaded.LoadPNG(path);
+    ASSERT_EQ(loaded.GetWidth(), 3);
+    for (int32_t i = 0; i < 6; ++i)
+        EXPECT_EQ(loaded.GetPixels()[i], source.GetPixels()[i]);
+
+    // A failed save leaves the old file as it was.
+    YBitmap empty;
+    EXPECT_EQ(YFailureMessage([&] { empty.SavePNG(path); }), "Empty image cannot be saved to PNG.");
+    EXPECT_EQ(folder.Read("image.png"), Contents(written));
+
+    folder.Write("broken.png", "not a PNG");
+    EXPECT_EQ(YFailureMessage([&] { loaded.LoadPNG(YString(folder.Wide("broken.png").c_str())); }),
+              "Error loading a PNG file.");
+    EXPECT_EQ(loaded.GetWidth(), 0);
+    YExpectFailure(257, [&] { loaded.LoadPNG(YString(folder.Wide("missing.png").c_str())); });
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -265,10 +266,78 @@ TEST(YBitmapTest, DestructorDeletesOnlyOwnedAttachments)
     Counted borrowed(&deaths);
     {
         YBitmap bitmap(1, 1, false);
-        bitmap.GetAttachments()[0] = YBitmapAttachment{7, 2, new Counted(&deaths)};
-        bitmap.GetAttachments()[5] = YBitmapAttachment{9, 1, &borrowed};
+        bitmap.GetAttachments()[0] = YAttachment{7, 2, new Counted(&deaths)};
+        bitmap.GetAttachments()[5] = YAttachment{9, 1, &borrowed};
     }
     EXPECT_EQ(deaths, 1);
+}
+
+// An 8-bit top-down DIB section of the index rows (padded to 4 bytes), as icon masks are.
+HBITMAP MaskSection(int32_t width, int32_t height, const std::vector<uint8_t>& rows)
+{
+    struct
+    {
+        BITMAPINFOHEADER header;
+        RGBQUAD colours[256];
+    } request{};
+    request.header = BITMAPINFOHEADER{40, width, -height, 1, 8, BI_RGB, 0, 0, 0, 256, 0};
+    void* bits = nullptr;
+    HBITMAP section =
+        CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&request), DIB_RGB_COLORS, &bits, nullptr, 0);
+    const int32_t stride = (width + 3) / 4 * 4;
+    for (int32_t y = 0; y < height; ++y)
+        std::memcpy(static_cast<uint8_t*>(bits) + y * stride, rows.data() + y * width, static_cast<size_t>(width));
+    return section;
+}
+
+TEST(YBitmapTest, FromIconClearsAlphaUnderTheMask)
+{
+    void* bits = nullptr;
+    HBITMAP colour = CreateDIBSection32(3, 2, bits);
+    auto* pixels = static_cast<YColor*>(bits);
+    for (int i = 0; i < 6; ++i)
+        pixels[i] = YColor(static_cast<uint8_t>(i), 2, 3, 200);
+    HBITMAP mask = MaskSection(3, 2, {0, 1, 0, 255, 0, 0});
+    ICONINFO info{TRUE, 0, 0, mask, colour};
+    HICON icon = CreateIconIndirect(&info);
+    ASSERT_NE(icon, nullptr);
+    DeleteObject(mask);
+    DeleteObject(colour);
+
+    YBitmap bitmap(5, 5, false);
+    ASSERT_TRUE(bitmap.FromIcon(icon));
+    ASSERT_EQ(bitmap.GetWidth(), 3);
+    ASSERT_EQ(bitmap.GetHeight(), 2);
+    const uint8_t alphas[] = {200, 0, 200, 0, 200, 200};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(bitmap.GetPixels()[i], YColor(static_cast<uint8_t>(i), 2, 3, alphas[i])) << i;
+
+    // A colour bitmap without any alpha reads as opaque before the mask applies.
+    HBITMAP plain = CreateDIBSection32(3, 2, bits);
+    std::memset(bits, 9, 24);
+    for (int i = 0; i < 6; ++i)
+        static_cast<YColor*>(bits)[i].alpha = 0;
+    HBITMAP mask2 = MaskSection(3, 2, {1, 0, 0, 0, 0, 0});
+    ICONINFO plainInfo{TRUE, 0, 0, mask2, plain};
+    HICON plainIcon = CreateIconIndirect(&plainInfo);
+    DeleteObject(mask2);
+    DeleteObject(plain);
+    ASSERT_TRUE(bitmap.FromIcon(plainIcon));
+    EXPECT_EQ(bitmap.PixelAt(0, 0).alpha, 0);
+    EXPECT_EQ(bitmap.PixelAt(1, 0).alpha, 255);
+
+    DestroyIcon(icon);
+    DestroyIcon(plainIcon);
+    EXPECT_FALSE(bitmap.FromIcon(icon)); // no longer an icon
+    EXPECT_EQ(bitmap.GetWidth(), 0);
+
+    // An icon without a colour bitmap has no picture to read.
+    HBITMAP onlyMask = MaskSection(4, 4, std::vector<uint8_t>(16, 0));
+    ICONINFO maskInfo{TRUE, 0, 0, onlyMask, nullptr};
+    HICON monochrome = CreateIconIndirect(&maskInfo);
+    DeleteObject(onlyMask);
+    EXPECT_FALSE(bitmap.FromIcon(monochrome));
+    DestroyIcon(monochrome);
 }
 
 } // namespace

@@ -58,4 +58,42 @@ TEST(YColorTest, ValueIsLittleEndianWord)
     EXPECT_EQ(c.GetValue(), 0x11223344u);
 }
 
+TEST(YColorTest, HexTextIsRedGreenBlueAlpha)
+{
+    const YColor colour(0x56, 0x34, 0x12, 0x78);
+    EXPECT_EQ(colour.ToHexString().ToStdString(), "12345678");
+    YString target("old");
+    EXPECT_EQ(colour.ToHexString(target).ToStdString(), "12345678");
+    EXPECT_EQ(target.ToStdString(), "12345678");
+    // Two digits for every channel, leading zeros kept.
+    EXPECT_EQ(YColor(0x0A, 0, 0xFF, 1).ToHexString().ToStdString(), "FF000A01");
+
+    YColor parsed;
+    EXPECT_EQ(ParseColorAttribute(parsed, colour.ToHexString()), colour);
+    EXPECT_EQ(parsed, colour);
+}
+
+TEST(YColorTest, ParsesEightDigitsWithAlphaAndOtherLengthsOpaque)
+{
+    const struct
+    {
+        const char* text;
+        YColor expected; // blue, green, red, alpha
+    } cases[] = {
+        {"FF000080", YColor(0, 0, 255, 128)},
+        {"00FF00", YColor(0, 255, 0, 255)},
+        {"123456", YColor(0x56, 0x34, 0x12, 255)},
+        {"", YColor(0, 0, 0, 255)},
+        {"zz", YColor(0, 0, 0, 255)},
+        {"12xyz", YColor(0x12, 0, 0, 255)}, // the hexadecimal prefix only
+        {"abcdef12", YColor(0xEF, 0xCD, 0xAB, 0x12)},
+        {"1234567890", YColor(0x90, 0x78, 0x56, 255)}, // not eight: RRGGBB of the low bytes
+    };
+    for (const auto& c : cases) {
+        YColor colour(1, 2, 3, 4);
+        EXPECT_EQ(ParseColorAttribute(colour, YString::BorrowStatic(c.text)), c.expected) << c.text;
+        EXPECT_EQ(colour, c.expected) << c.text;
+    }
+}
+
 } // namespace

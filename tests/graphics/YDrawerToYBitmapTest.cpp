@@ -11,7 +11,7 @@
 
 namespace {
 
-std::vector<Win32Testing::GdiBlitCall> g_calls;
+std::vector<Win32Testing::GdiDrawCall> g_calls;
 std::vector<std::u16string> g_reports;
 
 // Watches the GDI blits and the boundary reports of every test.
@@ -22,12 +22,12 @@ protected:
     {
         g_calls.clear();
         g_reports.clear();
-        Win32Testing::SetGdiBlitHook([](const Win32Testing::GdiBlitCall& call) { g_calls.push_back(call); });
+        Win32Testing::SetGdiDrawHook([](const Win32Testing::GdiDrawCall& call) { g_calls.push_back(call); });
         YTesting::SetDebugReportHook([](const YString& text) { g_reports.push_back(text.ToStdU16()); });
     }
     void TearDown() override
     {
-        Win32Testing::SetGdiBlitHook(nullptr);
+        Win32Testing::SetGdiDrawHook(nullptr);
         YTesting::SetDebugReportHook(nullptr);
         EXPECT_TRUE(g_reports.empty());
     }

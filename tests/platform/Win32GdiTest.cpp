@@ -4,8 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <string>
 #include <vector>
+
+// Rectangles compare and print field by field in the region and call-log checks.
+bool operator==(const RECT& a, const RECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+void PrintTo(const RECT& r, std::ostream* out)
+{
+    *out << "{" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "}";
+}
 
 namespace {
 
@@ -105,6 +119,17 @@ TEST(Win32GdiTest, ReleaseDCNeedsTheDCsOwnWindow)
     EXPECT_EQ(ReleaseDC(window, dc), 1);
     EXPECT_FALSE(Win32Testing::GdiHandleAlive(dc));
     EXPECT_EQ(Win32Testing::GdiReleasesOf(dc).releaseDC, 2);
+}
+
+TEST(Win32GdiTest, TheReleaseLogKeepsOnlyRecentHandles)
+{
+    HDC last = nullptr;
+    for (int i = 0; i < 10000; ++i) {
+        last = CreateCompatibleDC(nullptr);
+        ASSERT_TRUE(DeleteDC(last));
+    }
+    EXPECT_LE(Win32Testing::GdiReleaseLogSize(), 4096u);
+    EXPECT_EQ(Win32Testing::GdiReleasesOf(last).deleteDC, 1);
 }
 
 // A 32-bit top-down section selected into its own memory DC.
@@ -232,33 +257,375 @@ TEST(Win32GdiTest, BlitsStayInsideTheClipRectangle)
     Surface source(4, 4), target(4, 4);
     for (LONG i = 0; i < 16; ++i)
         source.pixels[i] = 0xFFFFFFFFu;
-    EXPECT_EQ(IntersectClipRect(target.dc, 1, 1, 3, 4), SIMPLEREGION);
-    EXPECT_EQ(IntersectClipRect(target.dc, 0, 0, 4, 3), SIMPLEREGION);
+    HRGN clip = CreateRectRgn(1, 1, 3, 3);
+    EXPECT_EQ(SelectClipRgn(target.dc, clip), SIMPLEREGION);
+    DeleteObject(clip); // the DC keeps its own copy
     EXPECT_TRUE(StretchBlt(target.dc, -2, -2, 8, 8, source.dc, 0, 0, 4, 4, SRCCOPY));
     for (LONG y = 0; y < 4; ++y)
         for (LONG x = 0; x < 4; ++x)
             EXPECT_EQ(target.At(x, y) != 0, x >= 1 && x < 3 && y >= 1 && y < 3) << x << ", " << y;
-    EXPECT_EQ(IntersectClipRect(target.dc, 3, 0, 4, 4), NULLREGION);
-    EXPECT_EQ(IntersectClipRect(nullptr, 0, 0, 1, 1), 0);
+    EXPECT_EQ(SelectClipRgn(nullptr, nullptr), RGN_ERROR);
 }
 
-TEST(Win32GdiTest, TheBlitHookSeesEveryCallWithItsBitmaps)
+// Shapes draw with a red pen and a green brush over pixels of alpha 0x55, which stays.
+constexpr COLORREF PenColour = RGB(255, 0, 0);
+constexpr COLORREF BrushColour = RGB(0, 255, 0);
+constexpr uint32_t Background = 0x55000000u;
+
+struct Canvas : Surface
 {
-    Surface source(2, 2), target(2, 2);
-    std::vector<Win32Testing::GdiBlitCall> calls;
-    Win32Testing::SetGdiBlitHook([&calls](const Win32Testing::GdiBlitCall& call) { calls.push_back(call); });
-    StretchBlt(target.dc, 0, 0, 2, 2, source.dc, 0, 0, 1, 1, SRCCOPY);
-    AlphaBlend(target.dc, 0, 0, 2, 2, source.dc, 0, 0, 3, 3, BLENDFUNCTION{AC_SRC_OVER, 0, 9, AC_SRC_ALPHA});
-    Win32Testing::SetGdiBlitHook(nullptr);
-    StretchBlt(target.dc, 0, 0, 2, 2, source.dc, 0, 0, 1, 1, SRCCOPY);
-    ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[0].function, "StretchBlt");
-    EXPECT_EQ(calls[0].destinationBitmap, target.bitmap);
-    EXPECT_EQ(calls[0].sourceBitmap, source.bitmap);
-    EXPECT_EQ(calls[0].sourceWidth, 1);
-    EXPECT_EQ(calls[1].function, "AlphaBlend");
-    EXPECT_EQ(calls[1].blend.SourceConstantAlpha, 9);
-    EXPECT_EQ(calls[1].sourceWidth, 3);
+    HPEN pen = CreatePen(PS_SOLID, 1, PenColour);
+    HBRUSH brush = CreateSolidBrush(BrushColour);
+    HGDIOBJ oldPen = nullptr;
+    HGDIOBJ oldBrush = nullptr;
+
+    Canvas(LONG w, LONG h) : Surface(w, h)
+    {
+        std::fill(pixels, pixels + w * h, Background);
+        oldPen = SelectObject(dc, pen);
+        oldBrush = SelectObject(dc, brush);
+    }
+    ~Canvas()
+    {
+        SelectObject(dc, oldPen);
+        SelectObject(dc, oldBrush);
+        DeleteObject(pen);
+        DeleteObject(brush);
+    }
+    // '#' pen, 'o' brush, '.' untouched, '?' anything else.
+    std::vector<std::string> Picture(LONG height)
+    {
+        std::vector<std::string> picture;
+        for (LONG y = 0; y < height; ++y) {
+            std::string row;
+            for (LONG x = 0; x < width; ++x) {
+                const uint32_t p = At(x, y);
+                row += p == (Background | 0xFF0000u)   ? '#'
+                       : p == (Background | 0x00FF00u) ? 'o'
+                       : p == Background               ? '.'
+                                                       : '?';
+            }
+            picture.push_back(row);
+        }
+        return picture;
+    }
+};
+
+using Picture = std::vector<std::string>;
+
+TEST(Win32GdiTest, NewDCsHoldTheStockPenAndBrushAndSelectedOnesCannotBeDeleted)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    HPEN pen = CreatePen(PS_SOLID, 0, RGB(1, 2, 3));
+    HBRUSH brush = CreateSolidBrush(RGB(4, 5, 6));
+    EXPECT_EQ(SelectObject(dc, pen), GetStockObject(BLACK_PEN));
+    EXPECT_EQ(SelectObject(dc, brush), GetStockObject(WHITE_BRUSH));
+    EXPECT_FALSE(DeleteObject(pen));
+    EXPECT_FALSE(DeleteObject(brush));
+    EXPECT_EQ(SelectObject(dc, GetStockObject(NULL_BRUSH)), brush);
+    EXPECT_TRUE(DeleteObject(brush));
+    // Deleting the DC frees its selections; stock objects survive every DeleteObject.
+    EXPECT_TRUE(DeleteDC(dc));
+    EXPECT_TRUE(DeleteObject(pen));
+    EXPECT_TRUE(DeleteObject(GetStockObject(NULL_BRUSH)));
+    EXPECT_TRUE(Win32Testing::GdiHandleAlive(GetStockObject(NULL_BRUSH)));
+    EXPECT_EQ(CreatePen(PS_SOLID, 2, 0), nullptr);
+    EXPECT_EQ(CreatePen(1, 1, 0), nullptr);
+    EXPECT_EQ(GetStockObject(99), nullptr);
+}
+
+TEST(Win32GdiTest, ShapesOutlineWithThePenAndFillWithTheBrush)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<BOOL(HDC)> draw;
+        Picture expected;
+    };
+    const POINT triangle[] = {{0, 0}, {6, 0}, {0, 6}};
+    const Case cases[] = {
+        {"rectangle, right and bottom exclusive",
+         [](HDC dc) { return Rectangle(dc, 1, 1, 6, 5); },
+         {"........", ".#####..", ".#ooo#..", ".#ooo#..", ".#####..", "........", "........"}},
+        {"rectangle given backwards",
+         [](HDC dc) { return Rectangle(dc, 6, 5, 1, 1); },
+         {"........", ".#####..", ".#ooo#..", ".#ooo#..", ".#####..", "........", "........"}},
+        {"ellipse",
+         [](HDC dc) { return Ellipse(dc, 0, 0, 5, 5); },
+         {".###....", "#ooo#...", "#ooo#...", "#ooo#...", ".###....", "........", "........"}},
+        {"round rectangle",
+         [](HDC dc) { return RoundRect(dc, 0, 0, 8, 6, 4, 4); },
+         {".######.", "#oooooo#", "#oooooo#", "#oooooo#", "#oooooo#", ".######.", "........"}},
+        {"round rectangle with no corner",
+         [](HDC dc) { return RoundRect(dc, 0, 0, 3, 3, 0, 0); },
+         {"###.....", "#o#.....", "###.....", "........", "........", "........", "........"}},
+        {"polygon",
+         [&](HDC dc) { return Polygon(dc, triangle, 3); },
+         {"#######.", "#oooo#..", "#ooo#...", "#oo#....", "#o#.....", "##......", "#......."}},
+        {"polyline leaves its last point",
+         [&](HDC dc) { return Polyline(dc, triangle, 3); },
+         {"#######.", ".....#..", "....#...", "...#....", "..#.....", ".#......", "........"}},
+        {"shallow line",
+         [](HDC dc) {
+             const POINT line[] = {{0, 0}, {7, 2}};
+             return Polyline(dc, line, 2);
+         },
+         {"##......", "..####..", "......#.", "........", "........", "........", "........"}},
+        {"steep line upwards",
+         [](HDC dc) {
+             const POINT line[] = {{2, 6}, {3, 0}};
+             return Polyline(dc, line, 2);
+         },
+         {"........", "...#....", "...#....", "...#....", "..#.....", "..#.....", "..#....."}},
+        {"line from far beyond the surface",
+         [](HDC dc) {
+             const POINT line[] = {{-(1 << 26), 3}, {1 << 26, 3}};
+             return Polyline(dc, line, 2);
+         },
+         {"........", "........", "........", "########", "........", "........", "........"}},
+        {"empty box",
+         [](HDC dc) { return Ellipse(dc, 2, 2, 2, 6); },
+         {"........", "........", "........", "........", "........", "........", "........"}},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas(8, 7);
+        EXPECT_TRUE(c.draw(canvas.dc)) << c.name;
+        EXPECT_EQ(canvas.Picture(7), c.expected) << c.name;
+    }
+}
+
+TEST(Win32GdiTest, TheHollowBrushLeavesTheInside)
+{
+    Canvas canvas(4, 4);
+    SelectObject(canvas.dc, GetStockObject(NULL_BRUSH));
+    EXPECT_TRUE(Rectangle(canvas.dc, 0, 0, 4, 4));
+    EXPECT_EQ(canvas.Picture(4), (Picture{"####", "#..#", "#..#", "####"}));
+}
+
+TEST(Win32GdiTest, ShapesRefuseTooFewPointsAndCoordinatesBeyondGDIsRange)
+{
+    Canvas canvas(4, 4);
+    const POINT one[] = {{1, 1}};
+    SetLastError(0);
+    EXPECT_FALSE(Polygon(canvas.dc, one, 1));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    EXPECT_FALSE(Polyline(canvas.dc, nullptr, 2));
+    EXPECT_FALSE(Ellipse(canvas.dc, 0, 0, 1 << 28, 4));
+    EXPECT_FALSE(DrawFocusRect(canvas.dc, nullptr));
+    // A DC without a drawable bitmap refuses drawing.
+    HDC bare = CreateCompatibleDC(nullptr);
+    EXPECT_FALSE(Rectangle(bare, 0, 0, 2, 2));
+    DeleteDC(bare);
+    EXPECT_EQ(canvas.Picture(4), (Picture{"....", "....", "....", "...."}));
+}
+
+TEST(Win32GdiTest, FocusRectanglesAreDottedAndUndoThemselves)
+{
+    Canvas canvas(6, 5);
+    canvas.At(2, 2) = 0x12345678u;
+    const RECT box{0, 0, 6, 4};
+    EXPECT_TRUE(DrawFocusRect(canvas.dc, &box));
+    Picture picture;
+    for (LONG y = 0; y < 5; ++y) {
+        std::string row;
+        for (LONG x = 0; x < 6; ++x)
+            row += canvas.At(x, y) == (Background ^ 0x00FFFFFFu) ? 'x' : canvas.At(x, y) == Background ? '.' : '?';
+        picture.push_back(row);
+    }
+    EXPECT_EQ(picture, (Picture{"x.x.x.", ".....x", "x.?...", ".x.x.x", "......"}));
+    EXPECT_TRUE(DrawFocusRect(canvas.dc, &box));
+    EXPECT_EQ(canvas.At(2, 2), 0x12345678u);
+    EXPECT_EQ(canvas.Picture(5), (Picture{"......", "......", "..?...", "......", "......"}));
+}
+
+TEST(Win32GdiTest, RegionsKeepSpansPerRow)
+{
+    HRGN box = CreateRectRgn(4, 3, 0, 1); // corners ordered
+    EXPECT_EQ(Win32Testing::GdiRegionRectangles(box), (std::vector<RECT>{{0, 1, 4, 3}}));
+    HRGN pixel = CreateRectRgn(1, 2, 2, 3);
+    // Removing one pixel splits its row; putting it back joins the pieces again.
+    EXPECT_EQ(CombineRgn(box, box, pixel, RGN_XOR), COMPLEXREGION);
+    EXPECT_EQ(Win32Testing::GdiRegionRectangles(box), (std::vector<RECT>{{0, 1, 4, 2}, {0, 2, 1, 3}, {2, 2, 4, 3}}));
+    EXPECT_EQ(CombineRgn(box, pixel, box, RGN_XOR), SIMPLEREGION);
+    EXPECT_EQ(Win32Testing::GdiRegionRectangles(box), (std::vector<RECT>{{0, 1, 4, 3}}));
+    // A third region as destination; rows appear above and vanish again.
+    HRGN result = CreateRectRgn(0, 0, 0, 0);
+    HRGN above = CreateRectRgn(0, -2, 4, 1);
+    EXPECT_EQ(CombineRgn(result, box, above, RGN_XOR), SIMPLEREGION);
+    EXPECT_EQ(Win32Testing::GdiRegionRectangles(result), (std::vector<RECT>{{0, -2, 4, 3}}));
+    EXPECT_EQ(CombineRgn(result, result, result, RGN_XOR), NULLREGION);
+    EXPECT_TRUE(Win32Testing::GdiRegionRectangles(result).empty());
+    EXPECT_EQ(CombineRgn(result, box, pixel, 1), RGN_ERROR);
+    EXPECT_EQ(CombineRgn(result, box, nullptr, RGN_XOR), RGN_ERROR);
+    // An empty row inside makes a region complex; an empty last row is dropped.
+    HRGN tall = CreateRectRgn(0, 0, 2, 3);
+    HRGN middle = CreateRectRgn(0, 1, 2, 2);
+    EXPECT_EQ(CombineRgn(tall, tall, middle, RGN_XOR), COMPLEXREGION);
+    EXPECT_EQ(Win32Testing::GdiRegionRectangles(tall), (std::vector<RECT>{{0, 0, 2, 1}, {0, 2, 2, 3}}));
+    HRGN last = CreateRectRgn(0, 2, 2, 3);
+    EXPECT_EQ(CombineRgn(tall, tall, last, RGN_XOR), SIMPLEREGION);
+    for (HRGN region : {box, pixel, result, above, tall, middle, last})
+        EXPECT_TRUE(DeleteObject(region));
+    EXPECT_FALSE(Win32Testing::GdiHandleAlive(box));
+}
+
+TEST(Win32GdiTest, EllipticRegionsHoldTheEllipsesPixels)
+{
+    HRGN region = CreateEllipticRgn(0, 0, 5, 5);
+    EXPECT_EQ(Win32Testing::GdiRegionRectangles(region), (std::vector<RECT>{{1, 0, 4, 1}, {0, 1, 5, 4}, {1, 4, 4, 5}}));
+    DeleteObject(region);
+    EXPECT_EQ(CreateEllipticRgn(0, 0, 1 << 28, 5), nullptr);
+}
+
+TEST(Win32GdiTest, DrawingStaysInsideTheClipRegion)
+{
+    // A 4 x 4 clip with its centre pixel (2, 2) cut out, as a copy: the region can go.
+    HRGN clip = CreateRectRgn(1, 1, 5, 5);
+    HRGN hole = CreateRectRgn(2, 2, 3, 3);
+    CombineRgn(clip, clip, hole, RGN_XOR);
+    Canvas canvas(6, 6);
+    EXPECT_EQ(SelectClipRgn(canvas.dc, clip), COMPLEXREGION);
+    DeleteObject(clip);
+    DeleteObject(hole);
+    EXPECT_TRUE(Rectangle(canvas.dc, 0, 0, 6, 6));
+    EXPECT_EQ(canvas.Picture(6), (Picture{"......", ".oooo.", ".o.oo.", ".oooo.", ".oooo.", "......"}));
+    Surface source(6, 6);
+    std::fill(source.pixels, source.pixels + 36, 0xFFFFFFFFu);
+    EXPECT_TRUE(BitBlt(canvas.dc, -1, 0, 6, 6, source.dc, 0, 0, SRCCOPY));
+    EXPECT_EQ(canvas.At(2, 2), Background);
+    EXPECT_EQ(canvas.At(4, 4), 0xFFFFFFFFu);
+    EXPECT_EQ(canvas.At(0, 0), Background);
+    // Without a region the whole bitmap is open again.
+    EXPECT_EQ(SelectClipRgn(canvas.dc, nullptr), SIMPLEREGION);
+    EXPECT_TRUE(BitBlt(canvas.dc, 0, 0, 6, 6, source.dc, 0, 0, SRCCOPY));
+    EXPECT_EQ(canvas.At(0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(canvas.At(2, 2), 0xFFFFFFFFu);
+    SetLastError(0);
+    EXPECT_FALSE(BitBlt(canvas.dc, 0, 0, -1, 6, source.dc, 0, 0, SRCCOPY));
+    EXPECT_FALSE(BitBlt(canvas.dc, 0, 0, 6, 6, source.dc, 0, 0, 0x00EE0086u));
+    EXPECT_EQ(SelectClipRgn(canvas.dc, hole), RGN_ERROR); // deleted
+}
+
+TEST(Win32GdiTest, TheScreenDCDrawsOnTheVirtualScreen)
+{
+    const Win32Testing::GdiScreenView screen = Win32Testing::GdiScreen();
+    ASSERT_NE(screen.pixels, nullptr);
+    EXPECT_EQ(screen.width, 1920);
+    EXPECT_EQ(screen.height, 1080);
+    HDC dc = GetDC(nullptr);
+    // The box's last column and row lie beyond the screen, so its bottom-right pixel there is
+    // inside the shape.
+    uint32_t* row = screen.pixels + 1079 * 1920;
+    row[1918] = row[1919] = 0xAAFFFFFFu;
+    HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+    HGDIOBJ old = SelectObject(dc, brush);
+    EXPECT_TRUE(Rectangle(dc, 1918, 1078, 1921, 1081));
+    EXPECT_EQ(row[1918], 0xAA000000u); // the stock black pen
+    EXPECT_EQ(row[1919], 0xAA010203u);
+    // The screen is a blit source too.
+    Surface copy(2, 2);
+    EXPECT_TRUE(BitBlt(copy.dc, 0, 0, 2, 2, dc, 1918, 1078, SRCCOPY));
+    EXPECT_EQ(copy.At(1, 1), 0xAA010203u);
+    SelectObject(dc, old);
+    DeleteObject(brush);
+    ReleaseDC(nullptr, dc);
+    // A window's DC has nothing to draw on yet.
+    HDC windowDC = GetDC(reinterpret_cast<HWND>(static_cast<intptr_t>(0x51)));
+    EXPECT_FALSE(Rectangle(windowDC, 0, 0, 2, 2));
+    ReleaseDC(reinterpret_cast<HWND>(static_cast<intptr_t>(0x51)), windowDC);
+}
+
+TEST(Win32GdiTest, IconsHoldTheirOwnCopiesAndHandOutNewOnes)
+{
+    Info palette = Header(2, -2, 8);
+    palette.colours[1] = RGBQUAD{255, 255, 255, 0};
+    void* maskBits = nullptr;
+    HBITMAP mask = Section(2, -2, 8, maskBits, palette);
+    static_cast<uint8_t*>(maskBits)[1] = 1;
+    void* colourBits = nullptr;
+    HBITMAP colour = Section(2, -2, 32, colourBits);
+    static_cast<uint32_t*>(colourBits)[3] = 0xFF112233u;
+    ICONINFO info{TRUE, 0, 0, mask, colour};
+    HICON icon = CreateIconIndirect(&info);
+    ASSERT_NE(icon, nullptr);
+    // The caller's bitmaps are its own: changing or deleting them leaves the icon alone.
+    static_cast<uint32_t*>(colourBits)[3] = 0;
+    EXPECT_TRUE(DeleteObject(mask));
+    EXPECT_TRUE(DeleteObject(colour));
+
+    ICONINFO first{}, second{};
+    ASSERT_TRUE(GetIconInfo(icon, &first));
+    ASSERT_TRUE(GetIconInfo(icon, &second));
+    EXPECT_TRUE(first.fIcon);
+    EXPECT_NE(first.hbmColor, second.hbmColor);
+    EXPECT_NE(first.hbmMask, second.hbmMask);
+    BITMAP copy{};
+    ASSERT_EQ(GetObjectW(first.hbmColor, sizeof copy, &copy), static_cast<int>(sizeof copy));
+    EXPECT_EQ(static_cast<uint32_t*>(copy.bmBits)[3], 0xFF112233u);
+    ASSERT_EQ(GetObjectW(first.hbmMask, sizeof copy, &copy), static_cast<int>(sizeof copy));
+    EXPECT_EQ(copy.bmBitsPixel, 8);
+    EXPECT_EQ(static_cast<uint8_t*>(copy.bmBits)[1], 1);
+    for (const ICONINFO& handed : {first, second}) {
+        EXPECT_TRUE(DeleteObject(handed.hbmColor));
+        EXPECT_TRUE(DeleteObject(handed.hbmMask));
+    }
+    EXPECT_FALSE(DeleteObject(icon));
+    EXPECT_TRUE(DestroyIcon(icon));
+    EXPECT_FALSE(DestroyIcon(icon));
+    EXPECT_FALSE(GetIconInfo(icon, &first));
+    ICONINFO noMask{FALSE, 1, 1, nullptr, nullptr};
+    EXPECT_EQ(CreateIconIndirect(&noMask), nullptr);
+}
+
+TEST(Win32GdiTest, TheCallLogSeesEveryDrawingCallWithTheDCsState)
+{
+    Canvas canvas(4, 4);
+    Surface source(2, 2);
+    HRGN clip = CreateRectRgn(0, 0, 3, 2);
+    SelectClipRgn(canvas.dc, clip);
+    DeleteObject(clip);
+    const POINT points[] = {{0, 0}, {3, 1}};
+    const RECT box{0, 0, 2, 2};
+    Win32Testing::GdiCallLog log;
+    Rectangle(canvas.dc, 0, 1, 2, 3);
+    RoundRect(canvas.dc, 0, 0, 4, 4, 2, 3);
+    Polyline(canvas.dc, points, 2);
+    DrawFocusRect(canvas.dc, &box);
+    SelectObject(canvas.dc, GetStockObject(NULL_BRUSH));
+    Ellipse(canvas.dc, 0, 0, 1, 1);
+    BitBlt(canvas.dc, 1, 1, 2, 2, source.dc, 0, 0, SRCCOPY);
+    StretchBlt(canvas.dc, 0, 0, 4, 4, source.dc, 0, 0, 1, 1, SRCCOPY);
+    AlphaBlend(canvas.dc, 0, 0, 2, 2, source.dc, 0, 0, 3, 3, BLENDFUNCTION{AC_SRC_OVER, 0, 9, AC_SRC_ALPHA});
+    Polygon(nullptr, points, 2);
+    const auto& calls = log.Calls();
+    ASSERT_EQ(calls.size(), 9u);
+    const char* names[] = {"Rectangle", "RoundRect",  "Polyline",   "DrawFocusRect", "Ellipse",
+                           "BitBlt",    "StretchBlt", "AlphaBlend", "Polygon"};
+    for (size_t i = 0; i < calls.size(); ++i)
+        EXPECT_EQ(calls[i].function, names[i]);
+    EXPECT_EQ(calls[0].box.bottom, 3);
+    EXPECT_EQ(calls[0].destinationBitmap, canvas.bitmap);
+    EXPECT_EQ(calls[0].penColour, PenColour);
+    EXPECT_EQ(calls[0].brushColour, BrushColour);
+    EXPECT_FALSE(calls[0].hollowBrush);
+    EXPECT_TRUE(calls[0].clipped);
+    EXPECT_EQ(calls[0].clip, (std::vector<RECT>{{0, 0, 3, 2}}));
+    EXPECT_EQ(calls[1].ellipseWidth, 2);
+    EXPECT_EQ(calls[1].ellipseHeight, 3);
+    ASSERT_EQ(calls[2].points.size(), 2u);
+    EXPECT_EQ(calls[2].points[1].x, 3);
+    EXPECT_EQ(calls[3].box.right, 2);
+    EXPECT_TRUE(calls[4].hollowBrush);
+    EXPECT_EQ(calls[5].sourceBitmap, source.bitmap);
+    EXPECT_EQ(calls[5].width, 2);
+    EXPECT_EQ(calls[5].rop, SRCCOPY);
+    EXPECT_EQ(calls[6].sourceWidth, 1);
+    EXPECT_EQ(calls[7].blend.SourceConstantAlpha, 9);
+    EXPECT_EQ(calls[7].sourceWidth, 3);
+    EXPECT_EQ(calls[8].destination, nullptr); // refused calls are seen too
+    EXPECT_FALSE(calls[8].clipped);
+    log.Clear();
+    EXPECT_TRUE(log.Calls().empty());
 }
 
 } // namespace

@@ -4,12 +4,18 @@
 #include "support/YScratchFolder.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <linux/capability.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -30,8 +36,22 @@ struct Result
     std::string err;
 };
 
-// Runs the host with these arguments, its output and errors into files of the folder.
-Result Host(const YScratchFolder& folder, const std::vector<std::string>& arguments)
+// What a run of the host is held to, beyond its arguments.
+struct Limits
+{
+    rlim_t fileSize = RLIM_INFINITY;      // the largest file it may write (a full disk, in effect)
+    bool permissions = false;             // root's exemption from permission bits dropped
+    bool terminal = false;                // standard error a terminal (a pseudo-terminal here)
+    bool interrupt = false;               // Ctrl-C once the progress bar shows (on a terminal)
+    std::vector<std::string> environment; // NAME=VALUE entries set for the run
+};
+
+// The exit code of a child that could not take up its limits.
+constexpr int kLimitsRefused = 125;
+
+// Runs the host with these arguments, its output and errors into files of the folder (or its
+// errors onto a terminal, which the result then holds).
+Result Host(const YScratchFolder& folder, const std::vector<std::string>& arguments, Limits limits)
 {
     std::vector<std::string> all{YOMBREL_HOST_PATH};
     all.insert(all.end(), arguments.begin(), arguments.end());
@@ -39,21 +59,82 @@ Result Host(const YScratchFolder& folder, const std::vector<std::string>& argume
     for (std::string& argument : all)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, folder.Posix("stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, folder.Posix("stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    Result result;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::string out = folder.Posix("stdout"), err = folder.Posix("stderr");
+    // A terminal's other side stays open here, so that reading it never ends before the run does.
+    int terminal = -1, terminalSide = -1;
+    if (limits.terminal) {
+        char name[128] = {};
+        terminal = posix_openpt(O_RDWR | O_NOCTTY);
+        if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0 ||
+            ptsname_r(terminal, name, sizeof(name)) != 0)
+            return {};
+        err = name;
+        terminalSide = open(name, O_RDWR | O_NOCTTY);
+        fcntl(terminal, F_SETFL, O_NONBLOCK);
     }
-    posix_spawn_file_actions_destroy(&actions);
+    std::vector<std::string> variables;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string variable = *entry;
+        const std::string name = variable.substr(0, variable.find('=') + 1);
+        if (std::none_of(limits.environment.begin(), limits.environment.end(),
+                         [&name](const std::string& set) { return set.rfind(name, 0) == 0; }))
+            variables.push_back(variable);
+    }
+    variables.insert(variables.end(), limits.environment.begin(), limits.environment.end());
+    std::vector<char*> envp;
+    for (std::string& variable : variables)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    Result result;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Only calls that are safe between fork and exec.
+        const int outFile = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int errFile = limits.terminal ? open(err.c_str(), O_RDWR | O_NOCTTY)
+                                            : open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (outFile < 0 || errFile < 0 || dup2(outFile, 1) < 0 || dup2(errFile, 2) < 0)
+            _exit(kLimitsRefused);
+        const rlimit size{limits.fileSize, limits.fileSize};
+        if (limits.fileSize != RLIM_INFINITY && setrlimit(RLIMIT_FSIZE, &size) != 0)
+            _exit(kLimitsRefused);
+        // Root passes permission bits by these two capabilities; without them in the bounding
+        // set the program started next has neither.
+        if (limits.permissions && geteuid() == 0 &&
+            (prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) != 0 ||
+             prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0) != 0))
+            _exit(kLimitsRefused);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    int status = 0;
+    std::string shown;
+    for (bool running = pid > 0; running;) {
+        const bool ended = waitpid(pid, &status, limits.terminal ? WNOHANG : 0) == pid;
+        char buffer[4096];
+        for (ssize_t n = 0; terminal >= 0 && (n = read(terminal, buffer, sizeof(buffer))) > 0;)
+            shown.append(buffer, static_cast<size_t>(n));
+        if (limits.interrupt && !ended && shown.find('#') != std::string::npos) {
+            kill(pid, SIGINT);
+            limits.interrupt = false;
+        }
+        if (ended)
+            result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        running = !ended;
+        if (running)
+            usleep(2000);
+    }
     result.out = folder.Read("stdout");
-    result.err = folder.Read("stderr");
+    result.err = limits.terminal ? shown : folder.Read("stderr");
+    if (terminal >= 0) {
+        close(terminalSide);
+        close(terminal);
+    }
     return result;
+}
+
+Result Host(const YScratchFolder& folder, const std::vector<std::string>& arguments)
+{
+    return Host(folder, arguments, Limits{});
 }
 
 // 32-bit float WAV, written and read here so that the test does not share the host's code.
@@ -154,18 +235,42 @@ protected:
         WriteWav(folder.Posix("in.wav"), input, 44100);
     }
 
-    // Every sample of out.wav is the input's, scaled by the factor.
-    void ExpectScaled(float factor, const std::string& name = "out.wav")
+    // Every sample of out.wav is the input's, scaled by the factor, in as many channels.
+    void ExpectScaled(float factor, const std::string& name = "out.wav") { ExpectScaled(factor, name, input); }
+    void ExpectScaled(float factor, const std::string& name, const std::vector<std::vector<float>>& from)
     {
         const Wav out = ReadWav(folder.Posix(name));
         EXPECT_EQ(out.rate, 44100u);
-        ASSERT_EQ(out.channels.size(), 2u);
-        for (size_t channel = 0; channel < 2; ++channel) {
-            ASSERT_EQ(out.channels[channel].size(), input[channel].size());
-            for (size_t i = 0; i < input[channel].size(); ++i)
-                ASSERT_NEAR(out.channels[channel][i], input[channel][i] * factor, 1e-6f)
+        ASSERT_EQ(out.channels.size(), from.size()) << name;
+        for (size_t channel = 0; channel < from.size(); ++channel) {
+            ASSERT_EQ(out.channels[channel].size(), from[channel].size());
+            for (size_t i = 0; i < from[channel].size(); ++i)
+                ASSERT_NEAR(out.channels[channel][i], from[channel][i] * factor, 1e-6f)
                     << name << " channel " << channel << " sample " << i;
         }
+    }
+
+    // Noise in each of `channels` channels, different in each.
+    std::vector<std::vector<float>> Noise(size_t channels, size_t frames, unsigned seed)
+    {
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<float> noise(-0.5f, 0.5f);
+        std::vector<std::vector<float>> made(channels, std::vector<float>(frames));
+        for (auto& channel : made)
+            for (float& sample : channel)
+                sample = noise(random);
+        return made;
+    }
+
+    // The folder holds only these files (no temporary file left behind).
+    void ExpectOnly(std::vector<std::string> names, const std::string& in = "")
+    {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Posix(in)))
+            found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(found, names);
     }
 
     std::string Bundle(const std::string& name)
@@ -224,7 +329,8 @@ TEST_F(YombrelHostTest, ProcessSetsParametersByNameOrIdAsDisplayOrNormalisedValu
     };
     const Case cases[] = {
         {"Gain=-6", Factor(0.6)},         {"0=-6 dB", Factor(0.6)},  {"Gain=norm:0.6", Factor(0.6)},
-        {"gain=norm:0.25", Factor(0.25)}, {"0=norm:1", Factor(1.0)}, {"Gain=-30", Factor(0.0)},
+        {"gain=norm:0.25", Factor(0.25)}, {"0=norm:1", Factor(1.0)}, {"Gain=-24", Factor(0.0)},
+        {"Gain=6.004", Factor(1.0)},
     };
     for (const std::string& plugin : {kVst2, vst3, combined}) {
         for (const Case& c : cases) {
@@ -302,6 +408,12 @@ TEST_F(YombrelHostTest, ErrorsAreOneLineWithUsageOrFailureCode)
         {{"process", kVst2, in, out, "--set", "Volume=1"}, 1, "unknown parameter 'Volume'"},
         {{"process", vst3, in, out, "--set", "7=1"}, 1, "unknown parameter '7'"},
         {{"process", vst3, in, out, "--set", "Gain=loud"}, 1, "parameter 'Gain' does not take the value 'loud'"},
+        {{"process", vst3, in, out, "--set", "Gain=-30"}, 1, "the value '-30' (it takes -24.00 dB to 6.00 dB)"},
+        {{"process", combined, in, out, "--set", "Gain=6.1"}, 1, "the value '6.1' (it takes -24.00 dB to 6.00 dB)"},
+        {{"process", kVst2, in, out, "--set", "Gain=-6 %"}, 1, "the value '-6 %' (it takes -24.00 dB to 6.00 dB)"},
+        {{"process", kVst2, in, out, "--set", "Gain=loud"},
+         1,
+         "give norm:X (0 to 1) or use the plug-in's VST 3 bundle"},
         {{"process", kVst2, in, out, "--set", "Gain=norm:2"}, 1, "is not a number from 0 to 1"},
         {{"process", folder.Posix("garbage.so"), in, out}, 1, "cannot load plug-in"},
         {{"info", folder.Posix("nowhere.so")}, 1, "cannot load plug-in"},
@@ -309,6 +421,11 @@ TEST_F(YombrelHostTest, ErrorsAreOneLineWithUsageOrFailureCode)
         {{"process", vst3, in, out, "--state-in", folder.Posix("garbage.bin")}, 1, "failed to load the state"},
         {{"process", kVst2, in, out, "--state-in", folder.Posix("garbage.bin")}, 1, "refused the state"},
         {{"process", kVst2, in, out, "--state-in", folder.Posix("none.bin")}, 1, "no such file"},
+        {{"process", kVst2, in, out, "--state-in", folder.Posix()}, 1, "': it is a folder"},
+        {{"process", kVst2, in, folder.Posix("none/out.wav")}, 1, "cannot write output"},
+        {{"process", kVst2, in, folder.Posix()}, 1, "unsupported format"},
+        {{"process", kVst2, in, out, "--state-out", folder.Posix("none/state.bin")}, 1, "no folder"},
+        {{"--version", "--version", "x"}, 2, "--version takes at most one plug-in"},
         {{"process", vst3, in, out, "--side", folder.Posix("side48.wav")}, 1, "another sample rate"},
         {{"demo", "--vst3", folder.Posix("YOmbrel.vst3"), "--out", folder.Posix("demo")},
          1,
@@ -403,7 +520,8 @@ TEST_F(YombrelHostTest, TheBuiltPlugInsLookAheadIsCompensated)
         for (int lag = -2000; lag <= 2000; lag += 1) {
             double sum = 0.0;
             for (size_t i = 20000; i < 30000; i += 5)
-                sum += static_cast<double>(noiseInput[0][i]) * out.channels[0][static_cast<size_t>(static_cast<int>(i) + lag)];
+                sum += static_cast<double>(noiseInput[0][i]) *
+                       out.channels[0][static_cast<size_t>(static_cast<int>(i) + lag)];
             if (sum > bestSum) {
                 bestSum = sum;
                 best = lag;
@@ -411,4 +529,319 @@ TEST_F(YombrelHostTest, TheBuiltPlugInsLookAheadIsCompensated)
         }
         EXPECT_EQ(best, 0) << plugin;
     }
+}
+
+// A mono file comes out mono, a 6-channel one with six channels, each processed; more channels
+// than the plug-in takes are refused before anything is written.
+TEST_F(YombrelHostTest, ProcessKeepsTheInputsChannels)
+{
+    struct Case
+    {
+        std::string plugin;
+        size_t channels;
+        bool taken;
+    };
+    // The VST 3 gains take any arrangement; the VST 2 one refuses them (a mono file goes through
+    // both its inputs) and has two channels.
+    const Case cases[] = {{vst3, 1, true},     {combined, 1, true}, {kVst2, 1, true}, {vst3, 6, true},
+                          {combined, 6, true}, {kVst2, 6, false},   {vst3, 8, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.plugin + ", " + std::to_string(c.channels) + " channels");
+        const std::vector<std::vector<float>> wide = Noise(c.channels, 1000, static_cast<unsigned>(c.channels));
+        WriteWav(folder.Posix("wide.wav"), wide, 44100);
+        std::filesystem::remove(folder.Posix("out.wav"));
+        const Result result = Host(folder, {"process", c.plugin, folder.Posix("wide.wav"), folder.Posix("out.wav"),
+                                            "--set", "Gain=-6", "--block", "64", "--quiet"});
+        if (c.taken) {
+            ASSERT_EQ(result.code, 0) << result.err;
+            ExpectScaled(Factor(0.6), "out.wav", wide);
+        } else {
+            EXPECT_EQ(result.code, 1);
+            EXPECT_NE(result.err.find("wide.wav' has 6 channels; the plug-in takes at most 2"), std::string::npos)
+                << result.err;
+            EXPECT_FALSE(folder.Exists("out.wav"));
+        }
+    }
+    // The side chain may have its own channel count: a mono one feeds every side input.
+    WriteWav(folder.Posix("mono.wav"), Noise(1, 1234, 3), 44100);
+    const Result result = Host(folder, {"process", vst3, folder.Posix("in.wav"), folder.Posix("out.wav"), "--side",
+                                        folder.Posix("mono.wav"), "--quiet"});
+    ASSERT_EQ(result.code, 0) << result.err;
+    ExpectScaled(Factor(0.8));
+}
+
+// The output is written aside and put in place at the end: a run that cannot finish leaves the
+// target, even when it is the input, as it was, and no temporary file behind.
+TEST_F(YombrelHostTest, AFullDiskLeavesTheTargetAsItWas)
+{
+    WriteWav(folder.Posix("long.wav"), Noise(2, 48000, 5), 44100); // 384 kB of samples
+    folder.Write("old.wav", "the previous output");
+    const std::string before = folder.Read("long.wav");
+    Limits full;
+    full.fileSize = 64 * 1024;
+    for (const std::string& plugin : {kVst2, vst3}) {
+        for (const char* target : {"long.wav", "old.wav"}) {
+            SCOPED_TRACE(plugin + " into " + target);
+            const Result result =
+                Host(folder, {"process", plugin, folder.Posix("long.wav"), folder.Posix(target)}, full);
+            EXPECT_EQ(result.code, 1);
+            EXPECT_NE(result.err.find("yombrel-host: cannot write '" + folder.Posix(target) + "': File too large"),
+                      std::string::npos)
+                << result.err;
+            EXPECT_EQ(result.out, "");
+        }
+    }
+    EXPECT_EQ(folder.Read("long.wav"), before);
+    EXPECT_EQ(folder.Read("old.wav"), "the previous output");
+    ExpectOnly({"in.wav", "long.wav", "old.wav", "stdout", "stderr", "HostGainVst3.vst3", "HostGainVst3Combined.vst3"});
+
+    // Without the limit the same run replaces the input, keeping its permissions.
+    std::filesystem::permissions(folder.Posix("long.wav"), std::filesystem::perms(0640));
+    const Result result =
+        Host(folder, {"process", vst3, folder.Posix("long.wav"), folder.Posix("long.wav"), "--set", "Gain=-6"});
+    ASSERT_EQ(result.code, 0) << result.err;
+    EXPECT_NE(folder.Read("long.wav"), before);
+    EXPECT_EQ(std::filesystem::status(folder.Posix("long.wav")).permissions(), std::filesystem::perms(0640));
+    ExpectOnly({"in.wav", "long.wav", "old.wav", "stdout", "stderr", "HostGainVst3.vst3", "HostGainVst3Combined.vst3"});
+}
+
+// A folder that takes no new file is found before the plug-in is even loaded, for the output and
+// for the state; the message says why.
+TEST_F(YombrelHostTest, AnUnwritableFolderFailsBeforeProcessing)
+{
+    std::filesystem::create_directories(folder.Posix("locked"));
+    std::filesystem::permissions(folder.Posix("locked"), std::filesystem::perms(0555));
+    folder.Write("garbage.so", "not a library");
+    Limits strict;
+    strict.permissions = true;
+    const std::string locked = folder.Posix("locked");
+    // A garbage plug-in: had the host loaded it first, the message would be about the plug-in.
+    Result result =
+        Host(folder, {"process", folder.Posix("garbage.so"), folder.Posix("in.wav"), locked + "/out.wav"}, strict);
+    if (result.code == kLimitsRefused)
+        GTEST_SKIP() << "running as root without the right to drop its permission override (CAP_SETPCAP)";
+    EXPECT_EQ(result.code, 1);
+    EXPECT_NE(result.err.find("cannot write output '" + locked + "/out.wav': the folder '" + locked +
+                              "' takes no new file (Permission denied)"),
+              std::string::npos)
+        << result.err;
+    result = Host(folder,
+                  {"process", vst3, folder.Posix("in.wav"), folder.Posix("out.wav"), "--state-out", locked + "/s.bin"},
+                  strict);
+    EXPECT_EQ(result.code, 1);
+    EXPECT_NE(result.err.find("cannot write state '" + locked + "/s.bin': the folder"), std::string::npos)
+        << result.err;
+    EXPECT_FALSE(folder.Exists("out.wav"));
+    ExpectOnly({}, "locked");
+}
+
+TEST_F(YombrelHostTest, EachCommandHasHelpAndTheHostAVersion)
+{
+    for (const std::string command : {"info", "process", "demo"}) {
+        const Result result = Host(folder, {command, "--help"});
+        EXPECT_EQ(result.code, 0) << command;
+        EXPECT_EQ(result.out.rfind("usage: yombrel-host " + command, 0), 0u) << result.out;
+        EXPECT_EQ(result.err, "");
+    }
+    Result result = Host(folder, {"--version"});
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.out.rfind("yombrel-host ", 0), 0u) << result.out;
+    EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1) << result.out;
+    result = Host(folder, {"--version", vst3});
+    EXPECT_EQ(result.code, 0) << result.err;
+    EXPECT_NE(result.out.find("\nHost Gain 1.2.3 (VST 3, YOmbrel tests)\n"), std::string::npos) << result.out;
+}
+
+// The closing line names the file, its length and the loudness before and after; --quiet
+// leaves it out.
+TEST_F(YombrelHostTest, ProcessEndsWithALineOfWhatItWrote)
+{
+    WriteWav(folder.Posix("long.wav"), Noise(2, 3 * 44100, 9), 44100);
+    Result result =
+        Host(folder, {"process", kVst2, folder.Posix("long.wav"), folder.Posix("out.wav"), "--set", "Gain=-6"});
+    ASSERT_EQ(result.code, 0) << result.err;
+    const std::string start = "wrote " + folder.Posix("out.wav") + " (0:03.000, 2 channels, 44100 Hz): loudness ";
+    ASSERT_EQ(result.out.rfind(start, 0), 0u) << result.out;
+    double before = 0.0, after = 0.0;
+    ASSERT_EQ(std::sscanf(result.out.c_str() + start.size(), "%lf LUFS before, %lf LUFS after", &before, &after), 2)
+        << result.out;
+    EXPECT_NEAR(before, -4.8, 0.5); // noise of -4.8 dBFS RMS, nearly flat
+    EXPECT_NEAR(after - before, -6.0, 0.05);
+    result = Host(folder, {"process", kVst2, folder.Posix("long.wav"), folder.Posix("out.wav"), "--quiet"});
+    ASSERT_EQ(result.code, 0) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "");
+}
+
+// On a terminal a bar shows the progress, unless --quiet.
+TEST_F(YombrelHostTest, ProgressShowsOnATerminal)
+{
+    WriteWav(folder.Posix("long.wav"), Noise(2, 2 * 44100, 6), 44100);
+    Limits terminal;
+    terminal.terminal = true;
+    Result result =
+        Host(folder, {"process", kVst2, folder.Posix("long.wav"), folder.Posix("out.wav"), "--block", "32"}, terminal);
+    ASSERT_EQ(result.code, 0) << result.err;
+    EXPECT_NE(result.err.find("\r[" + std::string(20, '#')), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("] 100%"), std::string::npos) << result.err;
+    EXPECT_EQ(result.out.rfind("wrote ", 0), 0u) << result.out;
+    result = Host(folder, {"process", kVst2, folder.Posix("long.wav"), folder.Posix("out.wav"), "--quiet"}, terminal);
+    ASSERT_EQ(result.code, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, "");
+
+    // Ctrl-C part of the way through a long run into the input itself: the input stays.
+    WriteWav(folder.Posix("long.wav"), Noise(2, 60 * 44100, 6), 44100);
+    const std::string before = folder.Read("long.wav");
+    terminal.interrupt = true;
+    result =
+        Host(folder, {"process", vst3, folder.Posix("long.wav"), folder.Posix("long.wav"), "--block", "1"}, terminal);
+    EXPECT_EQ(result.code, 1);
+    EXPECT_NE(result.err.find("yombrel-host: interrupted; '" + folder.Posix("long.wav") + "' is as it was"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(folder.Read("long.wav"), before);
+    ExpectOnly({"in.wav", "long.wav", "out.wav", "stdout", "HostGainVst3.vst3", "HostGainVst3Combined.vst3"});
+}
+
+// The built plug-in's display texts: out of range, unreadable or empty ones are refused with the
+// range; a switch takes the "On" and "Off" that it shows, in either format.
+TEST_F(YombrelHostTest, TheBuiltPlugInsSettingsAreChecked)
+{
+    struct Case
+    {
+        std::string set;
+        std::string range;
+    };
+    const Case refused[] = {
+        {"General - Look-ahead=150%", "(it takes 0.00% to 100.0%)"},
+        {"General - Look-ahead=-5%", "(it takes 0.00% to 100.0%)"},
+        {"General - Look-ahead=1e308", "(it takes 0.00% to 100.0%)"},
+        {"General - Look-ahead=abc", "(it takes 0.00% to 100.0%)"},
+        {"General - Look-ahead=", "(it takes 0.00% to 100.0%)"},
+        {"General - Input gain=+30 dB", "(it takes -24.00 dB to +24.00 dB)"},
+    };
+    // The README's example.
+    const Result example = Host(folder, {"process", YOMBREL_VST3_BUNDLE_PATH, folder.Posix("in.wav"),
+                                         folder.Posix("example.wav"), "--set", "General - Look-ahead=50%"});
+    EXPECT_EQ(example.code, 0) << example.err;
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.set);
+        const Result result = Host(folder, {"process", YOMBREL_VST3_BUNDLE_PATH, folder.Posix("in.wav"),
+                                            folder.Posix("out.wav"), "--set", c.set});
+        EXPECT_EQ(result.code, 1);
+        EXPECT_NE(result.err.find("does not take the value '" + c.set.substr(c.set.find('=') + 1) + "' " + c.range),
+                  std::string::npos)
+            << result.err;
+    }
+    const Result vst2 = Host(folder, {"process", YOMBREL_PLUGIN_PATH, folder.Posix("in.wav"), folder.Posix("out.wav"),
+                                      "--set", "General - Input gain=-6 dB"});
+    EXPECT_EQ(vst2.code, 1);
+    EXPECT_NE(vst2.err.find("through VST 2 the plug-in may read no display text at all: give norm:X (0 to 1) or use "
+                            "the VST 3 bundle"),
+              std::string::npos)
+        << vst2.err;
+    EXPECT_FALSE(folder.Exists("out.wav"));
+
+    for (const char* plugin : {YOMBREL_VST3_BUNDLE_PATH, YOMBREL_PLUGIN_PATH}) {
+        SCOPED_TRACE(plugin);
+        auto stateWith = [&](const std::vector<std::string>& options) {
+            std::vector<std::string> arguments{
+                "process", plugin,        folder.Posix("in.wav"),   folder.Posix("out.wav"),
+                "--quiet", "--state-out", folder.Posix("state.bin")};
+            arguments.insert(arguments.end(), options.begin(), options.end());
+            const Result result = Host(folder, arguments);
+            EXPECT_EQ(result.code, 0) << result.err;
+            return folder.Read("state.bin");
+        };
+        const std::string off = stateWith({}); // the switch starts off
+        const std::string on = stateWith({"--set", "Side-chain - Side-chain=On"});
+        EXPECT_NE(on, off);
+        EXPECT_EQ(stateWith({"--set", "Side-chain - Side-chain=norm:1"}), on);
+        folder.Write("on.bin", on);
+        EXPECT_EQ(stateWith({"--state-in", folder.Posix("on.bin"), "--set", "Side-chain - Side-chain=off"}), off);
+    }
+}
+
+// The built plug-in, mono: through its mono arrangement in either format.
+TEST_F(YombrelHostTest, TheBuiltPlugInProcessesMonoAsMono)
+{
+    WriteWav(folder.Posix("mono.wav"), Noise(1, 48000, 4), 48000);
+    for (const char* plugin : {YOMBREL_VST3_BUNDLE_PATH, YOMBREL_PLUGIN_PATH}) {
+        SCOPED_TRACE(plugin);
+        const Result result =
+            Host(folder, {"process", plugin, folder.Posix("mono.wav"), folder.Posix("out.wav"), "--quiet"});
+        ASSERT_EQ(result.code, 0) << result.err;
+        const Wav out = ReadWav(folder.Posix("out.wav"));
+        ASSERT_EQ(out.channels.size(), 1u);
+        EXPECT_EQ(out.channels[0].size(), 48000u);
+        float peak = 0.0f;
+        for (float sample : out.channels[0])
+            peak = std::max(peak, std::fabs(sample));
+        EXPECT_GT(peak, 0.05f); // the signal came through
+    }
+}
+
+// Set up for surround, the built plug-in takes a 6-channel file into its eight-channel group in
+// either format, alike, and in its surround mode processes every channel; as it starts (stereo)
+// it refuses one.
+TEST_F(YombrelHostTest, TheBuiltPlugInTakesSixChannelsInSurround)
+{
+    const std::vector<std::vector<float>> six = Noise(6, 48000, 8);
+    WriteWav(folder.Posix("six.wav"), six, 48000);
+    const Result stereo = Host(
+        folder, {"process", YOMBREL_VST3_BUNDLE_PATH, folder.Posix("six.wav"), folder.Posix("out.wav"), "--quiet"});
+    EXPECT_EQ(stereo.code, 1);
+    EXPECT_NE(stereo.err.find("six.wav' has 6 channels; the plug-in takes at most 2"), std::string::npos) << stereo.err;
+
+    folder.Write("root/.config/Corvalen/Corvalen/YPluginConfiguration.xml",
+                 "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Configuration Surround=\"1\"/>\n");
+    Limits surround;
+    surround.environment = {"YOMBREL_ROOT=" + folder.Posix("root")};
+    // Its channel mode set to surround in a saved state: the state is zlib-packed XML.
+    const Result saved = Host(folder,
+                              {"process", YOMBREL_VST3_BUNDLE_PATH, folder.Posix("six.wav"), folder.Posix("out.wav"),
+                               "--quiet", "--state-out", folder.Posix("state.bin")},
+                              surround);
+    ASSERT_EQ(saved.code, 0) << saved.err;
+    const std::string packed = folder.Read("state.bin");
+    std::string text(1 << 20, '\0');
+    uLongf size = static_cast<uLongf>(text.size());
+    ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(text.data()), &size, reinterpret_cast<const Bytef*>(packed.data()),
+                         static_cast<uLong>(packed.size())),
+              Z_OK);
+    text.resize(size);
+    const std::string mode = "ChannelMode=\"Left + Right\"";
+    ASSERT_NE(text.find(mode), std::string::npos);
+    text.replace(text.find(mode), mode.size(), "ChannelMode=\"Surround\"");
+    std::string repacked(compressBound(static_cast<uLong>(text.size())), '\0');
+    uLongf repackedSize = static_cast<uLongf>(repacked.size());
+    ASSERT_EQ(compress(reinterpret_cast<Bytef*>(repacked.data()), &repackedSize,
+                       reinterpret_cast<const Bytef*>(text.data()), static_cast<uLong>(text.size())),
+              Z_OK);
+    repacked.resize(repackedSize);
+    folder.Write("surround.bin", repacked);
+    std::vector<Wav> outs;
+    for (const char* plugin : {YOMBREL_VST3_BUNDLE_PATH, YOMBREL_PLUGIN_PATH}) {
+        SCOPED_TRACE(plugin);
+        const Result result = Host(folder,
+                                   {"process", plugin, folder.Posix("six.wav"), folder.Posix("out.wav"), "--quiet",
+                                    "--state-in", folder.Posix("surround.bin")},
+                                   surround);
+        ASSERT_EQ(result.code, 0) << result.err;
+        outs.push_back(ReadWav(folder.Posix("out.wav")));
+        ASSERT_EQ(outs.back().channels.size(), 6u);
+        for (size_t channel = 0; channel < 6; ++channel) {
+            ASSERT_EQ(outs.back().channels[channel].size(), 48000u);
+            // Each channel went through the plug-in, which rides this loud noise down.
+            double in = 0.0, out = 0.0;
+            for (size_t i = 0; i < 48000; ++i) {
+                in += static_cast<double>(six[channel][i]) * six[channel][i];
+                out += static_cast<double>(outs.back().channels[channel][i]) * outs.back().channels[channel][i];
+            }
+            EXPECT_LT(out, in * 0.9) << "channel " << channel;
+            EXPECT_GT(out, 0.0) << "channel " << channel;
+        }
+    }
+    EXPECT_EQ(outs[0].channels, outs[1].channels);
 }

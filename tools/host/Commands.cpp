@@ -1,21 +1,62 @@
-// The info and process commands.
+// The info, process and version commands.
 #include "host/Commands.h"
 
 #include "host/Audio.h"
+#include "host/Loudness.h"
+#include "host/OutputFile.h"
 #include "host/Plugin.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <cstring>
+#include <filesystem>
+#include <optional>
 #include <strings.h>
 
 namespace host {
+
+const char* const kInfoUsage = "usage: yombrel-host info PLUGIN\n"
+                               "Shows the plug-in's name, vendor, version, buses, latency and parameters.\n"
+                               "PLUGIN is a .vst3 bundle or a plug-in library (.so).\n";
+
+const char* const kProcessUsage =
+    "usage: yombrel-host process PLUGIN IN OUT [--side SC] [--set NAME=VALUE]... [--block N]\n"
+    "                    [--state-in FILE] [--state-out FILE] [--quiet]\n"
+    "Runs the audio file IN through the plug-in and writes OUT (WAV, AIFF or FLAC) with IN's channels.\n"
+    "OUT may be IN: it is replaced only once the whole output is written.\n"
+    "  --side SC         feeds the file SC into the plug-in's side chain\n"
+    "  --set NAME=VALUE  sets a parameter by name or id, VALUE its display text as 'info' shows it\n"
+    "                    (\"-6 dB\", \"50%\", \"On\") or norm:X for a normalised value from 0 to 1\n"
+    "  --block N         frames per block, 1 to 65536 (512)\n"
+    "  --state-in FILE   loads a state saved with --state-out before the settings\n"
+    "  --state-out FILE  saves the plug-in's state after processing\n"
+    "  --quiet           shows no progress and no closing line\n";
+
 namespace {
+
+volatile std::sig_atomic_t gInterrupted = 0;
+
+extern "C" void OnInterrupt(int)
+{
+    gInterrupted = 1;
+}
+
+// Ctrl-C and the like end a run between blocks, so that the half-written file goes too.
+void CatchInterruptions()
+{
+    struct sigaction action = {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(signal, &action, nullptr);
+}
 
 constexpr double kInfoSampleRate = 48000.0;
 constexpr int kDefaultBlock = 512;
@@ -48,21 +89,33 @@ std::string WithUnits(const std::string& display, const std::string& units)
     return units.empty() || display.empty() ? display : display + " " + units;
 }
 
-std::vector<uint8_t> ReadBytes(const std::string& path)
+std::vector<uint8_t> ReadState(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::error_code error;
+    if (!std::filesystem::exists(path, error))
         throw HostError("cannot read state '" + path + "': no such file");
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out)
-        throw HostError("cannot write state '" + path + "'");
+    if (std::filesystem::is_directory(path, error))
+        throw HostError("cannot read state '" + path + "': it is a folder");
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        throw HostError("cannot read state '" + path + "': " + std::strerror(errno));
+    std::vector<uint8_t> bytes;
+    uint8_t buffer[65536];
+    for (;;) {
+        const ssize_t read = ::read(descriptor, buffer, sizeof(buffer));
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read < 0) {
+            const int reason = errno;
+            close(descriptor);
+            throw HostError("cannot read state '" + path + "': " + std::strerror(reason));
+        }
+        if (read == 0)
+            break;
+        bytes.insert(bytes.end(), buffer, buffer + read);
+    }
+    close(descriptor);
+    return bytes;
 }
 
 const ParameterDescription& FindParameter(const Plugin& plugin, const std::string& name)
@@ -83,8 +136,106 @@ const ParameterDescription& FindParameter(const Plugin& plugin, const std::strin
     throw HostError("unknown parameter '" + name + "' (see 'yombrel-host info')");
 }
 
-// Applies one NAME=VALUE.
-void SetParameter(Plugin& plugin, const std::string& assignment)
+// A display text split into its leading number (if any) and what follows, lower-case and
+// without spaces ("-6.00 dB": -6, two decimals, "db").
+struct DisplayText
+{
+    std::optional<double> number;
+    int decimals = 0;
+    std::string rest;
+};
+
+std::string Squeezed(std::string_view text)
+{
+    std::string out;
+    for (char c : text)
+        if (c != ' ' && c != '\t')
+            out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    return out;
+}
+
+DisplayText Split(const std::string& text)
+{
+    DisplayText split;
+    std::string_view view(text);
+    while (!view.empty() && (view.front() == ' ' || view.front() == '\t'))
+        view.remove_prefix(1);
+    bool negative = false;
+    std::string_view digits = view;
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
+        negative = digits.front() == '-';
+        digits.remove_prefix(1);
+    }
+    double value = 0.0;
+    const auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (parsed.ec != std::errc() || digits.empty() || digits.front() == '-' || digits.front() == '+') {
+        split.rest = Squeezed(view);
+        return split;
+    }
+    const std::string_view number(digits.data(), static_cast<size_t>(parsed.ptr - digits.data()));
+    if (const size_t point = number.find('.'); point != std::string_view::npos)
+        split.decimals = static_cast<int>(number.find_first_not_of("0123456789", point + 1) == std::string_view::npos
+                                              ? number.size() - point - 1
+                                              : number.find_first_not_of("0123456789", point + 1) - point - 1);
+    split.number = negative ? -value : value;
+    split.rest =
+        Squeezed(std::string_view(parsed.ptr, static_cast<size_t>(digits.data() + digits.size() - parsed.ptr)));
+    return split;
+}
+
+// Whether the plug-in's display of what it read from `text` is that text again: the same
+// number within the display's last digit (and the same units, where the text gives any), or,
+// for a text without a number ("On"), the same words.
+bool ReadsBack(const std::string& text, const std::string& shown, const std::string& units)
+{
+    const DisplayText given = Split(text);
+    const DisplayText display = Split(shown);
+    const std::string unit = Squeezed(units);
+    if (!given.number)
+        return !given.rest.empty() &&
+               (given.rest == display.rest || given.rest == Squeezed(shown) || given.rest == Squeezed(shown) + unit);
+    if (!display.number)
+        return false;
+    if (!given.rest.empty() && given.rest != display.rest && given.rest != unit && given.rest != display.rest + unit)
+        return false;
+    const double a = *given.number, b = *display.number;
+    if (std::isinf(a) || std::isinf(b))
+        return a == b;
+    const double step = std::pow(10.0, -display.decimals);
+    return std::fabs(a - b) <= step * (1.0 + 1e-9);
+}
+
+// The VST 3 bundle beside a VST 2 library, for the message that points to it.
+std::string BundleBeside(const std::string& library)
+{
+    std::filesystem::path bundle(library);
+    bundle.replace_extension(".vst3");
+    std::error_code error;
+    return std::filesystem::is_directory(bundle, error) ? "the VST 3 bundle '" + bundle.string() + "'"
+                                                        : "the plug-in's VST 3 bundle";
+}
+
+// A text without a number ("On") that the plug-in shows for one of a stepped parameter's values
+// (or, where the steps are unknown, for either end): the way to it when the plug-in reads no text.
+std::optional<double> FindShown(Plugin& plugin, const ParameterDescription& parameter, const std::string& text)
+{
+    constexpr int kMostSteps = 128;
+    const std::string wanted = Squeezed(text);
+    if (Split(text).number || wanted.empty())
+        return std::nullopt;
+    const int steps = parameter.steps > 0 && parameter.steps <= kMostSteps ? parameter.steps : 1;
+    for (int step = 0; step <= steps; ++step) {
+        const double value = static_cast<double>(step) / steps;
+        const std::string shown = plugin.Display(parameter.id, value);
+        if (Squeezed(shown) == wanted || Squeezed(WithUnits(shown, parameter.units)) == wanted)
+            return value;
+    }
+    return std::nullopt;
+}
+
+// Applies one NAME=VALUE: a normalised value, or a display text that the plug-in reads into one
+// from 0 to 1 and shows again as the same text.
+void SetParameter(Plugin& plugin, const std::string& pluginPath, const std::string& assignment)
 {
     const size_t equals = assignment.find('=');
     const std::string name = assignment.substr(0, equals);
@@ -99,8 +250,23 @@ void SetParameter(Plugin& plugin, const std::string& assignment)
             !(normalised >= 0.0 && normalised <= 1.0))
             throw HostError("parameter '" + parameter.name + "': normalised value '" + number +
                             "' is not a number from 0 to 1");
-    } else if (!plugin.ParseDisplay(parameter.id, value, normalised) || !std::isfinite(normalised)) {
-        throw HostError("parameter '" + parameter.name + "' does not take the value '" + value + "'");
+        plugin.SetValue(parameter.id, normalised);
+        return;
+    }
+    const bool read = plugin.ParseDisplay(parameter.id, value, normalised);
+    if (!read || !(normalised >= 0.0 && normalised <= 1.0) ||
+        !ReadsBack(value, plugin.Display(parameter.id, normalised), parameter.units)) {
+        if (const std::optional<double> shown = FindShown(plugin, parameter, value)) {
+            plugin.SetValue(parameter.id, *shown);
+            return;
+        }
+        std::string message = "parameter '" + parameter.name + "' does not take the value '" + value + "' (it takes " +
+                              WithUnits(plugin.Display(parameter.id, 0.0), parameter.units) + " to " +
+                              WithUnits(plugin.Display(parameter.id, 1.0), parameter.units) + ")";
+        if (!read && plugin.Format() == "VST 2")
+            message += "; through VST 2 the plug-in may read no display text at all: give norm:X (0 to 1) or use " +
+                       BundleBeside(pluginPath);
+        throw HostError(message);
     }
     plugin.SetValue(parameter.id, normalised);
 }
@@ -110,11 +276,7 @@ class ProgressBar
 {
 public:
     explicit ProgressBar(bool shown) : shown_(shown) {}
-    ~ProgressBar()
-    {
-        if (shown_ && percent_ >= 0)
-            std::fputc('\n', stderr);
-    }
+    ~ProgressBar() { End(); }
     ProgressBar(const ProgressBar&) = delete;
     ProgressBar& operator=(const ProgressBar&) = delete;
 
@@ -132,11 +294,33 @@ public:
                      std::string(static_cast<size_t>(kWidth - filled), ' ').c_str(), percent);
         std::fflush(stderr);
     }
+    // Ends the bar's line, so that what follows starts on its own.
+    void End()
+    {
+        if (shown_ && percent_ >= 0)
+            std::fputc('\n', stderr);
+        shown_ = false;
+    }
 
 private:
     bool shown_;
     int percent_ = -1;
 };
+
+std::string Duration(int64_t frames, double sampleRate)
+{
+    const int64_t milliseconds = static_cast<int64_t>(std::llround(static_cast<double>(frames) * 1000.0 / sampleRate));
+    const int64_t seconds = milliseconds / 1000;
+    char text[48];
+    if (seconds >= 3600)
+        std::snprintf(text, sizeof(text), "%lld:%02lld:%02lld.%03lld", static_cast<long long>(seconds / 3600),
+                      static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60),
+                      static_cast<long long>(milliseconds % 1000));
+    else
+        std::snprintf(text, sizeof(text), "%lld:%02lld.%03lld", static_cast<long long>(seconds / 60),
+                      static_cast<long long>(seconds % 60), static_cast<long long>(milliseconds % 1000));
+    return text;
+}
 
 } // namespace
 
@@ -151,8 +335,18 @@ int ParseCount(const std::string& option, const std::string& text, int lowest, i
     return value;
 }
 
+bool AsksForHelp(const std::vector<std::string>& arguments)
+{
+    return std::any_of(arguments.begin(), arguments.end(),
+                       [](const std::string& argument) { return argument == "--help" || argument == "-h"; });
+}
+
 int RunInfo(const std::vector<std::string>& arguments)
 {
+    if (AsksForHelp(arguments)) {
+        std::fputs(kInfoUsage, stdout);
+        return 0;
+    }
     if (arguments.size() != 1)
         throw UsageError(arguments.empty() ? "info needs a plug-in" : "info takes one plug-in");
     if (!arguments[0].empty() && arguments[0][0] == '-')
@@ -181,12 +375,30 @@ int RunInfo(const std::vector<std::string>& arguments)
     return 0;
 }
 
+int RunVersion(const std::vector<std::string>& arguments)
+{
+    if (arguments.size() > 1)
+        throw UsageError("--version takes at most one plug-in");
+    std::printf("yombrel-host %s\n", YOMBREL_VERSION);
+    if (!arguments.empty()) {
+        const std::unique_ptr<Plugin> plugin = LoadPlugin(arguments[0]);
+        std::printf("%s %s (%s, %s)\n", plugin->Name().c_str(), plugin->Version().c_str(), plugin->Format().c_str(),
+                    plugin->Vendor().c_str());
+    }
+    return 0;
+}
+
 int RunProcess(const std::vector<std::string>& arguments)
 {
+    if (AsksForHelp(arguments)) {
+        std::fputs(kProcessUsage, stdout);
+        return 0;
+    }
     std::vector<std::string> positional;
     std::vector<std::string> sets;
     std::string sidePath, stateIn, stateOut;
     int block = kDefaultBlock;
+    bool quiet = false;
     for (size_t at = 0; at < arguments.size(); ++at) {
         const std::string& argument = arguments[at];
         if (argument == "--side")
@@ -202,6 +414,8 @@ int RunProcess(const std::vector<std::string>& arguments)
             stateIn = ValueOf(arguments, at);
         else if (argument == "--state-out")
             stateOut = ValueOf(arguments, at);
+        else if (argument == "--quiet" || argument == "-q")
+            quiet = true;
         else if (argument.size() > 1 && argument[0] == '-')
             throw UsageError("unknown option '" + argument + "'");
         else
@@ -209,32 +423,64 @@ int RunProcess(const std::vector<std::string>& arguments)
     }
     if (positional.size() != 3)
         throw UsageError("process needs PLUGIN IN OUT");
+    const std::string& pluginPath = positional[0];
+    const std::string& inPath = positional[1];
     const std::string& outPath = positional[2];
     if (FormatOf(outPath) == 0)
         throw HostError("cannot write '" + outPath + "': unsupported format (use .wav, .aiff or .flac)");
 
-    const Audio input = ReadAudio(positional[1]);
-    Audio side;
+    // Everything that can fail is found before the first block: the files, the folders the
+    // outputs go into, the plug-in, its channels and the settings.
+    CatchInterruptions();
+    SoundFileReader input(inPath);
+    std::optional<SoundFileReader> side;
     if (!sidePath.empty()) {
-        side = ReadAudio(sidePath);
-        if (side.sampleRate != input.sampleRate)
-            throw HostError("side chain '" + sidePath + "' has another sample rate than '" + positional[1] + "'");
+        side.emplace(sidePath);
+        if (side->SampleRate() != input.SampleRate())
+            throw HostError("side chain '" + sidePath + "' has another sample rate than '" + inPath + "'");
     }
-    std::unique_ptr<Plugin> plugin = LoadPlugin(positional[0]);
-    if (!sidePath.empty() && plugin->SideChannels() == 0)
-        throw HostError("the plug-in has no side-chain input");
-    plugin->Prepare(input.sampleRate, block, !sidePath.empty());
-    if (!stateIn.empty())
-        plugin->LoadState(ReadBytes(stateIn));
-    for (const std::string& assignment : sets)
-        SetParameter(*plugin, assignment);
-
-    ProgressBar bar(isatty(STDERR_FILENO) == 1);
-    const RenderResult result =
-        Render(*plugin, input, sidePath.empty() ? nullptr : &side, block, [&bar](double done) { bar(done); });
-    WriteAudio(outPath, result.output, input.format);
+    const std::vector<uint8_t> state = stateIn.empty() ? std::vector<uint8_t>{} : ReadState(stateIn);
+    OutputFile outFile(outPath, "output");
+    std::optional<OutputFile> stateFile;
     if (!stateOut.empty())
-        WriteBytes(stateOut, plugin->SaveState());
+        stateFile.emplace(stateOut, "state");
+
+    std::unique_ptr<Plugin> plugin = LoadPlugin(pluginPath);
+    if (side && plugin->SideChannels() == 0)
+        throw HostError("the plug-in has no side-chain input");
+    ArrangeChannels(*plugin, input.Channels(), "'" + inPath + "'");
+    plugin->Prepare(input.SampleRate(), block, side.has_value());
+    if (!stateIn.empty())
+        plugin->LoadState(state);
+    for (const std::string& assignment : sets)
+        SetParameter(*plugin, pluginPath, assignment);
+
+    SoundFileWriter output(outPath, outFile.Release(), input.Channels(), input.SampleRate(), input.Format());
+    ProgressBar bar(!quiet && isatty(STDERR_FILENO) == 1);
+    RenderOptions options;
+    options.block = block;
+    options.measure = !quiet;
+    options.progress = [&bar, &outPath](double done) {
+        if (gInterrupted)
+            throw HostError("interrupted; '" + outPath + "' is as it was");
+        bar(done);
+    };
+    const RenderResult result = Render(*plugin, input, side ? &*side : nullptr, output, options);
+    bar.End();
+    // The state is complete before either file takes its place.
+    if (stateFile) {
+        const std::vector<uint8_t> saved = plugin->SaveState();
+        stateFile->WriteAll(saved.data(), saved.size());
+    }
+    output.Close();
+    outFile.Commit();
+    if (stateFile)
+        stateFile->Commit();
+    if (!quiet)
+        std::printf("wrote %s (%s, %d %s, %.0f Hz): loudness %s before, %s after\n", outPath.c_str(),
+                    Duration(result.frames, input.SampleRate()).c_str(), input.Channels(),
+                    input.Channels() == 1 ? "channel" : "channels", input.SampleRate(),
+                    FormatLufs(result.inputLoudness).c_str(), FormatLufs(result.outputLoudness).c_str());
     return 0;
 }
 

@@ -3,6 +3,7 @@
 // written, and the loudness of each printed beside the latency and the speed.
 #include "host/Audio.h"
 #include "host/Commands.h"
+#include "host/Loudness.h"
 #include "host/Plugin.h"
 
 #include <ebur128.h>
@@ -125,16 +126,6 @@ Loudness Measure(const Audio& audio)
     return loudness;
 }
 
-std::string Lufs(double value)
-{
-    char text[32];
-    if (std::isfinite(value))
-        std::snprintf(text, sizeof(text), "%6.1f LUFS", value);
-    else
-        std::snprintf(text, sizeof(text), "  -inf LUFS");
-    return text;
-}
-
 // The plug-in beside the host, else in the usual build folder under the current one.
 std::string DefaultPlugin(const std::string& program, const std::string& name)
 {
@@ -152,13 +143,20 @@ struct Run
 {
     std::string format;
     RenderResult result;
+    Audio output;
 };
 
 Run RunOne(std::unique_ptr<Plugin> plugin, const Audio& input, const Audio& side, int block)
 {
     const bool sideChain = plugin->SideChannels() > 0;
+    ArrangeChannels(*plugin, static_cast<int>(input.channels.size()), "the demo's input");
     plugin->Prepare(input.sampleRate, block, sideChain);
-    Run run{plugin->Format(), Render(*plugin, input, sideChain ? &side : nullptr, block)};
+    Run run{plugin->Format(), {}, {}};
+    AudioReader in(input), sideIn(side);
+    AudioWriter out(run.output, static_cast<int>(input.channels.size()), input.sampleRate);
+    RenderOptions options;
+    options.block = block;
+    run.result = Render(*plugin, in, sideChain ? &sideIn : nullptr, out, options);
     return run;
 }
 
@@ -179,12 +177,22 @@ std::unique_ptr<Plugin> LoadFor(const std::string& path, bool vst3)
 
 } // namespace
 
+const char* const kDemoUsage =
+    "usage: yombrel-host demo [--vst3 BUNDLE] [--vst2 LIBRARY] [--out FOLDER] [--block N]\n"
+    "Runs a made 30-second recording (speech whose level jumps by 12 dB, music on the side chain)\n"
+    "through the plug-in as VST 3 and as VST 2, writes the files into FOLDER (output) and shows the\n"
+    "loudness, latency and speed of each. The plug-ins default to the built ones beside the host.\n";
+
 int RunDemo(const std::vector<std::string>& arguments, const std::string& program)
 {
     std::string vst3Path = DefaultPlugin(program, "YOmbrel.vst3");
     std::string vst2Path = DefaultPlugin(program, "YOmbrel.so");
     std::string folder = "output";
     int block = kDefaultBlock;
+    if (AsksForHelp(arguments)) {
+        std::fputs(kDemoUsage, stdout);
+        return 0;
+    }
     for (size_t at = 0; at < arguments.size(); ++at) {
         const std::string& option = arguments[at];
         if (option != "--vst3" && option != "--vst2" && option != "--out" && option != "--block")
@@ -222,20 +230,20 @@ int RunDemo(const std::vector<std::string>& arguments, const std::string& progra
     const std::filesystem::path out(folder);
     WriteAudio((out / "input.wav").string(), input);
     WriteAudio((out / "sidechain.wav").string(), side);
-    WriteAudio((out / "vst3.wav").string(), runs[0].result.output);
-    WriteAudio((out / "vst2.wav").string(), runs[1].result.output);
+    WriteAudio((out / "vst3.wav").string(), runs[0].output);
+    WriteAudio((out / "vst2.wav").string(), runs[1].output);
 
     std::printf("%-14s  %11s  %14s  %16s  %10s\n", "", "integrated", "loudness range", "latency", "real time");
     const Loudness in = Measure(input);
-    std::printf("%-14s  %s  %11.1f LU\n", "input", Lufs(in.integrated).c_str(), in.range);
+    std::printf("%-14s  %s  %11.1f LU\n", "input", FormatLufs(in.integrated, 6).c_str(), in.range);
     for (const Run& run : runs) {
-        const Loudness loudness = Measure(run.result.output);
+        const Loudness loudness = Measure(run.output);
         const double speed = run.result.seconds > 0.0 ? kSeconds / run.result.seconds : HUGE_VAL;
         std::printf("%-14s  %s  %11.1f LU  %8d samples  %9.0fx\n", (run.format + " output").c_str(),
-                    Lufs(loudness.integrated).c_str(), loudness.range, run.result.latency, speed);
+                    FormatLufs(loudness.integrated, 6).c_str(), loudness.range, run.result.latency, speed);
     }
-    const std::vector<std::vector<float>>& a = runs[0].result.output.channels;
-    const std::vector<std::vector<float>>& b = runs[1].result.output.channels;
+    const std::vector<std::vector<float>>& a = runs[0].output.channels;
+    const std::vector<std::vector<float>>& b = runs[1].output.channels;
     double largest = a.size() == b.size() ? 0.0 : HUGE_VAL;
     for (size_t channel = 0; channel < std::min(a.size(), b.size()); ++channel)
         for (size_t i = 0; i < a[channel].size(); ++i)

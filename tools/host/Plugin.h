@@ -30,6 +30,7 @@ struct ParameterDescription
     std::string name;
     double defaultValue = 0.0; // normalised
     std::string units;
+    int steps = 0; // the number of steps of a stepped parameter (1 for a switch), 0 for continuous or unknown
 };
 
 // The transport the host plays: it starts at sample 0 and plays at 120 beats per minute in 4/4.
@@ -61,6 +62,10 @@ public:
     virtual std::vector<BusDescription> Outputs() const = 0;
     virtual const std::vector<ParameterDescription>& Parameters() const = 0;
 
+    // Asks for this many channels on the main input and output (and the side chain, where the
+    // format ties it to them), before Prepare; true when the plug-in took them. The buses then
+    // show what it has.
+    virtual bool Arrange(int channels) = 0;
     // Sets up processing at this rate and largest block; a side chain is fed only when asked.
     virtual void Prepare(double sampleRate, int maxBlock, bool sideChain) = 0;
     // The latency in samples once prepared (after the parameters and state are applied).

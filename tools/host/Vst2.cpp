@@ -69,17 +69,37 @@ public:
         const VstIntPtr version = effect_->dispatcher(effect_, effGetVendorVersion, 0, 0, nullptr, 0.0f);
         return std::to_string(version != 0 ? version : effect_->version);
     }
-    // VST 2 has no buses: the first pins, as many as the outputs, are the main input and the
-    // rest the side chain.
+    // A speaker arrangement the plug-in took narrows the main input and output to its channels.
     std::vector<BusDescription> Inputs() const override
     {
-        const int main = std::min(effect_->numInputs, effect_->numOutputs);
-        std::vector<BusDescription> buses{{"Input", main, false}};
-        if (effect_->numInputs > main)
-            buses.push_back({"Side chain", effect_->numInputs - main, true});
+        const int pins = MainPins();
+        std::vector<BusDescription> buses{{"Input", arranged_ > 0 ? arranged_ : pins, false}};
+        if (effect_->numInputs > pins)
+            buses.push_back({"Side chain", effect_->numInputs - pins, true});
         return buses;
     }
-    std::vector<BusDescription> Outputs() const override { return {{"Output", effect_->numOutputs, false}}; }
+    std::vector<BusDescription> Outputs() const override
+    {
+        return {{"Output", arranged_ > 0 ? arranged_ : effect_->numOutputs, false}};
+    }
+
+    bool Arrange(int channels) override
+    {
+        if (channels > MainPins())
+            return false;
+        VstSpeakerArrangement input{}, output{};
+        for (VstSpeakerArrangement* arrangement : {&input, &output}) {
+            arrangement->numChannels = channels;
+            arrangement->type = channels == 1   ? kSpeakerArrMono
+                                : channels == 2 ? kSpeakerArrStereo
+                                : channels == 6 ? kSpeakerArr51
+                                                : kSpeakerArrUserDefined;
+        }
+        if (Dispatch(effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&input), &output) == 0)
+            return channels == MainPins() && channels == effect_->numOutputs;
+        arranged_ = channels;
+        return true;
+    }
     const std::vector<ParameterDescription>& Parameters() const override { return parameters_; }
 
     void Prepare(double sampleRate, int maxBlock, bool) override
@@ -93,6 +113,7 @@ public:
         inputs_.assign(static_cast<size_t>(effect_->numInputs), nullptr);
         outputs_.assign(static_cast<size_t>(effect_->numOutputs), nullptr);
         silence_.assign(static_cast<size_t>(maxBlock), 0.0f);
+        scratch_.assign(outputs_.size(), std::vector<float>(static_cast<size_t>(maxBlock)));
         UpdateTime(Transport{0, sampleRate});
     }
     int Latency() override { return effect_->initialDelay; }
@@ -152,16 +173,21 @@ public:
     void Process(float* const* main, float* const* side, float* const* outputs, int frames,
                  const Transport& transport) override
     {
+        // Pins beyond the arranged channels read silence and write into scratch.
+        const int pins = MainPins();
         const int mainChannels = MainInputChannels();
         for (size_t pin = 0; pin < inputs_.size(); ++pin) {
             const int channel = static_cast<int>(pin);
             if (channel < mainChannels)
                 inputs_[pin] = main[channel];
+            else if (channel < pins)
+                inputs_[pin] = silence_.data();
             else
-                inputs_[pin] = side ? side[channel - mainChannels] : silence_.data();
+                inputs_[pin] = side ? side[channel - pins] : silence_.data();
         }
+        const int outputChannels = OutputChannels();
         for (size_t pin = 0; pin < outputs_.size(); ++pin)
-            outputs_[pin] = outputs[pin];
+            outputs_[pin] = static_cast<int>(pin) < outputChannels ? outputs[pin] : scratch_[pin].data();
         UpdateTime(transport);
         effect_->processReplacing(effect_, inputs_.data(), outputs_.data(), frames);
     }
@@ -231,6 +257,9 @@ private:
         text[kTextRoom - 1] = 0;
         return text;
     }
+    // VST 2 has no buses: the first pins, as many as the outputs, are the main input and the
+    // rest the side chain.
+    int MainPins() const { return std::min(effect_->numInputs, effect_->numOutputs); }
     VstInt32 Index(uint32_t id) const
     {
         if (id >= static_cast<uint32_t>(effect_->numParams))
@@ -291,6 +320,8 @@ private:
     std::vector<float*> inputs_;
     std::vector<float*> outputs_;
     std::vector<float> silence_;
+    std::vector<std::vector<float>> scratch_;
+    int arranged_ = 0; // the channels of a speaker arrangement the plug-in took, else 0
 };
 
 } // namespace

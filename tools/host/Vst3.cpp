@@ -135,6 +135,16 @@ public:
     std::vector<BusDescription> Outputs() const override { return outputBuses_; }
     const std::vector<ParameterDescription>& Parameters() const override { return parameters_; }
 
+    bool Arrange(int channels) override
+    {
+        // The channels in the usual order (L, R, C, LFE, Ls, Rs, ...); one is the mono speaker.
+        const SpeakerArrangement wanted =
+            channels == 1 ? SpeakerArr::kMono : static_cast<SpeakerArrangement>((uint64_t{1} << channels) - 1);
+        Offer(std::vector<SpeakerArrangement>(inputBuses_.size(), wanted),
+              std::vector<SpeakerArrangement>(outputBuses_.size(), wanted));
+        return MainInputChannels() == channels && OutputChannels() == channels;
+    }
+
     void Prepare(double sampleRate, int maxBlock, bool sideChain) override
     {
         sampleRate_ = sampleRate;
@@ -145,12 +155,7 @@ public:
             processor_->getBusArrangement(kInput, static_cast<int32>(index), ins[index]);
         for (size_t index = 0; index < outs.size(); ++index)
             processor_->getBusArrangement(kOutput, static_cast<int32>(index), outs[index]);
-        processor_->setBusArrangements(ins.data(), static_cast<int32>(ins.size()), outs.data(),
-                                       static_cast<int32>(outs.size()));
-        for (size_t index = 0; index < ins.size(); ++index)
-            inputBuses_[index] = Bus(kInput, static_cast<int32>(index));
-        for (size_t index = 0; index < outs.size(); ++index)
-            outputBuses_[index] = Bus(kOutput, static_cast<int32>(index));
+        Offer(std::move(ins), std::move(outs));
         for (int32 index = 0; index < static_cast<int32>(inputBuses_.size()); ++index)
             component_->activateBus(kAudio, kInput, index,
                                     !inputBuses_[static_cast<size_t>(index)].auxiliary || sideChain);
@@ -336,8 +341,21 @@ private:
             parameter.name = Utf8(parameterInfo.title, 128);
             parameter.units = Utf8(parameterInfo.units, 128);
             parameter.defaultValue = parameterInfo.defaultNormalizedValue;
+            parameter.steps = parameterInfo.stepCount;
             parameters_.push_back(parameter);
         }
+    }
+
+    // Proposes arrangements for every bus and reads back what the plug-in has then: a refusal
+    // may still have changed the buses.
+    void Offer(std::vector<SpeakerArrangement> ins, std::vector<SpeakerArrangement> outs)
+    {
+        processor_->setBusArrangements(ins.data(), static_cast<int32>(ins.size()), outs.data(),
+                                       static_cast<int32>(outs.size()));
+        for (size_t index = 0; index < inputBuses_.size(); ++index)
+            inputBuses_[index] = Bus(kInput, static_cast<int32>(index));
+        for (size_t index = 0; index < outputBuses_.size(); ++index)
+            outputBuses_[index] = Bus(kOutput, static_cast<int32>(index));
     }
 
     BusDescription Bus(BusDirection direction, int32 index)
