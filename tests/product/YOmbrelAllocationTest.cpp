@@ -49,14 +49,11 @@ int64_t AllocationsAfterWarmUp(Extremes extremes, Block block)
 
 TEST(YOmbrelAllocation, Vst2ProcessReplacingAllocatesNothing)
 {
-    const Library library(YOMBREL_PLUGIN_PATH);
-    ASSERT_NE(library.handle, nullptr) << ::dlerror();
-    Vst2Instance instance(library);
-    ASSERT_NE(instance.effect, nullptr);
-    const int lookAhead = instance.Index("General - Look-ahead");
-    const int speed = instance.Index("Advanced - Speed");
-    ASSERT_GE(lookAhead, 0);
-    ASSERT_GE(speed, 0);
+    LoadedVst2 loaded;
+    ASSERT_TRUE(loaded.Ready()) << ::dlerror();
+    Vst2Instance& instance = loaded.instance;
+    const int lookAhead = loaded.lookAhead;
+    const int speed = loaded.speed;
     instance.Prepare(48000.0, kBlock);
     Buffers buffers;
 
@@ -92,14 +89,11 @@ TEST(YOmbrelAllocation, Vst2ProcessReplacingAllocatesNothing)
 
 TEST(YOmbrelAllocation, Vst3ProcessAllocatesNothing)
 {
-    const Library library(YOMBREL_VST3_PLUGIN_PATH);
-    ASSERT_NE(library.handle, nullptr) << ::dlerror();
-    Vst3Instance instance(library);
-    ASSERT_TRUE(instance.Ready());
-    const Steinberg::Vst::ParamID lookAhead = instance.Id(u"General - Look-ahead");
-    const Steinberg::Vst::ParamID speed = instance.Id(u"Advanced - Speed");
-    ASSERT_NE(lookAhead, static_cast<Steinberg::Vst::ParamID>(-1));
-    ASSERT_NE(speed, static_cast<Steinberg::Vst::ParamID>(-1));
+    LoadedVst3 loaded;
+    ASSERT_TRUE(loaded.Ready()) << ::dlerror();
+    Vst3Instance& instance = loaded.instance;
+    const Steinberg::Vst::ParamID lookAhead = loaded.lookAhead;
+    const Steinberg::Vst::ParamID speed = loaded.speed;
     // The first of the parameters that stand for MIDI controllers, when the plug-in has them.
     Steinberg::Vst::ParamID controller = 0;
     Steinberg::Vst::IMidiMapping* mapping = nullptr;
@@ -160,10 +154,9 @@ TEST(YOmbrelAllocation, BlocksUpToTheDeclaredMaximumAllocateNothingFromTheFirst)
 {
     {
         SCOPED_TRACE("VST 2");
-        const Library library(YOMBREL_PLUGIN_PATH);
-        ASSERT_NE(library.handle, nullptr) << ::dlerror();
-        Vst2Instance instance(library);
-        ASSERT_NE(instance.effect, nullptr);
+        LoadedVst2 loaded;
+        ASSERT_TRUE(loaded.Ready()) << ::dlerror();
+        Vst2Instance& instance = loaded.instance;
         instance.Prepare(48000.0, kMaxBlock);
         Buffers buffers;
         const std::vector<int> sizes = GrowingBlockSizes();
@@ -174,10 +167,9 @@ TEST(YOmbrelAllocation, BlocksUpToTheDeclaredMaximumAllocateNothingFromTheFirst)
     }
     {
         SCOPED_TRACE("VST 3");
-        const Library library(YOMBREL_VST3_PLUGIN_PATH);
-        ASSERT_NE(library.handle, nullptr) << ::dlerror();
-        Vst3Instance instance(library);
-        ASSERT_TRUE(instance.Ready());
+        LoadedVst3 loaded;
+        ASSERT_TRUE(loaded.Ready()) << ::dlerror();
+        Vst3Instance& instance = loaded.instance;
         ASSERT_TRUE(instance.Prepare(48000.0, kMaxBlock));
         Buffers buffers;
         const std::vector<int> sizes = GrowingBlockSizes();

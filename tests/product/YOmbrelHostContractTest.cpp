@@ -83,14 +83,11 @@ int RunAndMeasure(Buffers& buffers, Noise& noise, Process process)
 
 TEST(YOmbrelHostContract, Vst2InitialDelayFollowsSpeedAndLookAheadAtOnce)
 {
-    const Library library(YOMBREL_PLUGIN_PATH);
-    ASSERT_NE(library.handle, nullptr) << ::dlerror();
-    Vst2Instance instance(library);
-    ASSERT_NE(instance.effect, nullptr);
-    const int lookAhead = instance.Index("General - Look-ahead");
-    const int speed = instance.Index("Advanced - Speed");
-    ASSERT_GE(lookAhead, 0);
-    ASSERT_GE(speed, 0);
+    LoadedVst2 loaded;
+    ASSERT_TRUE(loaded.Ready()) << ::dlerror();
+    Vst2Instance& instance = loaded.instance;
+    const int lookAhead = loaded.lookAhead;
+    const int speed = loaded.speed;
     instance.Prepare(kRate, kBlock);
     Buffers buffers;
     Noise noise;
@@ -110,12 +107,11 @@ TEST(YOmbrelHostContract, Vst2InitialDelayFollowsSpeedAndLookAheadAtOnce)
 
 TEST(YOmbrelHostContract, Vst3LatencyFollowsSpeedAndLookAheadWithARestartRequest)
 {
-    const Library library(YOMBREL_VST3_PLUGIN_PATH);
-    ASSERT_NE(library.handle, nullptr) << ::dlerror();
-    Vst3Instance instance(library);
-    ASSERT_TRUE(instance.Ready());
-    const Steinberg::Vst::ParamID lookAhead = instance.Id(u"General - Look-ahead");
-    const Steinberg::Vst::ParamID speed = instance.Id(u"Advanced - Speed");
+    LoadedVst3 loaded;
+    ASSERT_TRUE(loaded.Ready()) << ::dlerror();
+    Vst3Instance& instance = loaded.instance;
+    const Steinberg::Vst::ParamID lookAhead = loaded.lookAhead;
+    const Steinberg::Vst::ParamID speed = loaded.speed;
     ASSERT_TRUE(instance.Prepare(kRate, kBlock));
     Buffers buffers;
     Noise noise;
@@ -136,14 +132,11 @@ TEST(YOmbrelHostContract, Vst3LatencyFollowsSpeedAndLookAheadWithARestartRequest
 
 TEST(YOmbrelHostContract, Vst2ChangeOnTheAudioThreadIsReportedFromAnother)
 {
-    const Library library(YOMBREL_PLUGIN_PATH);
-    ASSERT_NE(library.handle, nullptr) << ::dlerror();
-    Vst2Instance instance(library);
-    ASSERT_NE(instance.effect, nullptr);
-    const int lookAhead = instance.Index("General - Look-ahead");
-    const int speed = instance.Index("Advanced - Speed");
-    ASSERT_GE(lookAhead, 0);
-    ASSERT_GE(speed, 0);
+    LoadedVst2 loaded;
+    ASSERT_TRUE(loaded.Ready()) << ::dlerror();
+    Vst2Instance& instance = loaded.instance;
+    const int lookAhead = loaded.lookAhead;
+    const int speed = loaded.speed;
     instance.Prepare(kRate, kBlock);
     instance.effect->setParameter(instance.effect, speed, 0.5f);
     instance.effect->setParameter(instance.effect, lookAhead, 0.0f);
@@ -168,12 +161,11 @@ TEST(YOmbrelHostContract, Vst2ChangeOnTheAudioThreadIsReportedFromAnother)
 
 TEST(YOmbrelHostContract, Vst3ChangeOnTheAudioThreadIsReportedFromAnother)
 {
-    const Library library(YOMBREL_VST3_PLUGIN_PATH);
-    ASSERT_NE(library.handle, nullptr) << ::dlerror();
-    Vst3Instance instance(library);
-    ASSERT_TRUE(instance.Ready());
-    const Steinberg::Vst::ParamID lookAhead = instance.Id(u"General - Look-ahead");
-    const Steinberg::Vst::ParamID speed = instance.Id(u"Advanced - Speed");
+    LoadedVst3 loaded;
+    ASSERT_TRUE(loaded.Ready()) << ::dlerror();
+    Vst3Instance& instance = loaded.instance;
+    const Steinberg::Vst::ParamID lookAhead = loaded.lookAhead;
+    const Steinberg::Vst::ParamID speed = loaded.speed;
     ASSERT_TRUE(instance.Prepare(kRate, kBlock));
     Buffers buffers;
     instance.QueueChange(speed, 0.5, 0);
@@ -202,20 +194,18 @@ TEST(YOmbrelHostContract, TheHostsInputMemoryIsOnlyRead)
     const std::array<float*, 4> pointers = buffers.inputs;
     {
         SCOPED_TRACE("VST 2");
-        const Library library(YOMBREL_PLUGIN_PATH);
-        ASSERT_NE(library.handle, nullptr) << ::dlerror();
-        Vst2Instance instance(library);
-        ASSERT_NE(instance.effect, nullptr);
+        LoadedVst2 loaded;
+        ASSERT_TRUE(loaded.Ready()) << ::dlerror();
+        Vst2Instance& instance = loaded.instance;
         instance.Prepare(kRate, kBlock);
         for (int b = 0; b < 3; ++b)
             instance.Process(buffers, kBlock);
     }
     {
         SCOPED_TRACE("VST 3");
-        const Library library(YOMBREL_VST3_PLUGIN_PATH);
-        ASSERT_NE(library.handle, nullptr) << ::dlerror();
-        Vst3Instance instance(library);
-        ASSERT_TRUE(instance.Ready());
+        LoadedVst3 loaded;
+        ASSERT_TRUE(loaded.Ready()) << ::dlerror();
+        Vst3Instance& instance = loaded.instance;
         ASSERT_TRUE(instance.Prepare(kRate, kBlock));
         for (int b = 0; b < 3; ++b)
             instance.Process(buffers, kBlock);
@@ -229,10 +219,9 @@ TEST(YOmbrelHostContract, TheHostsInputMemoryIsOnlyRead)
 
 TEST(YOmbrelHostContract, Vst2PinPropertiesHoldATerminatedShortLabel)
 {
-    const Library library(YOMBREL_PLUGIN_PATH);
-    ASSERT_NE(library.handle, nullptr) << ::dlerror();
-    Vst2Instance instance(library);
-    ASSERT_NE(instance.effect, nullptr);
+    LoadedVst2 loaded;
+    ASSERT_TRUE(loaded.Ready()) << ::dlerror();
+    Vst2Instance& instance = loaded.instance;
     for (VstInt32 opcode : {effGetInputProperties, effGetOutputProperties}) {
         const int count = opcode == effGetInputProperties ? instance.effect->numInputs : instance.effect->numOutputs;
         for (int index = 0; index < count; ++index) {

@@ -43,7 +43,7 @@ public:
     template <typename Function>
     Function Find(const char* name) const
     {
-        return reinterpret_cast<Function>(::dlsym(handle, name));
+        return handle != nullptr ? reinterpret_cast<Function>(::dlsym(handle, name)) : nullptr;
     }
 
     void* handle;
@@ -330,6 +330,29 @@ private:
     host::HostContext context_;
     bool initialized_ = false;
     bool active_ = false;
+};
+
+// The built plug-in loaded with one instance through each entry, and the parameters that set
+// its latency (VST 2 indices, VST 3 ids; -1 when missing).
+struct LoadedVst2
+{
+    bool Ready() const { return instance.effect != nullptr && lookAhead >= 0 && speed >= 0; }
+
+    Library library{YOMBREL_PLUGIN_PATH};
+    Vst2Instance instance{library};
+    int lookAhead = instance.effect != nullptr ? instance.Index("General - Look-ahead") : -1;
+    int speed = instance.effect != nullptr ? instance.Index("Advanced - Speed") : -1;
+};
+
+struct LoadedVst3
+{
+    static constexpr Steinberg::Vst::ParamID None = static_cast<Steinberg::Vst::ParamID>(-1);
+    bool Ready() const { return instance.Ready() && lookAhead != None && speed != None; }
+
+    Library library{YOMBREL_VST3_PLUGIN_PATH};
+    Vst3Instance instance{library};
+    Steinberg::Vst::ParamID lookAhead = instance.Ready() ? instance.Id(u"General - Look-ahead") : None;
+    Steinberg::Vst::ParamID speed = instance.Ready() ? instance.Id(u"Advanced - Speed") : None;
 };
 
 } // namespace YOmbrelHosts
