@@ -128,7 +128,7 @@ TEST(YBitmapLineTest, TheIntegerClipperOrdersByXAndHoldsAtTheExtremes)
         {{Min, 5}, {Max, 5}, true, {0, 5}, {9, 5}},
         {{4, Min}, {4, Max}, true, {4, 0}, {4, 9}},
         {{Min, Min}, {Max, Min}, false, {}, {}},
-        {{-5, 20}, {20, -5}, false, {}, {}}, // passes the corner (9, 9) on the outside
+        {{-5, 25}, {25, -5}, false, {}, {}}, // passes the corner (9, 9) on the outside
         {{0, 0}, {0, 0}, true, {0, 0}, {0, 0}},
     };
     for (const Case& c : cases) {
