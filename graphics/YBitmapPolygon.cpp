@@ -3,6 +3,7 @@
 // instance per pixel operation, so the row loop holds no choice of operation.
 #include "graphics/YBitmap.h"
 #include "graphics/YEdgeArray.h"
+#include "graphics/YPixelRows.h"
 
 #include <algorithm>
 
@@ -18,14 +19,6 @@ inline void PlaceOnRow(YPolygonEdge& edge)
 {
     edge.x = static_cast<int32_t>(edge.xTop + YMulDiv(int64_t{edge.xBottom} - edge.xTop, int64_t{edge.y} - edge.yTop,
                                                       int64_t{edge.yBottom} - edge.yTop));
-}
-
-// n pixels through the solid step of Op at full coverage.
-template <YColorOp Op>
-inline void FillSpan(YColor* d, int32_t n, const YColor& colour)
-{
-    for (int32_t i = 0; i < n; ++i)
-        YBitmap::SolidPixel<Op>(d[i], colour, 255);
 }
 
 } // namespace
@@ -115,7 +108,7 @@ void YBitmap::FillEdges(YEdgeArray& table, YColor colour)
                 ++i;
                 if (xs <= clip.right && xe >= clip.left) {
                     const int32_t last = std::max(std::min(xe, clip.right), xs);
-                    FillSpan<Op>(row + xs, last - xs + 1, colour);
+                    YPixelRows::SolidRow<Op>(row + xs, last - xs + 1, colour);
                     xs = last + 1;
                 }
             }
