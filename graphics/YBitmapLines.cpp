@@ -63,10 +63,37 @@ bool ClipLineToRectangle(int32_t left, int32_t top, int32_t right, int32_t botto
 
 namespace {
 
+// The walk along the major axis u from u to uEnd, extents au > 0 or both 0 and av <= au,
+// steps su and sv, visiting (u, v, coverage) in its own axes. The accumulator is
+// 256 x (e + au), so acc / (2 x au) is the signed distance of the ideal line from the walked
+// pixel along v in 1/256 pixel, between -128 and 127; the neighbour on that side gets it.
+template <class Visit>
+inline void WalkMajor(int32_t u, int32_t v, int32_t uEnd, int64_t au, int64_t av, int32_t su, int32_t sv,
+                      Visit&& visit)
+{
+    int64_t e = -au, acc = 0;
+    if (sv == 0)
+        sv = 1;
+    while (u != uEnd) {
+        const int64_t t = acc / (2 * au);
+        const int32_t m = static_cast<int32_t>(t < 0 ? -t : t);
+        visit(u, v, 255 - m);
+        if (m > 0)
+            visit(u, t > 0 ? v + sv : v - sv, m);
+        e += 2 * av;
+        acc += 512 * av;
+        if (e >= 0) {
+            e -= 2 * au;
+            acc -= 512 * au;
+            v += sv;
+        }
+        u += su;
+    }
+    visit(u, v, 255);
+}
+
 // The clipped walk from (x0, y0) to (x1, y1): plot (x, y, coverage) for every pixel with a
-// coverage above 0 inside the clip rectangle. The accumulator is 256 x (e + major extent), so
-// acc / (2 x major) is the signed distance of the ideal line from the walked pixel along the
-// minor axis in 1/256 pixel, between -128 and 127.
+// coverage above 0 inside the clip rectangle. Equal extents walk along y.
 template <class Plot>
 inline void WalkLine(const YRectangle& clip, int32_t x0, int32_t y0, int32_t x1, int32_t y1, Plot&& plot)
 {
@@ -80,49 +107,11 @@ inline void WalkLine(const YRectangle& clip, int32_t x0, int32_t y0, int32_t x1,
     // The clipped ends lie inside the clip rectangle, so the extents fit.
     const int32_t dx = q.x - p.x, dy = q.y - p.y;
     const int64_t ax = dx < 0 ? -int64_t{dx} : dx, ay = dy < 0 ? -int64_t{dy} : dy;
-    int32_t sx = (dx > 0) - (dx < 0), sy = (dy > 0) - (dy < 0);
-    int32_t x = p.x, y = p.y;
-    int64_t acc = 0;
-    if (ax > ay) {
-        int64_t e = -ax;
-        if (sy == 0)
-            sy = 1;
-        while (x != q.x) {
-            const int64_t t = acc / (2 * ax);
-            const int32_t m = static_cast<int32_t>(t < 0 ? -t : t);
-            visit(x, y, 255 - m);
-            if (m > 0)
-                visit(x, t > 0 ? y + sy : y - sy, m);
-            e += 2 * ay;
-            acc += 512 * ay;
-            if (e >= 0) {
-                e -= 2 * ax;
-                acc -= 512 * ax;
-                y += sy;
-            }
-            x += sx;
-        }
-    } else {
-        int64_t e = -ay;
-        if (sx == 0)
-            sx = 1;
-        while (y != q.y) {
-            const int64_t t = acc / (2 * ay);
-            const int32_t m = static_cast<int32_t>(t < 0 ? -t : t);
-            visit(x, y, 255 - m);
-            if (m > 0)
-                visit(t > 0 ? x + sx : x - sx, y, m);
-            e += 2 * ax;
-            acc += 512 * ax;
-            if (e >= 0) {
-                e -= 2 * ay;
-                acc -= 512 * ay;
-                x += sx;
-            }
-            y += sy;
-        }
-    }
-    visit(x, y, 255);
+    const int32_t sx = (dx > 0) - (dx < 0), sy = (dy > 0) - (dy < 0);
+    if (ax > ay)
+        WalkMajor(p.x, p.y, q.x, ax, ay, sx, sy, visit);
+    else
+        WalkMajor(p.y, p.x, q.y, ay, ax, sy, sx, [&](int32_t y, int32_t x, int32_t k) { visit(x, y, k); });
 }
 
 // The float 1.2e-38 widened: the walks' end tolerance.
