@@ -277,6 +277,22 @@ void YSseMulCTo(float* dst, const float* src, int32_t n, float c)
         [&](auto al, int32_t i) { _mm_store_ps(dst + i, _mm_mul_ps(Load(al, src + i), vc)); }, src);
 }
 
+void YSseLimitFinite(float* dst, const float* src, int32_t n, float limit)
+{
+    // x - x is 0 exactly for a finite x and NaN for an infinite or NaN one; a NaN lane of
+    // the clamp is masked to 0 with it.
+    const __m128 hi = _mm_set1_ps(limit);
+    const __m128 lo = _mm_set1_ps(-limit);
+    const __m128 zero = _mm_setzero_ps();
+    auto limited = [&](__m128 v) {
+        const __m128 finite = _mm_cmpeq_ps(_mm_sub_ps(v, v), zero);
+        return _mm_and_ps(finite, _mm_min_ps(_mm_max_ps(v, lo), hi));
+    };
+    Scheme<4, true>(
+        dst, n, [&](int32_t i) { _mm_store_ss(dst + i, limited(_mm_load_ss(src + i))); },
+        [&](auto al, int32_t i) { _mm_store_ps(dst + i, limited(Load(al, src + i))); }, src);
+}
+
 void YSseMulCTo2(float* dst1, float* dst2, const float* src, int32_t n, float c)
 {
     const __m128 vc = _mm_set1_ps(c);

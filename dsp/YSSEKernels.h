@@ -24,6 +24,8 @@ void YSseDecayMax(float* dst, const float* src, int32_t n, float a, float b);
 void YSseAdd(float* dst, const float* src, int32_t n);
 void YSseSub(float* dst, const float* src, int32_t n);
 void YSseMulCTo(float* dst, const float* src, int32_t n, float c);
+// dst = src held to [-limit, limit], with every non-finite element 0.
+void YSseLimitFinite(float* dst, const float* src, int32_t n, float limit);
 void YSseMulCTo2(float* dst1, float* dst2, const float* src, int32_t n, float c);
 void YSseAddProductC(float* dst, const float* src, int32_t n, float c);
 void YSseAddProductCTo2(float* dst1, float* dst2, const float* src, int32_t n, float c);

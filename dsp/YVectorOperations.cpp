@@ -65,6 +65,17 @@ void YVectorMulCTo(float* dst, const float* src, int32_t n, float c)
         Plain(n, [&](int32_t i) { dst[i] = src[i] * c; });
 }
 
+void YVectorLimitFinite(float* dst, const float* src, int32_t n, float limit)
+{
+    if (YProcessorFeatures::SSE)
+        YSseLimitFinite(dst, src, n, limit);
+    else
+        Plain(n, [&](int32_t i) {
+            const float v = src[i];
+            dst[i] = std::isfinite(v) ? (v < -limit ? -limit : (v > limit ? limit : v)) : 0.0f;
+        });
+}
+
 void YVectorMul(float* dst, const float* a, const float* b, int32_t n)
 {
     if (YProcessorFeatures::SSE)

@@ -9,6 +9,11 @@ void VectorCopy(float* dst, const float* src, int32_t n);
 void YVectorMulC(float* x, int32_t n, float c);
 void YVectorMulCTo(float* dst, const float* src, int32_t n, float c);
 void YVectorMul(float* dst, const float* a, const float* b, int32_t n);
+// dst = src held to [-limit, limit] (limit > 0), with every infinite or NaN element 0.
+void YVectorLimitFinite(float* dst, const float* src, int32_t n, float limit);
+// No signal comes near this (300 dB above full scale): the paths whose filters carry history
+// hold their input to it, so that their states and the squares of their outputs stay finite.
+constexpr float YSampleLimit = 1e15f;
 // 0 for n < 1.
 float YVectorMaxAbs(const float* x, int32_t n);
 void YVectorAddProductC(float* dst, const float* src, int32_t n, float c);

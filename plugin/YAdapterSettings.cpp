@@ -17,11 +17,14 @@ namespace {
 constexpr int32_t SurroundMode = 7;
 constexpr int32_t DefaultInterpolationBlockSize = 256;
 
+// A reading beyond 32 bits saturates rather than wrapping into the range of the use.
 int32_t ReadInt(const YXmlItem& item, const char* name, int32_t missing)
 {
     const YString key = YString::BorrowStatic(name);
     YXmlItem& self = const_cast<YXmlItem&>(item);
-    return self.HasAttribute(key) ? static_cast<int32_t>(self.GetCachedAttribute().ToInt64()) : missing;
+    if (!self.HasAttribute(key))
+        return missing;
+    return static_cast<int32_t>(std::clamp<int64_t>(self.GetCachedAttribute().ToInt64(), INT32_MIN, INT32_MAX));
 }
 
 double ReadDouble(const YXmlItem& item, const char* name, double missing)
@@ -185,7 +188,7 @@ void YAudioEffectPluginToAudioPluginAdapter::StoreStandardSettings(YStoreContext
         if (context.IsStoring())
             item.SetAttribute(key, presetManager != nullptr ? presetManager->currentPresetIndex : 0);
         else if (presetManager != nullptr && item.HasAttribute(key))
-            presetManager->currentPresetIndex = static_cast<int32_t>(item.GetCachedAttribute().ToInt64());
+            presetManager->currentPresetIndex = ReadInt(item, "CurrentPresetIndex", 0);
     });
 }
 

@@ -167,6 +167,8 @@ void YAudioPlugin::InitProcessing()
 
 void YAudioPlugin::SetUpsamplingFactor(int32_t factor)
 {
+    // The factor multiplies the work and the buffers of every block.
+    factor = std::clamp(factor, 1, MaxUpsamplingFactor);
     if (factor == upsamplingFactor)
         return;
     YLockGuard processingGuard(processingLock, -1);

@@ -227,8 +227,10 @@ public:
     AutomationUpdateRequestThread* GetAutomationUpdateThread() const { return automationUpdateThread; }
 
     // --- Processing set-up ---
-    // Nothing for the current factor; otherwise under the three locks stores it and runs
-    // InitProcessing.
+    // The factors the editor offers; a factor from elsewhere (a loaded state) is held to them.
+    static constexpr int32_t MaxUpsamplingFactor = 16;
+    // The factor held to 1..MaxUpsamplingFactor; nothing for the current factor, otherwise
+    // under the three locks stores it and runs InitProcessing.
     void SetUpsamplingFactor(int32_t factor);
     // The effect's latency at the host's rate plus the first slot's resampler latency.
     int32_t GetTotalLatency();

@@ -85,6 +85,9 @@ void YOversampler::Upsample(const float* input, int32_t n)
     Grow(upsampledOutput, places);
     const int32_t m = static_cast<int32_t>(places);
     YVectorZeroStuff(upsampledInput.items, input, n, f);
+    // One infinite or NaN sample would stay in the IIR history for good (and fill a
+    // convolution block): it is taken as silence.
+    YVectorLimitFinite(upsampledInput.items, upsampledInput.items, m, YSampleLimit);
     // Below factor 2 nothing is designed: the block passes unfiltered.
     if (factor >= 2) {
         if (firMode)

@@ -124,12 +124,13 @@ void LoadRecord(YPluginParameterRecord& record, YXmlItem& item, bool group)
         }
         break;
     }
+    // A switch is on for any number but 0, never its low byte: -1 is on, 256 is not off.
     case YPluginParameterRecord::KindSwitch:
-        record.switchValue.value = static_cast<uint8_t>(ReadInteger(item, name, record.switchValue.defaultValue));
+        record.switchValue.value = ReadInteger(item, name, record.switchValue.defaultValue) != 0 ? 1 : 0;
         break;
     case YPluginParameterRecord::KindGroup:
         if (uint8_t* place = record.groupValue.switchPlace)
-            *place = static_cast<uint8_t>(ReadInteger(item, name, record.groupValue.switchDefault));
+            *place = ReadInteger(item, name, record.groupValue.switchDefault) != 0 ? 1 : 0;
         break;
     case YPluginParameterRecord::KindText:
         record.text = item.GetAttribute(name, YString());

@@ -8,6 +8,7 @@
 #include "plugin/YPluginValueTexts.h"
 #include "system/YSync.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -172,9 +173,12 @@ void YOmbrelAudioEffectPlugin::UpdateParameters()
     const int32_t delay = Truncate(records_[RecordLookAhead].GetCurrent() * length);
     lookAhead_ = delay > 0 ? 1 : 0;
     // Every channel's delay changes in the same hold of the lock, so that the channels stay
-    // aligned with each other.
-    for (int32_t c = 0; c < channelCount_; ++c)
-        delays_[c].SetLength(delay >= 1 ? delay : 0);
+    // aligned with each other. Switched off, a delay keeps its length and goes on taking the
+    // audio, so that switching it on again resumes from the recent signal: squeezed to one
+    // stale sample, it would come back as that sample held for the whole delay.
+    if (delay >= 1)
+        for (int32_t c = 0; c < channelCount_; ++c)
+            delays_[c].SetLength(delay);
     releaseSlope_ = static_cast<float>((speed * 100.0 + 20.0) / sampleRate_);
 }
 
@@ -233,7 +237,7 @@ void YOmbrelAudioEffectPlugin::Store(YStoreContext& context)
         if (context.IsStoring())
             item->SetAttribute(names[i], static_cast<int32_t>(*flags[i]));
         else if (item->HasAttribute(names[i]))
-            *flags[i] = static_cast<uint8_t>(item->GetCachedAttribute().ToInt64(10) & 0xFF);
+            *flags[i] = item->GetCachedAttribute().ToInt64(10) != 0 ? 1 : 0;
     }
 }
 
@@ -260,20 +264,27 @@ void YOmbrelAudioEffectPlugin::Notify(intptr_t /*value*/)
     YLockGuard guard(lockPointer, -1);
 }
 
-void YOmbrelAudioEffectPlugin::SumWeightedPower(YIIRFilterPair* states, float* const* channels, float* power, int32_t n)
+void YOmbrelAudioEffectPlugin::SumWeightedPower(YIIRFilterPair* states, float* const* channels, float* power, int32_t n,
+                                                bool limit)
 {
     // Pairs of channels run side by side through the filters.
     float* first = detectorBuffer_.items;
     float* second = first + n;
+    auto source = [&](int32_t c, float* scratch) -> const float* {
+        if (!limit)
+            return channels[c];
+        YVectorLimitFinite(scratch, channels[c], n, YSampleLimit);
+        return scratch;
+    };
     ippsZero_32f(power, n);
     int32_t c = 0;
     for (; c + 2 <= channelCount_; c += 2) {
-        detector_.ProcessTwo(states[c], states[c + 1], channels[c], channels[c + 1], first, second, n);
+        detector_.ProcessTwo(states[c], states[c + 1], source(c, first), source(c + 1, second), first, second, n);
         ippsAddProduct_32f(first, first, power, n);
         ippsAddProduct_32f(second, second, power, n);
     }
     if (c < channelCount_) {
-        detector_.Process(states[c], channels[c], first, n);
+        detector_.Process(states[c], source(c, first), first, n);
         ippsAddProduct_32f(first, first, power, n);
     }
     // The mean power over the channels, in dB.
@@ -284,13 +295,13 @@ void YOmbrelAudioEffectPlugin::SumWeightedPower(YIIRFilterPair* states, float* c
 
 void YOmbrelAudioEffectPlugin::MeasureLevel(float* const* channels, float* level, int32_t n)
 {
-    SumWeightedPower(mainStates_, channels, level, n);
+    SumWeightedPower(mainStates_, channels, level, n, false);
 }
 
 void YOmbrelAudioEffectPlugin::MeasureBackground(float* const* sideChain, float* background, int32_t n, float start,
                                                  float increment, bool ramping)
 {
-    SumWeightedPower(sideStates_, sideChain, background, n);
+    SumWeightedPower(sideStates_, sideChain, background, n, true);
     if (ramping) {
         float g = start;
         for (int32_t i = 0; i < n; ++i) {
@@ -315,7 +326,15 @@ void YOmbrelAudioEffectPlugin::FeedMeter(int32_t item, float* const* channels, i
 {
     float peak = 0.0f;
     for (int32_t c = 0; c < channelCount_; ++c) {
-        const float v = YVectorMaxAbs(channels[c], n);
+        float v = YVectorMaxAbs(channels[c], n);
+        if (!std::isfinite(v)) {
+            // The side chain is the host's as it came: what is no number reads as silence,
+            // as the detector takes it, rather than holding the meter at infinity.
+            v = 0.0f;
+            for (int32_t i = 0; i < n; ++i)
+                if (std::isfinite(channels[c][i]))
+                    v = std::max(v, std::fabs(channels[c][i]));
+        }
         peak = v > peak ? v : peak;
     }
     meters_.Feed(item, 0, static_cast<double>(scale) * peak, n);
@@ -339,6 +358,10 @@ void YOmbrelAudioEffectPlugin::Process(YPluginProcessContext* /*context*/, float
         backgroundRamps = records_[RecordBackgroundGain].GetRamp(n, backgroundStart, backgroundIncrement);
 
     ApplyGainParameterTo(records_[RecordInputGain], inputs, outputs, c, n, 1.0f, false);
+    // One infinite or NaN sample would stay in the filter states for good and hold the gain
+    // at the range: it is taken as silence, for the detector and the output alike.
+    for (int32_t ch = 0; ch < c; ++ch)
+        YVectorLimitFinite(outputs[ch], outputs[ch], n, YSampleLimit);
 
     const bool metering = meters_.IsAttached();
     if (metering) {
@@ -368,7 +391,6 @@ void YOmbrelAudioEffectPlugin::Process(YPluginProcessContext* /*context*/, float
         const float k = releaseSlope_;
         float* target = detectorBuffer_.items;
         float h = heldGain_;
-        float last = h;
         float smoothed = 0.0f;
         for (int32_t i = 0; i < n; ++i) {
             const float level = gain[i];
@@ -380,7 +402,6 @@ void YOmbrelAudioEffectPlugin::Process(YPluginProcessContext* /*context*/, float
                 g = (background != nullptr ? background[i] : FixedTarget) - level;
                 h = g;
             }
-            last = g;
             g *= sensitivity;
             g = g < range ? g : range;
             g = g > -range ? g : -range;
@@ -393,7 +414,9 @@ void YOmbrelAudioEffectPlugin::Process(YPluginProcessContext* /*context*/, float
         // chains through the per-sample pass.
         if (metering)
             ippsMinMax_32f(target, n, &lowest, &highest);
-        heldGain_ = last;
+        // The hold goes on where it stopped, released as far as it got, so that blocks of one
+        // sample release it as one long block does.
+        heldGain_ = h;
         InspectTargetGain(target, n);
         if (write) {
             YStoreRelaxed(records_[RecordAutomatedGain].floatValue.value, static_cast<double>(smoothed));
@@ -416,6 +439,8 @@ void YOmbrelAudioEffectPlugin::Process(YPluginProcessContext* /*context*/, float
     for (int32_t ch = 0; ch < c; ++ch) {
         if (lookAhead_ != 0)
             delays_[ch].Process(outputs[ch], n);
+        else if (delays_[ch].GetLength() > 0)
+            delays_[ch].Write(outputs[ch], n);
         YVectorMul(outputs[ch], outputs[ch], gain, n);
     }
 

@@ -90,8 +90,10 @@ private:
     // one second and weighted by the background sensitivity.
     void MeasureBackground(float* const* sideChain, float* background, int32_t n, float start, float increment,
                            bool ramping);
-    // The channel's detector loudness (the filters of pairs run side by side).
-    void SumWeightedPower(YIIRFilterPair* states, float* const* channels, float* power, int32_t n);
+    // The channels' detector loudness (the filters of pairs run side by side). With limit set
+    // each channel is first held to YSampleLimit in the scratch, for buffers that are not ours
+    // to change.
+    void SumWeightedPower(YIIRFilterPair* states, float* const* channels, float* power, int32_t n, bool limit);
     void FeedMeter(int32_t item, float* const* channels, int32_t n, float scale);
     // The window length of the gain smoother for the Speed value.
     int32_t SmootherLength(double speed) const;

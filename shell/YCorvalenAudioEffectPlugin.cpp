@@ -4,14 +4,18 @@
 #include "core/YStoreContext.h"
 #include "presets/YPresetManagerT.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace {
 
-// The attribute as an integer, when the item has it.
+// The attribute as an integer, when the item has it; a reading beyond 32 bits saturates
+// rather than wrapping into the range.
 bool ReadInteger(YXmlItem& item, const YString& name, int32_t& value)
 {
     if (!item.HasAttribute(name))
         return false;
-    value = static_cast<int32_t>(item.GetAttribute(name).ToInt64());
+    value = static_cast<int32_t>(std::clamp<int64_t>(item.GetAttribute(name).ToInt64(), INT32_MIN, INT32_MAX));
     return true;
 }
 
@@ -60,7 +64,8 @@ void YCorvalenAudioEffectPlugin::Store(YStoreContext& context)
             }
         } else {
             int32_t value = 0;
-            // A factor below 1 would divide by nothing: such a text keeps the current one.
+            // A factor below 1 would divide by nothing: such a text keeps the current one. A
+            // larger one than the editor offers is held to the largest.
             if (ReadInteger(item, YString("upsampling"), value) && value >= 1)
                 SetUpsamplingFactor(value);
             highQualityOversampling = 1;

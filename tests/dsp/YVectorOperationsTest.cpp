@@ -260,3 +260,29 @@ TEST_F(YVectorOperationsTest, SseClipGivesTheLowBoundForNaN)
     YVectorClip(plain.data(), 1, -1, 1);
     EXPECT_TRUE(std::isnan(plain[0]));
 }
+
+TEST_F(YVectorOperationsTest, LimitFiniteZeroesWhatIsNotANumberAndHoldsTheRest)
+{
+    const float inf = INFINITY, nan = std::nanf(""), big = 3.4028235e38f;
+    const std::vector<float> source = {0.5f, nan, -inf, inf, 2e15f, -2e15f, big, -big, -0.0f, 1e-40f, -1e15f, 3.0f};
+    const std::vector<float> expected = {0.5f, 0, 0, 0, 1e15f, -1e15f, 1e15f, -1e15f, -0.0f, 1e-40f, -1e15f, 3.0f};
+    for (bool sse : {true, false}) {
+        if (!sse)
+            YTesting::ClearSSEFeatures();
+        // Every length and offset, so that the unaligned heads and the tails take each case.
+        for (size_t offset = 0; offset < 4; ++offset) {
+            std::vector<float> padded(4 + source.size() * 3);
+            for (size_t i = 0; i < source.size() * 3; ++i)
+                padded[offset + i] = source[i % source.size()];
+            const int32_t n = static_cast<int32_t>(source.size() * 3);
+            std::vector<float> out(padded.size(), 7.0f);
+            YVectorLimitFinite(out.data() + offset, padded.data() + offset, n, 1e15f);
+            YVectorLimitFinite(padded.data() + offset, padded.data() + offset, n, 1e15f); // in place
+            for (int32_t i = 0; i < n; ++i) {
+                ASSERT_EQ(std::memcmp(&expected[i % source.size()], &out[offset + i], 4), 0) << sse << " " << i;
+                ASSERT_EQ(std::memcmp(&out[offset + i], &padded[offset + i], 4), 0) << sse << " " << i;
+            }
+            EXPECT_EQ(out[offset + n], 7.0f);
+        }
+    }
+}

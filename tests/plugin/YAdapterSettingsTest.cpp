@@ -84,6 +84,21 @@ TEST(YAdapterSettings, MissingKeysLoadTheirOwnDefaults)
     EXPECT_EQ(adapter.manager->currentPresetIndex, 5);
 }
 
+TEST(YAdapterSettings, NumbersBeyondThirtyTwoBitsSaturateRatherThanWrap)
+{
+    CountingAdapter adapter;
+    Initialize(adapter);
+    YXmlItem given(YString("settings"));
+    // Each would wrap to a small number in range: 8, 5 and 0x070A00.
+    given.SetAttribute(YString("MaxLFOBlockSize"), YString("4294967304"));
+    given.SetAttribute(YString("CurrentPresetIndex"), YString("4294967301"));
+    given.SetAttribute(YString("Version"), YString("-4294505984"));
+    Load(adapter, given);
+    EXPECT_EQ(adapter.interpolationBlockSize, INT32_MAX);
+    EXPECT_EQ(adapter.manager->currentPresetIndex, INT32_MAX);
+    EXPECT_EQ(adapter.processState.settingsVersion, INT32_MIN);
+}
+
 TEST(YAdapterSettings, ControllerElementsAndTheirOlderForms)
 {
     CountingAdapter adapter;

@@ -290,6 +290,26 @@ TEST(YAudioPluginInterpolation, RampsInSubBlocksFromThePreviousValue)
     EXPECT_DOUBLE_EQ(plugin.value, 0.9);
 }
 
+TEST(YAudioPluginInterpolation, ASubBlockSizeBelowOneRampsInTheDefaultSize)
+{
+    // A loaded state brings the size back as it was stored; the pipeline checks it.
+    for (int32_t size : {0, -5, INT32_MIN}) {
+        PipelinePlugin plugin;
+        plugin.SetChannelCounts(2, 2);
+        plugin.sampleRate = 48000.0;
+        plugin.AddInterpolatedParameter();
+        plugin.interpolationBlockLength = size;
+        HostBlock block(2, 1000);
+        plugin.HostSets(0.2);
+        plugin.ProcessBlock(block.inputs, block.outputs, 1000, true);
+        plugin.HostSets(0.6);
+        plugin.calls.clear();
+        plugin.ProcessBlock(block.inputs, block.outputs, 1000, true);
+        ASSERT_EQ(plugin.calls.size(), 4u) << size;
+        EXPECT_EQ(plugin.calls[0].count, 256) << size;
+    }
+}
+
 TEST(YAudioPluginChannelModes, MidOnlyPassesTheSideDelayed)
 {
     PipelinePlugin plugin;

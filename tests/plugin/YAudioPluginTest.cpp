@@ -140,6 +140,16 @@ TEST(YAudioPluginLocks, SetUpsamplingFactorWithTheCurrentFactorTakesNoLock)
     EXPECT_EQ(plugin.GetUpsamplingFactor(), 2);
 }
 
+TEST(YAudioPlugin, TheUpsamplingFactorIsHeldToTheEditorsFactors)
+{
+    TestPlugin plugin;
+    const std::pair<int32_t, int32_t> cases[] = {{4096, 16}, {INT32_MAX, 16}, {16, 16}, {3, 3}, {0, 1}, {-5, 1}};
+    for (const auto& [given, held] : cases) {
+        plugin.SetUpsamplingFactor(given);
+        EXPECT_EQ(plugin.GetUpsamplingFactor(), held) << given;
+    }
+}
+
 TEST(YAudioPlugin, ConstructsWithoutBuiltInPresets)
 {
     // The test program's module carries no "ypresets" resource.

@@ -131,6 +131,27 @@ TEST(YOversampler, FIRRoundTripIsTheInputDelayedByTheLatency)
     }
 }
 
+// One infinite or NaN input sample is taken as silence: the filters' history stays finite and
+// the round trip goes on as it would have, a filter length after the sample.
+TEST(YOversampler, ANonFiniteSampleLeavesTheFiltersFinite)
+{
+    for (bool fir : {true, false})
+        for (float bad : {NAN, INFINITY, 3e38f}) {
+            auto o = Configured(2, 48000.0, fir, 512);
+            auto clean = Configured(2, 48000.0, fir, 512);
+            std::vector<float> x = Sine(1000.0, 48000.0, 48000);
+            const std::vector<float> reference = RoundTrip(*clean, x, 512);
+            x[10000] = bad;
+            const std::vector<float> y = RoundTrip(*o, x, 512);
+            for (size_t i = 0; i < y.size(); ++i)
+                ASSERT_TRUE(std::isfinite(y[i])) << fir << " " << bad << " " << i;
+            double worst = 0.0;
+            for (size_t i = 20000; i < y.size(); ++i)
+                worst = std::max(worst, static_cast<double>(std::fabs(y[i] - reference[i])));
+            EXPECT_LT(worst, 1e-4) << (fir ? "FIR " : "IIR ") << bad;
+        }
+}
+
 // The audio thread allocates nothing once the resampler is sized for the largest block and
 // one block of that size ran.
 TEST(YOversampler, BlocksAllocateNothingAfterOneWarmUpBlock)

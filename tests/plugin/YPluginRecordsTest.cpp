@@ -140,6 +140,21 @@ TEST_F(YPluginRecordsTest, OutOfRangeValuesAreClampedAndUnknownNamesGiveTheDefau
     }
 }
 
+TEST_F(YPluginRecordsTest, ASwitchLoadsAsZeroOrOne)
+{
+    const std::pair<const char*, uint8_t> cases[] = {{"-1", 1}, {"255", 1}, {"256", 1}, {"2", 1},
+                                                     {"1", 1},  {"0", 0},   {"junk", 0}};
+    for (const auto& [text, on] : cases) {
+        YXmlItem one{YString("settings")};
+        one.SetAttribute(YString("parameterOn"), YString::BorrowStatic(text));
+        effect.LoadSettings(one);
+        EXPECT_EQ(On().switchValue.value, on) << text;
+        YXmlItem saved{YString("settings")};
+        effect.SaveSettings(saved);
+        EXPECT_EQ(saved.GetAttribute(YString("parameterOn")), YString::FromInt(on)) << text;
+    }
+}
+
 TEST_F(YPluginRecordsTest, LoadRunsStoreThenTheUpdateSteps)
 {
     ScopedSpyLog spy;

@@ -57,8 +57,10 @@ TEST(YPresetManagerT, StepsWrapAroundTheFlatOrder)
     {
         int32_t current, step, n, expected;
     };
+    // The last two: a loaded state's index at the ends of its range.
     const Case cases[] = {
-        {2, 1, 3, 0}, {0, -1, 3, 2}, {0, -250, 3, 2}, {0, -400, 3, 0}, {7, 1, 3, 2}, {-1, 1, 3, 0}, {0, 0, 1, 0},
+        {2, 1, 3, 0},  {0, -1, 3, 2}, {0, -250, 3, 2},      {0, -400, 3, 0},       {7, 1, 3, 2},
+        {-1, 1, 3, 0}, {0, 0, 1, 0},  {INT32_MAX, 1, 3, 2}, {INT32_MIN, -1, 3, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(YPresets::StepPosition(c.current, c.step, c.n), c.expected)

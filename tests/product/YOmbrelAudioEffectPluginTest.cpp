@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -182,8 +183,8 @@ TEST(YOmbrelAudioEffectPlugin, BelowTheNoiseFloorTheGainIsHeldAndReleased)
             ASSERT_FLOAT_EQ(h, InjectedLevelEffect::target[i]) << block << " " << i;
             h -= k;
         }
-        // The last sample's own gain is carried over, not the one decremented after it.
-        EXPECT_FLOAT_EQ(InjectedLevelEffect::target[n - 1], effect.Get().GetHeldGain());
+        // The hold goes on from where the block left it: released past the last sample.
+        EXPECT_FLOAT_EQ(h, effect.Get().GetHeldGain());
     }
     // From a held gain of 0 the gain falls below 0 and stops at the range.
     YEffectDriver fresh(&InjectedInterface);
@@ -285,13 +286,35 @@ TEST(YOmbrelAudioEffectPlugin, StoresTheAutomationFlags)
     EXPECT_EQ(1, other.Get().AutomationRead());
     EXPECT_EQ(0, other.Get().AutomationWrite());
 
-    // A missing attribute keeps the flag; a present one gives its low byte.
+    // A missing attribute keeps the flag; a present one is on for any number but 0.
     YXmlItem partial(YString("settings"));
     partial.SetAttribute(YString("AutomationWrite"), YString("257"));
     YPluginNotifyParams loadPartial(reinterpret_cast<intptr_t>(&partial));
     other.Call(YPlugin::CodeLoadSettings, loadPartial);
     EXPECT_EQ(1, other.Get().AutomationRead());
     EXPECT_EQ(1, other.Get().AutomationWrite());
+}
+
+TEST(YOmbrelAudioEffectPlugin, LoadedSwitchesReadZeroOrOne)
+{
+    const std::pair<const char*, uint8_t> cases[] = {{"-1", 1}, {"256", 1}, {"512", 1}, {"1", 1}, {"0", 0}};
+    for (const auto& [text, on] : cases) {
+        YEffectDriver effect;
+        YXmlItem state(YString("settings"));
+        for (const char* name : {"AutomationRead", "AutomationWrite", "parameterSideChainEnable"})
+            state.SetAttribute(YString::BorrowStatic(name), YString::BorrowStatic(text));
+        YPluginNotifyParams load(reinterpret_cast<intptr_t>(&state));
+        effect.Call(YPlugin::CodeLoadSettings, load);
+        EXPECT_EQ(on, effect.Get().AutomationRead()) << text;
+        EXPECT_EQ(on, effect.Get().AutomationWrite()) << text;
+        EXPECT_EQ(on, effect.Get().SideChain()) << text;
+        // What comes back is what was loaded.
+        YXmlItem saved(YString("settings"));
+        YPluginNotifyParams save(reinterpret_cast<intptr_t>(&saved));
+        effect.Call(YPlugin::CodeSaveSettings, save);
+        for (const char* name : {"AutomationRead", "AutomationWrite", "parameterSideChainEnable"})
+            EXPECT_EQ(YString::FromInt(on), saved.GetAttribute(YString::BorrowStatic(name))) << name << "=" << text;
+    }
 }
 
 TEST(YOmbrelAudioEffectPlugin, RandomSettingsNeverMoveTheInputAndOutputGains)
@@ -367,7 +390,8 @@ TEST(YOmbrelAudioEffectPlugin, ProcessingAllocatesNothingAfterInitProcessing)
     effect.Get().SideChain() = 1;
     for (int32_t round = 0; round < 4; ++round) {
         effect.Set(R::RecordSpeed, round * 0.33);
-        effect.Set(R::RecordLookAhead, 1.0 - round * 0.3);
+        // Off in one round: the delays go on taking the audio.
+        effect.Set(R::RecordLookAhead, round == 2 ? 0.0 : 1.0 - round * 0.3);
         effect.Record(R::RecordBackgroundGain).floatValue.value = round * 2.0;
         effect.Get().AutomationRead() = static_cast<uint8_t>(round & 1);
         effect.Process(b.inputs, b.outputs, n);
@@ -464,6 +488,29 @@ TEST(YOmbrelAudioEffectPlugin, TheGainRangeMeterTakesTheBlocksExtremes)
     }
     EXPECT_LT(InjectedLevelEffect::target[n - 1], 0.0f);
     EXPECT_EQ(3u, items[R::MeterGainRange].second.size());
+}
+
+TEST(YOmbrelAudioEffectPlugin, TheMetersTakeANonFiniteSampleAsSilence)
+{
+    YEffectDriver effect;
+    effect.Init(2, 48000.0);
+    effect.Get().SideChain() = 1;
+    RecordingItem items[4];
+    OpenPanel panel;
+    AttachMeters(effect.Get().GetMeters(), items, panel);
+    const int32_t n = 64;
+    YEffectBuffers b(2, n);
+    for (float bad : {NAN, INFINITY, -INFINITY}) {
+        for (int32_t c : {0, 1, 8, 9})
+            std::fill(b.in[c].begin(), b.in[c].end(), 0.25f);
+        b.in[0][5] = b.in[1][5] = b.in[8][5] = b.in[9][5] = bad;
+        effect.Process(b.inputs, b.outputs, n);
+        for (int32_t item : {R::MeterInput, R::MeterOutput, R::MeterSideChain, R::MeterGainRange}) {
+            ASSERT_FALSE(items[item].first.empty());
+            EXPECT_TRUE(std::isfinite(items[item].first.back())) << item << " " << bad;
+        }
+        EXPECT_NEAR(0.25, items[R::MeterSideChain].first.back(), 1e-6) << bad;
+    }
 }
 
 class ThrowingItem : public R::Meters::PeakMeter
@@ -692,6 +739,205 @@ TEST(YOmbrelAudioEffectPluginEndToEnd, SilenceBelowTheNoiseFloorIsNotPumpedUp)
     EXPECT_LT(quietMax, 20.0);
     // Half a second into the noise the gain has been released below unity.
     EXPECT_LT(RmsDB(y[0], tone + 24000, x[0].size()), RmsDB(x[0], tone + 24000, x[0].size()));
+}
+
+// The largest distance in dB between two outputs, over the samples from `from` on where the
+// reference is not near a zero crossing.
+double WorstDifferenceDB(const std::vector<float>& y, const std::vector<float>& reference, size_t from)
+{
+    double worst = 0.0;
+    for (size_t i = from; i < y.size(); ++i) {
+        if (std::fabs(reference[i]) < 1e-3f)
+            continue;
+        worst = std::max(worst, std::fabs(20.0 * std::log10(std::fabs(static_cast<double>(y[i]) / reference[i]))));
+    }
+    return worst;
+}
+
+bool AllFinite(const std::vector<std::vector<float>>& y)
+{
+    for (const auto& channel : y)
+        for (float v : channel)
+            if (!std::isfinite(v))
+                return false;
+    return true;
+}
+
+struct NonFiniteCase
+{
+    float value;
+    bool sideChain; // the sample goes into the side chain, which is on
+    double lookAhead;
+};
+
+void PrintTo(const NonFiniteCase& c, std::ostream* os)
+{
+    *os << c.value << (c.sideChain ? " in the side chain" : "") << " look-ahead " << c.lookAhead;
+}
+
+class OneNonFiniteSample : public ::testing::TestWithParam<NonFiniteCase>
+{};
+
+// Runs 31 s of a 0.5-peak tone whose level steps every half second, main and side chain alike,
+// with `bad` at 30 s in the left channel (of the side chain when it is on).
+std::vector<std::vector<float>> RideWithSample(const NonFiniteCase& c, bool bad)
+{
+    std::vector<float> amplitudes;
+    for (int32_t i = 0; i < 62; ++i)
+        amplitudes.push_back(i % 2 == 0 ? 0.5f : 0.12f);
+    auto x = SteppedTone(amplitudes, 24000);
+    YEffectDriver effect;
+    effect.Init(2, kRate);
+    effect.Set(R::RecordLookAhead, c.lookAhead);
+    effect.Get().SideChain() = c.sideChain ? 1 : 0;
+    const int32_t total = static_cast<int32_t>(x[0].size()), block = 512;
+    const int32_t at = 30 * 48000 + 100;
+    std::vector<std::vector<float>> y(2, std::vector<float>(x[0].size()));
+    YEffectBuffers b(2, block);
+    for (int32_t start = 0; start < total; start += block) {
+        const int32_t n = std::min(block, total - start);
+        for (int32_t ch = 0; ch < 2; ++ch) {
+            std::copy(x[ch].begin() + start, x[ch].begin() + start + n, b.in[ch].begin());
+            std::copy(x[ch].begin() + start, x[ch].begin() + start + n, b.in[8 + ch].begin());
+        }
+        if (bad && at >= start && at < start + n)
+            b.in[c.sideChain ? 8 : 0][at - start] = c.value;
+        effect.Process(b.inputs, b.outputs, n);
+        for (int32_t ch = 0; ch < 2; ++ch)
+            std::copy(b.out[ch].begin(), b.out[ch].begin() + n, y[ch].begin() + start);
+    }
+    EXPECT_TRUE(std::isfinite(effect.Get().GetHeldGain()));
+    return y;
+}
+
+TEST_P(OneNonFiniteSample, IsTakenAsSilenceAndLeavesTheGainAsItWas)
+{
+    const NonFiniteCase c = GetParam();
+    const auto reference = RideWithSample(c, false);
+    const auto y = RideWithSample(c, true);
+    ASSERT_TRUE(AllFinite(y));
+    const size_t at = 30 * 48000 + 100;
+    if (!c.sideChain) {
+        const size_t delay = static_cast<size_t>(600 * (c.lookAhead > 0.0 ? 1 : 0));
+        EXPECT_EQ(0.0f, y[0][at + delay]);
+    }
+    for (int32_t ch = 0; ch < 2; ++ch)
+        EXPECT_LT(WorstDifferenceDB(y[ch], reference[ch], at + 4800), 0.1) << ch;
+}
+
+INSTANTIATE_TEST_SUITE_P(YOmbrelAudioEffectPluginEndToEnd, OneNonFiniteSample,
+                         ::testing::Values(NonFiniteCase{NAN, false, 0.0}, NonFiniteCase{INFINITY, false, 0.0},
+                                           NonFiniteCase{-INFINITY, false, 0.5}, NonFiniteCase{NAN, false, 0.5},
+                                           NonFiniteCase{NAN, true, 0.0}, NonFiniteCase{INFINITY, true, 0.0}));
+
+TEST(YOmbrelAudioEffectPluginEndToEnd, HugeInputKeepsTheOutputFiniteAndTheGainRecovers)
+{
+    struct Case
+    {
+        const char* name;
+        float a, b; // the input alternates between them, sample by sample
+        double inputGain, outputGain, range;
+    };
+    const Case cases[] = {
+        {"full-scale DC", 1.0f, 1.0f, 0.0, 0.0, 24.0},
+        {"+3e38", 3e38f, 3e38f, 0.0, 0.0, 24.0},
+        {"-3e38", -3e38f, -3e38f, 0.0, 0.0, 24.0},
+        {"+-3e38", 3e38f, -3e38f, 0.0, 0.0, 24.0},
+        {"+-3e38 at the largest gains", 3e38f, -3e38f, 24.0, 24.0, 48.0},
+        {"largest finite", 3.4028235e38f, -3.4028235e38f, 0.0, 0.0, 24.0},
+    };
+    const auto tone = SteppedTone({0.1f, 0.1f, 0.1f, 0.1f}, 24000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        YEffectDriver effect, clean;
+        for (YEffectDriver* e : {&effect, &clean}) {
+            e->Init(2, kRate);
+            e->Record(R::RecordInputGain).floatValue.value = c.inputGain;
+            e->Record(R::RecordOutputGain).floatValue.value = c.outputGain;
+            e->Record(R::RecordRange).floatValue.value = c.range;
+            e->Get().ResetValueRamps();
+        }
+        std::vector<std::vector<float>> huge(2, std::vector<float>(48000));
+        for (auto& channel : huge)
+            for (size_t i = 0; i < channel.size(); ++i)
+                channel[i] = i % 2 == 0 ? c.a : c.b;
+        ASSERT_TRUE(AllFinite(Ride(effect, huge, 512)));
+        EXPECT_TRUE(std::isfinite(effect.Get().GetHeldGain()));
+        // Afterwards a tone gets the gain that an instance which never met the huge input gives.
+        const auto y = Ride(effect, tone, 512);
+        ASSERT_TRUE(AllFinite(y));
+        const auto reference = Ride(clean, tone, 512);
+        EXPECT_LT(WorstDifferenceDB(y[0], reference[0], 48000), 0.1);
+    }
+}
+
+TEST(YOmbrelAudioEffectPluginEndToEnd, TheGainDoesNotDependOnTheBlockSize)
+{
+    // Loud, soft and below-the-floor steps, so that the hold and its release take part.
+    const auto x = SteppedTone({0.1f, 0.4f, 0.0005f, 0.1f, 0.025f, 0.00002f, 0.2f}, 24000);
+    struct Setting
+    {
+        double lookAhead, speed;
+        bool sideChain;
+    };
+    for (const Setting& setting : {Setting{0.0, 0.5, false}, Setting{0.5, 1.0, false}, Setting{0.0, 0.0, true}}) {
+        std::vector<std::vector<std::vector<float>>> outputs;
+        for (int32_t block : {4096, 512, 32, 1}) {
+            YEffectDriver effect;
+            effect.Init(2, kRate);
+            effect.Set(R::RecordLookAhead, setting.lookAhead);
+            effect.Set(R::RecordSpeed, setting.speed);
+            effect.Get().SideChain() = setting.sideChain ? 1 : 0;
+            outputs.push_back(Ride(effect, x, block));
+        }
+        for (size_t k = 1; k < outputs.size(); ++k)
+            EXPECT_LT(WorstDifferenceDB(outputs[k][0], outputs[0][0], 0), 0.1)
+                << setting.lookAhead << " " << setting.sideChain << " " << k;
+    }
+}
+
+// The output's peak from the second second on.
+double PeakAfterOneSecond(const std::vector<float>& y)
+{
+    double peak = 0.0;
+    for (size_t i = 48000; i < y.size(); ++i)
+        peak = std::max(peak, static_cast<double>(std::fabs(y[i])));
+    return peak;
+}
+
+TEST(YOmbrelAudioEffectPluginEndToEnd, SwitchingLookAheadWhilePlayingMakesNoOvershoot)
+{
+    // Loud, silent and middle steps of a low tone, 0.1 s each.
+    std::vector<float> amplitudes;
+    for (int32_t i = 0; i < 40; ++i)
+        amplitudes.push_back(i % 3 == 0 ? 0.9f : (i % 3 == 1 ? 0.05f : 0.3f));
+    auto x = SteppedTone(amplitudes, 4800);
+    const std::vector<double> settings = {0.0, 0.5, 0.25, 0.5, 0.0, 0.25};
+    double settled = 0.0;
+    for (double lookAhead : settings) {
+        YEffectDriver effect;
+        effect.Init(2, kRate);
+        effect.Set(R::RecordLookAhead, lookAhead);
+        settled = std::max(settled, PeakAfterOneSecond(Ride(effect, x, 512)[0]));
+    }
+    // Changes every block, every few blocks and slower than the smoothing window.
+    for (int32_t every : {1, 3, 10, 37}) {
+        YEffectDriver effect;
+        effect.Init(2, kRate);
+        const int32_t block = 512, total = static_cast<int32_t>(x[0].size());
+        std::vector<float> y;
+        YEffectBuffers b(2, block);
+        size_t next = 0;
+        for (int32_t start = 0, count = 0; start < total; start += block, ++count) {
+            if (count % every == 0)
+                effect.Set(R::RecordLookAhead, settings[next++ % settings.size()]);
+            for (int32_t ch = 0; ch < 2; ++ch)
+                std::copy(x[ch].begin() + start, x[ch].begin() + start + block, b.in[ch].begin());
+            effect.Process(b.inputs, b.outputs, block);
+            y.insert(y.end(), b.out[0].begin(), b.out[0].end());
+        }
+        EXPECT_LE(PeakAfterOneSecond(y), settled * 1.001) << every;
+    }
 }
 
 } // namespace

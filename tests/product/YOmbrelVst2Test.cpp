@@ -3,10 +3,12 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -262,4 +264,45 @@ TEST_F(YOmbrelVst2, AnOlderHostWithSurroundSeesTwoChannelsPerGroup)
         ::setenv("YOMBREL_ROOT", saved.c_str(), 1);
     else
         ::unsetenv("YOMBREL_ROOT");
+}
+
+// The host's block size changes nothing the listener hears: loud, soft and below-the-floor
+// steps of a tone come out with one gain curve whether the host sends 1 or 4096 samples a block.
+TEST_F(YOmbrelVst2, TheOutputDoesNotDependOnTheHostsBlockSize)
+{
+    constexpr int stepLength = 24000;
+    const float amplitudes[] = {0.1f, 0.4f, 0.0005f, 0.1f, 0.025f, 0.00002f, 0.2f};
+    const int total = stepLength * static_cast<int>(std::size(amplitudes));
+    std::vector<float> x(static_cast<size_t>(total));
+    for (int i = 0; i < total; ++i)
+        x[static_cast<size_t>(i)] =
+            amplitudes[i / stepLength] * static_cast<float>(std::sin(2.0 * M_PI * 1000.0 * i / 48000.0));
+    auto ride = [&](int block) {
+        EXPECT_NE(Open(), nullptr);
+        Dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
+        Dispatch(effSetBlockSize, 0, 4096);
+        Dispatch(effMainsChanged, 0, 1);
+        std::vector<float> y(static_cast<size_t>(total)), right(4096), silence(4096, 0.0f);
+        for (int start = 0; start < total; start += block) {
+            const int n = std::min(block, total - start);
+            float* inputs[4] = {&x[static_cast<size_t>(start)], &x[static_cast<size_t>(start)], silence.data(),
+                                silence.data()};
+            float* outputs[2] = {&y[static_cast<size_t>(start)], right.data()};
+            effect_->processReplacing(effect_, inputs, outputs, n);
+        }
+        Dispatch(effMainsChanged, 0, 0);
+        Dispatch(effClose);
+        effect_ = nullptr;
+        return y;
+    };
+    const std::vector<float> reference = ride(4096);
+    for (int block : {512, 32, 1}) {
+        const std::vector<float> y = ride(block);
+        double worst = 0.0;
+        for (size_t i = 0; i < y.size(); ++i)
+            if (std::fabs(reference[i]) >= 1e-3f)
+                worst =
+                    std::max(worst, std::fabs(20.0 * std::log10(std::fabs(static_cast<double>(y[i]) / reference[i]))));
+        EXPECT_LT(worst, 0.1) << block;
+    }
 }

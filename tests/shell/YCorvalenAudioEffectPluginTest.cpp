@@ -102,6 +102,15 @@ TEST(YCorvalenAudioEffectPlugin, TheShellsKeysGoBothWays)
     target.Store(damagedContext);
     EXPECT_EQ(target.GetUpsamplingFactor(), 2);
     EXPECT_EQ(target.GetCurrentSnapshot(), 0);
+    // A factor above the editor's largest is held to it, also one beyond 32 bits that would
+    // wrap into the range; a snapshot number that would wrap to 2 is not taken either.
+    for (const char* text : {"4096", "65536", "999999", "4294967298"}) {
+        damaged.SetAttribute(YString("upsampling"), YString::CopyFromAnsi(text));
+        damaged.SetAttribute(YString("PresetIndex"), YString("4294967298"));
+        target.Store(damagedContext);
+        EXPECT_EQ(target.GetUpsamplingFactor(), 16) << text;
+        EXPECT_EQ(target.GetCurrentSnapshot(), 0) << text;
+    }
 }
 
 TEST(YCorvalenAudioEffectPlugin, TheProductsAutomatedGainReachesTheHostOncePerBlockWithoutAnEditor)
