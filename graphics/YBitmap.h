@@ -213,8 +213,7 @@ public:
 
     // Tag of the line walk with the two-colour checker pixel.
     struct Checker
-    {
-    };
+    {};
 
     // The clipped line with both end pixels: a walk along the major axis that splits 255 of
     // coverage between the walked pixel and its neighbour across the ideal line. A line and

@@ -68,8 +68,7 @@ namespace {
 // 256 x (e + au), so acc / (2 x au) is the signed distance of the ideal line from the walked
 // pixel along v in 1/256 pixel, between -128 and 127; the neighbour on that side gets it.
 template <class Visit>
-inline void WalkMajor(int32_t u, int32_t v, int32_t uEnd, int64_t au, int64_t av, int32_t su, int32_t sv,
-                      Visit&& visit)
+inline void WalkMajor(int32_t u, int32_t v, int32_t uEnd, int64_t au, int64_t av, int32_t su, int32_t sv, Visit&& visit)
 {
     int64_t e = -au, acc = 0;
     if (sv == 0)
@@ -181,7 +180,8 @@ void YBitmap::DrawLineAntialiased(int32_t x0, int32_t y0, int32_t x1, int32_t y1
     YColor* pixels = GetPixels();
     const intptr_t width = width_;
     WalkLine(clip_, x0, y0, x1, y1, [&](int32_t x, int32_t y, int32_t k) {
-        pixels[x + y * width] = YColor(colour.blue, colour.green, colour.red, static_cast<uint8_t>(((alpha + 1) * k) >> 8));
+        pixels[x + y * width] =
+            YColor(colour.blue, colour.green, colour.red, static_cast<uint8_t>(((alpha + 1) * k) >> 8));
     });
 }
 
@@ -255,11 +255,11 @@ void YBitmap::LineToAntialiased(const YVector2DT<double>& point, YColor colour)
     penAntialiased_ = point;
 }
 
-#define Y_LINE_KERNELS(op)                                                                                         \
-    template void YBitmap::DrawLine<YColorOp::op>(int32_t, int32_t, int32_t, int32_t, YColor);                     \
-    template void YBitmap::LineTo<YColorOp::op>(const YVector2DT<int32_t>&, YColor);                               \
-    template void YBitmap::PolyLine<YColorOp::op>(const YArray<YVector2DT<int32_t>>&, YColor);                     \
-    template void YBitmap::DrawLineFractional<YColorOp::op>(double, double, double, double, YColor);               \
+#define Y_LINE_KERNELS(op)                                                                           \
+    template void YBitmap::DrawLine<YColorOp::op>(int32_t, int32_t, int32_t, int32_t, YColor);       \
+    template void YBitmap::LineTo<YColorOp::op>(const YVector2DT<int32_t>&, YColor);                 \
+    template void YBitmap::PolyLine<YColorOp::op>(const YArray<YVector2DT<int32_t>>&, YColor);       \
+    template void YBitmap::DrawLineFractional<YColorOp::op>(double, double, double, double, YColor); \
     template void YBitmap::LineToAntialiased<YColorOp::op>(const YVector2DT<double>&, YColor);
 Y_FOR_EACH_COLOR_OP(Y_LINE_KERNELS)
 #undef Y_LINE_KERNELS

@@ -129,7 +129,7 @@ void YBitmap::FillEdges(YEdgeArray& table, YColor colour)
     }
 }
 
-#define Y_POLYGON_KERNELS(op)                                                                        \
+#define Y_POLYGON_KERNELS(op)                                                                     \
     template void YBitmap::FillPolygon<YColorOp::op>(const YArray<YVector2DT<int32_t>>&, YColor); \
     template void YBitmap::FillEdges<YColorOp::op>(YEdgeArray&, YColor);
 Y_FOR_EACH_COLOR_OP(Y_POLYGON_KERNELS)

@@ -7,8 +7,8 @@
 // One non-horizontal edge of a polygon outline.
 struct YPolygonEdge
 {
-    int32_t x = 0; // on the current row
-    int32_t y = 0; // the current row
+    int32_t x = 0;    // on the current row
+    int32_t y = 0;    // the current row
     int32_t xTop = 0; // the upper end (smaller y)
     int32_t yTop = 0;
     int32_t xBottom = 0; // the lower end; yBottom > yTop

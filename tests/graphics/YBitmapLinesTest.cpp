@@ -59,11 +59,13 @@ TEST(YBitmapLineTest, CoverageSplitsAcrossTheLineAndTheReverseDrawsTheSame)
                          {{3, 2}, 127}, {{3, 1}, 128}, {{4, 2}, 255}};
     EXPECT_EQ(Line(0, 0, 4, 2), expected);
     EXPECT_EQ(Line(4, 2, 0, 0), expected);
-    EXPECT_EQ(Line(0, 0, 3, 1), (Plots{{{0, 0}, 255}, {{1, 0}, 170}, {{1, 1}, 85}, {{2, 1}, 170}, {{2, 0}, 85},
-                                       {{3, 1}, 255}}));
+    EXPECT_EQ(Line(0, 0, 3, 1),
+              (Plots{{{0, 0}, 255}, {{1, 0}, 170}, {{1, 1}, 85}, {{2, 1}, 170}, {{2, 0}, 85}, {{3, 1}, 255}}));
     // Steep: the split runs along x.
-    EXPECT_EQ(Line(0, 0, 2, 4), (Plots{{{0, 0}, 255}, {{1, 1}, 127}, {{0, 1}, 128}, {{1, 2}, 255},
-                                       {{2, 3}, 127}, {{1, 3}, 128}, {{2, 4}, 255}}));
+    EXPECT_EQ(
+        Line(0, 0, 2, 4),
+        (Plots{
+            {{0, 0}, 255}, {{1, 1}, 127}, {{0, 1}, 128}, {{1, 2}, 255}, {{2, 3}, 127}, {{1, 3}, 128}, {{2, 4}, 255}}));
 }
 
 TEST(YBitmapLineTest, StraightDiagonalAndSinglePointLines)
@@ -255,7 +257,7 @@ TEST(YBitmapFractionalLineTest, SplatsAtWholeAndHalfCoordinates)
 
     // The diagonal's splats fall k x 0.7071 apart; its far end (3, 3) gets none of its own.
     const Plots diagonal = Fractional(0.0, 0.0, 3.0, 3.0);
-    EXPECT_EQ(diagonal.at({0, 0}), 22); // Copy: the second splat is the last to touch it
+    EXPECT_EQ(diagonal.at({0, 0}), 22);    // Copy: the second splat is the last to touch it
     EXPECT_EQ(diagonal.count({3, 3}), 1u); // from the splats before it
     EXPECT_LT(diagonal.at({3, 3}), 255);
 }
@@ -280,7 +282,9 @@ TEST(YBitmapFractionalLineTest, ThinClipRectanglesAndBadPointsDrawNothing)
     }
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double infinity = std::numeric_limits<double>::infinity();
-    for (auto [x0, y0, x1, y1] : {std::tuple{nan, 1.0, 5.0, 5.0}, {1.0, 1.0, 5.0, nan}, {-infinity, 2.0, 5.0, 2.0},
+    for (auto [x0, y0, x1, y1] : {std::tuple{nan, 1.0, 5.0, 5.0},
+                                  {1.0, 1.0, 5.0, nan},
+                                  {-infinity, 2.0, 5.0, 2.0},
                                   {1.0, 1.0, infinity, infinity}})
         EXPECT_TRUE(Fractional(x0, y0, x1, y1).empty());
     // Huge but finite ends are clipped like any other.

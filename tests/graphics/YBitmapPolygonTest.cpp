@@ -127,10 +127,12 @@ TEST(YBitmapPolygonTest, AClipRectangleCutsSpansAndRows)
     const YBitmap whole = Filled(star);
     for (YRectangle clip : {YRectangle{5, 3, 17, 20}, YRectangle{12, 0, 23, 11}, YRectangle{0, 12, 6, 23}}) {
         const YBitmap cut = Filled(star, &clip);
-        EXPECT_TRUE(Fills(cut, [&](int32_t x, int32_t y) {
-            return InRange(x, clip.left, clip.right) && InRange(y, clip.top, clip.bottom) &&
-                   whole.PixelAt(x, y) == Opaque;
-        })) << clip.left << ", " << clip.top;
+        EXPECT_TRUE(Fills(cut,
+                          [&](int32_t x, int32_t y) {
+                              return InRange(x, clip.left, clip.right) && InRange(y, clip.top, clip.bottom) &&
+                                     whole.PixelAt(x, y) == Opaque;
+                          }))
+            << clip.left << ", " << clip.top;
     }
 }
 

@@ -219,8 +219,8 @@ TEST_F(YDrawerToYBitmapLinesTest, BadInputNeverLeavesTheClip)
         List({{0, Min}, {Max, 8}, {0, Max}, {Min, 8}}),
         List({{3, 3}, {3, 3}, {3, 3}}),
     };
-    const std::vector<YVector2DT<double>> fractional = {
-        {Nan, 4.0}, {4.0, Infinity}, {-Infinity, -Infinity}, {1e300, -1e300}, {-1e308, 1e308}, {5.5, 5.5}};
+    const std::vector<YVector2DT<double>> fractional = {{Nan, 4.0},      {4.0, Infinity}, {-Infinity, -Infinity},
+                                                        {1e300, -1e300}, {-1e308, 1e308}, {5.5, 5.5}};
     const YRectangle clip{3, 4, 11, 12};
     for (bool dib : {false, true})
         for (int32_t number = 0; number <= 17; ++number) {
