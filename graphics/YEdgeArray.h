@@ -16,9 +16,21 @@ struct YPolygonEdge
     int32_t direction = 0; // +1 when the outline runs downward along it, -1 upward
 };
 
-class YEdgeArray : public YArray<YPolygonEdge>
+// An array of edges stored inline, grown only by Append.
+class YEdgeArray : private YArray<YPolygonEdge>
 {
 public:
+    using YArray::capacity;
+    using YArray::count;
+    using YArray::items;
+    using YArray::GetCount;
+    using YArray::operator[];
+    using YArray::begin;
+    using YArray::end;
+    // Removes the edge, moving the later ones down, and fits the capacity to the count;
+    // throws "Index out of range." for an index outside the array.
+    using YArray::RemoveAt;
+
     // Adds a copy at the end, growing to the next power of two of the count.
     void Append(const YPolygonEdge& edge) { Add(edge); }
 
