@@ -22,8 +22,8 @@ class YEdgeArray : private YArray<YPolygonEdge>
 public:
     using YArray::capacity;
     using YArray::count;
-    using YArray::items;
     using YArray::GetCount;
+    using YArray::items;
     using YArray::operator[];
     using YArray::begin;
     using YArray::end;
