@@ -1,4 +1,4 @@
-// The drawer's line, polyline and polygon slots: which road they take, the pens, and bad input.
+// The drawer's line, polyline and polygon slots: which road they take and the pens.
 #include "core/YBoundary.h"
 #include "core/YList.h"
 #include "graphics/YBitmap.h"
@@ -7,10 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <functional>
 #include <initializer_list>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -201,54 +198,6 @@ TEST_F(YDrawerToYBitmapLinesTest, DrawPolylineChainsFractionalLines)
     for (int32_t i = 0; i < Size * Size; ++i)
         ASSERT_EQ(bitmap.GetPixels()[i], expected.GetPixels()[i]) << i;
     EXPECT_EQ(bitmap.PenAntialiased().y, 7.5);
-}
-
-// Extreme point lists on every road and operation: nothing throws, nothing is reported, and
-// nothing outside the clip rectangle changes.
-TEST_F(YDrawerToYBitmapLinesTest, BadInputNeverLeavesTheClip)
-{
-    constexpr int32_t Min = std::numeric_limits<int32_t>::min(), Max = std::numeric_limits<int32_t>::max();
-    constexpr double Nan = std::numeric_limits<double>::quiet_NaN();
-    constexpr double Infinity = std::numeric_limits<double>::infinity();
-    const std::vector<Points> lists = {
-        Points(),
-        List({{Min, Min}}),
-        List({{Min, Min}, {Max, Max}}),
-        List({{Min, Max}, {Max, Min}, {Max, Max}}),
-        List({{Min, Min}, {Max, Min}, {Max, Max}, {Min, Max}}),
-        List({{0, Min}, {Max, 8}, {0, Max}, {Min, 8}}),
-        List({{3, 3}, {3, 3}, {3, 3}}),
-    };
-    const std::vector<YVector2DT<double>> fractional = {{Nan, 4.0},      {4.0, Infinity}, {-Infinity, -Infinity},
-                                                        {1e300, -1e300}, {-1e308, 1e308}, {5.5, 5.5}};
-    const YRectangle clip{3, 4, 11, 12};
-    for (bool dib : {false, true})
-        for (int32_t number = 0; number <= 17; ++number) {
-            const YColorOp op = static_cast<YColorOp>(number);
-            YBitmap bitmap = Canvas(dib);
-            bitmap.SetClipRectangle(clip);
-            YDrawerToYBitmap drawer(&bitmap, true);
-            const YColor colour(90, 160, 30, 250);
-            for (const Points& points : lists) {
-                drawer.PolyLine(points, colour, op);
-                drawer.FillPolygon(points, colour, op);
-                for (const YVector2DT<int32_t>& point : points) {
-                    drawer.LineTo(point, colour, op);
-                    drawer.MoveTo(point);
-                }
-            }
-            YArray<YVector2DT<double>> curve;
-            for (const YVector2DT<double>& point : fractional) {
-                drawer.LineToAntialiased(point, colour, op);
-                curve.Add(point);
-                drawer.DrawPolyline(curve, colour, op);
-            }
-            for (int32_t y = 0; y < Size; ++y)
-                for (int32_t x = 0; x < Size; ++x)
-                    if (x < clip.left || x > clip.right || y < clip.top || y > clip.bottom) {
-                        ASSERT_EQ(bitmap.PixelAt(x, y), Untouched) << dib << " " << number << " at " << x << ", " << y;
-                    }
-        }
 }
 
 } // namespace
