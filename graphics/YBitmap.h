@@ -122,6 +122,9 @@ public:
 
     // Whole-bitmap operations; in palette mode they work on the 256 entries.
     void Fill(uint32_t colour);
+    // Sets every pixel of the rectangle within the clip rectangle to the colour (no blending);
+    // 32-bit bitmaps only.
+    void SetRectangle(YRectangle rectangle, uint32_t colour);
     void SetAlpha(uint8_t alpha);
     void InvertColors();
     void FlipVertical();
@@ -185,8 +188,6 @@ public:
     template <YColorOp Op>
     void FillCircle(const YVector2DT<int32_t>& centre, int32_t radius, YColor colour);
 
-    // Exact fill: every pixel of the clipped rectangle becomes the colour's four bytes.
-    void SetRectangle(const YRectangle& rectangle, YColor colour);
     // The clipped rectangle through the solid step of Op at full coverage.
     template <YColorOp Op>
     void FillRectangle(const YRectangle& rectangle, YColor colour);

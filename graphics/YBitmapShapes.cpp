@@ -198,8 +198,9 @@ void YBitmap::FillCircle(const YVector2DT<int32_t>& centre, int32_t radius, YCol
     for (int64_t d = firstRow; d <= lastRow; ++d) {
         const float u = static_cast<float>(d < 0 ? -d : d);
         const double m = static_cast<double>(u) - 0.5;
-        const float w = static_cast<float>(r2 - m * m);
-        // |d| <= r keeps w above 0, and the half-width below r + 1.
+        // |d| <= r keeps w above 0 and the half-width below r + 1, except where a radius beyond
+        // 2^24 rounds |d| past r: such a row has no width rather than the root of a negative.
+        const float w = std::max(0.0f, static_cast<float>(r2 - m * m));
         const int64_t h =
             static_cast<int64_t>(static_cast<double>(static_cast<float>(std::sqrt(static_cast<double>(w)))) + 0.5);
         const int64_t lo = std::max(clip.left - cx, -h);

@@ -39,13 +39,13 @@ TEST(YBitmapFillTest, SetRectangleWritesTheFourBytesInsideTheClipOnly)
     YBitmap bitmap = Canvas(6, 5);
     bitmap.SetClipRectangle(YRectangle{1, 1, 4, 3});
     const YColor colour(1, 2, 3, 4);
-    bitmap.SetRectangle(YRectangle{-10, 2, 100, 100}, colour);
+    bitmap.SetRectangle(YRectangle{-10, 2, 100, 100}, colour.GetValue());
     for (int32_t y = 0; y < 5; ++y)
         for (int32_t x = 0; x < 6; ++x)
             EXPECT_EQ(bitmap.PixelAt(x, y), x >= 1 && x <= 4 && y >= 2 && y <= 3 ? colour : Background) << x << y;
     // Inverted and outside rectangles draw nothing.
     YBitmap other = Canvas(3, 3);
-    other.SetRectangle(YRectangle{2, 2, 1, 1}, colour);
+    other.SetRectangle(YRectangle{2, 2, 1, 1}, colour.GetValue());
     other.FillRectangle<YColorOp::Add>(YRectangle{5, 5, 9, 9}, colour);
     for (int32_t i = 0; i < 9; ++i)
         EXPECT_EQ(other.GetPixels()[i], Background);
@@ -168,7 +168,7 @@ TEST(YBitmapFillTest, AMaskWithSpansVisitsOnlyItsRuns)
     for (int32_t y = 0; y < 4; ++y)
         for (int32_t x = 0; x < 8; ++x) {
             const bool inside = x >= 2 && x <= 6 && y >= 1;
-            const int32_t m = y == 2 ? coverage[x - 2 < 0 ? 0 : x - 2] : 0;
+            const int32_t m = inside && y == 2 ? coverage[x - 2] : 0;
             const YColor drawn = Solid<YColorOp::Copy>(colour, inside ? m : 0);
             // Without spans every pixel of the rectangle is written, coverage 0 as alpha 0.
             EXPECT_EQ(without.PixelAt(x, y), inside ? drawn : Background) << x << ", " << y;
