@@ -4,15 +4,12 @@
 
 namespace {
 
-// Whether a comes after b in the order by y, then x.
-bool After(const YPolygonEdge& a, const YPolygonEdge& b)
+// The sign of a minus b in the order by current y, then x.
+int32_t CompareByYThenX(const YPolygonEdge& a, const YPolygonEdge& b)
 {
-    return a.y > b.y || (a.y == b.y && a.x > b.x);
-}
-
-bool SamePlace(const YPolygonEdge& a, const YPolygonEdge& b)
-{
-    return a.y == b.y && a.x == b.x;
+    if (a.y != b.y)
+        return a.y > b.y ? 1 : -1;
+    return a.x == b.x ? 0 : a.x > b.x ? 1 : -1;
 }
 
 } // namespace
@@ -24,76 +21,16 @@ void YEdgeArray::SwapEdges(int32_t i, int32_t j)
 
 void YEdgeArray::SelectionSort(int32_t first, int32_t last)
 {
-    // The largest record goes to the end of the range; the first of equal largest ones wins.
-    for (; last > first; --last) {
-        int32_t candidate = first;
-        for (int32_t i = first + 1; i <= last; ++i) {
-            if (After(items[i], items[candidate]))
-                candidate = i;
-        }
-        SwapEdges(candidate, last);
-    }
+    YContainer::SelectionSort(
+        first, last, [this](int32_t i, int32_t j) { return CompareByYThenX(items[i], items[j]); },
+        [this](int32_t i, int32_t j) { SwapEdges(i, j); });
 }
 
-void YEdgeArray::SortByY(int32_t lo, int32_t hi)
+void YEdgeArray::SortByY(int32_t first, int32_t last)
 {
-    YPolygonEdge* e = items;
-    for (;;) {
-        if (hi - lo + 1 < 8) {
-            SelectionSort(lo, hi);
-            return;
-        }
-        int32_t mid = lo + (hi - lo) / 2;
-        if (After(e[lo], e[hi]))
-            SwapEdges(lo, hi);
-        if (After(e[lo], e[mid]))
-            SwapEdges(lo, mid);
-        if (After(e[mid], e[hi]))
-            SwapEdges(mid, hi);
-
-        int32_t a = lo;
-        int32_t b = hi;
-        for (;;) {
-            if (mid > a) {
-                do
-                    ++a;
-                while (a < mid && !After(e[a], e[mid]));
-            }
-            if (mid <= a) {
-                do
-                    ++a;
-                while (a <= hi && !After(e[a], e[mid]));
-            }
-            do
-                --b;
-            while (b > mid && After(e[b], e[mid]));
-            if (b < a)
-                break;
-            SwapEdges(a, b);
-            if (mid == b)
-                mid = a;
-        }
-
-        ++b;
-        if (mid < b) {
-            do
-                --b;
-            while (b > mid && SamePlace(e[b], e[mid]));
-        }
-        if (mid >= b) {
-            do
-                --b;
-            while (b > lo && SamePlace(e[b], e[mid]));
-        }
-        // The smaller part recursively, the larger by looping: the stack stays logarithmic.
-        if (b - lo < hi - a) {
-            SortByY(lo, b);
-            lo = a;
-        } else {
-            SortByY(a, hi);
-            hi = b;
-        }
-    }
+    YContainer::QuickSort(
+        first, last, [this](int32_t i, int32_t j) { return CompareByYThenX(items[i], items[j]); },
+        [this](int32_t i, int32_t j) { SwapEdges(i, j); });
 }
 
 void YEdgeArray::SortByX()
