@@ -67,9 +67,9 @@ void YBitmap::PatBlt(const YRectangle& destination, YBitmap* source, const YRect
     }
 }
 
-#define Y_FILL_KERNELS(op)                                                                         \
-    template void YBitmap::FillRectangle<YColorOp::op>(const YRectangle&, YColor);                 \
-    template void YBitmap::PatBlt<YColorOp::op>(const YRectangle&, YBitmap*, const YRectangle&, YColor, \
-                                                int32_t, int32_t);
+#define Y_FILL_KERNELS(op)                                                                                       \
+    template void YBitmap::FillRectangle<YColorOp::op>(const YRectangle&, YColor);                               \
+    template void YBitmap::PatBlt<YColorOp::op>(const YRectangle&, YBitmap*, const YRectangle&, YColor, int32_t, \
+                                                int32_t);
 Y_FOR_EACH_COLOR_OP(Y_FILL_KERNELS)
 #undef Y_FILL_KERNELS
