@@ -168,6 +168,10 @@ protected:
     YXmlEntityTable Entities;
     // Where the parse makes its attributes (the heap when null).
     YLibraryInternals::YXmlNodePool* NodePool = nullptr;
+    // With a pool, a tag read in one scan has its attributes made there, in document order,
+    // in one array of exactly their number: the element event may keep the array whole and
+    // set this to null. Null when the tag's attributes are the parse's own.
+    YAttribute* PlacedAttributes = nullptr;
     // Set by a parser whose OnText drops text of whitespace alone: the parse then does not
     // make it (markup indented over many lines has one between every two tags).
     bool SkipsBlankText = false;

@@ -899,7 +899,8 @@ private:
     static_assert(std::has_single_bit(Size) && Size >= Ways && MaxKey >= 8, "slots come in sets; keys compare in words");
     // References are taken this many at a time: a copy handed out costs no interlocked add.
     static constexpr int32_t Batch = 64;
-    struct Entry
+    // One cache line each: a probe touches a single line.
+    struct alignas(64) Entry
     {
         YString name;
         // References taken and not yet handed out.
@@ -969,6 +970,8 @@ private:
         return entry;
     }
 
+    static_assert(sizeof(Entry) == 64, "an entry fills one line");
+
     // One bit for each way of the set whose mark is the given one.
     unsigned MatchingWays(uint32_t set, uint32_t mark) const
     {
@@ -995,9 +998,14 @@ private:
         uint64_t hash = n * 0x9E3779B97F4A7C15ull;
         const char* at = bytes.data();
         if (n < 8) {
-            uint64_t word = 0;
-            for (size_t i = 0; i < n; ++i)
-                word |= static_cast<uint64_t>(static_cast<uint8_t>(at[i])) << (8 * i);
+            // Two overlapping words from four bytes on, else the first, middle and last byte:
+            // with the length mixed in, every byte counts either way.
+            uint64_t word;
+            if (n >= 4)
+                word = Load<uint32_t>(at) | static_cast<uint64_t>(Load<uint32_t>(at + n - 4)) << 32;
+            else
+                word = static_cast<uint8_t>(at[0]) | static_cast<uint32_t>(static_cast<uint8_t>(at[n / 2])) << 8 |
+                       static_cast<uint32_t>(static_cast<uint8_t>(at[n - 1])) << 16;
             hash = (hash ^ word) * Mix;
         } else {
             for (size_t i = 0; i + 8 <= n; i += 8) {
@@ -1065,18 +1073,39 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
     // The attribute objects are the parse's, made once and filled anew for every tag; the
     // list only borrows them.
     AttributeList attributes;
-    // Side by side, and never moved once made (the list points at them).
-    std::deque<YAttribute> shells;
+    // Never moved once made (the list points at them): as many as a scanned tag holds in
+    // place, further ones for longer tags side by side.
+    YAttribute shells[YMLTokenizer::StartTag::MaxAttributes];
+    std::deque<YAttribute> moreShells;
     size_t shellsUsed = 0;
     struct Borrowed
     {
         AttributeList& list;
         ~Borrowed() { list.DetachAll(); }
     } borrowed{attributes};
-    const auto makeAttribute = [&shells, &shellsUsed](YString&& name, YString&& value) {
-        if (shellsUsed == shells.size())
-            shells.emplace_back();
-        YAttribute* attribute = &shells[shellsUsed++];
+    // The tag's attributes made in the pool (PlacedAttributes), while no event kept them.
+    struct Placed
+    {
+        YAttribute*& block;
+        size_t made = 0;
+        void Drop() noexcept
+        {
+            if (block != nullptr) {
+                for (size_t i = 0; i < made; ++i)
+                    block[i].~YAttribute();
+                YLibraryInternals::YXmlNodeAllocation::operator delete(block);
+                block = nullptr;
+            }
+            made = 0;
+        }
+        ~Placed() { Drop(); }
+    } placed{PlacedAttributes};
+    const auto makeAttribute = [&shells, &moreShells, &shellsUsed](YString&& name, YString&& value) {
+        constexpr size_t inPlace = YMLTokenizer::StartTag::MaxAttributes;
+        if (shellsUsed >= inPlace && shellsUsed - inPlace == moreShells.size())
+            moreShells.emplace_back();
+        YAttribute* attribute = shellsUsed < inPlace ? &shells[shellsUsed] : &moreShells[shellsUsed - inPlace];
+        ++shellsUsed;
         attribute->Name = std::move(name);
         attribute->Value = std::move(value);
         return attribute;
@@ -1087,7 +1116,7 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
     NameCache<128, 32> names(32);
     // Short values (units, ranges, flags, numbers as the writer gives them, the parameter
     // names of controller records) repeat as much as names do; longer ones rarely.
-    NameCache<256, 40> values(40);
+    NameCache<256, 39> values(39);
     AttributeSorter sorter;
     // The serial of the last tag's name, opening or closing.
     uint32_t previousTag = 0;
@@ -1159,11 +1188,24 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
             const uint32_t kind = elements.Serial();
             previousTag = kind;
             const size_t count = tag.PartCount / 2;
-            while (shells.size() < count)
-                shells.emplace_back();
             uint32_t previousName = 0;
+            // With a pool the attributes are made where the tree keeps them, and the event
+            // takes the array as it is.
+            YAttribute* const into =
+                NodePool != nullptr && count > 0
+                    ? static_cast<YAttribute*>(YLibraryInternals::YXmlNodeAllocation::operator new(
+                          count * sizeof(YAttribute), *NodePool))
+                    : shells;
+            if (into != shells) {
+                placed.block = into;
+                for (size_t i = 0; i < count; ++i)
+                    ::new (static_cast<void*>(into + i)) YAttribute();
+                placed.made = count;
+            } else {
+                shellsUsed = count;
+            }
             for (size_t i = 0; i < count; ++i) {
-                YAttribute* attribute = &shells[i];
+                YAttribute* attribute = into + i;
                 const uint32_t slot = NameSlot(kind, i, previousName);
                 attribute->Name = names.GetAt(tag.Parts[2 * i], slot);
                 const uint32_t serial = names.Serial();
@@ -1172,7 +1214,6 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
                 sorter.Insert(attributes, attribute, serial, slot);
                 previousName = serial;
             }
-            shellsUsed = count;
             if (tag.Closed) {
                 if (OnElement(*name, attributes, false))
                     return true;
@@ -1257,6 +1298,7 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
         }
         attributes.DetachAll();
         shellsUsed = 0;
+        placed.Drop();
     }
     return seen;
 }
@@ -1292,8 +1334,9 @@ bool YXMLParser::OnElement(const YString& name, AttributeList& attributes, bool 
         Current->attributes_.Clear();
     // Storage of the exact size for the item, from the document's pool; the names and values
     // move there.
-    if (attributes.GetCount() > 0)
-        Current->attributes_.Adopt(attributes.begin(), attributes.GetCount(), NodePool);
+    if (attributes.GetCount() > 0 &&
+        Current->attributes_.Adopt(attributes.begin(), attributes.GetCount(), NodePool, PlacedAttributes))
+        PlacedAttributes = nullptr;
     return false;
 }
 
