@@ -274,6 +274,12 @@ void YMLTokenizer::SetCharClasses(const YString& whitespace, const YString& spec
     for (int c = 33; c < 128; ++c)
         if (classes_[c] != Word && wordStopCount_++ < MaxWordStops)
             std::memset(wordStopLanes_[wordStopCount_ - 1], c, sizeof wordStopLanes_[0]);
+    markupClasses_ = true;
+    for (int c = 0; c < 256; ++c) {
+        const bool markupSpecial = c == '<' || c == '>' || c == '"' || c == '/' || c == '!' || c == '=';
+        const uint8_t expected = c <= 32 ? Whitespace : markupSpecial ? Special : Word;
+        markupClasses_ = markupClasses_ && classes_[c] == expected;
+    }
 }
 
 namespace {
@@ -325,6 +331,35 @@ private:
     __m128i stops_[8];
 #endif
 };
+
+// The same for the markup parser's classes: a word ends at a code up to '"' (the blanks,
+// '!' and '"'), at '/' or at '<' to '>'.
+size_t MarkupWordEnd(const char* bytes, size_t from, size_t size)
+{
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i slash = _mm_set1_epi8('/');
+    const __m128i angle = _mm_set1_epi8('<');
+    const __m128i two = _mm_set1_epi8(2);
+    for (; from + 16 <= size; from += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + from));
+        const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(v, quote), v);
+        const __m128i fromAngle = _mm_sub_epi8(v, angle);
+        const __m128i angles = _mm_cmpeq_epi8(_mm_min_epu8(fromAngle, two), fromAngle);
+        const __m128i ends = _mm_or_si128(_mm_or_si128(low, angles), _mm_cmpeq_epi8(v, slash));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(ends));
+        if (mask != 0)
+            return from + static_cast<size_t>(std::countr_zero(mask));
+    }
+#endif
+    const auto isWord = [](char c) {
+        const auto u = static_cast<uint8_t>(c);
+        return u > '"' && u != '/' && (u < '<' || u > '>');
+    };
+    while (from < size && isWord(bytes[from]))
+        ++from;
+    return from;
+}
 
 } // namespace
 
@@ -456,7 +491,8 @@ bool YMLTokenizer::ReadUntilCharInLine(char stop, std::string_view& out)
     return true;
 }
 
-bool YMLTokenizer::ScanStartTag(StartTag& tag)
+template <class WordEndAt>
+bool YMLTokenizer::ScanStartTagWith(StartTag& tag, WordEndAt wordEnd)
 {
     const char* bytes = line_.data();
     const size_t size = line_.size();
@@ -468,10 +504,8 @@ bool YMLTokenizer::ScanStartTag(StartTag& tag)
     };
     if (at >= size || ClassOf(bytes[at]) != Word || bytes[at] == '?')
         return false;
-    const WordScanner words(wordStopLanes_, wordStopCount_ <= MaxWordStops);
     const bool signsAreNotBlank = ClassOf('=') != Whitespace && ClassOf('"') != Whitespace;
-    const auto isWord = [this](char c) { return ClassOf(c) == Word; };
-    size_t end = words.End(bytes, at, size, isWord);
+    size_t end = wordEnd(at);
     tag.Name = std::string_view(bytes + at, end - at);
     tag.PartCount = 0;
     at = end;
@@ -493,7 +527,7 @@ bool YMLTokenizer::ScanStartTag(StartTag& tag)
         }
         if (ClassOf(c) != Word)
             return false;
-        end = words.End(bytes, at, size, isWord);
+        end = wordEnd(at);
         if (end - at == 1 && c == '?')
             return false;
         const std::string_view attributeName(bytes + at, end - at);
@@ -519,6 +553,17 @@ bool YMLTokenizer::ScanStartTag(StartTag& tag)
     }
     position_ = at + 1;
     return true;
+}
+
+bool YMLTokenizer::ScanStartTag(StartTag& tag)
+{
+    const char* bytes = line_.data();
+    const size_t size = line_.size();
+    if (markupClasses_)
+        return ScanStartTagWith(tag, [bytes, size](size_t from) { return MarkupWordEnd(bytes, from, size); });
+    const WordScanner words(wordStopLanes_, wordStopCount_ <= MaxWordStops);
+    const auto isWord = [this](char c) { return ClassOf(c) == Word; };
+    return ScanStartTagWith(tag, [&](size_t from) { return words.End(bytes, from, size, isWord); });
 }
 
 YString YMLTokenizer::ReadWord()
@@ -1191,11 +1236,10 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
             uint32_t previousName = 0;
             // With a pool the attributes are made where the tree keeps them, and the event
             // takes the array as it is.
-            YAttribute* const into =
-                NodePool != nullptr && count > 0
-                    ? static_cast<YAttribute*>(YLibraryInternals::YXmlNodeAllocation::operator new(
-                          count * sizeof(YAttribute), *NodePool))
-                    : shells;
+            YAttribute* const into = NodePool != nullptr && count > 0
+                                         ? static_cast<YAttribute*>(YLibraryInternals::YXmlNodeAllocation::operator new(
+                                               count * sizeof(YAttribute), *NodePool))
+                                         : shells;
             if (into != shells) {
                 placed.block = into;
                 for (size_t i = 0; i < count; ++i)
