@@ -175,7 +175,7 @@ char LowerAZ(char c)
 namespace {
 
 // The first double quote, ampersand or line feed from `from`, or size.
-size_t QuoteOrReference(const char* bytes, size_t from, size_t size)
+inline size_t QuoteOrReference(const char* bytes, size_t from, size_t size)
 {
 #if defined(__SSE2__)
     const __m128i quote = _mm_set1_epi8('"');
@@ -334,7 +334,7 @@ private:
 
 // The same for the markup parser's classes: a word ends at a code up to '"' (the blanks,
 // '!' and '"'), at '/' or at '<' to '>'.
-size_t MarkupWordEnd(const char* bytes, size_t from, size_t size)
+inline size_t MarkupWordEnd(const char* bytes, size_t from, size_t size)
 {
 #if defined(__SSE2__)
     const __m128i quote = _mm_set1_epi8('"');
@@ -1228,11 +1228,13 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
         bool closed = false;
         const YString* name = nullptr;
         if (tokenizer.ScanStartTag(tag)) {
+            const size_t count = tag.PartCount / 2;
+            // The element and its attributes at once: a tag past the bound is refused whole.
+            nodes += static_cast<int64_t>(count);
             countNode();
             name = &elements.Refer(tag.Name, GuessSlot(previousTag, 0));
             const uint32_t kind = elements.Serial();
             previousTag = kind;
-            const size_t count = tag.PartCount / 2;
             uint32_t previousName = 0;
             // With a pool the attributes are made where the tree keeps them, and the event
             // takes the array as it is.
@@ -1253,7 +1255,6 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
                 const uint32_t slot = NameSlot(kind, i, previousName);
                 attribute->Name = names.GetAt(tag.Parts[2 * i], slot);
                 const uint32_t serial = names.Serial();
-                countNode();
                 attribute->Value = values.GetAt(tag.Parts[2 * i + 1], ValueSlot(kind, i), NamedValueSlot(serial));
                 sorter.Insert(attributes, attribute, serial, slot);
                 previousName = serial;
