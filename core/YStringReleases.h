@@ -28,16 +28,9 @@ public:
         if (text.IsLiteral())
             return;
         YString::Block* block = text.GetBlock();
-        Slot* pair = slots_ + 2 * ((reinterpret_cast<uintptr_t>(block) >> 4) % Pairs);
-        if (pair[0].block == block) {
-            ++pair[0].count;
-            return;
-        }
-        // The block met last in each pair stays first, so two that alternate share it.
-        if (pair[1].block == block) {
-            const Slot hit = pair[1];
-            pair[1] = pair[0];
-            pair[0] = {hit.block, hit.count + 1};
+        Slot& slot = slots_[(reinterpret_cast<uintptr_t>(block) >> 4) % Slots];
+        if (slot.block == block) {
+            ++slot.count;
             return;
         }
         // A block held by this string alone (no one else can add a holder) goes at once.
@@ -45,9 +38,9 @@ public:
             YString::FreeBlock(block);
             return;
         }
-        Give(pair[1]);
-        pair[1] = pair[0];
-        pair[0] = {block, 1};
+        Give(slot);
+        slot.block = block;
+        slot.count = 1;
     }
 
     // Gives back every hold taken so far.
@@ -72,9 +65,6 @@ private:
         slot.count = 0;
     }
 
-    // Slots come in pairs: blocks whose addresses clash (a tree's names and values are a few
-    // hundred) keep their counts side by side instead of giving each other back.
     static constexpr uintptr_t Slots = 128;
-    static constexpr uintptr_t Pairs = Slots / 2;
     Slot slots_[Slots];
 };
