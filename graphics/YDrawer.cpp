@@ -76,14 +76,14 @@ YColor YDrawer::GetStateColor(int32_t index)
     return target_ ? target_->GetStateColor(index) : YColor();
 }
 
-uint32_t YDrawer::GetStdColor(int32_t index)
+int32_t YDrawer::GetMetric(int32_t index)
 {
-    return target_ ? target_->GetStdColor(index) : 0;
+    return target_ ? target_->GetMetric(index) : 0;
 }
 
-uint32_t YDrawer::GetTextColor()
+int32_t YDrawer::GetStateAlpha()
 {
-    return target_ ? target_->GetTextColor() : 0;
+    return target_ ? target_->GetStateAlpha() : 0;
 }
 
 int32_t YDrawer::ScaleX(int32_t size)

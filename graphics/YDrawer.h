@@ -41,9 +41,10 @@ public:
     // -1 asks for the control's own font.
     virtual YFont* GetStdFont(int32_t index);
     virtual YColor GetStateColor(int32_t index);
-    // A colour table entry as 0xAARRGGBB.
-    virtual uint32_t GetStdColor(int32_t index);
-    virtual uint32_t GetTextColor();
+    // A style metric by index.
+    virtual int32_t GetMetric(int32_t index);
+    // The alpha of the drawn state: metric 10 (enabled) or 11 (disabled).
+    virtual int32_t GetStateAlpha();
     virtual int32_t ScaleX(int32_t size);
     virtual int32_t ScaleY(int32_t size);
     virtual uint8_t GetState() const;

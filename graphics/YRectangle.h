@@ -1,5 +1,6 @@
 #pragma once
 // A rectangle of pixels; right and bottom belong to it (empty: 0, 0, -1, -1).
+#include <algorithm>
 #include <cstdint>
 
 struct YRectangle
@@ -9,3 +10,10 @@ struct YRectangle
     int32_t right = -1;
     int32_t bottom = -1;
 };
+
+// Largest left and top, smallest right and bottom; an empty result is left as computed.
+constexpr YRectangle YIntersect(const YRectangle& a, const YRectangle& b)
+{
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+            std::min(a.bottom, b.bottom)};
+}
