@@ -4,7 +4,7 @@
 // from the window system above this layer; it needs of them:
 //   Control: GetState() -> state bits, TakesTextShadow() -> bool, GetStdFontIndex() -> int;
 //   Style: GetStdBitmap, GetStdIcon, GetStdFont, GetStateColor (index, control, state),
-//          GetStdColor (index), GetControlTypeValue (control), ScaleX, ScaleY (size).
+//          GetMetric (index), GetControlTypeValue (control), ScaleX, ScaleY (size).
 // Neither is owned.
 #include "graphics/YDrawer.h"
 
@@ -44,9 +44,12 @@ public:
     {
         return style_ ? style_->GetStateColor(index, control_, state_) : YColor();
     }
-    uint32_t GetStdColor(int32_t index) override { return style_ ? style_->GetStdColor(index) : 0; }
-    // Entry 10 for an enabled control, 11 otherwise.
-    uint32_t GetTextColor() override { return GetStdColor((state_ & 1) != 0 ? 10 : 11); }
+    int32_t GetMetric(int32_t index) override { return style_ ? style_->GetMetric(index) : 0; }
+    // Metric 10 "alphaenabled" for an enabled state, 11 "alphadisabled" otherwise.
+    int32_t GetStateAlpha() override
+    {
+        return style_ ? style_->GetMetric((state_ & 1) != 0 ? 10 : 11) : 255;
+    }
     int32_t ScaleX(int32_t size) override { return style_ ? style_->ScaleX(size) : size; }
     int32_t ScaleY(int32_t size) override { return style_ ? style_->ScaleY(size) : size; }
     uint8_t GetState() const override { return state_; }

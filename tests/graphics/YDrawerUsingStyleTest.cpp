@@ -53,7 +53,7 @@ struct FakeStyle
         Say("colour", index, control, state);
         return YColor(uint8_t(index), state, 0, 255);
     }
-    uint32_t GetStdColor(int32_t index) { return 0xFF000000u + uint32_t(index); }
+    int32_t GetMetric(int32_t index) { return 100 + index; }
     uint8_t GetControlTypeValue(FakeControl*) { return 100; }
     int32_t ScaleX(int32_t size) { return size * 2; }
     int32_t ScaleY(int32_t size) { return size * 3; }
@@ -95,19 +95,24 @@ TEST(YDrawerUsingStyleTest, StyleQueriesPassTheControlAndTheStoredState)
                                                "font 4 control state 1", "font 6 control state 1",
                                                "colour 7 control state 8"};
     EXPECT_EQ(style.asked, expected);
-    EXPECT_EQ(drawer.GetStdColor(12), 0xFF00000Cu);
+    EXPECT_EQ(drawer.GetMetric(12), 112);
     EXPECT_EQ(drawer.ScaleX(10), 20);
     EXPECT_EQ(drawer.ScaleY(10), 30);
 }
 
-TEST(YDrawerUsingStyleTest, TextColourFollowsTheEnabledBit)
+TEST(YDrawerUsingStyleTest, StateAlphaFollowsTheEnabledBit)
 {
     FakeControl control{1, false, 0};
     FakeStyle style;
     StyleDrawer drawer(&control, &style);
-    EXPECT_EQ(drawer.GetTextColor(), 0xFF00000Au);
+    EXPECT_EQ(drawer.GetStateAlpha(), 110);
     drawer.SetState(2);
-    EXPECT_EQ(drawer.GetTextColor(), 0xFF00000Bu);
+    EXPECT_EQ(drawer.GetStateAlpha(), 111);
+
+    // Without a style: metric 0, full alpha.
+    StyleDrawer bare(&control, nullptr);
+    EXPECT_EQ(bare.GetMetric(10), 0);
+    EXPECT_EQ(bare.GetStateAlpha(), 255);
 }
 
 TEST(YDrawerUsingStyleTest, OwnFontWithoutAControlIsFontZero)
