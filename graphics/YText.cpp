@@ -147,8 +147,8 @@ void YTextLineIterator::Start(int32_t left_, int32_t top_, int32_t right_, int32
         lines = 1;
     } else {
         lines = totalHeight = widestLine = 0;
-        source->position = 0;
-        while (true) {
+        for (int32_t at = 0;; at += lineCount) {
+            source->position = at;
             MeasureLine();
             if (lineCount == 0)
                 break;
