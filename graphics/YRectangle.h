@@ -9,3 +9,10 @@ struct YRectangle
     int32_t right = -1;
     int32_t bottom = -1;
 };
+
+// The first of the positions start, start + step, start + 2 step, ... whose tile (step long)
+// reaches first or beyond: where laying tiles from start toward a clip edge at first begins.
+inline int64_t YFirstTileAt(int64_t start, int64_t first, int64_t step)
+{
+    return first <= start ? start : start + (first - start) / step * step;
+}
