@@ -56,11 +56,13 @@ YFont& Font()
 void BM_GetGlyphCached(benchmark::State& state)
 {
     YFont& font = Font();
-    const YString& line = Line80();
+    char16_t characters[64];
+    for (int32_t i = 0; i < 64; ++i)
+        characters[i] = Line80().GetAt(i);
     int32_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(font.GetGlyph(line.GetAt(i)));
-        i = (i + 1) % 80;
+        benchmark::DoNotOptimize(font.GetGlyph(characters[i]));
+        i = (i + 1) & 63;
     }
 }
 BENCHMARK(BM_GetGlyphCached);
