@@ -3,15 +3,13 @@
 // 300 bitmap with Alphablend), all in DejaVu Sans at 9 points with a warm glyph cache.
 #include <benchmark/benchmark.h>
 
+#include "YBenchFont.h"
 #include "graphics/YBitmap.h"
 #include "graphics/YDrawerToYBitmap.h"
 #include "graphics/YFont.h"
 #include "graphics/YText.h"
-#include "system/YModule.h"
 
-#include <ft2build.h>
 #include <string>
-#include FT_FREETYPE_H
 
 namespace {
 
@@ -35,22 +33,16 @@ const YString& Paragraph()
     return paragraph;
 }
 
-// DejaVu Sans at 9 points, every character of the texts already rendered.
+// The benchmark font with every character of the texts already rendered.
 YFont& Font()
 {
-    static YFont* font = [] {
-        if (YFreeTypeLibrary == nullptr)
-            FT_Init_FreeType(&YFreeTypeLibrary);
-        YFontDescriptor file;
-        file.SetFilePath(YString("Z:/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
-        YFont* f = new YFont();
-        f->LoadFromFile(file);
-        f->SetSize(9, 9);
-        f->GetTextWidth(Line80());
-        f->GetTextWidth(Paragraph());
+    static YFont& font = []() -> YFont& {
+        YFont& f = YBenchFont();
+        f.GetTextWidth(Line80());
+        f.GetTextWidth(Paragraph());
         return f;
     }();
-    return *font;
+    return font;
 }
 
 void BM_GetGlyphCached(benchmark::State& state)
