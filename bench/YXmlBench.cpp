@@ -1,11 +1,15 @@
 // Parsing and writing a plug-in state of about 50 kB, plain and packed, beside pugixml
-// reading and saving the same bytes.
+// reading and saving the same bytes; and reading a state the product itself saves.
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
+#include <memory>
 #include <string>
 
+#include "core/YStoreContext.h"
 #include "core/YXmlItem.h"
+#include "product/YOmbrelAudioEffectPlugin.h"
+#include "shell/YCorvalenAudioEffectPlugin.h"
 #include "system/YMemoryStream.h"
 
 namespace {
@@ -31,15 +35,94 @@ void BuildDocument(YXmlItem& root)
     }
 }
 
+std::string StreamBytes(YMemoryStream& stream)
+{
+    std::string bytes(static_cast<size_t>(stream.GetSize()), '\0');
+    stream.Seek(0, YStreamOrigin::Begin);
+    stream.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
+    return bytes;
+}
+
 std::string DocumentBytes(bool compact)
 {
     YXmlItem root;
     BuildDocument(root);
     YMemoryStream stream;
     root.Write(stream, compact);
-    std::string bytes(static_cast<size_t>(stream.GetSize()), '\0');
-    stream.Seek(0, YStreamOrigin::Begin);
-    stream.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
+    return StreamBytes(stream);
+}
+
+// One setting of the effect shell as a user leaves it: the main parameters moved, MIDI
+// controller and note controller records enabled, some of them naming parameters of an
+// earlier version (the product keeps such names as they are).
+void SetVariant(YCorvalenAudioEffectPlugin& shell, int variant)
+{
+    for (int32_t i = 0; i < 11; ++i)
+        shell.SetParameter(i, ((i * 7 + variant * 5) % 17) / 16.0, false);
+    const YString oldNames[] = {YString("Gain & \"Level\" <v1>"), YString("Drive & Tone"),
+                                YString("Mix 'wet' > dry")};
+    YMIDIControllers& controllers = shell.midiControllers;
+    const int32_t enabled = 6 + variant * 2;
+    controllers.Edit([&] {
+        for (int32_t c = 0; c < enabled; ++c) {
+            YMIDIControllerRecord& r = controllers.controllers[c];
+            YStoreRelaxed(r.enabled.switchValue.value, uint8_t{1});
+            r.targetName = c % 5 == 4 ? oldNames[(c + variant) % 3] : shell.GetParameterID((c * 3 + variant) % 11);
+            r.channel = (c + variant) % 17;
+            r.controller = 1 + (c * 11 + variant) % 120;
+            r.rangeMode = c % 3;
+        }
+        for (int32_t n = 0; n < 4 + variant; ++n) {
+            YMIDINoteControllerRecord& r = controllers.noteControllers[n];
+            YStoreRelaxed(r.enabled.switchValue.value, uint8_t{1});
+            r.targetName = n % 4 == 3 ? oldNames[n % 3] : shell.GetParameterID((n * 5 + variant) % 11);
+            r.channel = n % 16 + 1;
+            r.note = 36 + n * 3 + variant;
+        }
+    });
+    for (int32_t c = 0; c < enabled; ++c) {
+        const int32_t first = 11 + c * 5;
+        shell.SetParameter(first + 1, ((c + variant) % 9) / 8.0, false);
+        shell.SetParameter(first + 2, ((c * 2 + variant) % 7) / 6.0, false);
+        shell.SetParameter(first + 3, ((c + 3 * variant) % 5) / 4.0, false);
+        shell.SetParameter(first + 4, (c + variant) % 2, false);
+    }
+}
+
+// The state the product saves (unpacked): eight settings snapshots, each with its own
+// records. Each snapshot is made by the shell and handed back to it as a loaded state would.
+std::string ProductStateBytes()
+{
+    std::unique_ptr<YAudioPlugin> plugin(YCreateEffectShellInstance(&YOmbrelAudioEffectPluginInterface));
+    auto& shell = static_cast<YCorvalenAudioEffectPlugin&>(*plugin);
+    YXmlItem snapshots[YCorvalenAudioEffectPlugin::SnapshotCount];
+    for (int32_t v = 0; v < YCorvalenAudioEffectPlugin::SnapshotCount; ++v) {
+        SetVariant(shell, v);
+        snapshots[v].Name = YString("settings");
+        YStoreContext context(true, &snapshots[v]);
+        shell.Store(context);
+    }
+    YXmlItem& loaded = snapshots[0];
+    for (int32_t v = 1; v < YCorvalenAudioEffectPlugin::SnapshotCount; ++v) {
+        YXmlItem* preset = loaded.GetSubItem(YString("Preset") + YString::FromInt(v));
+        preset->Assign(snapshots[v]);
+        preset->Name = YString("Preset") + YString::FromInt(v);
+    }
+    {
+        YStoreContext context(false, &loaded);
+        shell.Store(context);
+    }
+    YXmlItem saved(YString("settings"));
+    YStoreContext context(true, &saved);
+    shell.Store(context);
+    YMemoryStream stream;
+    saved.Write(stream, true, YString("utf-8"));
+    return StreamBytes(stream);
+}
+
+const std::string& ProductState()
+{
+    static const std::string bytes = ProductStateBytes();
     return bytes;
 }
 
@@ -82,9 +165,8 @@ void BM_PugiSave(benchmark::State& state)
 }
 BENCHMARK(BM_PugiSave)->Arg(0)->Arg(1);
 
-void BM_XmlParse(benchmark::State& state)
+void ParseWithLibrary(benchmark::State& state, const std::string& bytes)
 {
-    const std::string bytes = DocumentBytes(state.range(0) != 0);
     YMemoryStream stream;
     stream.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
     for (auto _ : state) {
@@ -95,18 +177,41 @@ void BM_XmlParse(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
     state.counters["bytes"] = static_cast<double>(bytes.size());
 }
-BENCHMARK(BM_XmlParse)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-void BM_PugiParse(benchmark::State& state)
+void ParseWithPugi(benchmark::State& state, const std::string& bytes)
 {
-    const std::string bytes = DocumentBytes(state.range(0) != 0);
     for (auto _ : state) {
         pugi::xml_document document;
         benchmark::DoNotOptimize(document.load_buffer(bytes.data(), bytes.size()));
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }
+
+void BM_XmlParse(benchmark::State& state)
+{
+    ParseWithLibrary(state, DocumentBytes(state.range(0) != 0));
+}
+BENCHMARK(BM_XmlParse)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_PugiParse(benchmark::State& state)
+{
+    ParseWithPugi(state, DocumentBytes(state.range(0) != 0));
+}
 BENCHMARK(BM_PugiParse)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Compare these run each in a process of its own (--benchmark_filter): what earlier benchmarks
+// leave behind in the process shifts pugixml's figures by up to a half.
+void BM_XmlParseProductState(benchmark::State& state)
+{
+    ParseWithLibrary(state, ProductState());
+}
+BENCHMARK(BM_XmlParseProductState)->Unit(benchmark::kMicrosecond);
+
+void BM_PugiParseProductState(benchmark::State& state)
+{
+    ParseWithPugi(state, ProductState());
+}
+BENCHMARK(BM_PugiParseProductState)->Unit(benchmark::kMicrosecond);
 
 void BM_XmlPackedRoundTrip(benchmark::State& state)
 {

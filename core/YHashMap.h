@@ -115,7 +115,11 @@ public:
     YStringHashMap() = default;
     YStringHashMap(const YStringHashMap&) = delete;
     YStringHashMap& operator=(const YStringHashMap&) = delete;
-    ~YStringHashMap()
+    ~YStringHashMap() { Clear(); }
+
+    // Empties every bucket (releasing keys and values), sets the count to 0 and deletes an
+    // owned callback object.
+    void Clear()
     {
         count = 0;
         for (YArray<Record>& bucket : buckets)

@@ -134,6 +134,11 @@ private:
 
     YTextReader* reader_;
     uint8_t classes_[256];
+    // The ASCII characters above 32 that end a word, each repeated over sixteen bytes, when
+    // there are few (their count else).
+    static constexpr size_t MaxWordStops = 8;
+    alignas(16) uint8_t wordStopLanes_[MaxWordStops][16] = {};
+    size_t wordStopCount_ = 0;
     // The current line: in the reader's buffer or in storage_.
     std::string_view line_;
     std::string storage_;

@@ -25,6 +25,11 @@ public:
     // Sorts [first, last] in place (not stable).
     void QuickSort(int32_t first, int32_t last);
     void SelectionSort(int32_t first, int32_t last);
+    // Index of the first string equal to the text (whole length), or -1.
+    int32_t IndexOf(const YString& text) const;
+    // Sorts the whole list in place by alternating forward and backward passes, until a pass
+    // swaps nothing.
+    void ShakerSort();
     // Index of a string equal to the key in the sorted range [first, last], or -1.
     static int32_t BinarySearch(int32_t first, int32_t last, const YStringList* table, const YString& key);
 };

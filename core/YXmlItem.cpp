@@ -279,6 +279,13 @@ YString YXmlItem::GetRequiredAttribute(const YString& name) const
 
 // --- Sub-items ---
 
+namespace {
+
+// Room for the children of a typical parsed parent (a settings snapshot holds ten).
+constexpr int32_t FirstParsedChildren = 16;
+
+} // namespace
+
 YXmlItem* YXmlItem::AppendNew(const YString& name, YLibraryInternals::YXmlNodePool* pool)
 {
     YXmlItem* item = pool != nullptr ? new (*pool) YXmlItem(name) : new YXmlItem(name);
@@ -291,6 +298,9 @@ YXmlItem* YXmlItem::AppendNew(const YString& name, YLibraryInternals::YXmlNodePo
         item->previous_ = last;
     }
     try {
+        // A parsed parent takes its children in one go: their list grows once, not from 1.
+        if (count == 0 && pool != nullptr)
+            subItems_.Reserve(FirstParsedChildren);
         subItems_.Add(item);
     } catch (...) {
         if (item->previous_ != nullptr)

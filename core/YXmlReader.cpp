@@ -268,15 +268,77 @@ void YMLTokenizer::SetCharClasses(const YString& whitespace, const YString& spec
     for (int i = 0; i < special.GetLength(); ++i)
         if (special[i] < 128)
             classes_[special[i]] = Special;
+    // Unused lanes hold NUL, which ends a word anyway.
+    std::memset(wordStopLanes_, 0, sizeof wordStopLanes_);
+    wordStopCount_ = 0;
+    for (int c = 33; c < 128; ++c)
+        if (classes_[c] != Word && wordStopCount_++ < MaxWordStops)
+            std::memset(wordStopLanes_[wordStopCount_ - 1], c, sizeof wordStopLanes_[0]);
 }
+
+namespace {
+
+// The end of a run of word characters, sixteen places at a time while the ASCII characters
+// above 32 that end a word are few enough to compare side by side (codes up to 32 always end
+// one, bytes from 128 on never do). Made once for the several words of a tag.
+class WordScanner
+{
+public:
+    WordScanner(const uint8_t (&lanes)[8][16], bool wide) : wide_(wide)
+    {
+#if defined(__SSE2__)
+        for (size_t i = 0; i < 8; ++i)
+            stops_[i] = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes[i]));
+#else
+        (void)lanes;
+#endif
+    }
+
+    template <class IsWord>
+    size_t End(const char* bytes, size_t from, size_t size, IsWord isWord) const
+    {
+#if defined(__SSE2__)
+        if (wide_) {
+            const __m128i blank = _mm_set1_epi8(32);
+            for (; from + 16 <= size; from += 16) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + from));
+                const __m128i a = _mm_or_si128(_mm_cmpeq_epi8(v, stops_[0]), _mm_cmpeq_epi8(v, stops_[1]));
+                const __m128i b = _mm_or_si128(_mm_cmpeq_epi8(v, stops_[2]), _mm_cmpeq_epi8(v, stops_[3]));
+                const __m128i c = _mm_or_si128(_mm_cmpeq_epi8(v, stops_[4]), _mm_cmpeq_epi8(v, stops_[5]));
+                const __m128i d = _mm_or_si128(_mm_cmpeq_epi8(v, stops_[6]), _mm_cmpeq_epi8(v, stops_[7]));
+                const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)),
+                                                  _mm_cmpeq_epi8(_mm_min_epu8(v, blank), v));
+                const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(ends));
+                if (mask != 0)
+                    return from + static_cast<size_t>(std::countr_zero(mask));
+            }
+        }
+#endif
+        while (from < size && isWord(bytes[from]))
+            ++from;
+        return from;
+    }
+
+private:
+    bool wide_;
+#if defined(__SSE2__)
+    __m128i stops_[8];
+#endif
+};
+
+} // namespace
 
 size_t YMLTokenizer::WordEnd(size_t from) const
 {
     const char* bytes = line_.data();
     const size_t size = line_.size();
-    while (from < size && ClassOf(bytes[from]) == Word)
-        ++from;
-    return from;
+    // The last few bytes of a line, or classes with many ending characters, one at a time.
+    if (from + 16 > size || wordStopCount_ > MaxWordStops) {
+        while (from < size && ClassOf(bytes[from]) == Word)
+            ++from;
+        return from;
+    }
+    return WordScanner(wordStopLanes_, true).End(bytes, from, size, [this](char c) { return ClassOf(c) == Word; });
 }
 
 void YMLTokenizer::AppendWithoutLineEnds(std::string_view piece, std::string& out) const
@@ -406,7 +468,10 @@ bool YMLTokenizer::ScanStartTag(StartTag& tag)
     };
     if (at >= size || ClassOf(bytes[at]) != Word || bytes[at] == '?')
         return false;
-    size_t end = WordEnd(at);
+    const WordScanner words(wordStopLanes_, wordStopCount_ <= MaxWordStops);
+    const bool signsAreNotBlank = ClassOf('=') != Whitespace && ClassOf('"') != Whitespace;
+    const auto isWord = [this](char c) { return ClassOf(c) == Word; };
+    size_t end = words.End(bytes, at, size, isWord);
     tag.Name = std::string_view(bytes + at, end - at);
     tag.PartCount = 0;
     at = end;
@@ -428,17 +493,21 @@ bool YMLTokenizer::ScanStartTag(StartTag& tag)
         }
         if (ClassOf(c) != Word)
             return false;
-        end = WordEnd(at);
+        end = words.End(bytes, at, size, isWord);
         if (end - at == 1 && c == '?')
             return false;
         const std::string_view attributeName(bytes + at, end - at);
-        at = skipBlank(end);
-        if (at >= size || bytes[at] != '=')
-            return false;
-        at = skipBlank(at + 1);
-        if (at >= size || bytes[at] != '"')
-            return false;
-        ++at;
+        if (end + 1 < size && bytes[end] == '=' && bytes[end + 1] == '"' && signsAreNotBlank) {
+            at = end + 2; // name="value", as written
+        } else {
+            at = skipBlank(end);
+            if (at >= size || bytes[at] != '=')
+                return false;
+            at = skipBlank(at + 1);
+            if (at >= size || bytes[at] != '"')
+                return false;
+            ++at;
+        }
         const size_t close = QuoteOrReference(bytes, at, size);
         if (close >= size || bytes[close] != '"' || close - at > Limits.MaxValueUnits)
             return false;
@@ -689,35 +758,81 @@ bool InsertSorted(YMLParser::AttributeList& list, YAttribute* attribute)
     return index == count;
 }
 
+// The slot of the parse's guess tables for a key (a cached text's serial: the tag's kind, the
+// name before) and a place: what answered there last time is tried first, and checked.
+constexpr uint32_t GuessSlots = 256;
+
+inline uint32_t GuessSlot(uint32_t kind, size_t place)
+{
+    return ((kind * 0x9E3779B1u >> 8) + static_cast<uint32_t>(place)) & (GuessSlots - 1);
+}
+
+// An attribute name is guessed from the one before it (the first from the element's kind):
+// records of different kinds share their vocabulary, and leave out the same attributes.
+inline uint32_t NameSlot(uint32_t kind, size_t place, uint32_t previousName)
+{
+    return place == 0 ? GuessSlot(kind, 0) : GuessSlot(previousName, 1);
+}
+
+// Failing that, from its attribute's name.
+inline uint32_t NamedValueSlot(uint32_t name)
+{
+    return GuessSlot(name, 3);
+}
+
+// A value is guessed from the element's kind and its place in the tag, which are known before
+// the name is read: the two guesses do not wait for each other.
+inline uint32_t ValueSlot(uint32_t kind, size_t place)
+{
+    return GuessSlot(kind, place);
+}
+
 // Elements of one kind give their attributes in the same order: two neighbours found in
-// order once are appended without comparing them again. The names come from the parser's
-// caches, so they are recognised by their storage, which the pairs kept here hold on to.
+// order once are appended without comparing them again. Names are known by the serial the
+// cache gave them (a cached text keeps its serial while it is kept, and a serial is never
+// given twice), so nothing here holds on to a string.
 class AttributeSorter
 {
 public:
-    void Insert(YMLParser::AttributeList& list, YAttribute* attribute)
+    // serial: the name's, 0 when it is not cached; slot: where the name was guessed (NameSlot).
+    void Insert(YMLParser::AttributeList& list, YAttribute* attribute, uint32_t serial, uint32_t slot)
     {
-        const int32_t count = list.GetCount();
-        const bool remembered = count > 0 && count < Places;
-        if (remembered && attribute->Name.SharesWith(name_[count]) &&
-            list[count - 1]->Name.SharesWith(before_[count])) {
+        if (list.GetCount() == 0) {
             list.Add(attribute);
+            ordered_ = true;
+            last_ = serial;
             return;
         }
-        if (InsertSorted(list, attribute) && remembered) {
-            before_[count] = list[count - 1]->Name;
-            name_[count] = attribute->Name;
+        Pair& pair = pairs_[slot];
+        const bool known = ordered_ && serial != 0 && last_ != 0;
+        if (known && pair.name == serial && pair.before == last_) {
+            list.Add(attribute);
+            last_ = serial;
+            return;
         }
+        const bool wentLast = InsertSorted(list, attribute);
+        if (known && wentLast)
+            pair = {last_, serial};
+        // Once an attribute went elsewhere the last one is no longer the one read last.
+        ordered_ = ordered_ && wentLast;
+        last_ = serial;
     }
 
 private:
-    static constexpr int32_t Places = 16;
-    YString before_[Places];
-    YString name_[Places];
+    struct Pair
+    {
+        uint32_t before = 0;
+        uint32_t name = 0;
+    };
+    Pair pairs_[GuessSlots];
+    // Whether every attribute of the tag so far went last, and the serial of the last one.
+    bool ordered_ = true;
+    uint32_t last_ = 0;
 };
 
 // Element and attribute names repeat throughout a document: each distinct name gets one
 // shared string, so the tree holds counted copies instead of a block per occurrence.
+template <uint32_t Size, size_t MaxKey>
 class NameCache
 {
 public:
@@ -732,32 +847,56 @@ public:
     NameCache(const NameCache&) = delete;
     NameCache& operator=(const NameCache&) = delete;
 
-    YString Get(std::string_view bytes) { return Share(Find(bytes, nullptr)); }
-    // The shared string itself, without a counted copy: valid until the next call. The last
-    // answer is tried first (elements come in runs of one kind).
-    const YString& Refer(std::string_view bytes)
+    // The shared string itself, without a counted copy: valid until the next call. The entry
+    // that answered last time at this slot is tried first (the parse keys it by the tag before:
+    // a document repeats its sequences of tags).
+    const YString& Refer(std::string_view bytes, uint32_t slot)
     {
-        if (last_ != nullptr && Holds(*last_, bytes))
-            return last_->name;
-        Entry* entry = Find(bytes, &last_);
-        return entry != nullptr ? entry->name : uncached_;
+        Entry*& guess = guesses_[slot];
+        if (guess == nullptr || !Holds(*guess, bytes)) {
+            Entry* entry = Find(bytes, &guess);
+            if (entry == nullptr) {
+                serial_ = 0;
+                return uncached_;
+            }
+        }
+        serial_ = guess->serial;
+        return guess->name;
     }
 
     // Elements of one kind repeat their attributes in the same order, often with the same
-    // values: the entry that answered at this place of the tag last time is tried first,
-    // before any hashing.
-    YString GetAt(std::string_view bytes, size_t place)
+    // values: the entry that answered at this place of a tag of this kind (GuessSlot) last
+    // time is tried first, before any hashing.
+    YString GetAt(std::string_view bytes, uint32_t slot)
     {
-        if (place >= Places)
-            return Share(Find(bytes, nullptr));
-        Entry* guess = recent_[place];
+        Entry* guess = guesses_[slot];
         if (guess != nullptr && Holds(*guess, bytes))
             return Share(guess);
-        return Share(Find(bytes, &recent_[place]));
+        return Share(Find(bytes, &guesses_[slot]));
+    }
+    // The same with a second slot tried before any hashing.
+    YString GetAt(std::string_view bytes, uint32_t slot, uint32_t second)
+    {
+        Entry* guess = guesses_[slot];
+        if (guess != nullptr && Holds(*guess, bytes))
+            return Share(guess);
+        Entry* other = guesses_[second];
+        if (other != nullptr && Holds(*other, bytes)) {
+            guesses_[slot] = other;
+            return Share(other);
+        }
+        Entry* entry = Find(bytes, &guesses_[slot]);
+        guesses_[second] = entry;
+        return Share(entry);
     }
 
+    // The serial of the last answer: the same for the same text while it is kept, never
+    // given to another; 0 for a text that is not kept.
+    uint32_t Serial() const { return serial_; }
+
 private:
-    static constexpr size_t MaxKey = 32;
+    static constexpr uint32_t Ways = 4;
+    static_assert(std::has_single_bit(Size) && Size >= Ways && MaxKey >= 8, "slots come in sets; keys compare in words");
     // References are taken this many at a time: a copy handed out costs no interlocked add.
     static constexpr int32_t Batch = 64;
     struct Entry
@@ -765,15 +904,19 @@ private:
         YString name;
         // References taken and not yet handed out.
         int32_t credits = 0;
+        uint32_t serial = 0;
         uint8_t length = 0;
         // The bytes it was read from.
-        char key[MaxKey] = {};
+        char key[MaxKey];
     };
 
     YString Share(Entry* entry)
     {
-        if (entry == nullptr)
+        if (entry == nullptr) {
+            serial_ = 0;
             return uncached_;
+        }
+        serial_ = entry->serial;
         if (entry->credits == 0) {
             entry->name.AddHolders(Batch);
             entry->credits = Batch;
@@ -792,33 +935,59 @@ private:
             return nullptr;
         }
         // Every byte goes into the hash (numbers differ in a few inner digits). Each hash
-        // has two slots, so that two frequent names that clash do not keep replacing each
-        // other; a miss replaces an empty slot, else the one not replaced last.
-        const uint32_t slot = static_cast<uint32_t>(Hash(bytes) % Size);
-        Entry* entry = &entries_[slot];
-        if (!Holds(*entry, bytes)) {
-            Entry* second = &entries_[slot ^ 1];
-            if (Holds(*second, bytes)) {
-                entry = second;
-            } else {
-                if (entry->length != 0 && (second->length == 0 || !(flip_ = !flip_)))
-                    entry = second;
-                YString name = FromBytes(bytes);
-                entry->name.DropHolders(entry->credits);
-                entry->credits = 0;
-                entry->name = std::move(name);
-                entry->length = static_cast<uint8_t>(n);
-                std::memcpy(entry->key, bytes.data(), n);
-            }
+        // has a set of slots, so that frequent names that clash do not keep replacing each
+        // other; a miss takes an empty slot of the set, else the one in turn.
+        // A set's marks (low hash bits, never 0 for a used slot) lie side by side, so that
+        // a probe reads one line before it reads the one entry that may hold the text.
+        const uint64_t hash = Hash(bytes);
+        const uint32_t set = static_cast<uint32_t>(hash >> (64 - std::countr_zero(Size))) & ~(Ways - 1);
+        const uint32_t mark = static_cast<uint32_t>(hash) | 1u;
+        Entry* entry = nullptr;
+        for (unsigned ways = MatchingWays(set, mark); ways != 0 && entry == nullptr; ways &= ways - 1) {
+            Entry* candidate = &entries_[set + static_cast<uint32_t>(std::countr_zero(ways))];
+            if (Holds(*candidate, bytes))
+                entry = candidate;
+        }
+        if (entry == nullptr) {
+            uint32_t way = 0;
+            while (way < Ways && marks_[set + way] != 0)
+                ++way;
+            if (way == Ways)
+                way = turn_++ % Ways;
+            entry = &entries_[set + way];
+            YString name = FromBytes(bytes);
+            entry->name.DropHolders(entry->credits);
+            entry->credits = 0;
+            entry->name = std::move(name);
+            entry->serial = ++serials_;
+            entry->length = static_cast<uint8_t>(n);
+            std::memcpy(entry->key, bytes.data(), n);
+            marks_[set + way] = mark;
         }
         if (answered != nullptr)
             *answered = entry;
         return entry;
     }
 
-    static constexpr uint32_t Size = 128;
-    static constexpr size_t Places = 16;
-    // Eight bytes at a time; the last eight (overlapping) close a longer text.
+    // One bit for each way of the set whose mark is the given one.
+    unsigned MatchingWays(uint32_t set, uint32_t mark) const
+    {
+#if defined(__SSE2__)
+        static_assert(Ways == 4, "the marks of a set are one vector");
+        const __m128i marks = _mm_load_si128(reinterpret_cast<const __m128i*>(marks_ + set));
+        const __m128i same = _mm_cmpeq_epi32(marks, _mm_set1_epi32(static_cast<int>(mark)));
+        return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(same)));
+#else
+        unsigned ways = 0;
+        for (uint32_t way = 0; way < Ways; ++way)
+            ways |= marks_[set + way] == mark ? 1u << way : 0u;
+        return ways;
+#endif
+    }
+
+    // Eight bytes at a time; the last eight (overlapping) close a longer text. The words are
+    // folded until every bit reaches the slot bits: names of one family differ in a single
+    // byte at their end ("Preset1", "Controller12").
     static uint64_t Hash(std::string_view bytes)
     {
         constexpr uint64_t Mix = 0xFF51AFD7ED558CCDull;
@@ -830,20 +999,22 @@ private:
             for (size_t i = 0; i < n; ++i)
                 word |= static_cast<uint64_t>(static_cast<uint8_t>(at[i])) << (8 * i);
             hash = (hash ^ word) * Mix;
-            return hash ^ (hash >> 29);
+        } else {
+            for (size_t i = 0; i + 8 <= n; i += 8) {
+                uint64_t word;
+                std::memcpy(&word, at + i, 8);
+                hash = (hash ^ word) * Mix;
+                hash ^= hash >> 32;
+            }
+            if (n % 8 != 0) {
+                uint64_t word;
+                std::memcpy(&word, at + n - 8, 8);
+                hash = (hash ^ word) * Mix;
+            }
         }
-        for (size_t i = 0; i + 8 <= n; i += 8) {
-            uint64_t word;
-            std::memcpy(&word, at + i, 8);
-            hash = (hash ^ word) * Mix;
-            hash ^= hash >> 32;
-        }
-        if (n % 8 != 0) {
-            uint64_t word;
-            std::memcpy(&word, at + n - 8, 8);
-            hash = (hash ^ word) * Mix;
-        }
-        return hash ^ (hash >> 29);
+        hash ^= hash >> 33;
+        hash *= 0xC4CEB9FE1A85EC53ull;
+        return hash ^ (hash >> 33);
     }
     // Compared in a few word loads, the last one overlapping, without a call or a loop
     // over single bytes: the texts are short.
@@ -872,10 +1043,12 @@ private:
         return word;
     }
     size_t longest_;
-    bool flip_ = false;
+    uint32_t turn_ = 0;
     Entry entries_[Size];
-    Entry* recent_[Places] = {};
-    Entry* last_ = nullptr;
+    alignas(16) uint32_t marks_[Size] = {};
+    Entry* guesses_[GuessSlots] = {};
+    uint32_t serials_ = 0;
+    uint32_t serial_ = 0;
     // The last text too long to keep.
     YString uncached_;
 };
@@ -910,12 +1083,14 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
     };
     // Element names apart from attribute names: a start tag's name is used by reference
     // while its attributes are looked up.
-    NameCache elements(32);
-    NameCache names(32);
-    // Short values (units, ranges, flags, numbers as the writer gives them) repeat as much as
-    // names do; longer ones rarely.
-    NameCache values(24);
+    NameCache<128, 32> elements(32);
+    NameCache<128, 32> names(32);
+    // Short values (units, ranges, flags, numbers as the writer gives them, the parameter
+    // names of controller records) repeat as much as names do; longer ones rarely.
+    NameCache<256, 40> values(40);
     AttributeSorter sorter;
+    // The serial of the last tag's name, opening or closing.
+    uint32_t previousTag = 0;
     int64_t nodes = 0;
     const int64_t maxNodes = tokenizer.Limits.MaxNodes;
     const auto countNode = [&nodes, maxNodes]() {
@@ -948,7 +1123,9 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
             if (tokenizer.NextSpecial() != u'>')
                 YThrowInvalidFileContents("Invalid closing element syntax.");
             AttributeList none;
-            if (OnElement(elements.Refer(word), none, true))
+            const YString& closing = elements.Refer(word, GuessSlot(previousTag, 1));
+            previousTag = elements.Serial();
+            if (OnElement(closing, none, true))
                 return true;
             continue;
         }
@@ -978,16 +1155,22 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
         const YString* name = nullptr;
         if (tokenizer.ScanStartTag(tag)) {
             countNode();
-            name = &elements.Refer(tag.Name);
+            name = &elements.Refer(tag.Name, GuessSlot(previousTag, 0));
+            const uint32_t kind = elements.Serial();
+            previousTag = kind;
             const size_t count = tag.PartCount / 2;
             while (shells.size() < count)
                 shells.emplace_back();
+            uint32_t previousName = 0;
             for (size_t i = 0; i < count; ++i) {
                 YAttribute* attribute = &shells[i];
-                attribute->Name = names.GetAt(tag.Parts[2 * i], i);
+                const uint32_t slot = NameSlot(kind, i, previousName);
+                attribute->Name = names.GetAt(tag.Parts[2 * i], slot);
+                const uint32_t serial = names.Serial();
                 countNode();
-                attribute->Value = values.GetAt(tag.Parts[2 * i + 1], i);
-                sorter.Insert(attributes, attribute);
+                attribute->Value = values.GetAt(tag.Parts[2 * i + 1], ValueSlot(kind, i), NamedValueSlot(serial));
+                sorter.Insert(attributes, attribute, serial, slot);
+                previousName = serial;
             }
             shellsUsed = count;
             if (tag.Closed) {
@@ -1000,7 +1183,10 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
             if (tagName.empty())
                 YThrowInvalidFileContents("No element name found.");
             countNode();
-            name = &elements.Refer(tagName);
+            name = &elements.Refer(tagName, GuessSlot(previousTag, 0));
+            const uint32_t kind = elements.Serial();
+            previousTag = kind;
+            uint32_t previousName = 0;
             for (;;) {
                 const char16_t s = tokenizer.NextSpecial();
                 if (s == u'/') {
@@ -1025,7 +1211,12 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
                     closed = true;
                     break;
                 }
-                YString attributeName = names.Get(attributeWord);
+                const size_t place = static_cast<size_t>(attributes.GetCount());
+                const uint32_t slot = NameSlot(kind, place, previousName);
+                const uint32_t valueSlot = ValueSlot(kind, place);
+                YString attributeName = names.GetAt(attributeWord, slot);
+                const uint32_t serial = names.Serial();
+                previousName = serial;
                 if (tokenizer.NextSpecial() != u'=')
                     YThrowInvalidFileContents("Invalid character found where attribute expected.");
                 countNode();
@@ -1041,14 +1232,14 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
                 }
                 YString value;
                 if (found && FindIn(direct.data(), 0, direct.size(), '&') == direct.size()) {
-                    value = values.Get(direct);
+                    value = values.GetAt(direct, valueSlot);
                 } else {
                     if (found)
                         text.assign(direct);
-                    value = FindIn(text.data(), 0, text.size(), '&') == text.size() ? values.Get(text)
+                    value = FindIn(text.data(), 0, text.size(), '&') == text.size() ? values.GetAt(text, valueSlot)
                                                                                     : DecodedText(Entities, text);
                 }
-                sorter.Insert(attributes, makeAttribute(std::move(attributeName), std::move(value)));
+                sorter.Insert(attributes, makeAttribute(std::move(attributeName), std::move(value)), serial, slot);
             }
         }
 

@@ -362,6 +362,19 @@ void YBitmap::Fill(uint32_t colour)
     std::fill(colours, colours + count, YColor::FromValue(colour));
 }
 
+void YBitmap::SetRectangle(YRectangle rectangle, uint32_t colour)
+{
+    if (!HasPixels32())
+        return;
+    rectangle = YIntersect(rectangle, clip_);
+    if (rectangle.right < rectangle.left || rectangle.bottom < rectangle.top)
+        return;
+    const YColor value = YColor::FromValue(colour);
+    const Ipp8u bytes[4] = {value.blue, value.green, value.red, value.alpha};
+    ippiSet_8u_C4R(bytes, reinterpret_cast<Ipp8u*>(&PixelAt(rectangle.left, rectangle.top)), width_ * 4,
+                   IppiSize{rectangle.right - rectangle.left + 1, rectangle.bottom - rectangle.top + 1});
+}
+
 void YBitmap::SetAlpha(uint8_t alpha)
 {
     int32_t count;

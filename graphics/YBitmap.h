@@ -122,6 +122,9 @@ public:
 
     // Whole-bitmap operations; in palette mode they work on the 256 entries.
     void Fill(uint32_t colour);
+    // Sets every pixel of the rectangle within the clip rectangle to the colour (no blending);
+    // 32-bit bitmaps only.
+    void SetRectangle(YRectangle rectangle, uint32_t colour);
     void SetAlpha(uint8_t alpha);
     void InvertColors();
     void FlipVertical();

@@ -2,9 +2,10 @@
 // The drawer made for one control: a bitmap drawer that answers the style queries from the
 // control's window style, for the control and its state. The control and style types come
 // from the window system above this layer; it needs of them:
-//   Control: GetState() -> state bits, TakesTextShadow() -> bool, GetStdFontIndex() -> int;
-//   Style: GetStdBitmap, GetStdIcon, GetStdFont, GetStateColor (index, control, state),
-//          GetMetric (index), GetControlTypeValue (control), ScaleX, ScaleY (size).
+//   Control: GetState(out state bits), TakesTextShadow() -> bool, GetStdFontIndex() -> int;
+//   Style: GetStdBitmap, GetStdIcon, GetStdFont (index, control, state),
+//          GetColor (out colour, index, control, state), GetMetric (index),
+//          GetTextShadowAlpha (control), ScaleX, ScaleY (size).
 // Neither is owned.
 #include "graphics/YDrawer.h"
 
@@ -15,15 +16,19 @@ template <class Base, class Control = YControl, class Style = YStyle>
 class YDrawerUsingStyle : public Base
 {
 public:
+    // Metrics of the text alpha of an enabled and of a disabled control.
+    static constexpr int32_t AlphaEnabledMetric = 10;
+    static constexpr int32_t AlphaDisabledMetric = 11;
+
     // Drawer fields all zero (no target, no bitmap, GDI not allowed); the state comes from
     // the control, the text shadow level from the style when the control asks for a shadow.
     YDrawerUsingStyle(Control* control, Style* style) : control_(control), style_(style)
     {
         if (!control_)
             return;
-        state_ = control_->GetState();
+        control_->GetState(state_);
         if (style_ && control_->TakesTextShadow())
-            this->SetTextShadowLevel(style_->GetControlTypeValue(control_));
+            this->SetTextShadowLevel(style_->GetTextShadowAlpha(control_));
     }
 
     YBitmap* GetStdBitmap(int32_t index) override
@@ -42,13 +47,15 @@ public:
     }
     YColor GetStateColor(int32_t index) override
     {
-        return style_ ? style_->GetStateColor(index, control_, state_) : YColor();
+        YColor colour;
+        if (style_)
+            style_->GetColor(colour, index, control_, state_);
+        return colour;
     }
     int32_t GetMetric(int32_t index) override { return style_ ? style_->GetMetric(index) : 0; }
-    // Metric 10 "alphaenabled" for an enabled state, 11 "alphadisabled" otherwise.
     int32_t GetStateAlpha() override
     {
-        return style_ ? style_->GetMetric((state_ & 1) != 0 ? 10 : 11) : 255;
+        return GetMetric((state_ & 1) != 0 ? AlphaEnabledMetric : AlphaDisabledMetric);
     }
     int32_t ScaleX(int32_t size) override { return style_ ? style_->ScaleX(size) : size; }
     int32_t ScaleY(int32_t size) override { return style_ ? style_->ScaleY(size) : size; }

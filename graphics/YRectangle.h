@@ -1,5 +1,6 @@
 #pragma once
 // A rectangle of pixels; right and bottom belong to it (empty: 0, 0, -1, -1).
+#include <algorithm>
 #include <cstdint>
 
 struct YRectangle
@@ -15,4 +16,11 @@ struct YRectangle
 inline int64_t YFirstTileAt(int64_t start, int64_t first, int64_t step)
 {
     return first <= start ? start : start + (first - start) / step * step;
+}
+
+// Largest left and top, smallest right and bottom; an empty result is left as computed.
+constexpr YRectangle YIntersect(const YRectangle& a, const YRectangle& b)
+{
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+            std::min(a.bottom, b.bottom)};
 }

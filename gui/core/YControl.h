@@ -1,9 +1,429 @@
 #pragma once
-// Base of every element of the user interface. For now only the scope of its XML loader.
+// Base of every element of the user interface: the control record, its 40 virtual
+// operations, its tree and its geometry. Controls form trees whose root is a top-level window
+// (a control that owns the native window and the lock of the tree). Every public operation
+// runs on the GUI thread and holds the window's lock (shared to read, exclusive to change); a
+// control whose window has no lock yet runs unlocked.
+#include "core/YHashMap.h"
+#include "core/YList.h"
+#include "core/YOwnedPointer.h"
+#include "core/YString.h"
+#include "graphics/YColor.h"
+#include "graphics/YRectangle.h"
+#include "graphics/YVector2DT.h"
+#include "gui/core/YEvent.h"
+#include "system/YSync.h"
 
-class YControl
+#include <cstdint>
+
+class YBitmap;
+class YDrawer;
+class YHelpWriter;
+class YLayout;
+class YRenderer;
+class YStringList;
+class YStyle;
+class YWindowSystem;
+class YWindows;
+class YXmlItem;
+struct YSystemEvent;
+
+// A link record a control owns: it binds the control to a parameter or a setting it does not
+// own. Its description stands in for the control's help.
+class YControlLink : public YObject
+{
+public:
+    virtual YString GetDescription() const { return YString(); }
+    // Bit 0 of the linked parameter's flags.
+    virtual bool IsEnabled() const { return false; }
+};
+
+// A link to a parameter: its description and enabled bit.
+class YParameterLink : public YControlLink
+{
+public:
+    YParameterLink(const YString& text, bool isEnabled) : description(text), enabled(isEnabled) {}
+    YString GetDescription() const override { return description; }
+    bool IsEnabled() const override { return enabled; }
+
+    YString description;
+    bool enabled;
+};
+
+// A boolean setting of the program bound to a byte it does not own; it takes part in the
+// window state under its name.
+class YBoolSetting : public YControlLink
+{
+public:
+    YBoolSetting(const YString& settingName, uint8_t* bound) : name(settingName), value(bound) {}
+
+    // For a loadable setting: reads the attribute named like the setting (the current value as
+    // default), marks the setting loaded and writes the bound byte when the value differs.
+    void Load(const YXmlItem& item);
+
+    YString name;
+    uint8_t* value;
+    bool saved = false;
+    bool loadable = true;
+    bool loaded = false;
+};
+
+class YControl : public YEventTarget
 {
 public:
     // Builds controls, layouts and values from XML by element name.
     class YXmlLoader;
+
+    // Tags of the tag table.
+    static constexpr uint32_t CachedBitmapTag = 0x59424350u; // 'YBCP'
+    static constexpr int32_t NoLimit = 2147483647;
+    // Control types that matter to the core.
+    static constexpr int32_t TypeEmpty = 0;
+    static constexpr int32_t TypeNoBackground = 1;
+    static constexpr int32_t TypeWindow = 2;
+    static constexpr int32_t TypeControl = 4;
+    static constexpr int32_t CaptionLarge = 3;
+    // Placement bits: align left, right, top, bottom; none of an axis centres.
+    static constexpr uint8_t PlaceLeft = 1;
+    static constexpr uint8_t PlaceRight = 2;
+    static constexpr uint8_t PlaceTop = 4;
+    static constexpr uint8_t PlaceBottom = 8;
+    // Stretch flags: more width, more height.
+    static constexpr uint8_t StretchX = 1;
+    static constexpr uint8_t StretchY = 2;
+    // Resize border flags.
+    static constexpr uint8_t BorderLeft = 1;
+    static constexpr uint8_t BorderRight = 2;
+    static constexpr uint8_t BorderTop = 4;
+    static constexpr uint8_t BorderBottom = 8;
+    // State bits.
+    static constexpr uint8_t StateEnabled = 1;
+    static constexpr uint8_t StateFocused = 2;
+    static constexpr uint8_t StateHighlighted = 4;
+    static constexpr uint8_t StateClicked = 8;
+
+    // With a parent the control joins its children and its window; an empty name becomes the
+    // decimal text of a process-wide counter.
+    YControl(YControl* parent, const YString& name);
+    ~YControl() override;
+
+    // Virtual operations, in slot order after the destructor.
+    virtual void LoadFromXml(YXmlItem* item);
+    virtual void GetContentSize(int32_t& width, int32_t& height);
+    virtual void GetPreferredSize(int32_t& width, int32_t& height);
+    virtual void GetStretchFlags(uint8_t& flags);
+    virtual void ComputeMinimalSize();
+    // Axis 0: the height needed at content width value; axis 1: the width at content height.
+    virtual int32_t ComputePlasticSize(int32_t axis, int32_t value);
+    virtual void AdjustClientRect(YRectangle& content, YRectangle& client);
+    virtual void Arrange();
+    virtual void OnNativeSizeChanged(const YVector2DT<int32_t>& oldSize, const YVector2DT<int32_t>& newSize);
+    virtual void GetStateColor(YColor& colour, int32_t index);
+    virtual void GetState(uint8_t& state);
+    virtual void PaintBackground(YDrawer* drawer);
+    virtual void PaintContent(YDrawer* drawer);
+    virtual void Actualise();
+    virtual void WriteHelp(YHelpWriter* writer);
+    virtual bool ProvidesItemHelp();
+    virtual void ShowHelp(YControl* owner, YControl* control);
+    virtual bool NotifyChange();
+    virtual void NotifyChangeNow();
+    virtual bool FilterEvent(YControl* control, YSystemEvent* event);
+    virtual bool OnUnhandledEvent(YSystemEvent* event);
+    virtual bool OnEvent(YSystemEvent* event);
+    virtual bool CanClose();
+    virtual void OnCollapseChanged();
+    virtual void OnCaptureLost();
+    virtual void OnMouseEnter();
+    virtual void OnMouseLeave();
+    // A standard cursor index, -1 for none.
+    virtual int32_t GetCursor(int32_t x, int32_t y);
+    virtual void OnClose();
+    virtual int32_t ShowModal(YControl* owner);
+    virtual void ShowModeless(YControl* owner);
+    virtual void BeginResize(int32_t x, int32_t y, uint8_t edges);
+    virtual void BeginMove(int32_t x, int32_t y);
+    virtual void OnNativeResize(int32_t width, int32_t height);
+    // Flags of the resize border under the point (control coordinates).
+    virtual void HitTestResizeBorder(uint8_t& flags, int32_t x, int32_t y);
+    virtual bool OnDropFiles(const YStringList& files);
+    virtual void OnTimer();
+    virtual void SaveState(YXmlItem* item);
+    virtual void LoadState(YXmlItem* item);
+
+    // Names and tags.
+    YString GetName() const { return name; }
+    YString GetLinkedDescription(const YControlLink* link) const;
+    // Stores the entry at the first free entry from the key's home entry; a full table
+    // throws "Control tag table is full.".
+    void AttachTag(uint32_t key, int32_t kind, void* value);
+    void AttachTag(uint32_t key, int32_t kind, YObject* object) { AttachTag(key, kind, static_cast<void*>(object)); }
+    YTaggedSlot* FindTag(uint32_t key) { return tags.Find(key); }
+    // Frees the entry, deleting an owned object.
+    void DetachTag(uint32_t key) { tags.Remove(key); }
+
+    // Style and window.
+    // The top window's style, else the GUI instance's default style; may be null.
+    YStyle* GetStyle() const;
+    YWindowSystem* GetWindowSystem() const;
+    bool IsTopWindow() const { return topWindow == this; }
+    // Turns a parentless control into a top-level window with a native window.
+    void InitializeWindow(YControl* owner, const YString& windowCaption, uint8_t taskbar,
+                          const YVector2DT<int32_t>& position, const YVector2DT<int32_t>& windowSize,
+                          int32_t extra);
+    void SetStyle(YStyle* newStyle);
+    void SetStyleRecursive(YControl* other);
+    void SetOwner(YControl* control);
+    void RefreshLayout();
+    void UpdateLayout();
+
+    // Tree.
+    void InitializeFields();
+    bool IsShownInTree() const;
+    static void GetPath(const YControl* control, YString& path, int32_t truncation);
+    void BuildTraversalOrder();
+    bool DeleteChildren(int32_t first);
+    void DetachStyleRecursive();
+    void AdaptSizesRecursive();
+    void ApplyStyleSizesRecursive();
+    void ArrangeTree();
+    void SetClientControl(YControl* control);
+    void ClearLayouts();
+    void ClearLinkedParameters();
+    // Takes ownership of the link.
+    void AddLinkedParameter(YControlLink* link);
+    void AddUnhandledEventReceiver();
+    void MakeDefaultControl();
+    void SetHelpText(const YString& text);
+    void GetCaption(YString& text);
+    void SetStdFont(int32_t index);
+    void SetControlType(int32_t type);
+    void UpdateShowHelpFlag();
+    int32_t GetStdFontIndex() const { return font; }
+    bool TakesTextShadow() const { return textShadow; }
+
+    // Geometry.
+    int32_t GetEffectiveWidth() const { return collapsed && collapsedWidth != 0 ? collapsedWidth : width; }
+    int32_t GetEffectiveHeight() const { return collapsed && collapsedHeight != 0 ? collapsedHeight : height; }
+    int32_t GetParentX() const;
+    int32_t GetParentY() const;
+    YVector2DT<int32_t> GetPositionInParent() const { return {GetParentX(), GetParentY()}; }
+    void GetRectInParent(YRectangle& rectangle) const;
+    void UpdateWindowOffset();
+    void GetContentRect(YRectangle& rectangle);
+    bool HitTest(int32_t x, int32_t y);
+    bool IsInDragArea(int32_t x, int32_t y);
+    void ComputeRects();
+    void LayoutChildren();
+    void PlaceInRect(const YRectangle& rectangle);
+    int32_t PlaceAxis(int32_t ratio, int32_t border, int32_t low, int32_t high, bool alignStart, bool alignEnd,
+                      int32_t& size) const;
+    void SetClientSize(int32_t newWidth, int32_t newHeight);
+    void ApplyStyleSize();
+    int32_t ScaleX(int32_t value);
+    int32_t ScaleY(int32_t value);
+    // Axis 0: the outer height for an outer width; axis 1: the outer width for an outer height.
+    int32_t AdjustSize(uint8_t axis, int32_t value);
+    void UpdateMinimalSizes();
+    void AdaptPlasticSize(int32_t& minimalWidth, int32_t& minimalHeight);
+    void GetWorkArea(YRectangle& area, const YControl* control);
+    void CenterWindow();
+    void MoveWindowTo(const YVector2DT<int32_t>& point);
+    void SetWindowPosition(const YVector2DT<int32_t>& point);
+    bool IsWindowMaximized();
+
+    // Flags (single bits; the defaults are the control's initial state).
+    uint8_t collapsed : 1 = 0;
+    uint8_t collapsible : 1 = 0;
+    uint8_t layoutPlaced : 1 = 0;
+    uint8_t liveUpdate : 1 = 0;
+    uint8_t saveLayoutRatio : 1 = 0;
+    uint8_t passive : 1 = 0;
+    uint8_t showsHover : 1 = 0;
+    uint8_t inverted : 1 = 0;
+    uint8_t visible : 1 = 1;
+    uint8_t enabled : 1 = 1;
+    uint8_t usesParentHelp : 1 = 0;
+    uint8_t leftPressed : 1 = 0;
+    uint8_t middlePressed : 1 = 0;
+    uint8_t rightPressed : 1 = 0;
+    uint8_t tabStop : 1 = 1;
+    uint8_t mouseOver : 1 = 0;
+    uint8_t dragging : 1 = 0;
+    uint8_t modal : 1 = 0;
+    uint8_t open : 1 = 0;
+    uint8_t closeOnEscape : 1 = 1;
+    uint8_t resizableX : 1 = 1;
+    uint8_t resizableY : 1 = 1;
+    uint8_t moving : 1 = 0;
+    uint8_t active : 1 = 0;
+    uint8_t autoDetectMinimalSize : 1 = 1;
+    uint8_t sizedAutomatically : 1 = 1;
+    uint8_t nativeWindowRegistered : 1 = 0;
+    uint8_t overlay : 1 = 0;
+    uint8_t plastic : 1 = 0;
+    uint8_t adaptSize : 1 = 1;
+    uint8_t adaptSizePassDone : 1 = 1;
+    uint8_t enabledChainOpen : 1 = 0;
+    uint8_t leftOutOfDocumentation : 1 = 0;
+    uint8_t leftOutOfLayoutRelease : 1 = 0;
+    uint8_t plasticAdaptSize : 1 = 0;
+    uint8_t moveToScreenCenter : 1 = 1;
+    uint8_t autoSaveState : 1 = 1;
+    uint8_t stateLoaded : 1 = 0;
+    uint8_t saveWindowPos : 1 = 1;
+    uint8_t enableSaveState : 1 = 1;
+    uint8_t minimalSizesKnown : 1 = 0;
+    uint8_t positionRestored : 1 = 0;
+    uint8_t nativeOwnerLink : 1 = 0;
+    // Set by Arrange: the style and its renderer know the control.
+    uint8_t arranged : 1 = 0;
+    uint8_t saveSubControlState : 1 = 1;
+    uint8_t showsPressedState : 1 = 1;
+    uint8_t saveStateOnlyOnConfirmation : 1 = 0;
+    uint8_t closeWhenDeactivated : 1 = 0;
+    uint8_t firesPressEvent : 1 = 0;
+    uint8_t helpGroup : 1 = 0;
+    uint8_t collectsHelp : 1 = 1;
+    uint8_t windowFrame : 1 = 0;
+    uint8_t passesEnabledToChildren : 1 = 1;
+    uint8_t confirmClose : 1 = 0;
+    uint8_t paintTimeInversion : 1 = 0;
+    uint8_t modelessRun : 1 = 0;
+    uint8_t saveWindowSize : 1 = 1;
+    uint8_t takesPartInHelp : 1 = 1;
+    uint8_t textShadow : 1 = 1;
+    uint8_t defaultControl : 1 = 0;
+    uint8_t noScrollOffset : 1 = 0;
+    uint8_t f1Help : 1 = 1;
+    uint8_t movable : 1 = 1;
+    uint8_t embeddedInHost : 1 = 0;
+    uint8_t movesOnlyFromDragArea : 1 = 1;
+    uint8_t captionArea : 1 = 0;
+    uint8_t keep : 1 = 0;
+    uint8_t fullRepaint : 1 = 0;
+    uint8_t freeChildrenCount : 1 = 1;
+    uint8_t helpFromElsewhere : 1 = 0;
+    uint8_t noStretchCheck : 1 = 0;
+    uint8_t layoutsGiveMinimalSize : 1 = 1;
+    uint8_t arrangedOnce : 1 = 0;
+    uint8_t minimalSizeFixed : 1 = 0;
+    uint8_t acceptsDroppedFiles : 1 = 0;
+    uint8_t shrinkToMinimal : 1 = 0;
+    uint8_t acceptsInput : 1 = 1;
+    uint8_t noAutomaticCapture : 1 = 0;
+    uint8_t copyMinimalSizeIntoRatios : 1 = 0;
+    uint8_t timerRunning : 1 = 0;
+    uint8_t hasSecondContent : 1 = 0;
+
+    YTaggedSlotTable<16> tags;
+    YString name;
+    // Used on a top window only; null: the GUI instance's default style.
+    YStyle* style = nullptr;
+    YList<YControl> children;
+    YControl* topWindow = nullptr;
+    // Top window: the controls offered events that nobody handled (not owned).
+    YArray<YControl*> unhandledEventReceivers;
+    YControl* parent = nullptr;
+    YControl* previous = nullptr;
+    YControl* next = nullptr;
+    YOwnedPointer keyedTable;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t minimalWidth = 0;
+    int32_t minimalHeight = 0;
+    int32_t maximalWidth = NoLimit;
+    int32_t maximalHeight = NoLimit;
+    // Unscaled.
+    int32_t minimalClientWidth = 0;
+    int32_t minimalClientHeight = 0;
+    // 0 keeps the normal size.
+    int32_t collapsedWidth = 0;
+    int32_t collapsedHeight = 0;
+    int32_t scrollX = 0;
+    int32_t scrollY = 0;
+    // The top-left corner in the top window's client coordinates.
+    int32_t windowX = 0;
+    int32_t windowY = 0;
+    YRectangle contentRect;
+    YRectangle clientRect;
+    YRectangle layoutRect;
+    YRectangle visibleRect;
+    float aspectFactor = 1.0f;
+    YControl* collapseRing = nullptr;
+    int32_t layoutRatioX = 100;
+    int32_t layoutRatioY = 100;
+    int32_t layoutBorderX = 0;
+    int32_t layoutBorderY = 0;
+    YControl* clientControl = nullptr;
+    YList<YLayout> layouts;
+    YLayout* placingLayout = nullptr;
+    // Extra gap after the child in a stack or row (the grid keeps two 16-bit spans here).
+    int32_t layoutSpace = 0;
+    uint8_t layoutPlacement = PlaceLeft;
+    YRectangle pendingDirtyRect;
+    YRectangle effectiveDirtyRect;
+    uint8_t hasPendingDirtyRect = 0;
+    uint8_t hasEffectiveDirtyRect = 0;
+    YString caption;
+    // Owned holder of the content built from the caption; null until needed.
+    YObject* captionContent = nullptr;
+    int32_t captionType = 0;
+    int32_t controlType = TypeControl;
+    int32_t font = 0;
+    // Bit 3: the caption shows a help button.
+    uint8_t captionOptions = 0x0F;
+    YList<YControlLink> linkedObjects;
+    YString helpText;
+    YEvent<YOnClickParams> onLeftClick;
+    YEvent<YOnClickParams> onRightClick;
+    YEvent<YOnClickParams> onMiddleClick;
+    YEvent<YOnClickParams> onLeftPress;
+    YEvent<YOnClickParams> onLeftDoubleClick;
+    YEvent<YOnClickParams> onRightDoubleClick;
+    YEvent<YOnClickParams> onMiddleDoubleClick;
+    YEvent<YOnNotifyParams> onChange;
+    YCallback<YOnNotifyParams> onClose;
+    YOnKeyboardShortcut keyboardShortcuts;
+    YControl* focusControl = nullptr;
+    YControl* focusedChild = nullptr;
+    YControl* linkedControl = nullptr;
+    YControl* hoveredChild = nullptr;
+    YControl* capturedChild = nullptr;
+    int32_t modalResult = 0;
+    YControl* owner = nullptr;
+    YArray<YControl*> ownedWindows;
+    YBitmap* backgroundBitmap = nullptr;
+    uint8_t resizeBorderWidth = 6;
+    uint8_t resizeEdges = 0;
+    int32_t dragX = 0;
+    int32_t dragY = 0;
+    int32_t dragWidth = 0;
+    int32_t dragHeight = 0;
+    // Top window only; owned.
+    YERWLock* windowLock = nullptr;
+
+protected:
+    // The top window's lock in the mode; none before the window has one.
+    YSyncGuard LockShared() const;
+    YSyncGuard LockExclusive() const;
+
+private:
+    static YControl* LinkTraversal(YControl* node, YControl* predecessor);
+    // The minimal outer size from the layouts (minimal sizes when updating, else current
+    // ones), the client control, the free children, the content and the style's frame.
+    void ComputeRequirement(bool updating, int32_t& outerWidth, int32_t& outerHeight);
+    // The first visible child whose rectangle in this control holds the point.
+    YControl* VisibleChildAt(int32_t px, int32_t py) const;
+    // Removes every pointer that this control's tree and window keep to it.
+    void Unlink();
+};
+
+// A top-level control: owner (or null), name, caption and taskbar flag.
+class YWindow : public YControl
+{
+public:
+    YWindow(YControl* owner, const YString& name, const YString& caption, uint8_t taskbar);
 };

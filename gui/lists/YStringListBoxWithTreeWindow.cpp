@@ -2,9 +2,9 @@
 
 #include "core/YObject.h"
 
-YStringListBoxWithTreeWindow::YStringListBoxWithTreeWindow(const YString& name, const YString& caption,
+YStringListBoxWithTreeWindow::YStringListBoxWithTreeWindow(const YString& windowName, const YString& windowCaption,
                                                            const YString& rootText)
-    : name_(name), caption_(caption)
+    : YControl(nullptr, windowName), name_(windowName), caption_(windowCaption)
 {
     root_.name = rootText;
 }
@@ -13,16 +13,16 @@ void YStringListBoxWithTreeWindow::AddItem(const YString& text, int32_t value, c
 {
     Folder* folder = &root_;
     for (int32_t i = 0; i < path.GetCount(); ++i) {
-        Folder* next = nullptr;
-        for (int32_t j = 0; j < folder->folders.GetCount() && next == nullptr; ++j)
+        Folder* found = nullptr;
+        for (int32_t j = 0; j < folder->folders.GetCount() && found == nullptr; ++j)
             if (folder->folders[j]->name == path[i])
-                next = folder->folders[j];
-        if (next == nullptr) {
-            next = new Folder;
-            next->name = path[i];
-            folder->folders.Add(next);
+                found = folder->folders[j];
+        if (found == nullptr) {
+            found = new Folder;
+            found->name = path[i];
+            folder->folders.Add(found);
         }
-        folder = next;
+        folder = found;
     }
     Item item;
     item.text = text;

@@ -24,7 +24,7 @@ public:
         YArray<Item> items;    // in order of adding
     };
 
-    YStringListBoxWithTreeWindow(const YString& name, const YString& caption, const YString& rootText);
+    YStringListBoxWithTreeWindow(const YString& windowName, const YString& windowCaption, const YString& rootText);
 
     // Adds the item to the folder of the path (empty: the root), creating missing folders.
     void AddItem(const YString& text, int32_t value, const YStringList& path);

@@ -14,6 +14,11 @@ namespace Win32Testing {
 using MessageBoxHook = std::function<int(const std::u16string&, const std::u16string&, UINT)>;
 void SetMessageBoxHook(MessageBoxHook hook);
 
+// The virtual monitor's work area (screen coordinates, right and bottom exclusive); the whole
+// monitor until a test sets it. ResetWorkArea gives the whole monitor back.
+void SetWorkArea(const RECT& area);
+void ResetWorkArea();
+
 // What the launcher was asked to start (POSIX form, UTF-8): the program as given or found,
 // the whole argument vector (argv[0] included), the child's working folder ("" = inherited).
 struct LaunchRequest

@@ -104,4 +104,28 @@ TEST(YTranslationTableTest, LookupFindsTextAndContextOrAnswersTheText)
     EXPECT_EQ(table.Lookup(YString("Open"), YString("Dialog")).ToStdString(), "Open");
 }
 
+TEST(YStringHashMapTest, ClearEmptiesEveryBucketAndDeletesAnOwnedCallback)
+{
+    struct Counted : YObject
+    {
+        explicit Counted(int& deaths) : deaths_(deaths) {}
+        ~Counted() override { ++deaths_; }
+        int& deaths_;
+    };
+    int deaths = 0;
+    YStringHashMap<YKeyedValue<YString>> map;
+    map.Insert({YString("a"), YString::CopyFromAnsi("1")});
+    map.Insert({YString("b"), YString::CopyFromAnsi("2")});
+    map.count = 2;
+    map.callback.Set(2, new Counted(deaths));
+    map.Clear();
+    EXPECT_EQ(map.count, 0);
+    EXPECT_EQ(map.Get(YString("a")), nullptr);
+    EXPECT_EQ(deaths, 1);
+    for (const auto& bucket : map.buckets)
+        EXPECT_EQ(bucket.GetCount(), 0);
+    map.Insert({YString("c"), YString::CopyFromAnsi("3")});
+    EXPECT_EQ(map.Get(YString("C"))->value.ToStdString(), "3");
+}
+
 } // namespace

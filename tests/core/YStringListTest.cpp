@@ -202,4 +202,31 @@ TEST(YSortedSearchTest, IntegerKeysCompareSignedAndSixteenBitKeysUnsigned)
     EXPECT_EQ(YArray<YAccentPair>::FindSortedU16(0, YAccentTableCount - 1, YAccentTable, 0x00D7), -1);
 }
 
+TEST(YStringListTest, IndexOfFindsTheFirstEqualString)
+{
+    EXPECT_EQ(YStringList().IndexOf(YString("a")), -1);
+    const YStringList list = Make({"root", "Docs", "docs", "Music"});
+    EXPECT_EQ(list.IndexOf(YString("docs")), 1);
+    EXPECT_EQ(list.IndexOf(YString("Music")), 3);
+    EXPECT_EQ(list.IndexOf(YString("Mus")), -1);
+}
+
+TEST(YStringListTest, ShakerSortOrdersByName)
+{
+    const std::initializer_list<const char*> cases[] = {
+        {}, {"one"}, {"b", "a"}, {"a", "b", "c"}, {"e", "d", "c", "b", "a"}, {"kiwi", "Apple", "fig", "apple", "Date"}};
+    for (const auto& texts : cases) {
+        YStringList list = Make(texts);
+        YStringList expected = Make(texts);
+        if (expected.GetCount() > 1)
+            expected.SelectionSort(0, expected.GetCount() - 1);
+        list.ShakerSort();
+        ASSERT_EQ(list.GetCount(), expected.GetCount());
+        for (int32_t i = 0; i + 1 < list.GetCount(); ++i)
+            EXPECT_LE(YCompareNames(list[i], list[i + 1]), 0) << list.Join(YString(",")).ToStdString();
+        for (int32_t i = 0; i < list.GetCount(); ++i)
+            EXPECT_EQ(YCompareNames(list[i], expected[i]), 0);
+    }
+}
+
 } // namespace

@@ -4,12 +4,15 @@
 
 #include "support/YScratchFolder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/YEncoding.h"
 #include "core/YMLParser.h"
@@ -633,4 +636,99 @@ TEST(YXmlReadWriteTest, TokenizerOverOneText)
     YMLTokenizer words(YString("one two  three"));
     EXPECT_EQ(Str(words.ReadTextUntil(u' ')), "one");
     EXPECT_EQ(Str(words.ReadTextUntil(u' ')), "two");
+}
+
+TEST(YXmlReadWriteTest, TokenizerWordsEndWhereTheirClassesSay)
+{
+    // Words of every length up to 40 bytes (some with characters from 128 on) between every
+    // kind of character that ends one, read against a character-by-character split: the
+    // parser's classes, whitespace above 32, and more ending characters than scan side by side.
+    struct Classes
+    {
+        const char* whitespace;
+        const char* special;
+    };
+    const Classes table[] = {{"", "<>\"/!="}, {",;", "<="}, {"", "!\"#$%&'()*+,-./:;<=>?@[]"}, {"", ""}};
+    std::mt19937 random(5);
+    for (const Classes& classes : table) {
+        SCOPED_TRACE(classes.special);
+        const std::u16string whitespace = YString::CopyFromAnsi(classes.whitespace).ToStdU16();
+        const std::u16string special = YString::CopyFromAnsi(classes.special).ToStdU16();
+        const std::u16string enders = u" \t" + whitespace + special;
+        const std::u16string letters = u"abcXYZ019_\u00e9\u4e2d";
+        std::u16string text;
+        for (int i = 0; i < 300; ++i) {
+            const size_t length = 1 + random() % 40;
+            for (size_t k = 0; k < length; ++k)
+                text += letters[random() % letters.size()];
+            text += enders[random() % enders.size()];
+        }
+        const auto isSpace = [&](char16_t c) { return c <= 32 || whitespace.find(c) != std::u16string::npos; };
+        const auto isSpecial = [&](char16_t c) { return !isSpace(c) && special.find(c) != std::u16string::npos; };
+
+        YMLTokenizer tokenizer{YString(text.c_str())};
+        tokenizer.SetCharClasses(YString::CopyFromAnsi(classes.whitespace), YString::CopyFromAnsi(classes.special));
+        size_t at = 0;
+        for (;;) {
+            while (at < text.size() && isSpace(text[at]))
+                ++at;
+            if (at == text.size())
+                break;
+            if (isSpecial(text[at])) {
+                ASSERT_EQ(tokenizer.ReadWord().ToStdU16(), text.substr(at, 1)) << at;
+                ASSERT_EQ(tokenizer.NextSpecial(), text[at]) << at;
+                ++at;
+                continue;
+            }
+            size_t end = at;
+            while (end < text.size() && !isSpace(text[end]) && !isSpecial(text[end]))
+                ++end;
+            ASSERT_EQ(tokenizer.ReadWord().ToStdU16(), text.substr(at, end - at)) << at;
+            at = end < text.size() && isSpace(text[end]) ? end + 1 : end;
+        }
+        EXPECT_EQ(Str(tokenizer.ReadWord()), "");
+    }
+}
+
+TEST(YXmlReadWriteTest, ManyKindsOfElementsKeepTheirOwnAttributesInOrder)
+{
+    // More element kinds, attribute names and values than the parser keeps at once, each
+    // element with its own subset of the names in its own order (as a document written by
+    // hand or by another program has them), some values with references: every element
+    // loads as the same tree built through the item's own calls, compact and over lines.
+    std::mt19937 random(11);
+    YXmlItem expected(YString("root"));
+    std::string compact = "<root>";
+    std::string lines = "<root>\n";
+    for (int e = 0; e < 1500; ++e) {
+        const std::string kind = "Kind" + std::to_string(random() % 300);
+        YXmlItem* item = expected.AddSubItem(YString::CopyFromAnsi(kind.c_str()));
+        std::vector<int> names(200);
+        for (int i = 0; i < 200; ++i)
+            names[static_cast<size_t>(i)] = i;
+        std::shuffle(names.begin(), names.end(), random);
+        names.resize(1 + random() % 30);
+        // Half of them in name order, as the writer gives them.
+        if (e % 2 == 0)
+            std::sort(names.begin(), names.end(), [](int a, int b) { return std::to_string(a) < std::to_string(b); });
+        std::string tag = "<" + kind;
+        for (const int n : names) {
+            const std::string name = (n % 3 == 0 ? "attribute" : n % 3 == 1 ? "Name" : "v") + std::to_string(n);
+            const int v = static_cast<int>(random() % 1000);
+            const bool escaped = v % 17 == 0;
+            const std::string value = std::to_string(v) + (escaped ? " & <more>" : "");
+            item->SetAttribute(YString::CopyFromAnsi(name.c_str()), YString::CopyFromAnsi(value.c_str()));
+            tag += " " + name + "=\"" + std::to_string(v) + (escaped ? " &amp; &lt;more&gt;" : "") + "\"";
+        }
+        tag += "/>";
+        compact += tag;
+        lines += tag + "\n";
+    }
+    compact += "</root>";
+    lines += "</root>";
+    for (const std::string* document : {&compact, &lines}) {
+        YXmlItem item;
+        ASSERT_TRUE(Parse(item, *document));
+        ExpectSameTree(item, expected);
+    }
 }

@@ -340,4 +340,21 @@ TEST(YBitmapTest, FromIconClearsAlphaUnderTheMask)
     DestroyIcon(monochrome);
 }
 
+TEST(YBitmapTest, SetRectangleFillsOnlyInsideTheClipRectangle)
+{
+    YBitmap bitmap(6, 5, false);
+    bitmap.Fill(0x11111111u);
+    bitmap.SetClipRectangle({1, 1, 4, 3});
+    bitmap.SetRectangle({-3, 2, 9, 8}, 0xFF00FF00u);
+    for (int32_t y = 0; y < 5; ++y)
+        for (int32_t x = 0; x < 6; ++x) {
+            const bool inside = x >= 1 && x <= 4 && y >= 2 && y <= 3;
+            EXPECT_EQ(bitmap.PixelAt(x, y).GetValue(), inside ? 0xFF00FF00u : 0x11111111u) << x << "," << y;
+        }
+    bitmap.SetRectangle({3, 3, 2, 2}, 0u);
+    EXPECT_EQ(bitmap.PixelAt(3, 3).GetValue(), 0xFF00FF00u);
+    YBitmap empty;
+    empty.SetRectangle({0, 0, 3, 3}, 0u);
+}
+
 } // namespace

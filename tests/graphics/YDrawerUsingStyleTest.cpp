@@ -15,7 +15,7 @@ struct FakeControl
     uint8_t state = 0;
     bool shadow = false;
     int32_t fontIndex = 0;
-    uint8_t GetState() const { return state; }
+    void GetState(uint8_t& bits) const { bits = state; }
     bool TakesTextShadow() const { return shadow; }
     int32_t GetStdFontIndex() const { return fontIndex; }
 };
@@ -48,13 +48,13 @@ struct FakeStyle
         Say("font", index, control, state);
         return nullptr;
     }
-    YColor GetStateColor(int32_t index, FakeControl* control, uint8_t state)
+    void GetColor(YColor& colour, int32_t index, FakeControl* control, uint8_t state)
     {
         Say("colour", index, control, state);
-        return YColor(uint8_t(index), state, 0, 255);
+        colour = YColor(uint8_t(index), state, 0, 255);
     }
-    int32_t GetMetric(int32_t index) { return 100 + index; }
-    uint8_t GetControlTypeValue(FakeControl*) { return 100; }
+    int32_t GetMetric(int32_t index) { return 1000 + index; }
+    uint8_t GetTextShadowAlpha(FakeControl*) { return 100; }
     int32_t ScaleX(int32_t size) { return size * 2; }
     int32_t ScaleY(int32_t size) { return size * 3; }
 };
@@ -95,24 +95,19 @@ TEST(YDrawerUsingStyleTest, StyleQueriesPassTheControlAndTheStoredState)
                                                "font 4 control state 1", "font 6 control state 1",
                                                "colour 7 control state 8"};
     EXPECT_EQ(style.asked, expected);
-    EXPECT_EQ(drawer.GetMetric(12), 112);
+    EXPECT_EQ(drawer.GetMetric(12), 1012);
     EXPECT_EQ(drawer.ScaleX(10), 20);
     EXPECT_EQ(drawer.ScaleY(10), 30);
 }
 
-TEST(YDrawerUsingStyleTest, StateAlphaFollowsTheEnabledBit)
+TEST(YDrawerUsingStyleTest, StateAlphaIsTheEnabledOrDisabledMetric)
 {
     FakeControl control{1, false, 0};
     FakeStyle style;
     StyleDrawer drawer(&control, &style);
-    EXPECT_EQ(drawer.GetStateAlpha(), 110);
+    EXPECT_EQ(drawer.GetStateAlpha(), 1010);
     drawer.SetState(2);
-    EXPECT_EQ(drawer.GetStateAlpha(), 111);
-
-    // Without a style: metric 0, full alpha.
-    StyleDrawer bare(&control, nullptr);
-    EXPECT_EQ(bare.GetMetric(10), 0);
-    EXPECT_EQ(bare.GetStateAlpha(), 255);
+    EXPECT_EQ(drawer.GetStateAlpha(), 1011);
 }
 
 TEST(YDrawerUsingStyleTest, OwnFontWithoutAControlIsFontZero)

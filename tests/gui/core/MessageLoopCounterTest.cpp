@@ -1,7 +1,7 @@
 #include "gui/core/MessageLoopCounter.h"
 
 #include "core/YObject.h"
-#include "gui/core/YWindowSystem.h"
+#include "gui/core/YWindowSystemMSWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ std::string CheckOnOtherThread(YWindowSystem& system)
 
 TEST(MessageLoopCounterTest, CheckOnlyRefusesWhileAnotherThreadRunsALoop)
 {
-    YWindowSystem system;
+    YWindowSystemMSWindows system;
     EXPECT_EQ(CheckOnOtherThread(system), "");
     {
         MessageLoopCounter loop(&system, false);
