@@ -662,8 +662,9 @@ Win32Presenting::Presenter& PresenterOf(Desktop& desktop, Window* w)
     return root->presenter ? *root->presenter : static_cast<Win32Presenting::Presenter&>(Offscreen());
 }
 
-// Tells the window's presenter of a change, on the owner thread (no lock held).
-void Notify(HWND window, Win32Presenting::Change what)
+// Runs call on the presenter of the window's top-level ancestor, on the window's owner thread:
+// at once from there, else left in the owner's queue (no lock held).
+void WithPresenter(HWND window, std::function<void(Win32Presenting::Presenter&)> call)
 {
     Win32Presenting::Presenter* presenter = nullptr;
     {
@@ -673,31 +674,23 @@ void Notify(HWND window, Win32Presenting::Change what)
         if (w == nullptr)
             return;
         if (w->thread != GetCurrentThreadId()) {
-            Later(desktop, *w, [window, what] { Notify(window, what); });
+            Later(desktop, *w, [window, call = std::move(call)] { WithPresenter(window, call); });
             return;
         }
         presenter = &PresenterOf(desktop, w);
     }
-    presenter->Changed(window, what);
+    call(*presenter);
 }
 
-// Hands the painted rectangle to the window's presenter, on the owner thread (no lock held).
+void Notify(HWND window, Win32Presenting::Change what)
+{
+    WithPresenter(window, [window, what](Win32Presenting::Presenter& p) { p.Changed(window, what); });
+}
+
 void PresentWindow(HWND window, const RECT& rectangle)
 {
-    Win32Presenting::Presenter* presenter = nullptr;
-    {
-        Desktop& desktop = TheDesktop();
-        Guard guard(desktop.lock);
-        Window* w = Find(desktop, window);
-        if (w == nullptr || IsEmpty(rectangle))
-            return;
-        if (w->thread != GetCurrentThreadId()) {
-            Later(desktop, *w, [window, rectangle] { PresentWindow(window, rectangle); });
-            return;
-        }
-        presenter = &PresenterOf(desktop, w);
-    }
-    presenter->Present(window, rectangle);
+    if (!IsEmpty(rectangle))
+        WithPresenter(window, [window, rectangle](Win32Presenting::Presenter& p) { p.Present(window, rectangle); });
 }
 
 void WindowDCReleased(HWND window)
@@ -2073,18 +2066,26 @@ DWORD TimerWait(DWORD nextTimer)
 
 // --- Posting and reading ----------------------------------------------------------------------
 
+namespace {
+// Appends to the queue and wakes it (lock held).
+BOOL PostTo(Desktop& desktop, Queue* queue, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (queue == nullptr) {
+        SetLastError(ERROR_INVALID_THREAD_ID);
+        return FALSE;
+    }
+    queue->posted.push_back(Message(window, message, wParam, lParam, desktop));
+    Wake(*queue);
+    return TRUE;
+}
+} // namespace
+
 BOOL WINAPI PostThreadMessageW(DWORD thread, UINT message, WPARAM wParam, LPARAM lParam)
 {
     Desktop& desktop = TheDesktop();
     Guard guard(desktop.lock);
     Queue* queue = thread == GetCurrentThreadId() ? OwnQueue(desktop) : FindQueue(desktop, thread);
-    if (queue == nullptr) {
-        SetLastError(ERROR_INVALID_THREAD_ID);
-        return FALSE;
-    }
-    queue->posted.push_back(Message(nullptr, message, wParam, lParam, desktop));
-    Wake(*queue);
-    return TRUE;
+    return PostTo(desktop, queue, nullptr, message, wParam, lParam);
 }
 
 BOOL WINAPI PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -2096,14 +2097,7 @@ BOOL WINAPI PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     const Window* w = Lookup(desktop, window);
     if (w == nullptr)
         return FALSE;
-    Queue* queue = FindQueue(desktop, w->thread);
-    if (queue == nullptr) {
-        SetLastError(ERROR_INVALID_THREAD_ID);
-        return FALSE;
-    }
-    queue->posted.push_back(Message(window, message, wParam, lParam, desktop));
-    Wake(*queue);
-    return TRUE;
+    return PostTo(desktop, FindQueue(desktop, w->thread), window, message, wParam, lParam);
 }
 
 void WINAPI PostQuitMessage(int exitCode)
