@@ -124,7 +124,8 @@ struct Timer
 
 struct Queue
 {
-    int wake = -1; // eventfd
+    int wake = -1;          // eventfd
+    bool signalled = false; // whether wake holds a count, so that a burst costs one write
     std::deque<MSG> posted; // posted messages and input
     std::deque<std::shared_ptr<SentItem>> sent;
     bool quit = false;
@@ -371,16 +372,18 @@ Queue* FindQueue(Desktop& desktop, DWORD thread)
     return it == desktop.threads.end() ? nullptr : it->second.queue.get();
 }
 
-void Wake(const Queue& queue)
+void Wake(Queue& queue)
 {
     const uint64_t one = 1;
-    if (queue.wake >= 0)
+    if (queue.wake >= 0 && !queue.signalled) {
+        queue.signalled = true;
         [[maybe_unused]] const ssize_t written = ::write(queue.wake, &one, sizeof one);
+    }
 }
 
 void WakeAll(Desktop& desktop)
 {
-    for (const auto& [thread, state] : desktop.threads)
+    for (auto& [thread, state] : desktop.threads)
         if (state.queue)
             Wake(*state.queue);
 }
@@ -397,7 +400,7 @@ void AbandonSent(Desktop& desktop, Queue& queue)
 {
     for (const std::shared_ptr<SentItem>& item : queue.sent) {
         item->done = true;
-        if (const Queue* sender = FindQueue(desktop, item->sender))
+        if (Queue* sender = FindQueue(desktop, item->sender))
             Wake(*sender);
     }
     queue.sent.clear();
@@ -446,11 +449,13 @@ Queue* OwnQueue(Desktop& desktop)
     return state.queue.get();
 }
 
-void Drain(const Queue& queue)
+void Drain(Queue& queue)
 {
     uint64_t count = 0;
-    if (queue.wake >= 0)
+    if (queue.wake >= 0 && queue.signalled) {
+        queue.signalled = false;
         [[maybe_unused]] const ssize_t got = ::read(queue.wake, &count, sizeof count);
+    }
 }
 
 // Runs what other threads sent to the calling thread, in sending order (no lock held).
@@ -706,7 +711,7 @@ void InvalidateAll(Desktop& desktop, Window& w)
     w.update = RECT{0, 0, w.width, w.height};
     w.erase = true;
     if (!IsEmpty(w.update))
-        if (const Queue* queue = FindQueue(desktop, w.thread))
+        if (Queue* queue = FindQueue(desktop, w.thread))
             Wake(*queue);
 }
 
@@ -1832,7 +1837,7 @@ void ServeSent()
         Guard guard(desktop.lock);
         item->result = result;
         item->done = true;
-        if (const Queue* sender = FindQueue(desktop, item->sender))
+        if (Queue* sender = FindQueue(desktop, item->sender))
             Wake(*sender);
     }
 }
@@ -1876,7 +1881,7 @@ LRESULT SendAcross(DWORD owner, const std::shared_ptr<SentItem>& item)
     for (;;) {
         {
             Guard guard(desktop.lock);
-            if (const Queue* own = FindQueue(desktop, GetCurrentThreadId()))
+            if (Queue* own = FindQueue(desktop, GetCurrentThreadId()))
                 Drain(*own);
         }
         ServeSent(); // the owner may send back while it serves us
@@ -1922,8 +1927,7 @@ HWND FindPaint(Desktop& desktop, const std::vector<HWND>& list, DWORD thread, HW
         const Window* w = Find(desktop, h);
         if (!(w->style & WS_VISIBLE) || w->destroying)
             continue;
-        if (w->thread == thread && !IsEmpty(w->update) && ForWindow(desktop, h, filter) &&
-            VisibleChain(desktop, Find(desktop, w->parent)))
+        if (w->thread == thread && !IsEmpty(w->update) && ForWindow(desktop, h, filter))
             return h;
         if (HWND child = FindPaint(desktop, w->children, thread, filter))
             return child;
@@ -2281,7 +2285,7 @@ BOOL WINAPI InvalidateRect(HWND window, const RECT* rectangle, BOOL erase)
         return TRUE;
     w->update = Union(w->update, added);
     w->erase = w->erase || erase;
-    if (const Queue* queue = FindQueue(desktop, w->thread))
+    if (Queue* queue = FindQueue(desktop, w->thread))
         Wake(*queue);
     return TRUE;
 }
