@@ -6,7 +6,7 @@
 #include "core/YObject.h"
 #include "dsp/YCPUFeatures.h"
 #include "graphics/YBitmap.h"
-#include "graphics/YSystemFontList.h"
+#include "graphics/YFont.h"
 #include "platform/win32/presenting.h"
 #include "platform/win32/synch.h"
 #include "platform/win32/wpath.h"
@@ -77,7 +77,7 @@ void Startup()
 
     // The lower layers' hooks into subsystems above them.
     YLibraryAttachStep = &YDetectCPUFeatures;
-    YReleaseFreeTypeUsers = &YClearSystemFontDescriptors;
+    YReleaseFreeTypeUsers = &YFont::ReleaseSystemFonts;
     Win32Presenting::SetSnapshotWriter(&WriteSnapshot);
 
     YRegisterGlobalResources(YEmbeddedGlobalResources, YEmbeddedGlobalResourcesSize);
@@ -130,7 +130,7 @@ void Shutdown()
     gShutdownLog.Add("documentation names");
 
     // (The control values' hash table is released between the two lists.)
-    YClearSystemFontDescriptors();
+    YFont::ReleaseSystemFonts();
     gShutdownLog.Add("system fonts");
 
     if (gWinSockStarted) {

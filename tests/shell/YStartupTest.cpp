@@ -10,7 +10,7 @@
 #include "core/YEncoding.h"
 #include "dsp/YCPUFeatures.h"
 #include "graphics/YBitmap.h"
-#include "graphics/YSystemFontList.h"
+#include "graphics/YFont.h"
 #include "platform/win32/presenting.h"
 #include "shell/YStartup.h"
 #include "system/YDocumentationIncludes.h"
@@ -51,12 +51,12 @@ TEST(YStartupTest, StaticsAreBuiltInOrderBeforeAnyTestRuns)
 TEST(YStartupTest, ShutdownRunsTheStepsInReverse)
 {
     YDocumentationIncludeFiles->Add(YString("C:/GENDOC_MIDI.txt"));
-    YSystemFontDescriptors->Add(new YObject());
+    YFont::SystemFonts->Add(new YFontDescriptor());
     EXPECT_EQ(YEncoding::GetCodec(YString("latin2")).GetName(), YString("ISO-8859-2"));
     YStartup::RunShutdown();
     // Shut-down itself empties the lists and the codec registry.
     EXPECT_EQ(YDocumentationIncludeFiles->GetCount(), 0);
-    EXPECT_EQ(YSystemFontDescriptors->GetCount(), 0);
+    EXPECT_EQ(YFont::SystemFonts->GetCount(), 0);
     EXPECT_FALSE(YEncoding::CodecRegistry::IsFilled());
     EXPECT_FALSE(YStartup::IsStarted());
     int32_t count = 0;
@@ -103,16 +103,16 @@ TEST(YStartupTest, ModuleRecreationKeepsCodecsAndRandomState)
 TEST(YStartupTest, LowerLayersReachTheSubsystemsAboveThroughItsHooks)
 {
     EXPECT_EQ(YLibraryAttachStep, &YDetectCPUFeatures);
-    EXPECT_EQ(YReleaseFreeTypeUsers, &YClearSystemFontDescriptors);
+    EXPECT_EQ(YReleaseFreeTypeUsers, &YFont::ReleaseSystemFonts);
     // A module that releases FreeType takes the system font descriptors with it.
     YDestroyModuleInstance();
     ASSERT_FALSE(YFreeTypeInitialized);
     {
         YModule module;
         ASSERT_TRUE(YFreeTypeInitialized);
-        YSystemFontDescriptors->Add(new YObject());
+        YFont::SystemFonts->Add(new YFontDescriptor());
     }
-    EXPECT_EQ(YSystemFontDescriptors->GetCount(), 0);
+    EXPECT_EQ(YFont::SystemFonts->GetCount(), 0);
 }
 
 namespace {
