@@ -99,7 +99,7 @@ PumpResult PumpThreadMessages(UINT limit);
 
 // The eventfd of the thread's queue: readable once anything is posted or sent to it, one of
 // its windows is invalidated or its timers change (or the test clock moves); reading the queue
-// drains it. -1 for a thread without a queue.
+// drains it. Watch it (poll), never read it. -1 for a thread without a queue.
 int GetQueueWakeHandle(DWORD thread);
 
 // A file descriptor the calling thread's waits (GetMessageW, WaitMessage, SendMessageW to

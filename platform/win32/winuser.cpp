@@ -124,7 +124,8 @@ struct Timer
 
 struct Queue
 {
-    int wake = -1; // eventfd
+    int wake = -1;          // eventfd
+    bool signalled = false; // whether wake holds a count, so that a burst costs one write
     std::deque<MSG> posted; // posted messages and input
     std::deque<std::shared_ptr<SentItem>> sent;
     bool quit = false;
@@ -371,16 +372,18 @@ Queue* FindQueue(Desktop& desktop, DWORD thread)
     return it == desktop.threads.end() ? nullptr : it->second.queue.get();
 }
 
-void Wake(const Queue& queue)
+void Wake(Queue& queue)
 {
     const uint64_t one = 1;
-    if (queue.wake >= 0)
+    if (queue.wake >= 0 && !queue.signalled) {
+        queue.signalled = true;
         [[maybe_unused]] const ssize_t written = ::write(queue.wake, &one, sizeof one);
+    }
 }
 
 void WakeAll(Desktop& desktop)
 {
-    for (const auto& [thread, state] : desktop.threads)
+    for (auto& [thread, state] : desktop.threads)
         if (state.queue)
             Wake(*state.queue);
 }
@@ -397,7 +400,7 @@ void AbandonSent(Desktop& desktop, Queue& queue)
 {
     for (const std::shared_ptr<SentItem>& item : queue.sent) {
         item->done = true;
-        if (const Queue* sender = FindQueue(desktop, item->sender))
+        if (Queue* sender = FindQueue(desktop, item->sender))
             Wake(*sender);
     }
     queue.sent.clear();
@@ -446,11 +449,13 @@ Queue* OwnQueue(Desktop& desktop)
     return state.queue.get();
 }
 
-void Drain(const Queue& queue)
+void Drain(Queue& queue)
 {
     uint64_t count = 0;
-    if (queue.wake >= 0)
+    if (queue.wake >= 0 && queue.signalled) {
+        queue.signalled = false;
         [[maybe_unused]] const ssize_t got = ::read(queue.wake, &count, sizeof count);
+    }
 }
 
 // Runs what other threads sent to the calling thread, in sending order (no lock held).
@@ -662,8 +667,9 @@ Win32Presenting::Presenter& PresenterOf(Desktop& desktop, Window* w)
     return root->presenter ? *root->presenter : static_cast<Win32Presenting::Presenter&>(Offscreen());
 }
 
-// Tells the window's presenter of a change, on the owner thread (no lock held).
-void Notify(HWND window, Win32Presenting::Change what)
+// Runs call on the presenter of the window's top-level ancestor, on the window's owner thread:
+// at once from there, else left in the owner's queue (no lock held).
+void WithPresenter(HWND window, std::function<void(Win32Presenting::Presenter&)> call)
 {
     Win32Presenting::Presenter* presenter = nullptr;
     {
@@ -673,31 +679,23 @@ void Notify(HWND window, Win32Presenting::Change what)
         if (w == nullptr)
             return;
         if (w->thread != GetCurrentThreadId()) {
-            Later(desktop, *w, [window, what] { Notify(window, what); });
+            Later(desktop, *w, [window, call = std::move(call)] { WithPresenter(window, call); });
             return;
         }
         presenter = &PresenterOf(desktop, w);
     }
-    presenter->Changed(window, what);
+    call(*presenter);
 }
 
-// Hands the painted rectangle to the window's presenter, on the owner thread (no lock held).
+void Notify(HWND window, Win32Presenting::Change what)
+{
+    WithPresenter(window, [window, what](Win32Presenting::Presenter& p) { p.Changed(window, what); });
+}
+
 void PresentWindow(HWND window, const RECT& rectangle)
 {
-    Win32Presenting::Presenter* presenter = nullptr;
-    {
-        Desktop& desktop = TheDesktop();
-        Guard guard(desktop.lock);
-        Window* w = Find(desktop, window);
-        if (w == nullptr || IsEmpty(rectangle))
-            return;
-        if (w->thread != GetCurrentThreadId()) {
-            Later(desktop, *w, [window, rectangle] { PresentWindow(window, rectangle); });
-            return;
-        }
-        presenter = &PresenterOf(desktop, w);
-    }
-    presenter->Present(window, rectangle);
+    if (!IsEmpty(rectangle))
+        WithPresenter(window, [window, rectangle](Win32Presenting::Presenter& p) { p.Present(window, rectangle); });
 }
 
 void WindowDCReleased(HWND window)
@@ -713,7 +711,7 @@ void InvalidateAll(Desktop& desktop, Window& w)
     w.update = RECT{0, 0, w.width, w.height};
     w.erase = true;
     if (!IsEmpty(w.update))
-        if (const Queue* queue = FindQueue(desktop, w.thread))
+        if (Queue* queue = FindQueue(desktop, w.thread))
             Wake(*queue);
 }
 
@@ -1839,7 +1837,7 @@ void ServeSent()
         Guard guard(desktop.lock);
         item->result = result;
         item->done = true;
-        if (const Queue* sender = FindQueue(desktop, item->sender))
+        if (Queue* sender = FindQueue(desktop, item->sender))
             Wake(*sender);
     }
 }
@@ -1883,7 +1881,7 @@ LRESULT SendAcross(DWORD owner, const std::shared_ptr<SentItem>& item)
     for (;;) {
         {
             Guard guard(desktop.lock);
-            if (const Queue* own = FindQueue(desktop, GetCurrentThreadId()))
+            if (Queue* own = FindQueue(desktop, GetCurrentThreadId()))
                 Drain(*own);
         }
         ServeSent(); // the owner may send back while it serves us
@@ -1929,8 +1927,7 @@ HWND FindPaint(Desktop& desktop, const std::vector<HWND>& list, DWORD thread, HW
         const Window* w = Find(desktop, h);
         if (!(w->style & WS_VISIBLE) || w->destroying)
             continue;
-        if (w->thread == thread && !IsEmpty(w->update) && ForWindow(desktop, h, filter) &&
-            VisibleChain(desktop, Find(desktop, w->parent)))
+        if (w->thread == thread && !IsEmpty(w->update) && ForWindow(desktop, h, filter))
             return h;
         if (HWND child = FindPaint(desktop, w->children, thread, filter))
             return child;
@@ -2073,18 +2070,26 @@ DWORD TimerWait(DWORD nextTimer)
 
 // --- Posting and reading ----------------------------------------------------------------------
 
+namespace {
+// Appends to the queue and wakes it (lock held).
+BOOL PostTo(Desktop& desktop, Queue* queue, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (queue == nullptr) {
+        SetLastError(ERROR_INVALID_THREAD_ID);
+        return FALSE;
+    }
+    queue->posted.push_back(Message(window, message, wParam, lParam, desktop));
+    Wake(*queue);
+    return TRUE;
+}
+} // namespace
+
 BOOL WINAPI PostThreadMessageW(DWORD thread, UINT message, WPARAM wParam, LPARAM lParam)
 {
     Desktop& desktop = TheDesktop();
     Guard guard(desktop.lock);
     Queue* queue = thread == GetCurrentThreadId() ? OwnQueue(desktop) : FindQueue(desktop, thread);
-    if (queue == nullptr) {
-        SetLastError(ERROR_INVALID_THREAD_ID);
-        return FALSE;
-    }
-    queue->posted.push_back(Message(nullptr, message, wParam, lParam, desktop));
-    Wake(*queue);
-    return TRUE;
+    return PostTo(desktop, queue, nullptr, message, wParam, lParam);
 }
 
 BOOL WINAPI PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -2096,14 +2101,7 @@ BOOL WINAPI PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     const Window* w = Lookup(desktop, window);
     if (w == nullptr)
         return FALSE;
-    Queue* queue = FindQueue(desktop, w->thread);
-    if (queue == nullptr) {
-        SetLastError(ERROR_INVALID_THREAD_ID);
-        return FALSE;
-    }
-    queue->posted.push_back(Message(window, message, wParam, lParam, desktop));
-    Wake(*queue);
-    return TRUE;
+    return PostTo(desktop, FindQueue(desktop, w->thread), window, message, wParam, lParam);
 }
 
 void WINAPI PostQuitMessage(int exitCode)
@@ -2287,7 +2285,7 @@ BOOL WINAPI InvalidateRect(HWND window, const RECT* rectangle, BOOL erase)
         return TRUE;
     w->update = Union(w->update, added);
     w->erase = w->erase || erase;
-    if (const Queue* queue = FindQueue(desktop, w->thread))
+    if (Queue* queue = FindQueue(desktop, w->thread))
         Wake(*queue);
     return TRUE;
 }

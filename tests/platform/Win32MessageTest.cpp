@@ -4,9 +4,11 @@
 #include "platform/win32/synch.h"
 #include "platform/win32/testing.h"
 #include "platform/win32/winuser.h"
+#include "Win32TestMessages.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -20,28 +22,9 @@
 
 namespace {
 
-using Box = std::array<LONG, 4>;
-
-Box BoxOf(const RECT& r)
-{
-    return Box{r.left, r.top, r.right, r.bottom};
-}
-
-struct Message
-{
-    HWND window;
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-
-    bool operator==(const Message&) const = default;
-};
-
-void PrintTo(const Message& m, std::ostream* out)
-{
-    *out << "{" << m.window << ", 0x" << std::hex << m.message << std::dec << ", " << m.wParam << ", " << m.lParam
-         << "}";
-}
+using Win32TestMessages::Box;
+using Win32TestMessages::BoxOf;
+using Win32TestMessages::Message;
 
 // What the main thread's test windows received; WM_PAINT is answered by painting g_colour.
 std::vector<Message> g_log;
@@ -484,6 +467,48 @@ TEST_F(Win32MessageTest, APostFromAnotherThreadWakesGetMessageAndThePumpRunsWith
     PostMessageW(w, WM_USER + 8, 0, 0);
     EXPECT_EQ(Win32Presenting::PumpThreadMessages(100).dispatched, 2u);
     EXPECT_EQ(inner.dispatched, 0u);
+}
+
+TEST_F(Win32MessageTest, WaitsServeThePresentersDescriptorAndWakeWhenTheTestClockMoves)
+{
+    HWND w = Make(WS_POPUP, 0, 0, 10, 10);
+    Drain();
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    std::vector<DWORD> servedOn;
+    Win32Presenting::WatchPresenterInput(pipeEnds[0], [&] {
+        char byte = 0;
+        ASSERT_EQ(::read(pipeEnds[0], &byte, 1), 1);
+        servedOn.push_back(GetCurrentThreadId());
+        PostMessageW(w, WM_USER + byte, 0, 0);
+    });
+    std::thread writer([&] { ASSERT_EQ(::write(pipeEnds[1], "\x03", 1), 1); });
+    MSG m{};
+    ASSERT_EQ(GetMessageW(&m, nullptr, 0, 0), TRUE);
+    writer.join();
+    EXPECT_EQ(m.message, WM_USER + 3u);
+    EXPECT_EQ(servedOn, (std::vector<DWORD>{GetCurrentThreadId()}));
+    Win32Presenting::WatchPresenterInput(-1, nullptr);
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+
+    // A thread waiting for its timer wakes when the test clock reaches it.
+    std::promise<void> armed;
+    UINT got = 0;
+    std::thread waiter([&] {
+        HWND theirs = CreateWindowExW(0, u"PlainWindow", u"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, Instance,
+                                      nullptr);
+        SetTimer(theirs, 1, 100, nullptr);
+        armed.set_value();
+        MSG message{};
+        if (GetMessageW(&message, nullptr, WM_TIMER, WM_TIMER) == TRUE)
+            got = message.message;
+        DestroyWindow(theirs);
+    });
+    armed.get_future().wait();
+    Win32Testing::AdvanceTestClock(100);
+    waiter.join();
+    EXPECT_EQ(got, WM_TIMER);
 }
 
 TEST_F(Win32MessageTest, SendingFromAnotherThreadRunsOnTheOwnerWhileTheCallerWaits)

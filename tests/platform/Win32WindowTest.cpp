@@ -3,6 +3,7 @@
 #include "platform/win32/synch.h"
 #include "platform/win32/testing.h"
 #include "platform/win32/winuser.h"
+#include "Win32TestMessages.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -17,28 +18,9 @@
 
 namespace {
 
-using Box = std::array<LONG, 4>;
-
-Box BoxOf(const RECT& r)
-{
-    return Box{r.left, r.top, r.right, r.bottom};
-}
-
-struct Message
-{
-    HWND window;
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-
-    bool operator==(const Message&) const = default;
-};
-
-void PrintTo(const Message& m, std::ostream* out)
-{
-    *out << "{" << m.window << ", 0x" << std::hex << m.message << std::dec << ", " << m.wParam << ", " << m.lParam
-         << "}";
-}
+using Win32TestMessages::Box;
+using Win32TestMessages::BoxOf;
+using Win32TestMessages::Message;
 
 // Every message the test windows receive, and what a test wants done on some of them.
 std::vector<Message> g_log;
