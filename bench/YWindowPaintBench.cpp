@@ -1,0 +1,76 @@
+// Repainting the editor-sized tree through the native window system: the whole window (back
+// buffer, both passes, the copy into the surface and the compose), a request that adds nothing,
+// and pass 1 after many scattered requests.
+#include "YBenchEditorTree.h"
+#include "gui/core/YWindowSystemMSWindows.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+namespace {
+
+// The tree arranged and shown at its size on the virtual desktop.
+struct ShownEditor : EditorTree
+{
+    HWND handle;
+
+    ShownEditor() : EditorTree(new YWindowSystemMSWindows)
+    {
+        window->UpdateMinimalSizes();
+        window->ArrangeTree();
+        handle = gui.windowSystem->GetNativeHandle(window);
+        SetWindowPos(handle, nullptr, 0, 0, window->width, window->height, SWP_NOMOVE | SWP_NOZORDER);
+        ShowWindow(handle, SW_SHOWNORMAL);
+        while (gui.windowSystem->ProcessPendingMessages(0) > 0) {
+        }
+    }
+};
+
+void BM_YWindowPaintFullRepaint(benchmark::State& state)
+{
+    ShownEditor editor;
+    for (auto _ : state) {
+        editor.window->InvalidateWindow();
+        InvalidateRect(editor.handle, nullptr, FALSE);
+        UpdateWindow(editor.handle);
+    }
+}
+BENCHMARK(BM_YWindowPaintFullRepaint)->Unit(benchmark::kMillisecond);
+
+void BM_YWindowPaintInvalidateRectAlreadyPending(benchmark::State& state)
+{
+    ShownEditor editor;
+    YControl* leaf = editor.deepest;
+    leaf->InvalidateRect({0, 0, 5, 5});
+    for (auto _ : state)
+        leaf->InvalidateRect({1, 1, 4, 4});
+}
+BENCHMARK(BM_YWindowPaintInvalidateRectAlreadyPending);
+
+void BM_YWindowPaintPassOneAfterScatteredRequests(benchmark::State& state)
+{
+    ShownEditor editor;
+    std::vector<YControl*> controls;
+    for (YControl* c = editor.window->next; c != nullptr && c != editor.window; c = c->next)
+        controls.push_back(c);
+    if (controls.empty()) {
+        editor.window->BuildTraversalOrder();
+        for (YControl* c = editor.window->next; c != editor.window; c = c->next)
+            controls.push_back(c);
+    }
+    std::mt19937 random(7);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < 1000; ++i) {
+            YControl* c = controls[random() % controls.size()];
+            const int32_t x = static_cast<int32_t>(random() % 8), y = static_cast<int32_t>(random() % 4);
+            c->AddDirtyRect({x, y, x + 3, y + 2});
+        }
+        state.ResumeTiming();
+        editor.window->PropagateDirtyRects(nullptr);
+    }
+}
+BENCHMARK(BM_YWindowPaintPassOneAfterScatteredRequests)->Unit(benchmark::kMicrosecond);
+
+} // namespace
