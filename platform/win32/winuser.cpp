@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -180,8 +181,10 @@ struct Desktop
     Click lastClick;
     std::unordered_set<uintptr_t> drops; // live HDROPs
     std::unordered_map<int, Win32Presenting::PresenterFactory> factories;
-    Win32Presenting::SnapshotWriter snapshotWriter;
 };
+
+// Set at every load of the library: kept apart from the desktop, which only use brings.
+constinit std::atomic<Win32Presenting::SnapshotWriter> g_snapshotWriter{nullptr};
 
 Desktop& TheDesktop()
 {
@@ -1174,13 +1177,8 @@ void WriteSnapshot(HWND window)
     const char* path = std::getenv("YOMBREL_SNAPSHOT");
     if (path == nullptr || path[0] == 0)
         return;
-    Win32Presenting::SnapshotWriter writer;
-    {
-        Desktop& desktop = TheDesktop();
-        Guard guard(desktop.lock);
-        writer = desktop.snapshotWriter;
-    }
-    if (!writer) {
+    const Win32Presenting::SnapshotWriter writer = g_snapshotWriter.load();
+    if (writer == nullptr) {
         std::fprintf(stderr, "Snapshot: no PNG writer to write %s\n", path);
         return;
     }
@@ -2850,9 +2848,7 @@ BOOL Win32Presenting::ReleaseForeignWindow(HWND hostWindow)
 
 void Win32Presenting::SetSnapshotWriter(SnapshotWriter writer)
 {
-    Desktop& desktop = TheDesktop();
-    Guard guard(desktop.lock);
-    desktop.snapshotWriter = std::move(writer);
+    g_snapshotWriter.store(writer);
 }
 
 Win32Presenting::PumpResult Win32Presenting::PumpThreadMessages(UINT limit)

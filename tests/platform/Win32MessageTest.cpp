@@ -93,6 +93,20 @@ bool Readable(int fd, int timeout)
     return ::poll(&p, 1, timeout) == 1;
 }
 
+// What the snapshot writer was handed, and what it answers.
+std::vector<std::pair<std::string, std::vector<uint32_t>>> g_written;
+bool g_succeed = true;
+
+bool RecordSnapshot(const std::string& path, const Win32Presenting::Surface& s)
+{
+    std::vector<uint32_t> pixels;
+    for (LONG y = 0; y < s.height; ++y)
+        for (LONG x = 0; x < s.width; ++x)
+            pixels.push_back(s.pixels[y * s.stride / 4 + x] & 0xFFFFFFu);
+    g_written.emplace_back(path, pixels);
+    return g_succeed;
+}
+
 class Win32MessageTest : public ::testing::Test
 {
 protected:
@@ -723,16 +737,11 @@ TEST_F(Win32MessageTest, TakingAWindowOffAHostWindowWritesItsSnapshot)
     EXPECT_EQ(Win32Presenting::AdoptForeignWindow(static_cast<Win32Presenting::ForeignKind>(9), 1), nullptr);
     HWND editor = Make(WS_CHILD | WS_VISIBLE, 0, 0, 6, 4, host);
     Win32Presenting::PumpThreadMessages(100); // paints it red
-    std::vector<std::pair<std::string, std::vector<uint32_t>>> written;
-    bool succeed = true;
-    Win32Presenting::SetSnapshotWriter([&](const std::string& path, const Win32Presenting::Surface& s) {
-        std::vector<uint32_t> pixels;
-        for (LONG y = 0; y < s.height; ++y)
-            for (LONG x = 0; x < s.width; ++x)
-                pixels.push_back(s.pixels[y * s.stride / 4 + x] & 0xFFFFFFu);
-        written.emplace_back(path, pixels);
-        return succeed;
-    });
+    std::vector<std::pair<std::string, std::vector<uint32_t>>>& written = g_written;
+    written.clear();
+    bool& succeed = g_succeed;
+    succeed = true;
+    Win32Presenting::SetSnapshotWriter(&RecordSnapshot);
     ::setenv("YOMBREL_SNAPSHOT", "/tmp/editor.png", 1);
     SetParent(editor, nullptr);
     ASSERT_EQ(written.size(), 1u);
