@@ -82,8 +82,8 @@ BOOL ReleaseForeignWindow(HWND hostWindow);
 // When the environment variable YOMBREL_SNAPSHOT names a file, a window taken off a virtual
 // host window is written there as a PNG through this writer (the start-up installs one; the
 // layer links no image library). It answers false when the file could not be written, which
-// goes to standard error. An empty writer removes it.
-using SnapshotWriter = std::function<bool(const std::string& path, const Surface& surface)>;
+// goes to standard error. Null removes it.
+using SnapshotWriter = bool (*)(const std::string& path, const Surface& surface);
 void SetSnapshotWriter(SnapshotWriter writer);
 
 // What a host loop does on Windows, on the calling thread and never blocking: messages sent

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -173,15 +174,17 @@ struct Desktop
     RECT workArea{0, 0, ScreenWidth, ScreenHeight};
     // Input state, one for the desktop.
     POINT cursor{};
-    BYTE keys[256] = {};        // 0x80: down, 0x01: toggled
+    BYTE keys[256] = {};         // 0x80: down, 0x01: toggled
     BYTE pressedSince[256] = {}; // for GetAsyncKeyState's bit 0
     HCURSOR cursorShape = nullptr;
     HWND tracking = nullptr; // TME_LEAVE
     Click lastClick;
     std::unordered_set<uintptr_t> drops; // live HDROPs
     std::unordered_map<int, Win32Presenting::PresenterFactory> factories;
-    Win32Presenting::SnapshotWriter snapshotWriter;
 };
+
+// Set at every load of the library: kept apart from the desktop, which only use brings.
+constinit std::atomic<Win32Presenting::SnapshotWriter> g_snapshotWriter{nullptr};
 
 Desktop& TheDesktop()
 {
@@ -590,9 +593,8 @@ void ComposeTree(Desktop& desktop, GdiInternal::Table& table, GdiInternal::Bitma
     for (auto it = w.children.rbegin(); it != w.children.rend(); ++it) {
         const Window* child = Find(desktop, *it);
         if (Shown(*child))
-            ComposeTree(desktop, table, screen, *child, Offset(RECT{0, 0, child->width, child->height},
-                                                                  at.left + child->x, at.top + child->y),
-                        mine);
+            ComposeTree(desktop, table, screen, *child,
+                        Offset(RECT{0, 0, child->width, child->height}, at.left + child->x, at.top + child->y), mine);
     }
 }
 
@@ -608,7 +610,8 @@ void Compose(Desktop& desktop, RECT area, bool background)
     GdiInternal::Bitmap& screen = GdiInternal::Screen(table);
     if (background)
         for (LONG y = area.top; y < area.bottom; ++y)
-            std::memset(GdiInternal::RowOf(screen, y) + area.left * 4, 0, static_cast<size_t>(area.right - area.left) * 4);
+            std::memset(GdiInternal::RowOf(screen, y) + area.left * 4, 0,
+                        static_cast<size_t>(area.right - area.left) * 4);
     for (auto it = desktop.topLevel.rbegin(); it != desktop.topLevel.rend(); ++it) {
         const Window* w = Find(desktop, *it);
         if (Shown(*w) && w->presenter == nullptr)
@@ -1174,13 +1177,8 @@ void WriteSnapshot(HWND window)
     const char* path = std::getenv("YOMBREL_SNAPSHOT");
     if (path == nullptr || path[0] == 0)
         return;
-    Win32Presenting::SnapshotWriter writer;
-    {
-        Desktop& desktop = TheDesktop();
-        Guard guard(desktop.lock);
-        writer = desktop.snapshotWriter;
-    }
-    if (!writer) {
+    const Win32Presenting::SnapshotWriter writer = g_snapshotWriter.load();
+    if (writer == nullptr) {
         std::fprintf(stderr, "Snapshot: no PNG writer to write %s\n", path);
         return;
     }
@@ -1739,9 +1737,8 @@ bool InShape(const Window& w, POINT p)
 {
     if (!w.shaped)
         return true;
-    return std::any_of(w.shape.begin(), w.shape.end(), [&](const RECT& r) {
-        return p.x >= r.left && p.y >= r.top && p.x < r.right && p.y < r.bottom;
-    });
+    return std::any_of(w.shape.begin(), w.shape.end(),
+                       [&](const RECT& r) { return p.x >= r.left && p.y >= r.top && p.x < r.right && p.y < r.bottom; });
 }
 
 // The deepest visible window in the list under the point (screen coordinates); origin is the
@@ -2173,13 +2170,12 @@ WCHAR CharacterOf(UINT key, bool shift, bool control)
         WCHAR plain, shifted;
     };
     static constexpr Pair pairs[] = {
-        {VK_SPACE, u' ', u' '},        {VK_RETURN, u'\r', u'\r'},   {VK_BACK, 8, 8},
-        {VK_TAB, u'\t', u'\t'},        {VK_ESCAPE, 27, 27},         {VK_OEM_1, u';', u':'},
-        {VK_OEM_PLUS, u'=', u'+'},     {VK_OEM_COMMA, u',', u'<'},  {VK_OEM_MINUS, u'-', u'_'},
-        {VK_OEM_PERIOD, u'.', u'>'},   {VK_OEM_2, u'/', u'?'},      {VK_OEM_3, u'`', u'~'},
-        {VK_OEM_4, u'[', u'{'},        {VK_OEM_5, u'\\', u'|'},     {VK_OEM_6, u']', u'}'},
-        {VK_OEM_7, u'\'', u'"'},       {VK_MULTIPLY, u'*', u'*'},   {VK_ADD, u'+', u'+'},
-        {VK_SUBTRACT, u'-', u'-'},     {VK_DECIMAL, u'.', u'.'},    {VK_DIVIDE, u'/', u'/'},
+        {VK_SPACE, u' ', u' '},     {VK_RETURN, u'\r', u'\r'},   {VK_BACK, 8, 8},           {VK_TAB, u'\t', u'\t'},
+        {VK_ESCAPE, 27, 27},        {VK_OEM_1, u';', u':'},      {VK_OEM_PLUS, u'=', u'+'}, {VK_OEM_COMMA, u',', u'<'},
+        {VK_OEM_MINUS, u'-', u'_'}, {VK_OEM_PERIOD, u'.', u'>'}, {VK_OEM_2, u'/', u'?'},    {VK_OEM_3, u'`', u'~'},
+        {VK_OEM_4, u'[', u'{'},     {VK_OEM_5, u'\\', u'|'},     {VK_OEM_6, u']', u'}'},    {VK_OEM_7, u'\'', u'"'},
+        {VK_MULTIPLY, u'*', u'*'},  {VK_ADD, u'+', u'+'},        {VK_SUBTRACT, u'-', u'-'}, {VK_DECIMAL, u'.', u'.'},
+        {VK_DIVIDE, u'/', u'/'},
     };
     for (const Pair& p : pairs)
         if (p.key == key)
@@ -2260,8 +2256,9 @@ BOOL WINAPI KillTimer(HWND window, UINT_PTR id)
     if (w == nullptr)
         return FALSE;
     Queue* queue = FindQueue(desktop, w->thread);
-    const size_t removed =
-        queue == nullptr ? 0 : std::erase_if(queue->timers, [&](const Timer& t) { return t.window == window && t.id == id; });
+    const size_t removed = queue == nullptr ? 0 : std::erase_if(queue->timers, [&](const Timer& t) {
+        return t.window == window && t.id == id;
+    });
     if (removed == 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -2334,17 +2331,20 @@ BOOL WINAPI GetUpdateRect(HWND window, RECT* rectangle, BOOL)
 
 BOOL WINAPI UpdateWindow(HWND window)
 {
-    return OnOwner(window, [window] {
-        bool paint = false;
-        {
-            Desktop& desktop = TheDesktop();
-            Guard guard(desktop.lock);
-            const Window* w = Find(desktop, window);
-            paint = w != nullptr && !IsEmpty(w->update) && VisibleChain(desktop, w);
-        }
-        if (paint)
-            Send(window, WM_PAINT, 0, 0);
-    }) ? TRUE : FALSE;
+    return OnOwner(window,
+                   [window] {
+                       bool paint = false;
+                       {
+                           Desktop& desktop = TheDesktop();
+                           Guard guard(desktop.lock);
+                           const Window* w = Find(desktop, window);
+                           paint = w != nullptr && !IsEmpty(w->update) && VisibleChain(desktop, w);
+                       }
+                       if (paint)
+                           Send(window, WM_PAINT, 0, 0);
+                   })
+               ? TRUE
+               : FALSE;
 }
 
 HDC WINAPI BeginPaint(HWND window, LPPAINTSTRUCT paint)
@@ -2716,7 +2716,8 @@ void Win32Presenting::FeedWheel(POINT at, int delta)
         MovePointer(desktop, at);
     if (HWND target = MouseTarget(desktop, at)) {
         const WPARAM wParam = (MouseKeys(desktop) & 0xFFFFu) | (static_cast<WPARAM>(static_cast<WORD>(delta)) << 16);
-        PostInput(desktop, target, WM_MOUSEWHEEL, wParam, MAKELPARAM(static_cast<short>(at.x), static_cast<short>(at.y)));
+        PostInput(desktop, target, WM_MOUSEWHEEL, wParam,
+                  MAKELPARAM(static_cast<short>(at.x), static_cast<short>(at.y)));
     }
 }
 
@@ -2850,9 +2851,7 @@ BOOL Win32Presenting::ReleaseForeignWindow(HWND hostWindow)
 
 void Win32Presenting::SetSnapshotWriter(SnapshotWriter writer)
 {
-    Desktop& desktop = TheDesktop();
-    Guard guard(desktop.lock);
-    desktop.snapshotWriter = std::move(writer);
+    g_snapshotWriter.store(writer);
 }
 
 Win32Presenting::PumpResult Win32Presenting::PumpThreadMessages(UINT limit)

@@ -1,10 +1,10 @@
+#include "Win32TestMessages.h"
 #include "platform/win32/errors.h"
 #include "platform/win32/presenting.h"
 #include "platform/win32/shellapi.h"
 #include "platform/win32/synch.h"
 #include "platform/win32/testing.h"
 #include "platform/win32/winuser.h"
-#include "Win32TestMessages.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -91,6 +91,20 @@ bool Readable(int fd, int timeout)
 {
     pollfd p{fd, POLLIN, 0};
     return ::poll(&p, 1, timeout) == 1;
+}
+
+// What the snapshot writer was handed, and what it answers.
+std::vector<std::pair<std::string, std::vector<uint32_t>>> g_written;
+bool g_succeed = true;
+
+bool RecordSnapshot(const std::string& path, const Win32Presenting::Surface& s)
+{
+    std::vector<uint32_t> pixels;
+    for (LONG y = 0; y < s.height; ++y)
+        for (LONG x = 0; x < s.width; ++x)
+            pixels.push_back(s.pixels[y * s.stride / 4 + x] & 0xFFFFFFu);
+    g_written.emplace_back(path, pixels);
+    return g_succeed;
 }
 
 class Win32MessageTest : public ::testing::Test
@@ -362,7 +376,7 @@ TEST_F(Win32MessageTest, PaintingDrawsIntoTheSurfaceInsideThePaintRectangleAndPr
     EXPECT_EQ(s.width, 20);
     EXPECT_EQ(s.height, 10);
     EXPECT_EQ(s.stride, 80);
-    EXPECT_EQ(s.pixels[3 * 20 + 2] & 0xFFFFFFu, 0xFFu); // blue, green, red, spare byte
+    EXPECT_EQ(s.pixels[3 * 20 + 2] & 0xFFFFFFu, 0xFFu);     // blue, green, red, spare byte
     EXPECT_EQ(s.pixels[3 * 20 + 6] & 0xFFFFFFu, 0xFF0000u); // outside: as first painted
     EXPECT_EQ(s.pixels[5 * 20 + 3] & 0xFFFFFFu, 0xFF0000u);
     ASSERT_EQ(g_seen.size(), 1u);
@@ -496,8 +510,8 @@ TEST_F(Win32MessageTest, WaitsServeThePresentersDescriptorAndWakeWhenTheTestCloc
     std::promise<void> armed;
     UINT got = 0;
     std::thread waiter([&] {
-        HWND theirs = CreateWindowExW(0, u"PlainWindow", u"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, Instance,
-                                      nullptr);
+        HWND theirs =
+            CreateWindowExW(0, u"PlainWindow", u"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, Instance, nullptr);
         SetTimer(theirs, 1, 100, nullptr);
         armed.set_value();
         MSG message{};
@@ -521,8 +535,8 @@ TEST_F(Win32MessageTest, SendingFromAnotherThreadRunsOnTheOwnerWhileTheCallerWai
     LRESULT answer = 0;
     std::vector<DWORD> ranOn;
     std::thread worker([&] {
-        HWND theirs = CreateWindowExW(0, u"PlainWindow", u"abc", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, Instance,
-                                      nullptr);
+        HWND theirs =
+            CreateWindowExW(0, u"PlainWindow", u"abc", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, Instance, nullptr);
         made.set_value(theirs);
         answer = SendMessageW(w, WM_USER + 9, 3, 4);
         const int wake = Win32Presenting::GetQueueWakeHandle(GetCurrentThreadId());
@@ -566,11 +580,13 @@ TEST_F(Win32MessageTest, MouseInputCarriesSignedClientCoordinatesFlagsAndDoubleC
     FeedButton(POINT{212, 118}, VK_LBUTTON, false);
     FeedButton(POINT{212, 118}, VK_LBUTTON, true); // a third press starts over
     PumpThreadMessages(100);
-    std::vector<Message> expected{
-        {w, WM_MOUSEMOVE, 0, MAKELPARAM(10, 20)},          {w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 20)},
-        {w, WM_LBUTTONUP, 0, MAKELPARAM(10, 20)},          {w, WM_MOUSEMOVE, 0, MAKELPARAM(12, 18)},
-        {w, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(12, 18)}, {w, WM_LBUTTONUP, 0, MAKELPARAM(12, 18)},
-        {w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(12, 18)}};
+    std::vector<Message> expected{{w, WM_MOUSEMOVE, 0, MAKELPARAM(10, 20)},
+                                  {w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 20)},
+                                  {w, WM_LBUTTONUP, 0, MAKELPARAM(10, 20)},
+                                  {w, WM_MOUSEMOVE, 0, MAKELPARAM(12, 18)},
+                                  {w, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(12, 18)},
+                                  {w, WM_LBUTTONUP, 0, MAKELPARAM(12, 18)},
+                                  {w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(12, 18)}};
     EXPECT_EQ(g_log, expected);
     FeedButton(POINT{212, 118}, VK_LBUTTON, false);
 
@@ -679,10 +695,9 @@ TEST_F(Win32MessageTest, KeysGoToTheFocusWindowAndTranslateToCharactersWithShift
         seen.emplace_back(m.message, m.wParam);
     }
     const std::vector<std::pair<UINT, WPARAM>> expected{
-        {WM_KEYDOWN, 'A'},       {WM_CHAR, 'a'},        {WM_KEYUP, 'A'},          {WM_KEYDOWN, VK_SHIFT},
-        {WM_KEYDOWN, '1'},       {WM_CHAR, '!'},        {WM_KEYUP, '1'},          {WM_KEYUP, VK_SHIFT},
-        {WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYDOWN, 'F'}, {WM_SYSCHAR, 'f'},        {WM_SYSKEYUP, 'F'},
-        {WM_SYSKEYUP, VK_MENU},  {WM_CHAR, 0xE9}};
+        {WM_KEYDOWN, 'A'}, {WM_CHAR, 'a'},     {WM_KEYUP, 'A'},        {WM_KEYDOWN, VK_SHIFT},   {WM_KEYDOWN, '1'},
+        {WM_CHAR, '!'},    {WM_KEYUP, '1'},    {WM_KEYUP, VK_SHIFT},   {WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYDOWN, 'F'},
+        {WM_SYSCHAR, 'f'}, {WM_SYSKEYUP, 'F'}, {WM_SYSKEYUP, VK_MENU}, {WM_CHAR, 0xE9}};
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(GetAsyncKeyState(VK_SHIFT), 0);
     EXPECT_EQ(GetKeyState(VK_SHIFT) & 0x8000, 0);
@@ -723,16 +738,11 @@ TEST_F(Win32MessageTest, TakingAWindowOffAHostWindowWritesItsSnapshot)
     EXPECT_EQ(Win32Presenting::AdoptForeignWindow(static_cast<Win32Presenting::ForeignKind>(9), 1), nullptr);
     HWND editor = Make(WS_CHILD | WS_VISIBLE, 0, 0, 6, 4, host);
     Win32Presenting::PumpThreadMessages(100); // paints it red
-    std::vector<std::pair<std::string, std::vector<uint32_t>>> written;
-    bool succeed = true;
-    Win32Presenting::SetSnapshotWriter([&](const std::string& path, const Win32Presenting::Surface& s) {
-        std::vector<uint32_t> pixels;
-        for (LONG y = 0; y < s.height; ++y)
-            for (LONG x = 0; x < s.width; ++x)
-                pixels.push_back(s.pixels[y * s.stride / 4 + x] & 0xFFFFFFu);
-        written.emplace_back(path, pixels);
-        return succeed;
-    });
+    std::vector<std::pair<std::string, std::vector<uint32_t>>>& written = g_written;
+    written.clear();
+    bool& succeed = g_succeed;
+    succeed = true;
+    Win32Presenting::SetSnapshotWriter(&RecordSnapshot);
     ::setenv("YOMBREL_SNAPSHOT", "/tmp/editor.png", 1);
     SetParent(editor, nullptr);
     ASSERT_EQ(written.size(), 1u);
