@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+class YBitmap;
 class YControl;
 class YDrawer;
 class YWindows;
@@ -96,6 +97,8 @@ public:
     virtual void UpdateNow(YControl* control) = 0;
     // The window's drawer, clipped to its whole drawing area.
     virtual YDrawer* GetWindowDrawer(YControl* window) = 0;
+    // Repaints the window at once and copies its back buffer, opaque, into the bitmap.
+    virtual bool CopyWindowToBitmap(YControl* window, YBitmap* target) = 0;
     // Set: captures the mouse for the window; clear: releases the capture.
     virtual void SetCapture(YControl* window, bool flag) = 0;
     // Screen coordinates.

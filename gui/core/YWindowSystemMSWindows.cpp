@@ -510,6 +510,17 @@ YDrawer* YWindowSystemMSWindows::GetWindowDrawer(YControl* window)
     return descriptor;
 }
 
+bool YWindowSystemMSWindows::CopyWindowToBitmap(YControl* window, YBitmap* target)
+{
+    window->InvalidateControl();
+    window->UpdateWindowNow();
+    target->Free();
+    if (const YMSWindowsWindowDescriptor* descriptor = GetDescriptor(window))
+        target->CopyFrom(descriptor->backBuffer);
+    target->SetAlpha(255);
+    return true;
+}
+
 void YWindowSystemMSWindows::SetCapture(YControl* window, bool flag)
 {
     CountedOperation counted(this);

@@ -94,6 +94,7 @@ public:
     void InvalidateNative(YControl* control, const RECT& rectangle, uint8_t now) override;
     void UpdateNow(YControl* control) override;
     YDrawer* GetWindowDrawer(YControl* window) override;
+    bool CopyWindowToBitmap(YControl* window, YBitmap* target) override;
     void SetCapture(YControl* window, bool flag) override;
     void GetCursorPos(YVector2DT<int32_t>& point) override;
     void GetCursorPosInWindow(YControl* window, YVector2DT<int32_t>& point) override;

@@ -378,6 +378,12 @@ public:
         BackBuffer(window);
         return natives.at(window).drawer.get();
     }
+    bool CopyWindowToBitmap(YControl* window, YBitmap* target) override
+    {
+        target->CopyFrom(BackBuffer(window));
+        target->SetAlpha(255);
+        return true;
+    }
     void SetCapture(YControl*, bool flag) override { calls.push_back(flag ? "capture" : "release capture"); }
     void GetCursorPos(YVector2DT<int32_t>& point) override { point = cursor; }
     void GetCursorPosInWindow(YControl* window, YVector2DT<int32_t>& point) override

@@ -242,6 +242,16 @@ TEST_F(YWindowProcTest, ShowFromAWorkerWaitsForTheGuiThreadAndHideHoldsBackClick
     EXPECT_TRUE(system->IsVisible(window));
 }
 
+TEST_F(YWindowProcTest, CopyWindowToBitmapRepaintsAtOnceAndCopiesTheBackBufferOpaque)
+{
+    gui.style->SetColour(window, 0x00ABCDEFu);
+    YBitmap copy;
+    EXPECT_TRUE(system->CopyWindowToBitmap(window, &copy));
+    ASSERT_EQ(copy.GetWidth(), 40);
+    ASSERT_EQ(copy.GetHeight(), 30);
+    EXPECT_EQ(copy.PixelAt(39, 29).GetValue(), 0xFFABCDEFu);
+}
+
 TEST_F(YWindowProcTest, DrawingTheSameDragFrameTwiceLeavesTheScreenUnchanged)
 {
     const Win32Testing::GdiScreenView screen = Win32Testing::GdiScreen();
