@@ -1425,19 +1425,15 @@ void YControl::SetWindowBounds(const YRectangle& rectangle)
 
 void YControl::MaximizeWindow()
 {
-    auto guard = LockExclusive();
-    YControl* window = topWindow;
-    if (!window->resizableX && !window->resizableY)
-        return;
-    if (YWindowSystem* system = GetWindowSystem()) {
-        system->SetCapture(window, false);
-        system->Maximize(window);
-    }
-    window->resizeEdges = 0;
-    window->moving = 0;
+    ChangeWindowState(&YWindowSystem::Maximize);
 }
 
 void YControl::RestoreWindow()
+{
+    ChangeWindowState(&YWindowSystem::Restore);
+}
+
+void YControl::ChangeWindowState(void (YWindowSystem::*change)(YControl*))
 {
     auto guard = LockExclusive();
     YControl* window = topWindow;
@@ -1445,8 +1441,9 @@ void YControl::RestoreWindow()
         return;
     if (YWindowSystem* system = GetWindowSystem()) {
         system->SetCapture(window, false);
-        system->Restore(window);
+        (system->*change)(window);
     }
+    // A running drag ends with the change.
     window->resizeEdges = 0;
     window->moving = 0;
 }

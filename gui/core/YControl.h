@@ -480,6 +480,8 @@ private:
     // The first visible child whose rectangle in this control holds the point.
     YControl* VisibleChildAt(int32_t px, int32_t py) const;
     void LinkCaptureChain(YControl* child);
+    // Maximise or restore: only a resizable window; the capture is released first.
+    void ChangeWindowState(void (YWindowSystem::*change)(YControl*));
     void UnlinkCaptureChain();
     // Removes every pointer that this control's tree and window keep to it.
     void Unlink();
