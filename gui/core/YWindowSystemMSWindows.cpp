@@ -13,6 +13,7 @@
 #include "platform/win32/shellapi.h"
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -675,6 +676,23 @@ LRESULT YWindowSystemMSWindows::WndProcMouse(WPARAM wParam, LPARAM lParam, YCont
 
 namespace {
 
+// Whether the window under the cursor is a mixer (its title says so, in any case): a modal
+// window that closes when deactivated stays open while the user adjusts one.
+bool MixerUnderCursor(YWindowSystemMSWindows* system)
+{
+    YVector2DT<int32_t> cursor;
+    system->GetCursorPos(cursor);
+    HWND under = WindowFromPoint(POINT{cursor.x, cursor.y});
+    if (under == nullptr)
+        return false;
+    WCHAR title[257] = {};
+    const int length = GetWindowTextW(under, title, 257);
+    std::u16string lower;
+    for (int i = 0; i < length; ++i)
+        lower += (title[i] >= u'A' && title[i] <= u'Z') ? static_cast<char16_t>(title[i] + 32) : title[i];
+    return lower.find(u"mixer") != std::u16string::npos;
+}
+
 // A key or character message as an event; DefWindowProcW gets what nobody handled.
 LRESULT KeyMessage(YWindowSystemMSWindows* system, YControl* control, HWND window, UINT message, WPARAM wParam,
                    LPARAM lParam, int32_t type, const char* context)
@@ -766,6 +784,22 @@ LRESULT CALLBACK YWindowSystemMSWindows::WindowProc(HWND window, UINT message, W
                 control->DispatchEvent(&activation);
             }
             break;
+        case WM_KILLFOCUS: {
+            // The window taking the focus counts only when it is one of this instance's.
+            auto* taking = reinterpret_cast<HWND>(wParam);
+            const auto* gaining = reinterpret_cast<const YControl*>(GetWindowLongPtrW(taking, GWLP_USERDATA));
+            const bool ours = gaining != nullptr && windows->IsRegisteredWindow(gaining);
+            if (control->modal && control->closeWhenDeactivated && MixerUnderCursor(system)) {
+                control->ActivateWindow();
+                break;
+            }
+            YSystemEvent activation;
+            activation.type = YSystemEvent::Activation;
+            activation.active = 0;
+            activation.otherWindow = ours ? static_cast<uint32_t>(reinterpret_cast<uintptr_t>(taking)) : 0;
+            control->DispatchEvent(&activation);
+            break;
+        }
         case WM_CLOSE:
             // A modal window's loop ends with its result unchanged.
             if (control->modal)

@@ -107,3 +107,11 @@ int32_t YWindows::YForceExecuteEventsThread::Run()
     }
     return 0;
 }
+
+bool YWindows::IsRegisteredWindow(const YControl* control) const
+{
+    for (const YControl* window : windows)
+        if (window == control)
+            return true;
+    return false;
+}

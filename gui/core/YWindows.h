@@ -56,6 +56,7 @@ public:
     HMODULE libraryHandle = nullptr;
     // The standard cursor every control shows while set; -1 for none.
     int32_t forcedCursor = -1;
+    bool IsRegisteredWindow(const YControl* control) const;
     // Any thread: the force-execute thread wakes the GUI thread soon.
     void RequestEventProcessing() { forceThread.force.store(1); }
     // GUI thread, after each change of the window list: the handle WakeGuiThread posts to.

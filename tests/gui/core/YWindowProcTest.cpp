@@ -173,6 +173,17 @@ TEST_F(YWindowProcTest, MouseMessagesCarrySignedClientPointsAndKeysGoThroughTheD
     EXPECT_EQ(gui.windows->hideTime.load(), 0u);
 }
 
+TEST_F(YWindowProcTest, FocusChangesSetAndClearTheActiveFlag)
+{
+    SendMessageW(handle, WM_SETFOCUS, 0, 0);
+    EXPECT_TRUE(window->active);
+    SendMessageW(handle, WM_KILLFOCUS, 0, 0);
+    EXPECT_FALSE(window->active);
+    ASSERT_EQ(window->events.size(), 2u);
+    EXPECT_EQ(window->events[1].type, YSystemEvent::Activation);
+    EXPECT_EQ(window->events[1].active, 0);
+}
+
 TEST_F(YWindowProcTest, SizingKeepsTheWidthBetweenTheMinimalAndTheMaximalTrackWidthPlusOne)
 {
     window->minimalWidth = 100;
