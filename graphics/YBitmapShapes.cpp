@@ -3,6 +3,7 @@
 // square roots are taken in double precision and kept as floats where the coverage depends
 // on it.
 #include "graphics/YBitmap.h"
+#include "graphics/YRoundCoverage.h"
 
 #include <cmath>
 
@@ -81,22 +82,6 @@ void DrawArcs(YBitmap& bitmap, const YRectangle& clip, int64_t xl, int64_t xr, i
     rows(v, step.g, step.f);
     if (step.f != 255)
         columns(v, step.g - 1, 255 - step.f);
-}
-
-// The disc's coverage of the pixel at offset (i, d) from the centre of a disc of radius rf.
-template <YColorOp Op>
-inline int32_t DiscCoverage(float rf, int64_t i, int64_t d)
-{
-    if constexpr (Op == YColorOp::AddAndOverflow) {
-        return 255; // adds the colour whatever the coverage
-    } else {
-        const double di = static_cast<double>(i);
-        const double dd = static_cast<double>(d);
-        const float root = static_cast<float>(std::sqrt(di * di + dd * dd));
-        const float e = static_cast<float>(static_cast<double>(rf) - static_cast<double>(root));
-        const double t = std::clamp(static_cast<double>(e) + 1.0, 0.0, 1.0);
-        return static_cast<int32_t>(t * 255.0);
-    }
 }
 
 } // namespace
@@ -197,15 +182,15 @@ void YBitmap::FillCircle(const YVector2DT<int32_t>& centre, int32_t radius, YCol
         auto pixel = [&](int64_t i) -> YColor& { return pixels[rowStart + i]; };
         if ((d == firstRow && firstRow < 0) || d == lastRow) {
             for (int64_t i = lo; i <= hi; ++i)
-                SolidPixel<Op>(pixel(i), colour, DiscCoverage<Op>(rf, i, d));
+                SolidPixel<Op>(pixel(i), colour, YRoundCoverage<Op>(rf, i, d));
             continue;
         }
         if (lo <= hi)
-            SolidPixel<Op>(pixel(lo), colour, DiscCoverage<Op>(rf, lo, d));
+            SolidPixel<Op>(pixel(lo), colour, YRoundCoverage<Op>(rf, lo, d));
         for (int64_t i = lo + 1; i <= hi - 1; ++i)
             SolidPixel<Op>(pixel(i), colour, 255);
         if (lo < hi)
-            SolidPixel<Op>(pixel(hi), colour, DiscCoverage<Op>(rf, hi, d));
+            SolidPixel<Op>(pixel(hi), colour, YRoundCoverage<Op>(rf, hi, d));
     }
 }
 

@@ -4,8 +4,10 @@
 // and positions are truncated toward zero. Destination coordinates are held in 64 bits so
 // that no clipping step can overflow.
 #include "graphics/YBitmap.h"
+#include "graphics/YPixelRows.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -38,6 +40,54 @@ float Inverse(float step)
 bool Finite(float a, float b, float c)
 {
     return std::isfinite(a) && std::isfinite(b) && std::isfinite(c);
+}
+
+// Every row samples the same columns: their positions L + i dx are computed once per call.
+std::vector<YBitmap::SamplePoint> Columns(float sl, float sx, int64_t count, int32_t width)
+{
+    std::vector<YBitmap::SamplePoint> columns(static_cast<size_t>(count));
+    for (int64_t i = 0; i < count; ++i)
+        columns[static_cast<size_t>(i)] = YBitmap::SamplePosition(
+            Single(static_cast<double>(sl) + static_cast<double>(sx) * static_cast<double>(i)), width);
+    return columns;
+}
+
+// One destination row: its samples first (SampleAt's arithmetic, with the source row pair and
+// its weight fixed for the row), then the pixel operation over the whole run.
+template <YColorOp Op>
+void SampleRow(YColor* row, std::vector<YColor>& samples, const YBitmap& source,
+               const std::vector<YBitmap::SamplePoint>& columns, YBitmap::SamplePoint y, int32_t g)
+{
+    const size_t n = columns.size();
+    if (source.GetWidth() >= 2 && source.GetHeight() >= 2) {
+        const __m128i zero = _mm_setzero_si128();
+        const YColor* top = &source.PixelAt(0, y.index);
+        const YColor* bottom = top + source.GetWidth();
+        auto weights = [](int32_t f) {
+            return _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(255 - f)),
+                                      _mm_set1_epi16(static_cast<short>(f)));
+        };
+        auto pairMix = [](__m128i pair, __m128i w) {
+            const __m128i product = _mm_mullo_epi16(pair, w);
+            return _mm_srli_epi16(_mm_add_epi16(product, _mm_srli_si128(product, 8)), 8);
+        };
+        const __m128i wy = weights(y.weight);
+        for (size_t i = 0; i < n; ++i) {
+            const YBitmap::SamplePoint x = columns[i];
+            const __m128i upper =
+                _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + x.index)), zero);
+            const __m128i lower =
+                _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom + x.index)), zero);
+            const __m128i wx = weights(x.weight);
+            const __m128i rows = _mm_unpacklo_epi64(pairMix(upper, wx), pairMix(lower, wx));
+            const __m128i mixed = pairMix(rows, wy);
+            samples[i] = YColor::FromValue(static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(mixed, zero))));
+        }
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            samples[i] = source.SampleAt(columns[i], y);
+    }
+    YPixelRows::SourceRow<Op>(row, samples.data(), static_cast<int64_t>(n), g);
 }
 
 } // namespace
@@ -92,14 +142,13 @@ void YBitmap::StretchBlt(int32_t left, int32_t top, int32_t right, int32_t botto
     db = std::min<int64_t>(db, clip.bottom);
     if (dr < dl || db < dt || sl >= static_cast<float>(sw) || st >= static_cast<float>(sh))
         return;
+    const std::vector<SamplePoint> columns = Columns(sl, sx, dr - dl + 1, sw);
+    std::vector<YColor> samples(columns.size());
     const int32_t g = colour.alpha;
     for (int64_t j = 0; dt + j <= db; ++j) {
         const float v = Single(static_cast<double>(sy) * static_cast<double>(j) + static_cast<double>(st));
-        YColor* row = &PixelAt(0, static_cast<int32_t>(dt + j));
-        for (int64_t i = 0; dl + i <= dr; ++i) {
-            const float u = Single(static_cast<double>(sl) + static_cast<double>(sx) * static_cast<double>(i));
-            SourcePixel<Op>(row[dl + i], source->SampleBilinear(u, v), g);
-        }
+        SampleRow<Op>(&PixelAt(static_cast<int32_t>(dl), static_cast<int32_t>(dt + j)), samples, *source, columns,
+                      SamplePosition(v, sh), g);
     }
 }
 
@@ -145,14 +194,13 @@ void YBitmap::StretchBltH(int32_t left, int32_t top, int32_t right, int32_t bott
     const int64_t period = std::min<int64_t>(sb, source->height_ - 1) - st + 1;
     if (period < 1)
         return;
+    const std::vector<SamplePoint> columns = Columns(sl, sx, dr - dl + 1, sw);
+    std::vector<YColor> samples(columns.size());
     const int32_t g = colour.alpha;
     for (int64_t y = dt; y <= db; ++y) {
         const float v = static_cast<float>((y - t0) % period + st);
-        YColor* row = &PixelAt(0, static_cast<int32_t>(y));
-        for (int64_t i = 0; dl + i <= dr; ++i) {
-            const float u = Single(static_cast<double>(sl) + static_cast<double>(sx) * static_cast<double>(i));
-            SourcePixel<Op>(row[dl + i], source->SampleBilinear(u, v), g);
-        }
+        SampleRow<Op>(&PixelAt(static_cast<int32_t>(dl), static_cast<int32_t>(y)), samples, *source, columns,
+                      SamplePosition(v, source->height_), g);
     }
 }
 
@@ -197,14 +245,16 @@ void YBitmap::StretchBltV(int32_t left, int32_t top, int32_t right, int32_t bott
     const int64_t period = std::min<int64_t>(sr, source->width_ - 1) - sl + 1;
     if (period < 1)
         return;
+    std::vector<SamplePoint> columns(static_cast<size_t>(dr - dl + 1));
+    for (int64_t x = dl; x <= dr; ++x)
+        columns[static_cast<size_t>(x - dl)] =
+            SamplePosition(static_cast<float>((x - l0) % period + sl), source->width_);
+    std::vector<YColor> samples(columns.size());
     const int32_t g = colour.alpha;
     for (int64_t j = 0; dt + j <= db; ++j) {
         const float v = Single(static_cast<double>(st) + static_cast<double>(sy) * static_cast<double>(j));
-        YColor* row = &PixelAt(0, static_cast<int32_t>(dt + j));
-        for (int64_t x = dl; x <= dr; ++x) {
-            const float u = static_cast<float>((x - l0) % period + sl);
-            SourcePixel<Op>(row[x], source->SampleBilinear(u, v), g);
-        }
+        SampleRow<Op>(&PixelAt(static_cast<int32_t>(dl), static_cast<int32_t>(dt + j)), samples, *source, columns,
+                      SamplePosition(v, sh), g);
     }
 }
 

@@ -83,7 +83,7 @@ int32_t YDrawer::GetMetric(int32_t index)
 
 int32_t YDrawer::GetStateAlpha()
 {
-    return target_ ? target_->GetStateAlpha() : 0;
+    return target_ ? target_->GetStateAlpha() : 255;
 }
 
 int32_t YDrawer::ScaleX(int32_t size)
@@ -343,6 +343,15 @@ void YDrawer::PolyLine(const YArray<YVector2DT<int32_t>>& points, YColor colour,
 void YDrawer::FillPolygon(const YArray<YVector2DT<int32_t>>& points, YColor colour, YColorOp op)
 {
     ForwardPoints(&YDrawer::FillPolygon, points, colour, op);
+}
+
+void YDrawer::DrawSelectionRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t index)
+{
+    const YRectangle frame{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+    const YColor colour = GetStateColor(index);
+    const uint8_t faint = static_cast<uint8_t>(((colour.alpha + 1) * 50) >> 8);
+    FillRectangle(frame, YColor(colour.blue, colour.green, colour.red, faint), YColorOp::Alphablend);
+    Rectangle(frame, YColor(colour.blue, colour.green, colour.red, 255), YColorOp::Alphablend);
 }
 
 YColor YDrawer::GetPixel(const YVector2DT<int32_t>& point)

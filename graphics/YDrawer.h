@@ -16,6 +16,7 @@
 class YAlphaMask;
 class YBitmap;
 class YFont;
+enum class YBitmapFill : uint8_t;
 
 class YDrawer : public YObject
 {
@@ -43,7 +44,7 @@ public:
     virtual YColor GetStateColor(int32_t index);
     // A style metric by index.
     virtual int32_t GetMetric(int32_t index);
-    // The alpha of the drawn state: metric 10 (enabled) or 11 (disabled).
+    // The alpha of the drawn state: metric 10 (enabled) or 11 (disabled); 255 without a style.
     virtual int32_t GetStateAlpha();
     virtual int32_t ScaleX(int32_t size);
     virtual int32_t ScaleY(int32_t size);
@@ -86,6 +87,25 @@ public:
     virtual void FillPolygon(const YArray<YVector2DT<int32_t>>& points, YColor colour, YColorOp op);
     virtual YColor GetPixel(const YVector2DT<int32_t>& point);
     virtual void SetPixel(const YVector2DT<int32_t>& point, YColor colour);
+
+    // The selection frame between two corners in any order: a faint fill of the state colour of
+    // the index and its opaque outline, both blended.
+    void DrawSelectionRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t index);
+
+    // The source rectangle into the destination: stretched (Stretch), repeated along x and
+    // stretched along y (HPattern), the other way round (VPattern) or repeated (Pattern). A
+    // layout outside these throws YException; an empty bitmap draws nothing.
+    void DrawBitmapPart(const YRectangle& destination, YBitmap* bitmap, const YRectangle& sourceRectangle,
+                        YBitmapFill layout, int32_t alpha, YColorOp op);
+    // A nine-part texture: corners of borderWidth x borderHeight copied as they are, the edges
+    // and the centre drawn by their layouts.
+    void DrawNinePart(const YRectangle& destination, YBitmap* bitmap, const YRectangle& sourceRectangle,
+                      int32_t borderWidth, int32_t borderHeight, YBitmapFill centreLayout,
+                      YBitmapFill topBottomLayout, YBitmapFill leftRightLayout, int32_t alpha, YColorOp op);
+    // Two mirrored gradients that reach the second colour in the middle: split between rows
+    // for mode 2, else between columns, both halves in that mode.
+    void FillRectangleSplitGradient(int32_t left, int32_t top, int32_t right, int32_t bottom, YColor first,
+                                    YColor second, int32_t mode, YColorOp op);
 
     YDrawer* GetTarget() const { return target_; }
     int32_t GetOriginX() const { return originX_; }

@@ -35,6 +35,8 @@ public:
     int32_t GetHeight() const override { return bitmap.GetHeight(); }
     YRectangle GetClipRectangle() const override { return bitmap.GetClipRectangle(); }
     void SetClipRectangle(const YRectangle& r) override { bitmap.SetClipRectangle(r); }
+    int32_t GetMetric(int32_t index) override { return index * 2; }
+    int32_t GetStateAlpha() override { return 77; }
     void BitBlt(YRectangle d, YBitmap* source, int32_t sx, int32_t sy, int32_t alpha, YColorOp op) override
     {
         calls.push_back({"BitBlt", d, {sx, sy, sx, sy}, alpha, op});
@@ -265,6 +267,14 @@ TEST(YDrawerTest, DrawBitmapAlignedKeepsTheAspectRatio)
     }
 }
 
+TEST(YDrawerTest, AViewForwardsTheStyleMetrics)
+{
+    TestDrawer target;
+    YDrawer view(&target, 5, 5);
+    EXPECT_EQ(view.GetMetric(10), 20);
+    EXPECT_EQ(view.GetStateAlpha(), 77);
+}
+
 TEST(YDrawerTest, AViewWithoutTargetDrawsNothingAndAnswersNeutrally)
 {
     YDrawer view(nullptr, 10, 20);
@@ -272,6 +282,8 @@ TEST(YDrawerTest, AViewWithoutTargetDrawsNothingAndAnswersNeutrally)
     EXPECT_EQ(view.GetWidth(), 0);
     EXPECT_EQ(view.GetStdFont(-1), nullptr);
     EXPECT_EQ(view.ScaleX(12), 12);
+    EXPECT_EQ(view.GetMetric(10), 0);
+    EXPECT_EQ(view.GetStateAlpha(), 255);
     EXPECT_EQ(view.GetPixel(YVector2DT<int32_t>{1, 1}), YColor(0, 0, 0, 255));
     EXPECT_EQ(Text(view.GetClipRectangle()), "(0, 0, -1, -1)");
     view.BitBlt(YRectangle{0, 0, 3, 3}, &source.bitmap, 0, 0, 255, YColorOp::Copy);
