@@ -63,6 +63,22 @@ private:
     const YGDIObject& object_;
 };
 
+// The destination cut to the clip rectangle at whole tiles along the axes that repeat, so
+// that GDI lays only the visible tiles or bands and each keeps its phase.
+YRectangle VisibleTiles(const YRectangle& d, const YRectangle& clip, const YRectangle& tile, YWin32DC::Tiling tiling)
+{
+    YRectangle cut = d;
+    if (tiling != YWin32DC::Tiling::VerticalBands) {
+        cut.left = Narrow(YFirstTileAt(d.left, clip.left, int64_t{tile.right} - tile.left + 1));
+        cut.right = std::min(d.right, clip.right);
+    }
+    if (tiling != YWin32DC::Tiling::HorizontalBands) {
+        cut.top = Narrow(YFirstTileAt(d.top, clip.top, int64_t{tile.bottom} - tile.top + 1));
+        cut.bottom = std::min(d.bottom, clip.bottom);
+    }
+    return cut;
+}
+
 // GDI's blend from the source's premultiplied copy, constant and per-pixel alpha.
 void AlphaBlendFrom(YBitmap& target, const YRectangle& destination, YBitmap& source, const YRectangle& from,
                     int32_t alpha, YWin32DC::Tiling tiling, bool tiled)
@@ -73,12 +89,15 @@ void AlphaBlendFrom(YBitmap& target, const YRectangle& destination, YBitmap& sou
     Deselection toBack(to, surface);
     YWin32DC fromDC = premultiplied.CreateDC();
     Deselection fromBack(fromDC, premultiplied);
-    if (tiled)
-        to.AlphaBlendTiled(destination.left, destination.top, destination.right, destination.bottom, fromDC,
-                           from.left, from.top, from.right, from.bottom, alpha, true, tiling);
-    else
+    if (tiled) {
+        const YRectangle cut = VisibleTiles(destination, target.GetClipRectangle(), from, tiling);
+        if (!Inverted(cut))
+            to.AlphaBlendTiled(cut.left, cut.top, cut.right, cut.bottom, fromDC, from.left, from.top, from.right,
+                               from.bottom, alpha, true, tiling);
+    } else {
         to.AlphaBlend(destination.left, destination.top, destination.right, destination.bottom, fromDC, from.left,
                       from.top, from.right, from.bottom, alpha, true);
+    }
 }
 
 // A shape drawn by GDI into the target's DIB section with a one-pixel pen of the colour and a

@@ -269,10 +269,12 @@ YGlyph* YFont::GetGlyph(uint16_t character)
 
 int32_t YFont::GetTextWidth(const YString& text)
 {
-    int32_t width = 0;
+    // Straight from the text's units: this runs for every label on every repaint.
+    const YTextSource source(text, this);
     const int32_t length = text.GetLength();
+    int32_t width = 0;
     for (int32_t i = 0; i < length; ++i)
-        width += GetGlyph(text.GetAt(i))->advanceX + spaceBetweenChars;
+        width += GetGlyph(source.At(i))->advanceX + spaceBetweenChars;
     return width;
 }
 

@@ -74,4 +74,28 @@ inline void SolidRow(YColor* d, int64_t n, const YColor& colour)
         YBitmap::SolidPixel<Op>(d[i], colour, 255);
 }
 
+// Blends pixels with one colour at per-pixel coverages: SolidPixel<Alphablend>'s arithmetic
+// on one pixel in 16-bit lanes, which beats three byte-wise channel blends.
+class SolidBlend
+{
+public:
+    explicit SolidBlend(const YColor& colour)
+        : colour_(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(colour.GetValue())), _mm_setzero_si128())),
+          alpha_(colour.alpha + 1)
+    {}
+
+    void operator()(YColor& d, int32_t coverage) const
+    {
+        const int32_t a = (alpha_ * coverage) >> 8;
+        const __m128i dv = _mm_cvtsi32_si128(static_cast<int>(d.GetValue()));
+        const __m128i blended = BlendPair(colour_, _mm_unpacklo_epi8(dv, _mm_setzero_si128()),
+                                          _mm_set1_epi16(static_cast<short>(a)));
+        d = YColor::FromValue(static_cast<uint32_t>(_mm_cvtsi128_si32(KeepAlpha(_mm_packus_epi16(blended, blended), dv))));
+    }
+
+private:
+    __m128i colour_;
+    int32_t alpha_;
+};
+
 } // namespace YPixelRows

@@ -26,7 +26,8 @@ constexpr uint8_t SingleLine = 16;
 class YTextSource
 {
 public:
-    YTextSource(const YString& content, YFont* contentFont) : text(content), font(contentFont), wide_(text.WideData())
+    YTextSource(const YString& content, YFont* contentFont)
+        : text(content), font(contentFont), wide_(text.WideData()), narrow_(text.LiteralData())
     {}
     YTextSource(const YTextSource&) = delete;
     YTextSource& operator=(const YTextSource&) = delete;
@@ -35,15 +36,22 @@ public:
     bool AtEnd() const { return position >= text.GetLength(); }
     // The character at the position, which moves on by one.
     char16_t Read() { return At(position++); }
-    char16_t At(int32_t index) const { return wide_ ? wide_[index] : text.GetAt(index); }
+    char16_t At(int32_t index) const
+    {
+        // A literal's bytes widen by sign extension, as YString::GetAt reads them.
+        return wide_ ? wide_[index]
+                     : static_cast<char16_t>(static_cast<int16_t>(static_cast<signed char>(narrow_[index])));
+    }
 
     YString text;
     YFont* font;
     int32_t position = 0;
 
 private:
-    // The text's own units when it has them: the layout reads each character several times.
+    // The text's units, or the bytes of a literal: the layout reads each character several
+    // times.
     const char16_t* wide_;
+    const char* narrow_;
 };
 
 struct YTextLineIterator

@@ -168,7 +168,7 @@ TEST(YBitmapFillTest, AMaskWithSpansVisitsOnlyItsRuns)
     for (int32_t y = 0; y < 4; ++y)
         for (int32_t x = 0; x < 8; ++x) {
             const bool inside = x >= 2 && x <= 6 && y >= 1;
-            const int32_t m = y == 2 ? coverage[x - 2 < 0 ? 0 : x - 2] : 0;
+            const int32_t m = inside && y == 2 ? coverage[x - 2] : 0;
             const YColor drawn = Solid<YColorOp::Copy>(colour, inside ? m : 0);
             // Without spans every pixel of the rectangle is written, coverage 0 as alpha 0.
             EXPECT_EQ(without.PixelAt(x, y), inside ? drawn : Background) << x << ", " << y;

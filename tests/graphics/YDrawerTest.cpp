@@ -297,13 +297,19 @@ TEST(YDrawerTest, ExtremeOriginsSaturateInsteadOfOverflowing)
     view.Circle(10, 0, 1, YColor(), YColorOp::Copy);
     ASSERT_EQ(target.calls.size(), 1u);
     EXPECT_EQ(target.calls[0].destination.left, INT32_MAX);
-    // A huge destination tiled by one pixel still stops at its right edge.
+    // A huge destination tiled by one pixel lays only the tiles that meet the clip rectangle.
     YDrawer plain(&target, 0, 0);
     Source source(1, 1);
     target.calls.clear();
+    plain.PatBlt(YRectangle{INT32_MIN, 0, INT32_MAX, 0}, &source.bitmap, YRectangle{0, 0, 0, 0}, 255,
+                 YColorOp::Copy);
+    ASSERT_EQ(target.calls.size(), 100u);
+    EXPECT_EQ(target.calls[0].destination.left, 0);
+    EXPECT_EQ(target.calls[99].destination.right, 99);
+    target.calls.clear();
     plain.PatBlt(YRectangle{INT32_MAX - 1, 0, INT32_MAX, 0}, &source.bitmap, YRectangle{0, 0, 0, 0}, 255,
                  YColorOp::Copy);
-    EXPECT_EQ(target.calls.size(), 2u);
+    EXPECT_TRUE(target.calls.empty());
 }
 
 } // namespace

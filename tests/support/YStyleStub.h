@@ -2,7 +2,9 @@
 // A style for YDrawerUsingStyle that answers from tables: standard fonts, icons and bitmaps,
 // state colours by colour code (the same for every state unless a test sets its own answer),
 // metrics by index and the text shadow alpha. With YStubControl it makes YStubDrawer, a bitmap
-// drawer that draws like a control's own.
+// drawer that draws like a control's own. The state, colour and shadow queries come in both
+// spellings that the drawer's style interface has had (a result, or an out argument), so that
+// the stub serves either.
 #include "graphics/YBitmap.h"
 #include "graphics/YDrawerToYBitmap.h"
 #include "graphics/YDrawerUsingStyle.h"
@@ -58,7 +60,7 @@ public:
     }
     int32_t GetMetric(int32_t index) { return In(index, MetricCount) ? metrics[index] : 0; }
     uint8_t GetControlTypeValue(YStubControl*) { return textShadowAlpha; }
-    uint8_t GetTextShadowAlpha(YStubControl* control) { return GetControlTypeValue(control); }
+    uint8_t GetTextShadowAlpha(YStubControl*) { return textShadowAlpha; }
     int32_t ScaleX(int32_t size) { return size; }
     int32_t ScaleY(int32_t size) { return size; }
 
