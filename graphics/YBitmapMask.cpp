@@ -20,7 +20,7 @@ void YBitmap::DrawAlphaMask(const YRectangle& rectangle, const YAlphaMask* mask,
     const int32_t dx = r.left - mx, dy = r.top - my;
     // Mask columns first to last of one mask row onto the pixels from to on, the coverage
     // read tile by tile: one lookup per 16 columns, none per pixel.
-    auto pixel = [&colour, blend = YPixelRows::SolidBlend(colour)](YColor& d, int32_t m) {
+    auto pixel = [&, blend = YPixelRows::SolidBlend(colour)](YColor& d, int32_t m) {
         if constexpr (Op == YColorOp::Alphablend)
             blend(d, m);
         else
