@@ -100,17 +100,6 @@ bool YSTMLItem::DrawBackground(YSTMLContext& context, int32_t left, int32_t top,
 
 namespace {
 
-bool Named(const YString& name, const char* literal)
-{
-    return YString::CompareRegion(name, 0, YString::BorrowStatic(literal), 0, YString::WholeString) == 0;
-}
-
-// Decimal numbers of sizes, margins and the like: 16-bit, as rows and cells keep them.
-int32_t Decimal16(const YString& text)
-{
-    return static_cast<int32_t>(std::clamp<int64_t>(text.ToInt64(10), -32768, 32767));
-}
-
 int32_t Decimal(const YString& text)
 {
     return static_cast<int32_t>(text.ToInt64(10));
@@ -125,11 +114,11 @@ uint8_t Hex8(const YString& text)
 
 bool YSTMLItem::ReadItemAttribute(const YAttribute& attribute)
 {
-    if (Named(attribute.Name, "invert"))
+    if (YSTMLNamed(attribute.Name, "invert"))
         inverted = Decimal(attribute.Value) != 0;
-    else if (Named(attribute.Name, "fillalpha"))
+    else if (YSTMLNamed(attribute.Name, "fillalpha"))
         fillAlpha = Hex8(attribute.Value);
-    else if (Named(attribute.Name, "fill"))
+    else if (YSTMLNamed(attribute.Name, "fill"))
         ParseColorAttribute(fillColour, attribute.Value);
     else
         return false;
@@ -506,7 +495,7 @@ TagInfo Classify(const YString& name)
 const YString* FindAttribute(std::span<const YAttribute* const> attributes, const char* name)
 {
     for (const YAttribute* attribute : attributes)
-        if (Named(attribute->Name, name))
+        if (YSTMLNamed(attribute->Name, name))
             return &attribute->Value;
     return nullptr;
 }
@@ -664,7 +653,7 @@ void YSTMLParser::ReadParagraphAttributes(std::span<const YAttribute* const> att
 {
     YSTMLParagraph* paragraph = document_.paragraph_;
     for (const YAttribute* attribute : attributes) {
-        if (Named(attribute->Name, "singleline")) {
+        if (YSTMLNamed(attribute->Name, "singleline")) {
             if (Decimal(attribute->Value) != 0)
                 paragraph->flags |= YSTMLParagraph::SingleLine;
             else
@@ -686,15 +675,15 @@ void YSTMLParser::OpenRow(std::span<const YAttribute* const> attributes)
     for (const YAttribute* attribute : attributes) {
         const YString& n = attribute->Name;
         const YString& v = attribute->Value;
-        if (Named(n, "height"))
+        if (YSTMLNamed(n, "height"))
             row->heightSize = YSTMLObject::ParseSize(v);
-        else if (Named(n, "padding"))
-            row->padding = static_cast<int16_t>(Decimal16(v));
-        else if (Named(n, "cellspaces"))
-            row->cellSpacing = static_cast<int16_t>(Decimal16(v));
-        else if (Named(n, "border"))
-            row->border = static_cast<int16_t>(Decimal16(v));
-        else if (Named(n, "borderalpha"))
+        else if (YSTMLNamed(n, "padding"))
+            row->padding = static_cast<int16_t>(YSTMLDecimal16(v));
+        else if (YSTMLNamed(n, "cellspaces"))
+            row->cellSpacing = static_cast<int16_t>(YSTMLDecimal16(v));
+        else if (YSTMLNamed(n, "border"))
+            row->border = static_cast<int16_t>(YSTMLDecimal16(v));
+        else if (YSTMLNamed(n, "borderalpha"))
             row->borderAlpha = Hex8(v);
     }
     d.container_ = nullptr;
@@ -711,17 +700,17 @@ void YSTMLParser::OpenCell(std::span<const YAttribute* const> attributes)
     for (const YAttribute* attribute : attributes) {
         const YString& n = attribute->Name;
         const YString& v = attribute->Value;
-        if (Named(n, "width"))
+        if (YSTMLNamed(n, "width"))
             cell->width = YSTMLObject::ParseSize(v);
-        else if (Named(n, "valign"))
+        else if (YSTMLNamed(n, "valign"))
             cell->valign = YKeywordTable<YVerticalObjectLayout>::Find(v);
-        else if (Named(n, "padding"))
-            cell->padding = static_cast<int16_t>(Decimal16(v));
-        else if (Named(n, "autosize"))
+        else if (YSTMLNamed(n, "padding"))
+            cell->padding = static_cast<int16_t>(YSTMLDecimal16(v));
+        else if (YSTMLNamed(n, "autosize"))
             cell->autoSize = Decimal(v) != 0;
-        else if (Named(n, "border"))
-            cell->border = static_cast<int16_t>(Decimal16(v));
-        else if (Named(n, "borderalpha"))
+        else if (YSTMLNamed(n, "border"))
+            cell->border = static_cast<int16_t>(YSTMLDecimal16(v));
+        else if (YSTMLNamed(n, "borderalpha"))
             cell->borderAlpha = Hex8(v);
         else
             cell->ReadItemAttribute(*attribute);

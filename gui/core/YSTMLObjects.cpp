@@ -9,20 +9,6 @@
 #include <climits>
 #include <cmath>
 
-namespace {
-
-bool Named(const YString& name, const char* literal)
-{
-    return YString::CompareRegion(name, 0, YString::BorrowStatic(literal), 0, YString::WholeString) == 0;
-}
-
-int32_t Decimal16(const YString& text)
-{
-    return static_cast<int32_t>(std::clamp<int64_t>(text.ToInt64(10), -32768, 32767));
-}
-
-} // namespace
-
 // --- Objects ----------------------------------------------------------------------------
 
 YSTMLSize YSTMLObject::ParseSize(const YString& text)
@@ -31,7 +17,7 @@ YSTMLSize YSTMLObject::ParseSize(const YString& text)
         return {};
     const char16_t first = text.GetAt(0);
     if (first >= u'0' && first <= u'9')
-        return {text.Find(u'%') >= 0 ? 1 : 0, Decimal16(text), 0};
+        return {text.Find(u'%') >= 0 ? 1 : 0, YSTMLDecimal16(text), 0};
     return {2, 0, YStyleMetricKeywords.Find(text)};
 }
 
@@ -46,13 +32,13 @@ void YSTMLObject::ReadAttributes(std::span<const YAttribute* const> attributes)
 {
     for (const YAttribute* attribute : attributes) {
         const YString& n = attribute->Name;
-        if (Named(n, "width"))
+        if (YSTMLNamed(n, "width"))
             width = ParseSize(attribute->Value);
-        else if (Named(n, "height"))
+        else if (YSTMLNamed(n, "height"))
             heightSize = ParseSize(attribute->Value);
-        else if (Named(n, "align"))
+        else if (YSTMLNamed(n, "align"))
             align = YKeywordTable<YHorizontalObjectLayout>::Find(attribute->Value);
-        else if (Named(n, "valign"))
+        else if (YSTMLNamed(n, "valign"))
             valign = YKeywordTable<YVerticalObjectLayout>::Find(attribute->Value);
         else
             ReadOwnAttribute(*attribute);
@@ -163,16 +149,16 @@ void YSTMLLine::Paint(YSTMLContext& context, int32_t left, int32_t top, int32_t 
 bool YSTMLLine::ReadOwnAttribute(const YAttribute& attribute)
 {
     const YString& n = attribute.Name;
-    if (Named(n, "size"))
-        thickness = Decimal16(attribute.Value);
-    else if (Named(n, "color"))
+    if (YSTMLNamed(n, "size"))
+        thickness = YSTMLDecimal16(attribute.Value);
+    else if (YSTMLNamed(n, "color"))
         colourCode = YKeywordTable<YStdColor>::Find(attribute.Value);
-    else if (Named(n, "alpha"))
+    else if (YSTMLNamed(n, "alpha"))
         alpha = static_cast<uint8_t>(attribute.Value.ToInt64(10));
-    else if (Named(n, "hspace"))
-        horizontalMargin = Decimal16(attribute.Value);
-    else if (Named(n, "vspace"))
-        verticalMargin = Decimal16(attribute.Value);
+    else if (YSTMLNamed(n, "hspace"))
+        horizontalMargin = YSTMLDecimal16(attribute.Value);
+    else if (YSTMLNamed(n, "vspace"))
+        verticalMargin = YSTMLDecimal16(attribute.Value);
     else
         return false;
     return true;
@@ -193,9 +179,9 @@ void YSTMLRectangle::Paint(YSTMLContext& context, int32_t left, int32_t top, int
 
 bool YSTMLRectangle::ReadOwnAttribute(const YAttribute& attribute)
 {
-    if (Named(attribute.Name, "color"))
+    if (YSTMLNamed(attribute.Name, "color"))
         ParseColorAttribute(colour, attribute.Value);
-    else if (Named(attribute.Name, "bordercolor"))
+    else if (YSTMLNamed(attribute.Name, "bordercolor"))
         ParseColorAttribute(borderColour, attribute.Value);
     else
         return false;
@@ -240,17 +226,17 @@ void YSTMLIndicator::Paint(YSTMLContext& context, int32_t left, int32_t top, int
 bool YSTMLIndicator::ReadOwnAttribute(const YAttribute& attribute)
 {
     const YString& n = attribute.Name;
-    if (Named(n, "color"))
+    if (YSTMLNamed(n, "color"))
         ParseColorAttribute(colour, attribute.Value);
-    else if (Named(n, "bordercolor"))
+    else if (YSTMLNamed(n, "bordercolor"))
         ParseColorAttribute(borderColour, attribute.Value);
-    else if (Named(n, "value"))
+    else if (YSTMLNamed(n, "value"))
         value = attribute.Value.ToDouble();
-    else if (Named(n, "min"))
+    else if (YSTMLNamed(n, "min"))
         minimum = attribute.Value.ToDouble();
-    else if (Named(n, "max"))
+    else if (YSTMLNamed(n, "max"))
         maximum = attribute.Value.ToDouble();
-    else if (Named(n, "middle"))
+    else if (YSTMLNamed(n, "middle"))
         middle = attribute.Value.ToDouble();
     else
         return false;
@@ -291,16 +277,16 @@ void YSTMLImage::Paint(YSTMLContext& context, int32_t left, int32_t top, int32_t
 bool YSTMLImage::ReadOwnAttribute(const YAttribute& attribute)
 {
     const YString& n = attribute.Name;
-    if (Named(n, "id")) {
+    if (YSTMLNamed(n, "id")) {
         kind = 0;
         value = static_cast<int32_t>(attribute.Value.ToFourCC());
-    } else if (Named(n, "number")) {
+    } else if (YSTMLNamed(n, "number")) {
         kind = 0;
         value = static_cast<int32_t>(attribute.Value.ToInt64(10));
-    } else if (Named(n, "icon")) {
+    } else if (YSTMLNamed(n, "icon")) {
         kind = 1;
         value = YKeywordTable<YStdIcon>::Find(attribute.Value);
-    } else if (Named(n, "bitmap")) {
+    } else if (YSTMLNamed(n, "bitmap")) {
         kind = 2;
         value = YKeywordTable<YStdBitmap>::Find(attribute.Value);
     } else {

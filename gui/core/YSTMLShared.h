@@ -1,6 +1,9 @@
 #pragma once
 // Small helpers that the STML items share.
+#include "core/YString.h"
 #include "graphics/YColor.h"
+
+#include <algorithm>
 
 #include <climits>
 #include <cstdint>
@@ -28,4 +31,16 @@ inline YColor YSTMLShade(YColor colour)
         return YColor(static_cast<uint8_t>(s), static_cast<uint8_t>(s), static_cast<uint8_t>(s), colour.alpha);
     return YColor(static_cast<uint8_t>(colour.blue * s / m), static_cast<uint8_t>(colour.green * s / m),
                   static_cast<uint8_t>(colour.red * s / m), colour.alpha);
+}
+
+// Tag and attribute names compare with A-Z folded.
+inline bool YSTMLNamed(const YString& name, const char* literal)
+{
+    return YString::CompareRegion(name, 0, YString::BorrowStatic(literal), 0, YString::WholeString) == 0;
+}
+
+// Decimal sizes, margins, paddings, borders and spacings: 16-bit, as rows and cells keep them.
+inline int32_t YSTMLDecimal16(const YString& text)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(text.ToInt64(10), -32768, 32767));
 }
