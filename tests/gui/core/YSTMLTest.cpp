@@ -413,4 +413,33 @@ TEST_F(YSTMLTest, DeepTablesAreBoundedAndDrawWithoutOverflow)
     EXPECT_GE(copy.FitWidthToHeight(&drawer, 20, 0), 0);
 }
 
+TEST_F(YSTMLTest, JustifiedLinesSpreadTheFreeRoomOverTheirCharacters)
+{
+    // "ab cd" in 30 pixels at 10 each: the first line "ab" (the blank consumed, n = 3) gets
+    // e = (30 - 20) / 2 = 5 after every drawn character; the last line stays left-aligned.
+    font.advance = 10;
+    font.maskWidth = 2;
+    document.SetText(YString("<justify>ab cd"));
+    document.DrawInRectangle(&drawer, 0, 0, 29, 39, false, 0, Red);
+    EXPECT_EQ(Row(0), "##.............##.............");
+    EXPECT_EQ(Row(10), "##........##..................");
+    // Alignment tags change the default for the paragraphs after them.
+    YSTML centred;
+    centred.SetText(YString("<center>a</center>b"));
+    ASSERT_EQ(centred.items.size(), 2u);
+    EXPECT_EQ(static_cast<YSTMLParagraph*>(centred.items[1].get())->flags & 3, 1);
+}
+
+TEST_F(YSTMLTest, FitWidthToHeightFindsTheNarrowestWidthThatKeepsTheHeight)
+{
+    document.SetText(YString("aaaa bbbb cccc dddd"));
+    EXPECT_EQ(document.GetMinimalTextWidth(&drawer, 0), 24);
+    int32_t widest = 0;
+    EXPECT_EQ(document.MeasureText(&drawer, 1000, &widest, 0), 10);
+    EXPECT_EQ(widest, 19 * 6 - 0);
+    // Two lines of 20 pixels allow "aaaa bbbb" (54) per line.
+    EXPECT_EQ(document.FitWidthToHeight(&drawer, 20, 0), 54);
+    EXPECT_EQ(document.GetTextLineHeight(&drawer, 0), 10);
+}
+
 } // namespace
