@@ -170,6 +170,9 @@ public:
     static SamplePoint SamplePosition(float position, int32_t size);
     // The sample of SampleBilinear at two positions of this bitmap (32-bit pixels present).
     YColor SampleAt(SamplePoint x, SamplePoint y) const;
+    // The mix of two neighbours at upper and two at lower with the weights fx and fy, for a
+    // bitmap at least two pixels wide and high.
+    static YColor MixFour(const YColor* upper, const YColor* lower, int32_t fx, int32_t fy);
 
     // Clipped one-pixel spans with the solid step of Op at full coverage.
     template <YColorOp Op>
@@ -188,8 +191,6 @@ public:
     template <YColorOp Op>
     void FillCircle(const YVector2DT<int32_t>& centre, int32_t radius, YColor colour);
 
-    // Exact fill: every pixel of the clipped rectangle becomes the colour's four bytes.
-    void SetRectangle(const YRectangle& rectangle, YColor colour);
     // The clipped rectangle through the solid step of Op at full coverage.
     template <YColorOp Op>
     void FillRectangle(const YRectangle& rectangle, YColor colour);
@@ -407,6 +408,25 @@ inline YBitmap::SamplePoint YBitmap::SamplePosition(float position, int32_t size
     return SamplePoint{i, static_cast<int32_t>((position - static_cast<float>(i)) * 255.0f) & 255};
 }
 
+inline YColor YBitmap::MixFour(const YColor* upper, const YColor* lower, int32_t fx, int32_t fy)
+{
+    // Both rows' two neighbours at once in 16-bit lanes: the same sums, shifted by 8.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper)), zero);
+    const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(lower)), zero);
+    auto weights = [](int32_t f) {
+        return _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(255 - f)), _mm_set1_epi16(static_cast<short>(f)));
+    };
+    auto pairMix = [](__m128i pair, __m128i w) {
+        const __m128i product = _mm_mullo_epi16(pair, w);
+        return _mm_srli_epi16(_mm_add_epi16(product, _mm_srli_si128(product, 8)), 8);
+    };
+    const __m128i wx = weights(fx);
+    const __m128i rows = _mm_unpacklo_epi64(pairMix(top, wx), pairMix(bottom, wx));
+    const __m128i mixed = pairMix(rows, weights(fy));
+    return YColor::FromValue(static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(mixed, zero))));
+}
+
 inline YColor YBitmap::SampleBilinear(float x, float y) const
 {
     if (!pixels_ || paletteMode_)
@@ -424,23 +444,8 @@ inline YColor YBitmap::SampleAt(SamplePoint x, SamplePoint y) const
                       channel(a.alpha, b.alpha));
     };
     if (width_ >= 2 && height_ >= 2) {
-        // Both rows' two neighbours at once in 16-bit lanes: the same sums, shifted by 8.
-        const __m128i zero = _mm_setzero_si128();
         const YColor* p = &PixelAt(ix, iy);
-        const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
-        const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + width_)), zero);
-        auto weights = [](int32_t f) {
-            return _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(255 - f)),
-                                      _mm_set1_epi16(static_cast<short>(f)));
-        };
-        auto pairMix = [](__m128i pair, __m128i w) {
-            const __m128i product = _mm_mullo_epi16(pair, w);
-            return _mm_srli_epi16(_mm_add_epi16(product, _mm_srli_si128(product, 8)), 8);
-        };
-        const __m128i wx = weights(fx);
-        const __m128i rows = _mm_unpacklo_epi64(pairMix(top, wx), pairMix(bottom, wx));
-        const __m128i mixed = pairMix(rows, weights(fy));
-        return YColor::FromValue(static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(mixed, zero))));
+        return MixFour(p, p + width_, fx, fy);
     }
     // A one-column bitmap has no right neighbour: its rows are taken as they are.
     auto row = [&](int32_t ry) { return width_ < 2 ? PixelAt(ix, ry) : mix(PixelAt(ix, ry), PixelAt(ix + 1, ry), fx); };

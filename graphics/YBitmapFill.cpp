@@ -1,18 +1,14 @@
-// The rectangle fills and the pattern kernel: one instance per pixel operation, the
+// The rectangle fill and the pattern kernel: one instance per pixel operation, the
 // operation fixed at compile time so that its step inlines into the row loop.
 #include "graphics/YBitmap.h"
 #include "graphics/YPixelRows.h"
-#include "platform/ipp/ippi.h"
 
 namespace {
 
 // The rectangle cut to the clip rectangle; false when nothing is left.
 bool ClipToRectangle(YRectangle& r, const YRectangle& clip)
 {
-    r.left = std::max(r.left, clip.left);
-    r.top = std::max(r.top, clip.top);
-    r.right = std::min(r.right, clip.right);
-    r.bottom = std::min(r.bottom, clip.bottom);
+    r = YIntersect(r, clip);
     return r.left <= r.right && r.top <= r.bottom;
 }
 
@@ -24,16 +20,6 @@ int64_t Phase(int64_t offset, int64_t period)
 }
 
 } // namespace
-
-void YBitmap::SetRectangle(const YRectangle& rectangle, YColor colour)
-{
-    YRectangle r = rectangle;
-    if (!HasPixels32() || !ClipToRectangle(r, clip_))
-        return;
-    const Ipp8u value[4] = {colour.blue, colour.green, colour.red, colour.alpha};
-    ippiSet_8u_C4R(value, reinterpret_cast<Ipp8u*>(&PixelAt(r.left, r.top)), width_ * 4,
-                   IppiSize{r.right - r.left + 1, r.bottom - r.top + 1});
-}
 
 template <YColorOp Op>
 void YBitmap::FillRectangle(const YRectangle& rectangle, YColor colour)
@@ -81,9 +67,9 @@ void YBitmap::PatBlt(const YRectangle& destination, YBitmap* source, const YRect
     }
 }
 
-#define Y_FILL_KERNELS(op)                                                                         \
-    template void YBitmap::FillRectangle<YColorOp::op>(const YRectangle&, YColor);                 \
-    template void YBitmap::PatBlt<YColorOp::op>(const YRectangle&, YBitmap*, const YRectangle&, YColor, \
-                                                int32_t, int32_t);
+#define Y_FILL_KERNELS(op)                                                                                       \
+    template void YBitmap::FillRectangle<YColorOp::op>(const YRectangle&, YColor);                               \
+    template void YBitmap::PatBlt<YColorOp::op>(const YRectangle&, YBitmap*, const YRectangle&, YColor, int32_t, \
+                                                int32_t);
 Y_FOR_EACH_COLOR_OP(Y_FILL_KERNELS)
 #undef Y_FILL_KERNELS

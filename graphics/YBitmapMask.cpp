@@ -20,7 +20,8 @@ void YBitmap::DrawAlphaMask(const YRectangle& rectangle, const YAlphaMask* mask,
     const int32_t dx = r.left - mx, dy = r.top - my;
     // Mask columns first to last of one mask row onto the pixels from to on, the coverage
     // read tile by tile: one lookup per 16 columns, none per pixel.
-    auto pixel = [&, blend = YPixelRows::SolidBlend(colour)](YColor& d, int32_t m) {
+    const YPixelRows::SolidBlend blend(colour);
+    auto pixel = [&](YColor& d, int32_t m) {
         if constexpr (Op == YColorOp::Alphablend)
             blend(d, m);
         else
@@ -34,6 +35,10 @@ void YBitmap::DrawAlphaMask(const YRectangle& rectangle, const YAlphaMask* mask,
             const YAlphaMaskTile& tile = mask->TileAt(x >> 4, tileRow);
             if (tile.block) {
                 const uint8_t* coverage = tile.block + inTile;
+                if constexpr (Op == YColorOp::Alphablend) {
+                    for (; x + 1 <= end; x += 2)
+                        blend.Two(&to[x - first], coverage[x & 15], coverage[(x + 1) & 15]);
+                }
                 for (; x <= end; ++x)
                     pixel(to[x - first], coverage[x & 15]);
             } else {
@@ -59,8 +64,7 @@ void YBitmap::DrawAlphaMask(const YRectangle& rectangle, const YAlphaMask* mask,
         drawRun(y - dy, firstColumn, lastColumn, &PixelAt(r.left, y));
 }
 
-#define Y_MASK_KERNEL(op)                                                                                      \
-    template void YBitmap::DrawAlphaMask<YColorOp::op>(const YRectangle&, const YAlphaMask*, int32_t, int32_t, \
-                                                       YColor);
+#define Y_MASK_KERNEL(op) \
+    template void YBitmap::DrawAlphaMask<YColorOp::op>(const YRectangle&, const YAlphaMask*, int32_t, int32_t, YColor);
 Y_FOR_EACH_COLOR_OP(Y_MASK_KERNEL)
 #undef Y_MASK_KERNEL

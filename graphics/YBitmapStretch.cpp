@@ -52,37 +52,19 @@ std::vector<YBitmap::SamplePoint> Columns(float sl, float sx, int64_t count, int
     return columns;
 }
 
-// One destination row: its samples first (SampleAt's arithmetic, with the source row pair and
-// its weight fixed for the row), then the pixel operation over the whole run.
+// One destination row: its samples first (SampleAt's arithmetic, with the source row pair
+// fixed for the row), then the pixel operation over the whole run.
 template <YColorOp Op>
 void SampleRow(YColor* row, std::vector<YColor>& samples, const YBitmap& source,
                const std::vector<YBitmap::SamplePoint>& columns, YBitmap::SamplePoint y, int32_t g)
 {
     const size_t n = columns.size();
     if (source.GetWidth() >= 2 && source.GetHeight() >= 2) {
-        const __m128i zero = _mm_setzero_si128();
         const YColor* top = &source.PixelAt(0, y.index);
         const YColor* bottom = top + source.GetWidth();
-        auto weights = [](int32_t f) {
-            return _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(255 - f)),
-                                      _mm_set1_epi16(static_cast<short>(f)));
-        };
-        auto pairMix = [](__m128i pair, __m128i w) {
-            const __m128i product = _mm_mullo_epi16(pair, w);
-            return _mm_srli_epi16(_mm_add_epi16(product, _mm_srli_si128(product, 8)), 8);
-        };
-        const __m128i wy = weights(y.weight);
-        for (size_t i = 0; i < n; ++i) {
-            const YBitmap::SamplePoint x = columns[i];
-            const __m128i upper =
-                _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + x.index)), zero);
-            const __m128i lower =
-                _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom + x.index)), zero);
-            const __m128i wx = weights(x.weight);
-            const __m128i rows = _mm_unpacklo_epi64(pairMix(upper, wx), pairMix(lower, wx));
-            const __m128i mixed = pairMix(rows, wy);
-            samples[i] = YColor::FromValue(static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(mixed, zero))));
-        }
+        for (size_t i = 0; i < n; ++i)
+            samples[i] =
+                YBitmap::MixFour(top + columns[i].index, bottom + columns[i].index, columns[i].weight, y.weight);
     } else {
         for (size_t i = 0; i < n; ++i)
             samples[i] = source.SampleAt(columns[i], y);

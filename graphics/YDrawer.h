@@ -42,9 +42,9 @@ public:
     // -1 asks for the control's own font.
     virtual YFont* GetStdFont(int32_t index);
     virtual YColor GetStateColor(int32_t index);
-    // A style metric by index.
+    // A style metric by index; 0 without a style.
     virtual int32_t GetMetric(int32_t index);
-    // The alpha of the drawn state: metric 10 (enabled) or 11 (disabled); 255 without a style.
+    // The text alpha of the drawn control's state; 255 without a style.
     virtual int32_t GetStateAlpha();
     virtual int32_t ScaleX(int32_t size);
     virtual int32_t ScaleY(int32_t size);

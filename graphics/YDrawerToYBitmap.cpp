@@ -329,7 +329,7 @@ void YDrawerToYBitmap::FillRectangle(YRectangle rectangle, YColor colour, YColor
     if (!target)
         return;
     if (op == YColorOp::Copy || (op == YColorOp::Alphablend && colour.alpha == 255)) {
-        target->SetRectangle(rectangle, colour);
+        target->SetRectangle(rectangle, colour.GetValue());
         return;
     }
     YDispatchColorOp(op, [&]<YColorOp Op>() { target->FillRectangle<Op>(rectangle, colour); });

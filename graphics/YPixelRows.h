@@ -88,9 +88,21 @@ public:
     {
         const int32_t a = (alpha_ * coverage) >> 8;
         const __m128i dv = _mm_cvtsi32_si128(static_cast<int>(d.GetValue()));
-        const __m128i blended = BlendPair(colour_, _mm_unpacklo_epi8(dv, _mm_setzero_si128()),
-                                          _mm_set1_epi16(static_cast<short>(a)));
-        d = YColor::FromValue(static_cast<uint32_t>(_mm_cvtsi128_si32(KeepAlpha(_mm_packus_epi16(blended, blended), dv))));
+        const __m128i blended =
+            BlendPair(colour_, _mm_unpacklo_epi8(dv, _mm_setzero_si128()), _mm_set1_epi16(static_cast<short>(a)));
+        d = YColor::FromValue(
+            static_cast<uint32_t>(_mm_cvtsi128_si32(KeepAlpha(_mm_packus_epi16(blended, blended), dv))));
+    }
+
+    // Two neighbouring pixels at once, the first at coverage m0, the second at m1.
+    void Two(YColor* d, int32_t m0, int32_t m1) const
+    {
+        const short a0 = static_cast<short>((alpha_ * m0) >> 8), a1 = static_cast<short>((alpha_ * m1) >> 8);
+        const __m128i dv = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(d));
+        const __m128i blended =
+            BlendPair(_mm_unpacklo_epi64(colour_, colour_), _mm_unpacklo_epi8(dv, _mm_setzero_si128()),
+                      _mm_set_epi16(a1, a1, a1, a1, a0, a0, a0, a0));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(d), KeepAlpha(_mm_packus_epi16(blended, blended), dv));
     }
 
 private:

@@ -14,8 +14,7 @@ struct YRectangle
 // Largest left and top, smallest right and bottom; an empty result is left as computed.
 constexpr YRectangle YIntersect(const YRectangle& a, const YRectangle& b)
 {
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-            std::min(a.bottom, b.bottom)};
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
 
 // The first of the positions start, start + step, start + 2 step, ... whose tile (step long)

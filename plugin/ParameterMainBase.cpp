@@ -466,6 +466,12 @@ double ParameterBoolT<Flavour>::GetValue(int32_t /*index*/)
 }
 
 template <class Flavour>
+double ParameterBoolT<Flavour>::GetParameterDefaultValue(int32_t /*index*/)
+{
+    return this->record->switchValue.defaultValue != 0 ? 1.0 : 0.0;
+}
+
+template <class Flavour>
 YString ParameterBoolT<Flavour>::GetParameterValueName(int32_t /*index*/)
 {
     return SwitchText(YLoadRelaxed(this->record->switchValue.value) != 0);
@@ -493,6 +499,12 @@ double ParameterGroupT<Flavour>::GetValue(int32_t /*index*/)
 {
     uint8_t* place = this->record->groupValue.switchPlace;
     return place != nullptr && YLoadRelaxed(*place) != 0 ? 1.0 : 0.0;
+}
+
+template <class Flavour>
+double ParameterGroupT<Flavour>::GetParameterDefaultValue(int32_t /*index*/)
+{
+    return this->record->groupValue.switchDefault != 0 ? 1.0 : 0.0;
 }
 
 template <class Flavour>

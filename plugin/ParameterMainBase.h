@@ -150,6 +150,8 @@ public:
     YString GetParameterValueName(int32_t index) override;
     YString GetParameterValueNameFrom01(int32_t index, double value) override;
     int32_t GetParameterType(int32_t /*index*/) override { return 4; }
+    // The default state, 0 or 1: a host's reset puts the switch where a new instance has it.
+    double GetParameterDefaultValue(int32_t index) override;
 };
 
 // The switch of a group of records: it shows or hides the group's controls.
@@ -162,6 +164,8 @@ public:
     YString GetParameterValueName(int32_t index) override;
     YString GetParameterValueNameFrom01(int32_t index, double value) override;
     int32_t GetParameterType(int32_t /*index*/) override { return 4; }
+    // The group switch's default state, 0 or 1.
+    double GetParameterDefaultValue(int32_t index) override;
     // Re-arranges the panel instead of refreshing one control.
     void UpdateControl() override;
 };

@@ -321,6 +321,7 @@ void YAudioEffectPluginToAudioPluginAdapter::ConnectEditors()
 template <class Body>
 void YAudioEffectPluginToAudioPluginAdapter::WithAllLocks(Body body)
 {
+    YLockGuard settingsGuard(settingsLock, -1);
     YLockGuard processingGuard(processingLock, -1);
     YLockGuard editorGuard(editorLock, -1);
     YLockGuard dataGuard(processingDataLock, -1);
@@ -576,10 +577,10 @@ bool YAudioEffectPluginToAudioPluginAdapter::RunPendingRequest()
             std::unique_ptr<YXmlItem> item(pendingSettings_.exchange(nullptr, std::memory_order_acq_rel));
             if (item == nullptr)
                 return false;
-            WithAllLocks([&] {
-                YStoreContext context(false, item.get());
-                Store(context);
-            });
+            // The load takes the locks itself once it has read the settings.
+            YLockGuard settingsGuard(settingsLock, -1);
+            YStoreContext context(false, item.get());
+            Store(context);
             return true;
         }
         case PendingNone:
@@ -598,18 +599,21 @@ void YAudioEffectPluginToAudioPluginAdapter::OnPresetSwitch(int32_t delta)
 {
     if (presetManager == nullptr)
         return;
-    WithAllLocks([&] { presetManager->LoadPresetRelative(presetManager->editorControl, delta); });
+    // The preset's load takes the processing locks only to apply it.
+    YLockGuard settingsGuard(settingsLock, -1);
+    presetManager->LoadPresetRelative(presetManager->editorControl, delta);
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettings(double amount)
 {
     YBoundary("YAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettings", [&] {
-        WithAllLocks([&] {
-            for (int32_t i = 0; i < automationAdapters.GetCount(); ++i)
-                automationAdapters[i]->Randomize(amount);
-            InitProcessing();
-            interpolationRestart = 1;
-        });
+        // Values change as host automation changes them, while blocks go on; only the
+        // set-up that follows holds the processing locks.
+        YLockGuard settingsGuard(settingsLock, -1);
+        for (int32_t i = 0; i < automationAdapters.GetCount(); ++i)
+            automationAdapters[i]->Randomize(amount);
+        InitProcessing();
+        WithAllLocks([&] { interpolationRestart = 1; });
     });
 }
 
@@ -617,11 +621,12 @@ int32_t YAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettingsSmart()
 {
     return YBoundary("YAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettingsSmart", 0, [&] {
         int32_t result = 0;
+        YLockGuard settingsGuard(settingsLock, -1);
+        if (presetManager != nullptr)
+            result = presetManager->Randomize();
+        if (result <= 0)
+            return result;
         WithAllLocks([&] {
-            if (presetManager != nullptr)
-                result = presetManager->Randomize();
-            if (result <= 0)
-                return;
             if (effect != nullptr) {
                 effect->RandomizeModulators();
                 effect->RandomizeAttachedPresets();

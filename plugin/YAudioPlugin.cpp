@@ -100,6 +100,7 @@ void YAudioPlugin::InitProcessing()
     YBoundary("YAudioPlugin::InitProcessing", [&] {
         YLockGuard editorGuard(editorLock, -1);
         YLockGuard dataGuard(processingDataLock, -1);
+        YLockGuard bypassGuard(bypassLock, -1);
 
         // The MIDI reader uses the rate on the audio thread without these locks.
         YStoreRelaxed(sampleRate, baseSampleRate * upsamplingFactor);
@@ -171,6 +172,7 @@ void YAudioPlugin::SetUpsamplingFactor(int32_t factor)
     factor = std::clamp(factor, 1, MaxUpsamplingFactor);
     if (factor == upsamplingFactor)
         return;
+    YLockGuard settingsGuard(settingsLock, -1);
     YLockGuard processingGuard(processingLock, -1);
     YLockGuard editorGuard(editorLock, -1);
     YLockGuard dataGuard(processingDataLock, -1);

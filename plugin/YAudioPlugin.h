@@ -67,9 +67,11 @@ public:
     // The places of the three locks in the order they are always taken in.
     enum LockPlace : int32_t
     {
+        SettingsLockPlace = -1,
         ProcessingLockPlace = 0,
         EditorLockPlace = 1,
         ProcessingDataLockPlace = 2,
+        BypassLockPlace = 3,
     };
 
     // A channel mode: its processed and host channel counts and whether it needs two inputs.
@@ -95,6 +97,24 @@ public:
         virtual void SetSize(YEditorSize size) = 0;
         // Asks for a repaint of the whole editor.
         virtual void Invalidate() {}
+    };
+
+    // The audio thread's hold of the plug-in: the processing lock tried, then the
+    // processing-data lock waited for; released at the end of the scope.
+    class ProcessingTry
+    {
+    public:
+        explicit ProcessingTry(YAudioPlugin& plugin);
+        ~ProcessingTry();
+        ProcessingTry(const ProcessingTry&) = delete;
+        ProcessingTry& operator=(const ProcessingTry&) = delete;
+        bool Held() const { return held_; }
+        // Whether a host's parameter change may go in now: not while a state load runs.
+        bool TakesChanges() const { return held_ && !plugin_.IsLoadingSettings(); }
+
+    private:
+        YAudioPlugin& plugin_;
+        bool held_;
     };
 
     YAudioPlugin();
@@ -166,8 +186,8 @@ public:
 
     // --- Block pipeline ---
     // The one entry of a host block: 8 slots per group in both tables. Replacing writes the
-    // outputs; otherwise the result is added to them. Abandons the block, leaving the outputs
-    // as they are, while another thread holds the processing lock.
+    // outputs; otherwise the result is added to them. While another thread holds the
+    // processing lock, the block is the input delayed by the latency (or silence).
     void ProcessBlock(float** inputs, float** outputs, int32_t n, bool replacing);
     // Completes the table in place: missing channels repeat the previous one or take a
     // silent (inputs) or discarded (outputs) buffer; a mono input is copied to channel 1.
@@ -290,6 +310,25 @@ public:
     YString GetPluginName() const { return pluginName; }
     int32_t GetUpsamplingFactor() const { return upsamplingFactor; }
     YOrderedLock& GetProcessingLock() { return processingLock; }
+    // Taken before the other three by whatever saves or changes the settings as a whole
+    // (state saves and loads, presets, random settings, the upsampling factor), so that a
+    // save needs no processing lock to read them; never taken by the audio thread.
+    YOrderedLock& GetSettingsLock() { return settingsLock; }
+    // Held by the processing set-up while it changes what the bypass path reads: a block
+    // that meets a busy processing lock tries it to send the input through the bypass delays.
+    YOrderedLock& GetBypassLock() { return bypassLock; }
+    // A state load counts itself from before it reads the state until it is applied; host
+    // changes that come meanwhile wait, so that the load never undoes them.
+    void BeginSettingsLoad() { settingsLoadsBegun.fetch_add(1); }
+    void EndSettingsLoad() { settingsLoadsEnded.fetch_add(1); }
+    // The ended count first: loads that follow each other never look like none.
+    bool IsLoadingSettings() const
+    {
+        const int64_t ended = settingsLoadsEnded.load();
+        return settingsLoadsBegun.load() != ended;
+    }
+    int64_t GetSettingsLoadsBegun() const { return settingsLoadsBegun.load(); }
+    int64_t GetSettingsLoadsEnded() const { return settingsLoadsEnded.load(); }
     YOrderedLock& GetEditorLock() { return editorLock; }
     YOrderedLock& GetProcessingDataLock() { return processingDataLock; }
     YEditor* GetEditor() const { return editor; }
@@ -398,12 +437,16 @@ protected:
     YLock pendingLock;
     AutomationUpdateRequestThread* automationUpdateThread = nullptr;
 
+    YOrderedLock settingsLock{SettingsLockPlace, "settings"};
     YOrderedLock processingLock{ProcessingLockPlace, "processing"};
     YArrayQueue<float> bypassQueues[SlotCount];
     YOversampler* resamplers[SlotCount] = {};
     uint8_t ownsResampler[SlotCount] = {};
     YOrderedLock processingDataLock{ProcessingDataLockPlace, "processing data"};
     YOrderedLock editorLock{EditorLockPlace, "editor"};
+    YOrderedLock bypassLock{BypassLockPlace, "bypass delays"};
+    std::atomic<int64_t> settingsLoadsBegun{0};
+    std::atomic<int64_t> settingsLoadsEnded{0};
     // One per group: the channel a mode leaves unprocessed, delayed by the effect's latency.
     YArrayQueue<float> monoDelayQueues[SlotCount / SlotsPerGroup];
     // The original inputs, delayed by the effect's latency, that the audition difference
@@ -414,6 +457,11 @@ protected:
     YXmlItem presetsDocument;
 
 private:
+    // The bypass path of a block whose channel pointers are prepared.
+    void WriteBypassed(float** inputs, float** outputs, int32_t n, bool replacing);
+    // A block that met a busy processing lock: through the bypass delays when the
+    // processing-data lock can be had without waiting, else silence.
+    void ProcessBusyBlock(float** inputs, float** outputs, int32_t n, bool replacing);
     // The entry of the listed interpolated index (null for an index outside the entries).
     InterpolationEntry* GetInterpolationEntry(int32_t listed);
     // Every interpolated entry's previous value becomes its adapter's current value.

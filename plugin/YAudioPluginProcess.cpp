@@ -97,19 +97,96 @@ void YAudioPlugin::EnsureScratchBuffers(int32_t n)
         }
 }
 
-void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t n, bool replacing)
+YAudioPlugin::ProcessingTry::ProcessingTry(YAudioPlugin& plugin)
+    : plugin_(plugin), held_(plugin.processingLock.Lock(0) == 0)
 {
-    YBoundary("YAudioPlugin::ProcessBlock", [&] {
-        // Tried only: while another thread sets processing up, the block is abandoned. The
-        // failed try returns quietly: a thrown failure would allocate on the audio thread.
-        if (processingLock.Lock(0) != 0)
-            return;
+    if (held_)
+        plugin_.processingDataLock.Lock(-1);
+}
+
+YAudioPlugin::ProcessingTry::~ProcessingTry()
+{
+    if (!held_)
+        return;
+    plugin_.processingDataLock.Unlock();
+    plugin_.processingLock.Unlock();
+}
+
+void YAudioPlugin::WriteBypassed(float** inputs, float** outputs, int32_t n, bool replacing)
+{
+    const int32_t outCh = ClampChannels(outputChannels);
+    const int32_t inGroups = inputs == nullptr ? 0 : ClampGroups(GetInputGroups());
+    const int32_t outGroups = ClampGroups(GetOutputGroups());
+    const int32_t common = std::min(inGroups, outGroups);
+    if (!replacing)
+        EnsureScratchBuffers(n);
+    for (int32_t g = 0; g < common; ++g)
+        for (int32_t c = 0; c < outCh; ++c) {
+            const int32_t slot = g * SlotsPerGroup + c;
+            float* input = inputs[slot];
+            float* output = outputs[slot];
+            YArrayQueue<float>& queue = bypassQueues[slot];
+            const bool delayed = totalLatency > 0 && queue.GetSize() > 0;
+            if (replacing) {
+                if (delayed)
+                    DelayThrough(queue, input, output, n);
+                else if (input != output)
+                    ippsCopy_32f(input, output, n);
+            } else {
+                // The accumulating entry adds the dry signal to what the output held.
+                const float* dry = input;
+                if (delayed) {
+                    DelayThrough(queue, input, scratchPointers[slot], n);
+                    dry = scratchPointers[slot];
+                }
+                ippsAdd_32f_I(dry, output, n);
+            }
+        }
+    if (replacing)
+        for (int32_t g = common; g < outGroups; ++g)
+            for (int32_t c = 0; c < outCh; ++c)
+                ippsZero_32f(outputs[g * SlotsPerGroup + c], n);
+}
+
+void YAudioPlugin::ProcessBusyBlock(float** inputs, float** outputs, int32_t n, bool replacing)
+{
+    if (outputs == nullptr || outputs[0] == nullptr || n <= 0)
+        return;
+    // The bypass delays, when no set-up holds them: the host hears the dry signal in time.
+    if (bypassLock.Lock(0) == 0) {
         struct Held
         {
             YOrderedLock& lock;
             ~Held() { lock.Unlock(); }
-        } processingHeld{processingLock};
-        YLockGuard dataGuard(processingDataLock, -1);
+        } bypassHeld{bypassLock};
+        const int32_t inGroups = inputs == nullptr ? 0 : ClampGroups(GetInputGroups());
+        if (inGroups > 0)
+            PrepareChannelPointers(inputs, connectedInputChannels, inGroups, true, n);
+        PrepareChannelPointers(outputs, connectedOutputChannels, ClampGroups(GetOutputGroups()), false, n);
+        WriteBypassed(inputs, outputs, n, replacing);
+        return;
+    }
+    // Silence otherwise, in the channels the host gave (a host's own table may hold no more).
+    if (!replacing)
+        return;
+    const int32_t groups = ClampGroups(GetOutputGroups());
+    const int32_t channels = ClampChannels(channelsPerGroup);
+    for (int32_t g = 0; g < groups; ++g)
+        for (int32_t c = 0; c < channels; ++c)
+            if (float* output = outputs[g * SlotsPerGroup + c])
+                ippsZero_32f(output, n);
+}
+
+void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t n, bool replacing)
+{
+    YBoundary("YAudioPlugin::ProcessBlock", [&] {
+        // Tried only: while another thread sets processing up or loads settings, the block
+        // goes round the effect, which keeps its state for the next block.
+        const ProcessingTry locks(*this);
+        if (!locks.Held()) {
+            ProcessBusyBlock(inputs, outputs, n, replacing);
+            return;
+        }
 
         const int32_t inCh = ClampChannels(inputChannels);
         const int32_t outCh = ClampChannels(outputChannels);
@@ -127,37 +204,20 @@ void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t n, bool
                 ippsAddC_32f_I(1e-15f, inputs[g * SlotsPerGroup + c], n);
 
         if (YLoadRelaxed(bypass) != 0) {
-            const int32_t common = std::min(inGroups, outGroups);
-            if (!replacing)
-                EnsureScratchBuffers(n);
-            for (int32_t g = 0; g < common; ++g)
-                for (int32_t c = 0; c < outCh; ++c) {
-                    const int32_t slot = g * SlotsPerGroup + c;
-                    float* input = inputs[slot];
-                    float* output = outputs[slot];
-                    YArrayQueue<float>& queue = bypassQueues[slot];
-                    const bool delayed = totalLatency > 0 && queue.GetSize() > 0;
-                    if (replacing) {
-                        if (delayed)
-                            DelayThrough(queue, input, output, n);
-                        else if (input != output)
-                            ippsCopy_32f(input, output, n);
-                    } else {
-                        // The accumulating entry adds the dry signal to what the output held.
-                        const float* dry = input;
-                        if (delayed) {
-                            DelayThrough(queue, input, scratchPointers[slot], n);
-                            dry = scratchPointers[slot];
-                        }
-                        ippsAdd_32f_I(dry, output, n);
-                    }
-                }
-            if (replacing)
-                for (int32_t g = common; g < outGroups; ++g)
-                    for (int32_t c = 0; c < outCh; ++c)
-                        ippsZero_32f(outputs[g * SlotsPerGroup + c], n);
+            WriteBypassed(inputs, outputs, n, replacing);
             return;
         }
+        // The bypass delays hold the latest input, so that a block that meets a busy lock
+        // hears it delayed by the latency the host compensates.
+        if (totalLatency > 0)
+            for (int32_t g = 0; g < std::min(inGroups, outGroups); ++g)
+                for (int32_t c = 0; c < outCh; ++c) {
+                    YArrayQueue<float>& queue = bypassQueues[g * SlotsPerGroup + c];
+                    if (queue.GetSize() > 0) {
+                        queue.Write(inputs[g * SlotsPerGroup + c], n);
+                        queue.DiscardFront(n);
+                    }
+                }
 
         PreProcess(inputs, outputs, n, replacing);
 

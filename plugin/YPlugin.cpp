@@ -56,25 +56,30 @@ YString AttributeName(const YPluginParameterRecord& record, bool group)
     return "parameter" + id;
 }
 
-void SaveRecord(const YPluginParameterRecord& record, YXmlItem& item, bool group)
+// Saving runs beside the audio thread, whose host changes write the values: each is read as
+// one relaxed atomic load.
+void SaveRecord(YPluginParameterRecord& record, YXmlItem& item, bool group)
 {
     const YString name = AttributeName(record, group);
     switch (record.kind) {
     case YPluginParameterRecord::KindFloat:
-        item.SetAttribute(name, record.floatValue.value);
+        item.SetAttribute(name, YLoadRelaxed(record.floatValue.value));
         break;
     case YPluginParameterRecord::KindInteger:
-        item.SetAttribute(name, record.integerValue.value);
+        item.SetAttribute(name, YLoadRelaxed(record.integerValue.value));
         break;
-    case YPluginParameterRecord::KindEnum:
-        item.SetAttribute(name + "Enum", record.GetEnumName());
+    case YPluginParameterRecord::KindEnum: {
+        const int32_t index = YLoadRelaxed(record.enumValue.index);
+        const bool named = record.enumValue.names != nullptr && index >= 0 && index < record.enumValue.count;
+        item.SetAttribute(name + "Enum", named ? YString::FromAnsiOrEmpty(record.enumValue.names[index]) : YString());
         break;
+    }
     case YPluginParameterRecord::KindSwitch:
-        item.SetAttribute(name, static_cast<int32_t>(record.switchValue.value));
+        item.SetAttribute(name, static_cast<int32_t>(YLoadRelaxed(record.switchValue.value)));
         break;
     case YPluginParameterRecord::KindGroup:
         if (record.groupValue.switchPlace != nullptr)
-            item.SetAttribute(name, static_cast<int32_t>(*record.groupValue.switchPlace));
+            item.SetAttribute(name, static_cast<int32_t>(YLoadRelaxed(*record.groupValue.switchPlace)));
         break;
     case YPluginParameterRecord::KindText:
         item.SetAttribute(name, record.text);
@@ -89,6 +94,7 @@ int64_t ReadInteger(const YXmlItem& item, const YString& name, int64_t defaultVa
     return item.GetAttribute(name, YString::FromInteger(defaultValue)).ToInt64(10);
 }
 
+// Hosts read the values while a load writes them: each is one relaxed atomic store.
 void LoadRecord(YPluginParameterRecord& record, YXmlItem& item, bool group)
 {
     const YString name = AttributeName(record, group);
@@ -97,12 +103,12 @@ void LoadRecord(YPluginParameterRecord& record, YXmlItem& item, bool group)
         YPluginParameterRecord::FloatValue& f = record.floatValue;
         const double v = item.GetAttribute(name, YString::FromDouble(f.defaultValue, 6)).ToDouble();
         // A text that reads as no number at all ("nan") must not reach the processing.
-        f.value = std::isnan(v) ? f.defaultValue : YPluginClamp(v, f.minimum, f.maximum);
+        YStoreRelaxed(f.value, std::isnan(v) ? f.defaultValue : YPluginClamp(v, f.minimum, f.maximum));
         break;
     }
     case YPluginParameterRecord::KindInteger: {
         YPluginParameterRecord::IntegerValue& n = record.integerValue;
-        n.value = Clamp(ReadInteger(item, name, n.defaultValue), n.minimum, n.maximum);
+        YStoreRelaxed(n.value, Clamp(ReadInteger(item, name, n.defaultValue), n.minimum, n.maximum));
         break;
     }
     case YPluginParameterRecord::KindEnum: {
@@ -110,17 +116,18 @@ void LoadRecord(YPluginParameterRecord& record, YXmlItem& item, bool group)
         const YString byName = name + "Enum";
         if (item.HasAttribute(byName)) {
             const YString text = item.GetCachedAttribute();
-            e.index = e.defaultIndex;
+            int32_t index = e.defaultIndex;
             e.loadedByName = 1;
             for (int32_t i = 0; e.names != nullptr && i < e.count; ++i) {
                 if (YString::FromAnsiOrEmpty(e.names[i]) == text) {
-                    e.index = i;
+                    index = i;
                     break;
                 }
             }
+            YStoreRelaxed(e.index, index);
         } else {
             e.loadedByName = 0;
-            e.index = Clamp(ReadInteger(item, name, e.defaultIndex), 0, e.count > 0 ? e.count - 1 : 0);
+            YStoreRelaxed(e.index, Clamp(ReadInteger(item, name, e.defaultIndex), 0, e.count > 0 ? e.count - 1 : 0));
         }
         break;
     }

@@ -14,18 +14,31 @@ void StoreSettings(YAudioPlugin& plugin, YXmlItem& item, bool saving)
 
 } // namespace
 
+// The settings lock keeps other saves, loads and presets out while the settings are read or
+// written; the audio thread goes on until a load applies what it read.
 void YSavePluginState(YAudioPlugin& plugin, YStream& stream)
 {
     YXmlItem item(YString("settings"));
-    StoreSettings(plugin, item, true);
+    {
+        YLockGuard settingsGuard(plugin.GetSettingsLock(), -1);
+        StoreSettings(plugin, item, true);
+    }
     item.SavePacked(stream, YString("utf-8"));
 }
 
 bool YLoadPluginState(YAudioPlugin& plugin, YStream& stream)
 {
+    // Unpacked and parsed whole before anything changes.
+    struct Loading
+    {
+        YAudioPlugin& plugin;
+        explicit Loading(YAudioPlugin& p) : plugin(p) { plugin.BeginSettingsLoad(); }
+        ~Loading() { plugin.EndSettingsLoad(); }
+    } loading(plugin);
     YXmlItem item;
     if (!item.LoadPacked(stream))
         return false;
+    YLockGuard settingsGuard(plugin.GetSettingsLock(), -1);
     YXmlItem previous(YString("settings"));
     StoreSettings(plugin, previous, true);
     try {

@@ -18,10 +18,10 @@ YString FormatVolumedB(double value)
 YString& PercentValueText(YString& out, YPluginParameterRecord& record, const YString& text)
 {
     if (!text.IsEmpty()) {
-        record.floatValue.value = text.ToDouble() * 0.01;
+        YStoreRelaxed(record.floatValue.value, text.ToDouble() * 0.01);
         out = YString();
     } else {
-        out = FormatPercent(record.floatValue.value);
+        out = FormatPercent(YLoadRelaxed(record.floatValue.value));
     }
     return out;
 }
@@ -29,10 +29,11 @@ YString& PercentValueText(YString& out, YPluginParameterRecord& record, const YS
 YString& PowerdBValueText(YString& out, YPluginParameterRecord& record, const YString& text)
 {
     if (!text.IsEmpty()) {
-        record.floatValue.value = std::sqrt(std::pow(10.0, 0.05 * text.ToDouble()));
+        YStoreRelaxed(record.floatValue.value, std::sqrt(std::pow(10.0, 0.05 * text.ToDouble())));
         out = YString();
     } else {
-        out = FormatVolumedB(record.floatValue.value * record.floatValue.value);
+        const double root = YLoadRelaxed(record.floatValue.value);
+        out = FormatVolumedB(root * root);
     }
     return out;
 }
@@ -40,10 +41,10 @@ YString& PowerdBValueText(YString& out, YPluginParameterRecord& record, const YS
 YString& VolumedBValueText(YString& out, YPluginParameterRecord& record, const YString& text)
 {
     if (!text.IsEmpty()) {
-        record.floatValue.value = std::pow(10.0, 0.05 * text.ToDouble());
+        YStoreRelaxed(record.floatValue.value, std::pow(10.0, 0.05 * text.ToDouble()));
         out = YString();
     } else {
-        out = FormatVolumedB(record.floatValue.value);
+        out = FormatVolumedB(YLoadRelaxed(record.floatValue.value));
     }
     return out;
 }

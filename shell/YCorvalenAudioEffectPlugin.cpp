@@ -45,46 +45,47 @@ void YCorvalenAudioEffectPlugin::Initialize(const YString& productName, const YS
     });
 }
 
+// Throws on, as the adapter's Store does: the caller of a failed load puts the earlier
+// settings back.
 void YCorvalenAudioEffectPlugin::Store(YStoreContext& context)
 {
-    YBoundary("YCorvalenAudioEffectPlugin::Store", [&] {
-        YXmlItem& item = *context.GetItem();
-        if (context.IsStoring()) {
-            item.SetAttribute(YString("upsampling"), upsamplingFactor);
-            item.SetAttribute(YString("hqupsampling"), static_cast<int32_t>(highQualityOversampling));
-            item.SetAttribute(YString("AuditionDifference"), static_cast<int32_t>(YLoadRelaxed(auditionDifference)));
-            item.SetAttribute(YString("PresetIndex"), currentSnapshot_);
-            for (int32_t i = 0; i < SnapshotCount; ++i) {
-                if (i == currentSnapshot_)
-                    continue;
-                const YString name = YString("Preset") + YString::FromInt(i);
-                YXmlItem* sub = item.GetSubItem(name);
-                sub->Assign(snapshots_[i]);
-                sub->Name = name;
-            }
-        } else {
-            int32_t value = 0;
-            // A factor below 1 would divide by nothing: such a text keeps the current one. A
-            // larger one than the editor offers is held to the largest.
-            if (ReadInteger(item, YString("upsampling"), value) && value >= 1)
-                SetUpsamplingFactor(value);
-            highQualityOversampling = 1;
-            if (ReadInteger(item, YString("hqupsampling"), value))
-                highQualityOversampling = value != 0 ? 1 : 0;
-            if (ReadInteger(item, YString("AuditionDifference"), value))
-                YStoreRelaxed(auditionDifference, static_cast<uint8_t>(value != 0 ? 1 : 0));
-            if (ReadInteger(item, YString("PresetIndex"), value) && value >= 0 && value < SnapshotCount)
-                currentSnapshot_ = value;
-            for (int32_t i = 0; i < SnapshotCount; ++i) {
-                if (i == currentSnapshot_)
-                    continue;
-                const YString name = YString("Preset") + YString::FromInt(i);
-                if (const YXmlItem* sub = item.FindSubItem(name))
-                    snapshots_[i].Assign(*sub);
-            }
+    YLockGuard settingsGuard(GetSettingsLock(), -1);
+    YXmlItem& item = *context.GetItem();
+    if (context.IsStoring()) {
+        item.SetAttribute(YString("upsampling"), upsamplingFactor);
+        item.SetAttribute(YString("hqupsampling"), static_cast<int32_t>(highQualityOversampling));
+        item.SetAttribute(YString("AuditionDifference"), static_cast<int32_t>(YLoadRelaxed(auditionDifference)));
+        item.SetAttribute(YString("PresetIndex"), currentSnapshot_);
+        for (int32_t i = 0; i < SnapshotCount; ++i) {
+            if (i == currentSnapshot_)
+                continue;
+            const YString name = YString("Preset") + YString::FromInt(i);
+            YXmlItem* sub = item.GetSubItem(name);
+            sub->Assign(snapshots_[i]);
+            sub->Name = name;
         }
-        YAudioEffectPluginToAudioPluginAdapter::Store(context);
-    });
+    } else {
+        int32_t value = 0;
+        // A factor below 1 would divide by nothing: such a text keeps the current one. A
+        // larger one than the editor offers is held to the largest.
+        if (ReadInteger(item, YString("upsampling"), value) && value >= 1)
+            SetUpsamplingFactor(value);
+        highQualityOversampling = 1;
+        if (ReadInteger(item, YString("hqupsampling"), value))
+            highQualityOversampling = value != 0 ? 1 : 0;
+        if (ReadInteger(item, YString("AuditionDifference"), value))
+            YStoreRelaxed(auditionDifference, static_cast<uint8_t>(value != 0 ? 1 : 0));
+        if (ReadInteger(item, YString("PresetIndex"), value) && value >= 0 && value < SnapshotCount)
+            currentSnapshot_ = value;
+        for (int32_t i = 0; i < SnapshotCount; ++i) {
+            if (i == currentSnapshot_)
+                continue;
+            const YString name = YString("Preset") + YString::FromInt(i);
+            if (const YXmlItem* sub = item.FindSubItem(name))
+                snapshots_[i].Assign(*sub);
+        }
+    }
+    YAudioEffectPluginToAudioPluginAdapter::Store(context);
 }
 
 YPluginPresetManager* YCorvalenAudioEffectPlugin::CreatePresetManager()

@@ -74,6 +74,7 @@ YAudioPluginVSTAdapter::YAudioPluginVSTAdapter(audioMasterCallback host, YAudioP
         setUniqueID(UniqueID);
         isSynth(p.midiInputWanted != 0 && inputs == 0);
 
+        deferred_.Resize(p.GetParameterCount());
         ReportLatency();
         resume();
         // The editor comes with the window system's VST 2 editor; until then the host is
@@ -128,20 +129,46 @@ bool YAudioPluginVSTAdapter::IsParameterIndex(VstInt32 index)
     return plugin_ != nullptr && index >= 0 && index < plugin_->GetParameterCount();
 }
 
-void YAudioPluginVSTAdapter::setParameter(VstInt32 index, float value)
+void YAudioPluginVSTAdapter::ApplyDeferredChanges()
 {
-    if (tSendingAdapter == this)
-        return;
-    YBoundary("YAudioPluginVSTAdapter::setParameter", [&] {
+    deferred_.Take([&](int32_t index, double value) {
         if (IsParameterIndex(index))
             plugin_->SetParameter(index, value, false);
     });
 }
 
+void YAudioPluginVSTAdapter::setParameter(VstInt32 index, float value)
+{
+    // A value that is not a number changes nothing; the others are held to the range.
+    if (tSendingAdapter == this || !std::isfinite(value))
+        return;
+    value = std::clamp(value, 0.0f, 1.0f);
+    YBoundary("YAudioPluginVSTAdapter::setParameter", [&] {
+        if (!IsParameterIndex(index))
+            return;
+        // Hosts call this on the audio thread too: it never waits for a settings or set-up
+        // operation, and the change waits for the next block that gets the lock instead.
+        const YAudioPlugin::ProcessingTry locks(*plugin_);
+        if (!locks.TakesChanges()) {
+            deferred_.Keep(index, value);
+            return;
+        }
+        ApplyDeferredChanges();
+        plugin_->SetParameter(index, value, false);
+    });
+}
+
 float YAudioPluginVSTAdapter::getParameter(VstInt32 index)
 {
-    return YBoundary("YAudioPluginVSTAdapter::getParameter", 0.0f,
-                     [&] { return IsParameterIndex(index) ? static_cast<float>(plugin_->GetParameter(index)) : 0.0f; });
+    return YBoundary("YAudioPluginVSTAdapter::getParameter", 0.0f, [&] {
+        if (!IsParameterIndex(index))
+            return 0.0f;
+        // The host's view: a change that waits for the lock is what it set.
+        double waiting = 0.0;
+        if (deferred_.Find(index, waiting))
+            return static_cast<float>(waiting);
+        return static_cast<float>(plugin_->GetParameter(index));
+    });
 }
 
 void YAudioPluginVSTAdapter::CopyText(const YString& text, char* target, int32_t limit)
@@ -208,9 +235,8 @@ VstInt32 YAudioPluginVSTAdapter::setChunk(void* data, VstInt32 byteSize, bool)
         YMemoryStream stream;
         stream.Write(data, byteSize);
         stream.Seek(0, YStreamOrigin::Begin);
-        if (!YLoadPluginState(*plugin_, stream))
-            return 0;
-        return 1;
+        // Changes the host makes meanwhile wait for the next block: they are newer than the state.
+        return YLoadPluginState(*plugin_, stream) ? 1 : 0;
     });
 }
 
@@ -472,6 +498,11 @@ void YAudioPluginVSTAdapter::PerformProcessing(float** inputs, float** outputs, 
     YBoundary("YAudioPluginVSTAdapter::PerformProcessing", [&] {
         PrepareProcessing();
         YAudioPlugin& p = *plugin_;
+        if (!deferred_.IsEmpty()) {
+            const YAudioPlugin::ProcessingTry locks(p);
+            if (locks.TakesChanges())
+                ApplyDeferredChanges();
+        }
         const int32_t c = p.channelsPerGroup;
         if (PassesHostChannels(c, p.GetInputGroups(), p.GetOutputGroups())) {
             p.ProcessBlock(inputs, outputs, sampleFrames, replacing);

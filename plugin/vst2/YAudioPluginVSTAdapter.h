@@ -7,6 +7,7 @@
 
 #include "platform/vst2/audioeffectx.h"
 #include "plugin/YAudioPlugin.h"
+#include "plugin/YDeferredChanges.h"
 #include "plugin/YPluginInstances.h"
 #include "system/YByteArray.h"
 #include "system/YSync.h"
@@ -88,6 +89,8 @@ private:
     static void CopyText(const YString& text, char* target, int32_t limit);
     bool GetPinProperties(const YStringList& names, VstInt32 index, VstPinProperties* properties);
     bool IsParameterIndex(VstInt32 index);
+    // The changes that met a busy processing lock, with the locks held.
+    void ApplyDeferredChanges();
 
     YAudioPlugin* plugin_;
     YByteArray keptState_;
@@ -100,6 +103,8 @@ private:
     // Room for MIDIOutputCapacity event pointers, built once.
     std::unique_ptr<unsigned char[]> midiEventList_;
     YPluginInstanceCount count_;
+    // setParameter calls that met a busy processing lock, by parameter index.
+    YDeferredChanges deferred_;
 };
 
 // The body of VSTPluginMain after the version check: makes sure the module exists and counts

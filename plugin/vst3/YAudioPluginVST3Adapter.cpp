@@ -25,6 +25,15 @@ constexpr SpeakerArrangement EightChannels = 0x737;
 // MIDI output events kept for one block.
 constexpr size_t MIDIOutputReserve = 512;
 
+// A host's normalised value held to 0..1; false for one that is not finite.
+bool HeldToRange(ParamValue& value)
+{
+    if (!std::isfinite(value))
+        return false;
+    value = std::clamp(value, 0.0, 1.0);
+    return true;
+}
+
 void CopyToString128(const YString& text, String128 destination)
 {
     const int length = std::min(text.GetLength(), 127);
@@ -32,19 +41,6 @@ void CopyToString128(const YString& text, String128 destination)
         destination[i] = text.GetAt(i);
     destination[length] = 0;
 }
-
-// Releases a lock taken by the caller.
-class HeldLock
-{
-public:
-    explicit HeldLock(YSynchronizer& synchronizer) : synchronizer_(synchronizer) {}
-    ~HeldLock() { synchronizer_.Unlock(); }
-    HeldLock(const HeldLock&) = delete;
-    HeldLock& operator=(const HeldLock&) = delete;
-
-private:
-    YSynchronizer& synchronizer_;
-};
 
 } // namespace
 
@@ -149,6 +145,47 @@ void YAudioPluginVST3Adapter::RegisterParameters()
         pendingChanges = std::make_unique<PendingChange[]>(static_cast<size_t>(count));
         pendingChangeCount = count;
     }
+    // The same slots, then the controller parameters.
+    const int32_t slots = count + YAudioPlugin::ControllerParameterCount;
+    if (slots != deferredChanges.GetCount())
+        deferredChanges.Resize(slots);
+    if (slots != controllerViewCount) {
+        controllerView = std::make_unique<std::atomic<double>[]>(static_cast<size_t>(slots));
+        controllerViewCount = slots;
+    }
+    TakeControllerView();
+}
+
+int32_t YAudioPluginVST3Adapter::SlotOf(ParamID id) const
+{
+    const int32_t bypassSlot = pendingChangeCount - 1;
+    if (id == BypassID)
+        return bypassSlot;
+    if (id >= FirstControllerID && id < FirstControllerID + YAudioPlugin::ControllerParameterCount)
+        return pendingChangeCount + static_cast<int32_t>(id - FirstControllerID);
+    return id < static_cast<ParamID>(std::max(bypassSlot, 0)) ? static_cast<int32_t>(id) : -1;
+}
+
+YAudioPluginVST3Adapter::ParamID YAudioPluginVST3Adapter::IdOf(int32_t slot) const
+{
+    if (slot == pendingChangeCount - 1)
+        return BypassID;
+    if (slot >= pendingChangeCount)
+        return FirstControllerID + static_cast<ParamID>(slot - pendingChangeCount);
+    return static_cast<ParamID>(slot);
+}
+
+void YAudioPluginVST3Adapter::TakeControllerView()
+{
+    const int32_t bypassSlot = pendingChangeCount - 1;
+    for (int32_t slot = 0; slot < controllerViewCount; ++slot) {
+        double value = 0.0;
+        if (slot < bypassSlot)
+            value = plugin->GetParameter(slot);
+        else if (slot == bypassSlot)
+            value = YLoadRelaxed(plugin->bypass) != 0 ? 1.0 : 0.0;
+        controllerView[slot].store(value, std::memory_order_relaxed);
+    }
 }
 
 tresult PLUGIN_API YAudioPluginVST3Adapter::setActive(TBool state)
@@ -164,7 +201,7 @@ tresult PLUGIN_API YAudioPluginVST3Adapter::setState(IBStream* state)
 {
     if (!state)
         return kInvalidArgument;
-    return YBoundary("YAudioPluginVSTAdapter::setState", tresult(kResultFalse), [&]() -> tresult {
+    return YBoundary("YAudioPluginVST3Adapter::setState", tresult(kResultFalse), [&]() -> tresult {
         YMemoryStream memory;
         char buffer[1024];
         for (;;) {
@@ -174,9 +211,9 @@ tresult PLUGIN_API YAudioPluginVST3Adapter::setState(IBStream* state)
             memory.Write(buffer, std::min<int32>(read, sizeof(buffer)));
         }
         memory.Seek(0, YStreamOrigin::Begin);
-        if (!YLoadPluginState(*plugin, memory))
-            return kResultFalse;
-        return kResultOk;
+        const bool loaded = YLoadPluginState(*plugin, memory);
+        TakeControllerView();
+        return loaded ? kResultOk : kResultFalse;
     });
 }
 
@@ -274,19 +311,7 @@ tresult PLUGIN_API YAudioPluginVST3Adapter::process(ProcessData& data)
 {
     YBoundary("YAudioPluginVST3Adapter::process", [&] {
         // Parameter changes also come in blocks without samples (a host's parameter flush).
-        if (IParameterChanges* changes = data.inputParameterChanges) {
-            const int32 count = changes->getParameterCount();
-            for (int32 i = 0; i < count; ++i) {
-                IParamValueQueue* queue = changes->getParameterData(i);
-                if (!queue)
-                    continue;
-                const int32 points = queue->getPointCount();
-                int32 offset = 0;
-                ParamValue value = 0.0;
-                if (points > 0 && queue->getPoint(points - 1, offset, value) == kResultOk)
-                    ApplyParameterChange(queue->getParameterId(), value);
-            }
-        }
+        ApplyParameterChanges(data.inputParameterChanges);
         if (data.numSamples <= 0)
             return;
         if (data.processContext)
@@ -305,28 +330,48 @@ tresult PLUGIN_API YAudioPluginVST3Adapter::process(ProcessData& data)
     return kResultOk;
 }
 
+void YAudioPluginVST3Adapter::ApplyParameterChanges(IParameterChanges* changes)
+{
+    const int32 count = changes ? changes->getParameterCount() : 0;
+    if (count <= 0 && deferredChanges.IsEmpty())
+        return;
+    // The audio thread never waits for a settings or set-up operation holding the plug-in:
+    // while one does, each change waits as its parameter's latest value for a later block.
+    const YAudioPlugin::ProcessingTry locks(*plugin);
+    const bool held = locks.TakesChanges();
+    if (held)
+        deferredChanges.Take([&](int32_t slot, double value) { ApplyParameterChange(IdOf(slot), value); });
+    for (int32 i = 0; i < count; ++i) {
+        IParamValueQueue* queue = changes->getParameterData(i);
+        if (!queue)
+            continue;
+        const int32 points = queue->getPointCount();
+        int32 offset = 0;
+        ParamValue value = 0.0;
+        if (points <= 0 || queue->getPoint(points - 1, offset, value) != kResultOk || !HeldToRange(value))
+            continue;
+        const ParamID id = queue->getParameterId();
+        // The host's echo of the plug-in's own performEdit.
+        if (ownSend.load() != 0 && ownSendId.load() == static_cast<int32_t>(id) && ownSendValue.load() == value)
+            continue;
+        if (held)
+            ApplyParameterChange(id, value);
+        else
+            deferredChanges.Keep(SlotOf(id), value);
+    }
+}
+
 void YAudioPluginVST3Adapter::ApplyParameterChange(ParamID id, ParamValue value)
 {
-    // The audio thread never waits for a settings or set-up operation holding the plug-in.
-    YOrderedLock& processingLock = plugin->GetProcessingLock();
-    if (processingLock.Lock(0) != 0)
-        return;
-    HeldLock processingHeld(processingLock);
-    YOrderedLock& dataLock = plugin->GetProcessingDataLock();
-    dataLock.Lock(-1);
-    HeldLock dataHeld(dataLock);
     const double position = plugin->songPosition;
     if (id == BypassID) {
-        plugin->bypass = value > 0.5 ? 1 : 0;
+        YStoreRelaxed(plugin->bypass, static_cast<uint8_t>(value > 0.5 ? 1 : 0));
     } else if (id == PitchBendID) {
         plugin->ProcessPitchBend(0, position, 0, 2.0 * value - 1.0);
     } else if (id >= FirstControllerID && id < PitchBendID) {
         plugin->ProcessMIDIController(0, position, 0, static_cast<int32_t>(id - FirstControllerID), value);
     } else if (id < FirstControllerID) {
-        const bool echo =
-            ownSend.load() != 0 && ownSendId.load() == static_cast<int32_t>(id) && ownSendValue.load() == value;
-        if (!echo)
-            plugin->SetParameterIfChanged(static_cast<int32_t>(id), value, false);
+        plugin->SetParameterIfChanged(static_cast<int32_t>(id), value, false);
     }
 }
 
@@ -455,6 +500,9 @@ void YAudioPluginVST3Adapter::WritePendingChanges(IParameterChanges& changes)
 
 void YAudioPluginVST3Adapter::SendToHost(int32_t slot, ParamID id, double value)
 {
+    // The plug-in's own change is what the controller shows from now on.
+    if (slot >= 0 && slot < controllerViewCount)
+        controllerView[slot].store(value, std::memory_order_relaxed);
     if (OnGUIThread()) {
         IComponentHandler* handler = getComponentHandler();
         if (!handler)
@@ -544,13 +592,17 @@ bool YAudioPluginVST3Adapter::ChangeEditorSize(YEditorSize size)
 
 ParamValue PLUGIN_API YAudioPluginVST3Adapter::getParamNormalized(ParamID id)
 {
-    return YBoundary("YAudioPluginVST3Adapter::getParamNormalized", 0.0, [&] {
-        if (id == BypassID)
-            return plugin->bypass != 0 ? 1.0 : 0.0;
-        if (id >= FirstControllerID)
-            return 0.0;
-        return plugin->GetParameter(static_cast<int32_t>(id));
-    });
+    const int32_t slot = SlotOf(id);
+    return slot >= 0 && slot < controllerViewCount ? controllerView[slot].load(std::memory_order_relaxed) : 0.0;
+}
+
+tresult PLUGIN_API YAudioPluginVST3Adapter::setParamNormalized(ParamID id, ParamValue value)
+{
+    const int32_t slot = SlotOf(id);
+    if (slot < 0 || slot >= controllerViewCount || !HeldToRange(value))
+        return kResultFalse;
+    controllerView[slot].store(value, std::memory_order_relaxed);
+    return EditControllerEx1::setParamNormalized(id, value);
 }
 
 tresult PLUGIN_API YAudioPluginVST3Adapter::getParamStringByValue(ParamID id, ParamValue valueNormalized,
@@ -570,10 +622,24 @@ tresult PLUGIN_API YAudioPluginVST3Adapter::getParamValueByString(ParamID id, TC
 {
     if (!string)
         return kInvalidArgument;
-    YBoundary("YAudioPluginVST3Adapter::getParamValueByString", [&] {
-        valueNormalized = plugin->ParseParameterValueName(static_cast<int32_t>(id), YString::CopyFromWide(string));
+    return YBoundary("YAudioPluginVST3Adapter::getParamValueByString", tresult(kResultFalse), [&]() -> tresult {
+        const int32_t index = static_cast<int32_t>(id);
+        if (id >= FirstControllerID || index >= plugin->GetParameterCount())
+            return kResultFalse;
+        const YString text = YString::CopyFromWide(string).Trimmed();
+        double value = plugin->ParseParameterValueName(index, text);
+        if (text.IsEmpty() || !HeldToRange(value))
+            return kResultFalse;
+        // The parsers read what they cannot as 0: a text is read when it holds a number or is
+        // the name the parameter gives the value read.
+        bool number = false;
+        for (int32_t i = 0; i < text.GetLength() && !number; ++i)
+            number = text[i] >= u'0' && text[i] <= u'9';
+        if (!number && plugin->GetParameterValueNameFrom01(index, value).Trimmed() != text)
+            return kResultFalse;
+        valueNormalized = value;
+        return kResultOk;
     });
-    return kResultOk;
 }
 
 tresult PLUGIN_API YAudioPluginVST3Adapter::setComponentHandler(IComponentHandler* handler)

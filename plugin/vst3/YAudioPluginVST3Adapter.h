@@ -13,6 +13,7 @@
 #include "platform/vst3/vstaudioeffect.h"
 #include "platform/vst3/vsteditcontroller.h"
 #include "plugin/YAudioPlugin.h"
+#include "plugin/YDeferredChanges.h"
 #include "plugin/YPluginInstances.h"
 #include "system/YSync.h"
 
@@ -58,7 +59,9 @@ public:
     tresult PLUGIN_API process(Steinberg::Vst::ProcessData& data) override;
 
     // IEditController
+    // The controller's view: what the host set, or the plug-in reported, last.
     ParamValue PLUGIN_API getParamNormalized(ParamID id) override;
+    tresult PLUGIN_API setParamNormalized(ParamID id, ParamValue value) override;
     tresult PLUGIN_API getParamStringByValue(ParamID id, ParamValue valueNormalized,
                                              Steinberg::Vst::String128 string) override;
     tresult PLUGIN_API getParamValueByString(ParamID id, Steinberg::Vst::TChar* string,
@@ -99,7 +102,16 @@ private:
     bool OnGUIThread() const;
     void BuildAudioBuses();
     void RegisterParameters();
+    // The slot of a host parameter in the deferred changes and the controller's view; -1
+    // for an identifier without one.
+    int32_t SlotOf(ParamID id) const;
+    ParamID IdOf(int32_t slot) const;
+    // The input parameter changes of a block, after those that waited for the lock.
+    void ApplyParameterChanges(Steinberg::Vst::IParameterChanges* changes);
+    // With the processing locks held.
     void ApplyParameterChange(ParamID id, ParamValue value);
+    // The controller's view takes the plug-in's values (after loading a state).
+    void TakeControllerView();
     void ReadProcessContext(const Steinberg::Vst::ProcessContext& context);
     void ReadInputEvents(Steinberg::Vst::IEventList& events);
     void ProcessAudio(Steinberg::Vst::ProcessData& data);
@@ -130,6 +142,11 @@ private:
     std::unique_ptr<PendingChange[]> pendingChanges;
     int32_t pendingChangeCount = 0;
     std::atomic<uint8_t> anyPendingChange{0};
+    // Host changes that met a busy processing lock, by slot: the plug-in's parameters, the
+    // bypass switch, the controller parameters.
+    YDeferredChanges deferredChanges;
+    std::unique_ptr<std::atomic<double>[]> controllerView;
+    int32_t controllerViewCount = 0;
 };
 
 // The editor view given to the host. It owns no window: sizes are the plug-in's editor's.

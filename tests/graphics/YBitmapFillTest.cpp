@@ -39,13 +39,13 @@ TEST(YBitmapFillTest, SetRectangleWritesTheFourBytesInsideTheClipOnly)
     YBitmap bitmap = Canvas(6, 5);
     bitmap.SetClipRectangle(YRectangle{1, 1, 4, 3});
     const YColor colour(1, 2, 3, 4);
-    bitmap.SetRectangle(YRectangle{-10, 2, 100, 100}, colour);
+    bitmap.SetRectangle(YRectangle{-10, 2, 100, 100}, colour.GetValue());
     for (int32_t y = 0; y < 5; ++y)
         for (int32_t x = 0; x < 6; ++x)
             EXPECT_EQ(bitmap.PixelAt(x, y), x >= 1 && x <= 4 && y >= 2 && y <= 3 ? colour : Background) << x << y;
     // Inverted and outside rectangles draw nothing.
     YBitmap other = Canvas(3, 3);
-    other.SetRectangle(YRectangle{2, 2, 1, 1}, colour);
+    other.SetRectangle(YRectangle{2, 2, 1, 1}, colour.GetValue());
     other.FillRectangle<YColorOp::Add>(YRectangle{5, 5, 9, 9}, colour);
     for (int32_t i = 0; i < 9; ++i)
         EXPECT_EQ(other.GetPixels()[i], Background);
@@ -132,8 +132,8 @@ TEST(YBitmapFillTest, PatternBlendsThroughTheSourceStep)
     YBitmap pattern = Pattern();
     pattern.SetAlpha(100);
     YBitmap bitmap = Canvas(4, 1);
-    bitmap.PatBlt<YColorOp::Alphablend>(YRectangle{0, 0, 3, 0}, &pattern, YRectangle{0, 0, 1, 0},
-                                        YColor(0, 0, 0, 200), 0, 0);
+    bitmap.PatBlt<YColorOp::Alphablend>(YRectangle{0, 0, 3, 0}, &pattern, YRectangle{0, 0, 1, 0}, YColor(0, 0, 0, 200),
+                                        0, 0);
     for (int32_t x = 0; x < 4; ++x) {
         YColor expected = Background;
         YBitmap::SourcePixel<YColorOp::Alphablend>(expected, pattern.PixelAt(x % 2, 0), 200);
@@ -175,6 +175,35 @@ TEST(YBitmapFillTest, AMaskWithSpansVisitsOnlyItsRuns)
             const bool inRun = inside && y == 2 && m != 0; // the runs are mask columns 0 to 1 and 3
             EXPECT_EQ(withSpans.PixelAt(x, y), inRun ? drawn : Background) << x << ", " << y;
         }
+}
+
+// Blended through a mask that crosses a tile edge, with and without spans, the pixels are
+// exactly the solid step's at each coverage.
+TEST(YBitmapFillTest, BlendingThroughAMaskMatchesTheSolidStep)
+{
+    for (const bool spans : {false, true}) {
+        YAlphaMask mask;
+        mask.SetSize(21, 3);
+        for (int32_t y = 0; y < 3; ++y)
+            for (int32_t x = 0; x < 21; ++x)
+                mask.SetCoverage(x, y, uint8_t((x * 37 + y * 11) % 7 == 0 ? 0 : (x * 53 + y * 29) & 255));
+        if (spans)
+            mask.BuildSpans();
+        YBitmap bitmap(24, 4, false), expected(24, 4, false);
+        Scramble(bitmap, 5);
+        Scramble(expected, 5);
+        const YColor colour(90, 140, 230, 201);
+        bitmap.DrawAlphaMask<YColorOp::Alphablend>(YRectangle{1, 1, 23, 3}, &mask, 0, 0, colour);
+        for (int32_t y = 0; y < 3; ++y)
+            for (int32_t x = 0; x < 21; ++x) {
+                const uint8_t m = mask.GetCoverage(x, y);
+                if (m != 0 || !spans)
+                    YBitmap::SolidPixel<YColorOp::Alphablend>(expected.PixelAt(x + 1, y + 1), colour, m);
+            }
+        for (int32_t y = 0; y < 4; ++y)
+            for (int32_t x = 0; x < 24; ++x)
+                ASSERT_EQ(bitmap.PixelAt(x, y), expected.PixelAt(x, y)) << spans << ": " << x << ", " << y;
+    }
 }
 
 TEST(YBitmapFillTest, AMaskPositionLeftOfTheMaskMovesTheRectangleIn)
@@ -221,8 +250,7 @@ TEST(YBitmapFillTest, RoundFillCoverages)
     const YColor opaque(0, 0, 0, 255);
     YBitmap small = Canvas(6, 6, YColor(0, 0, 0, 7));
     small.FillRoundRectangle<YColorOp::Copy>(0, 0, 5, 5, 2, opaque);
-    const std::vector<int> edge = {43, 194, 255, 255, 194, 43}, near = {194, 255, 255, 255, 255, 194},
-                           full(6, 255);
+    const std::vector<int> edge = {43, 194, 255, 255, 194, 43}, near = {194, 255, 255, 255, 255, 194}, full(6, 255);
     EXPECT_EQ(Coverages(small, YRectangle{0, 0, 5, 5}),
               (std::vector<std::vector<int>>{edge, near, full, full, near, edge}));
 

@@ -41,18 +41,47 @@ const std::vector<Extreme>& Extremes()
 {
     static const std::vector<Extreme> extremes = {
         {"ordinary", {1, 1, 10, 8}, {5, 5}, 3, {0, 0, 3, 3}, {0, 0}, {3.5, 4.5}, {{1, 1}, {9, 7}, {3, 8}}},
-        {"everything", {Min, Min, Max, Max}, {Min, Max}, 1 << 30, {Min, Min, Max, Max}, {Min, Min}, {-1e300, 1e300},
+        {"everything",
+         {Min, Min, Max, Max},
+         {Min, Max},
+         1 << 30,
+         {Min, Min, Max, Max},
+         {Min, Min},
+         {-1e300, 1e300},
          {{Min, Min}, {Max, Max}, {Min, Max}}},
-        {"maximum corner", {Max, Max, Max, Max}, {Max, Max}, Max, {Max, Max, Max, Max}, {Max, Max}, {1e18, 1e18},
+        {"maximum corner",
+         {Max, Max, Max, Max},
+         {Max, Max},
+         Max,
+         {Max, Max, Max, Max},
+         {Max, Max},
+         {1e18, 1e18},
          {{Max, Max}}},
-        {"minimum corner", {Min, Min, Min, Min}, {Min, Min}, Min, {Min, Min, Min, Min}, {Min, Min}, {-1e18, -1e18},
+        {"minimum corner",
+         {Min, Min, Min, Min},
+         {Min, Min},
+         Min,
+         {Min, Min, Min, Min},
+         {Min, Min},
+         {-1e18, -1e18},
          {{Min, Min}}},
         {"inverted", {10, 9, 2, 1}, {8, 6}, 2, {3, 3, 0, 0}, {-3, -2}, {NaN, 1.0}, {}},
-        {"huge radius round the target", {-5, -5, 20, 20}, {8, 6}, 1 << 30, {-2, -2, 1, 1}, {-1, 5},
-         {Infinity, -Infinity}, {{3, 3}}},
-        {"negative radius", {3, 3, 12, 9}, {7, 6}, -5, {1, 1, 2, 2}, {3, 3}, {-Infinity, NaN},
-         {{0, 0}, {0, 0}}},
-        {"reaching past the edges", {-3, -2, 30, 25}, {0, 11}, 40, {-1, 0, 9, 9}, {2, -4}, {15.9, -0.5},
+        {"huge radius round the target",
+         {-5, -5, 20, 20},
+         {8, 6},
+         1 << 30,
+         {-2, -2, 1, 1},
+         {-1, 5},
+         {Infinity, -Infinity},
+         {{3, 3}}},
+        {"negative radius", {3, 3, 12, 9}, {7, 6}, -5, {1, 1, 2, 2}, {3, 3}, {-Infinity, NaN}, {{0, 0}, {0, 0}}},
+        {"reaching past the edges",
+         {-3, -2, 30, 25},
+         {0, 11},
+         40,
+         {-1, 0, 9, 9},
+         {2, -4},
+         {15.9, -0.5},
          {{-40, 5}, {60, 6}}},
     };
     return extremes;
@@ -115,10 +144,8 @@ YAlphaMask* MaskOf(Sources& sources, int32_t kind)
 std::vector<Slot>& Slots()
 {
     static std::vector<Slot> slots = {
-        {"PatBlt",
-         [](YDrawer& d, const Extreme& e, Sources& s, int32_t k, YColor c, YColorOp op) {
-             d.PatBlt(e.rectangle, SourceOf(s, k), e.sourceRectangle, c.alpha, op);
-         }},
+        {"PatBlt", [](YDrawer& d, const Extreme& e, Sources& s, int32_t k, YColor c,
+                      YColorOp op) { d.PatBlt(e.rectangle, SourceOf(s, k), e.sourceRectangle, c.alpha, op); }},
         {"BitBlt",
          [](YDrawer& d, const Extreme& e, Sources& s, int32_t k, YColor c, YColorOp op) {
              d.BitBlt(e.rectangle, SourceOf(s, k), e.sourcePosition.x, e.sourcePosition.y, c.alpha, op);
@@ -127,10 +154,8 @@ std::vector<Slot>& Slots()
          [](YDrawer& d, const Extreme& e, Sources& s, int32_t k, YColor c, YColorOp op) {
              d.DrawAlphaMask(e.rectangle, MaskOf(s, k), e.sourcePosition.x, e.sourcePosition.y, c, op);
          }},
-        {"StretchBlt",
-         [](YDrawer& d, const Extreme& e, Sources& s, int32_t k, YColor c, YColorOp op) {
-             d.StretchBlt(e.rectangle, SourceOf(s, k), e.sourceRectangle, c.alpha, op);
-         }},
+        {"StretchBlt", [](YDrawer& d, const Extreme& e, Sources& s, int32_t k, YColor c,
+                          YColorOp op) { d.StretchBlt(e.rectangle, SourceOf(s, k), e.sourceRectangle, c.alpha, op); }},
         {"StretchBltH",
          [](YDrawer& d, const Extreme& e, Sources& s, int32_t k, YColor c, YColorOp op) {
              d.StretchBltH(e.rectangle, SourceOf(s, k), e.sourceRectangle, c.alpha, op);
@@ -159,10 +184,8 @@ std::vector<Slot>& Slots()
                       YColorOp op) { d.Circle(e.point.x, e.point.y, e.radius, c, op); }},
         {"FillCircle", [](YDrawer& d, const Extreme& e, Sources&, int32_t, YColor c,
                           YColorOp op) { d.FillCircle(e.point.x, e.point.y, e.radius, c, op); }},
-        {"GetPixel and SetPixel",
-         [](YDrawer& d, const Extreme& e, Sources&, int32_t, YColor c, YColorOp) {
-             d.SetPixel(e.point, d.GetPixel(e.point) == c ? c : c);
-         }},
+        {"GetPixel and SetPixel", [](YDrawer& d, const Extreme& e, Sources&, int32_t, YColor c,
+                                     YColorOp) { d.SetPixel(e.point, d.GetPixel(e.point) == c ? c : c); }},
         {"DrawSelectionRectangle",
          [](YDrawer& d, const Extreme& e, Sources&, int32_t, YColor, YColorOp) {
              d.DrawSelectionRectangle(e.rectangle.left, e.rectangle.top, e.rectangle.right, e.rectangle.bottom,
@@ -201,9 +224,8 @@ std::string ChangedOutsideTheClip(const YBitmap& bitmap)
 
 TEST_F(YDrawerBadInputTest, NoSlotThrowsReportsOrDrawsOutsideTheClip)
 {
-    const YColorOp ops[] = {YColorOp::None,  YColorOp::Alphablend, YColorOp::Copy,
-                            YColorOp::Color, YColorOp::Add,        YColorOp::AddAndOverflow,
-                            static_cast<YColorOp>(17)};
+    const YColorOp ops[] = {YColorOp::None, YColorOp::Alphablend,     YColorOp::Copy,           YColorOp::Color,
+                            YColorOp::Add,  YColorOp::AddAndOverflow, static_cast<YColorOp>(17)};
     const YColor colours[] = {YColor(10, 20, 30, 240), YColor(200, 100, 0, 255), YColor(9, 9, 9, 0)};
     Sources sources;
     for (const bool dib : {false, true}) {
@@ -220,8 +242,8 @@ TEST_F(YDrawerBadInputTest, NoSlotThrowsReportsOrDrawsOutsideTheClip)
                             slot.call(drawer, extreme, sources, source, colour, op);
                             slot.call(view, extreme, sources, source, colour, op);
                             ASSERT_EQ(ChangedOutsideTheClip(bitmap), "")
-                                << slot.name << ", " << extreme.name << ", source " << source << ", op "
-                                << int(op) << (dib ? ", DIB" : "");
+                                << slot.name << ", " << extreme.name << ", source " << source << ", op " << int(op)
+                                << (dib ? ", DIB" : "");
                             ASSERT_TRUE(g_reports.empty()) << slot.name << ", " << extreme.name;
                         }
                     }

@@ -305,8 +305,8 @@ TEST_F(YDrawerToYBitmapSlotsTest, PaletteSourcesDrawAsTheir32BitPicture)
         YColorOp op;
         bool dib;
     };
-    for (const Road road : {Road{YColorOp::Copy, false}, Road{YColorOp::Alphablend, false},
-                            Road{YColorOp::Alphablend, true}}) {
+    for (const Road road :
+         {Road{YColorOp::Copy, false}, Road{YColorOp::Alphablend, false}, Road{YColorOp::Alphablend, true}}) {
         YBitmap indexed, pixels(4, 4, false);
         indexed.CreatePalette(4, 4, palette);
         for (int32_t i = 0; i < 16; ++i) {

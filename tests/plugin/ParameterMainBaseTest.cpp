@@ -235,7 +235,10 @@ TEST(ParameterBoolT, OnFromHalf)
     EXPECT_EQ(w.record.switchValue.value, 0);
     EXPECT_EQ(w.parameter.GetParameterValueNameFrom01(0, 0.3), YString("Off"));
     EXPECT_EQ(w.parameter.GetParameterValueNameFrom01(0, 0.5), YString("On"));
-    EXPECT_EQ(w.parameter.GetParameterDefaultValue(0), 0.5);
+    // The default is the default state, not the middle: a host's reset must not turn it on.
+    EXPECT_EQ(w.parameter.GetParameterDefaultValue(0), 0.0);
+    w.record.switchValue.defaultValue = 1;
+    EXPECT_EQ(w.parameter.GetParameterDefaultValue(0), 1.0);
     EXPECT_EQ(w.parameter.GetParameterType(0), 4);
 }
 
@@ -257,6 +260,8 @@ TEST(ParameterGroupT, SwitchesTheGroupByteAndRelaysOut)
     Wrapped<ParameterGroupT<ParameterBase>> w;
     w.record.InitGroup(YString("Side-chain"), YString(), 0, YString("SideChainEnable"), &sideChain);
     w.Init(&place, &plugin);
+    // Off by default: a host's reset leaves the side chain off.
+    EXPECT_EQ(w.parameter.GetParameterDefaultValue(0), 0.0);
     w.parameter.SetParameter(0, 0.8, false);
     EXPECT_EQ(sideChain, 1);
     EXPECT_EQ(w.parameter.GetValue(0), 1.0);

@@ -108,7 +108,7 @@ TEST(YAdapterSettings, ControllerElementsAndTheirOlderForms)
     AddElement(item, "NoteControllers", "NoteController1",
                {{"Enabled", "1"}, {"Mode", "Switch"}, {"Logarithmic", "0"}});
     AddElement(item, "NoteControllers", "NoteController2", {{"Mode", "No such mode"}});
-    // A record that the settings do not hold is disabled and keeps its other fields.
+    // A record that the settings do not hold is as a new instance has it, whatever it was.
     YMIDIControllers& m = adapter.midiControllers;
     YStoreRelaxed(m.controllers[5].enabled.switchValue.value, uint8_t{1});
     m.Edit([&] { m.controllers[5].channel = 9; });
@@ -122,7 +122,7 @@ TEST(YAdapterSettings, ControllerElementsAndTheirOlderForms)
     EXPECT_EQ(m.noteControllers[2].mode, YMIDINoteControllerModes::Linear);
     EXPECT_EQ(m.noteControllers[2].enabled.switchValue.value, 0);
     EXPECT_EQ(m.controllers[5].enabled.switchValue.value, 0);
-    EXPECT_EQ(m.controllers[5].channel, 9);
+    EXPECT_EQ(m.controllers[5].channel, 0);
     EXPECT_EQ(m.Acquire().controllers[0].rangeMode, YMIDIRangeModes::UpOnly);
 }
 

@@ -82,7 +82,9 @@ TEST(YAudioEffectPluginToAudioPluginAdapter, ALaterRequestReplacesAnEarlierOne)
     EXPECT_EQ(adapter.GetPendingKind(), YAudioEffectPluginToAudioPluginAdapter::PendingNone);
 }
 
-TEST(YAudioEffectPluginToAudioPluginAdapter, RequestsRunUnderTheThreeLocksOnTheAutomationThreadWithoutAnyGUI)
+// A preset switch holds the settings lock; the preset's load takes the processing locks only
+// to apply what it read, so blocks go on while the switch runs.
+TEST(YAudioEffectPluginToAudioPluginAdapter, RequestsRunUnderTheSettingsLockOnTheAutomationThreadWithoutAnyGUI)
 {
     CountingAdapter adapter;
     Initialize(adapter);
@@ -90,8 +92,7 @@ TEST(YAudioEffectPluginToAudioPluginAdapter, RequestsRunUnderTheThreeLocksOnTheA
     std::atomic<std::thread::id> where{};
     adapter.manager->onLoad = [&](int32_t) {
         where.store(std::this_thread::get_id());
-        locked.store(HeldElsewhere(adapter.GetProcessingLock()) && HeldElsewhere(adapter.GetEditorLock()) &&
-                     HeldElsewhere(adapter.GetProcessingDataLock()));
+        locked.store(HeldElsewhere(adapter.GetSettingsLock()) && !HeldElsewhere(adapter.GetProcessingLock()));
     };
     ASSERT_EQ(YThePluginWindowServices, nullptr);
     adapter.SwitchPreset(+1);
@@ -127,8 +128,8 @@ TEST(YAudioEffectPluginToAudioPluginAdapter, TriggerSwitchesWhileBlocksRunAreApp
     adapter.manager->onLoad = [&](int32_t) {
         if (std::this_thread::get_id() == audioThread)
             onAudioThread = true;
-        // The audio thread never takes the editor lock: only the runner can hold it.
-        if (!HeldElsewhere(adapter.GetEditorLock()) || !HeldElsewhere(adapter.GetProcessingLock()))
+        // The audio thread never takes the settings lock: only the runner can hold it.
+        if (!HeldElsewhere(adapter.GetSettingsLock()))
             unlocked = true;
         std::lock_guard<std::mutex> guard(mutex);
         applied.push_back(Clock::now());

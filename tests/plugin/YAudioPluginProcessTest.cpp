@@ -115,7 +115,7 @@ float Signal(int32_t channel, int64_t i)
     return static_cast<float>(0.5 * std::sin(0.013 * (channel + 1) * static_cast<double>(i)) + 0.1 * channel);
 }
 
-TEST(YAudioPluginBlock, NullFirstOutputOrHeldLockLeavesTheOutputsAlone)
+TEST(YAudioPluginBlock, NullFirstOutputLeavesTheOutputsAlone)
 {
     PipelinePlugin plugin;
     plugin.SetChannelCounts(2, 2);
@@ -127,31 +127,100 @@ TEST(YAudioPluginBlock, NullFirstOutputOrHeldLockLeavesTheOutputsAlone)
     EXPECT_EQ(block.out[1][0], 7.0f);
 
     block.outputs[0] = first;
-    std::promise<void> held, done;
-    std::thread holder([&] {
-        plugin.GetProcessingLock().Lock(-1);
-        held.set_value();
-        done.get_future().wait();
-        plugin.GetProcessingLock().Unlock();
-    });
-    held.get_future().wait();
-    int64_t allocations = -1;
-    {
-        // An abandoned block allocates nothing either (no failure is thrown for it).
-        YAllocationCounter::ThreadScope scope;
-        plugin.ProcessBlock(block.inputs, block.outputs, 64, true);
-        allocations = scope.Count();
-    }
-    done.set_value();
-    holder.join();
-    EXPECT_EQ(allocations, 0);
-    EXPECT_TRUE(plugin.calls.empty());
-    for (const auto& channel : block.out)
-        for (float x : channel)
-            ASSERT_EQ(x, 7.0f);
-
     plugin.ProcessBlock(block.inputs, block.outputs, 64, true);
     EXPECT_EQ(plugin.calls.size(), 1u);
+}
+
+// Another thread holds the processing lock (and, as a set-up does, every lock after it) until
+// the holder goes.
+class LockHolder
+{
+public:
+    LockHolder(YAudioPlugin& plugin, bool setUp)
+        : thread_([this, &plugin, setUp] {
+              YOrderedLock* locks[] = {&plugin.GetProcessingLock(), &plugin.GetProcessingDataLock(),
+                                       &plugin.GetBypassLock()};
+              const int count = setUp ? 3 : 1;
+              for (int i = 0; i < count; ++i)
+                  locks[i]->Lock(-1);
+              held_.set_value();
+              done_.get_future().wait();
+              for (int i = count - 1; i >= 0; --i)
+                  locks[i]->Unlock();
+          })
+    {
+        held_.get_future().wait();
+    }
+    ~LockHolder()
+    {
+        done_.set_value();
+        thread_.join();
+    }
+
+private:
+    std::promise<void> held_, done_;
+    std::thread thread_;
+};
+
+// A block that meets a busy processing lock is never left as the host gave it: the input
+// delayed by the latency while the bypass delays can be had, silence while a set-up holds
+// them too; the effect is not called and carries on after it as if nothing happened between.
+TEST(YAudioPluginBlock, ABlockThatMeetsABusyLockCarriesTheInputDelayedByTheLatency)
+{
+    constexpr int32_t n = 64;
+    constexpr int32_t latency = 100;
+    PipelinePlugin plugin;
+    plugin.latency = latency;
+    plugin.gain = 0.5f;
+    plugin.SetChannelCounts(2, 2);
+    int64_t at = 0;
+    // One block at the current position; every output sample is checked against its kind.
+    enum class Kind
+    {
+        Effect,
+        Delayed,
+        Silent
+    };
+    auto run = [&](Kind kind) {
+        HostBlock block(2, n);
+        for (int32_t c = 0; c < 2; ++c)
+            for (int32_t i = 0; i < n; ++i)
+                block.in[c][i] = Signal(c, at + i);
+        int64_t allocations = -1;
+        {
+            YAllocationCounter::ThreadScope scope;
+            plugin.ProcessBlock(block.inputs, block.outputs, n, true);
+            allocations = scope.Count();
+        }
+        // The first block grows the work buffers.
+        if (at > 0) {
+            EXPECT_EQ(allocations, 0);
+        }
+        for (int32_t c = 0; c < 2; ++c)
+            for (int32_t i = 0; i < n; ++i) {
+                const int64_t t = at + i - latency;
+                const float dry = t < 0 ? 0.0f : Signal(c, t);
+                const float expected = kind == Kind::Silent ? 0.0f : kind == Kind::Delayed ? dry : 0.5f * dry;
+                ASSERT_NEAR(block.out[c][i], expected, 1e-6) << c << " " << at + i;
+            }
+        at += n;
+    };
+    for (int32_t b = 0; b < 4; ++b)
+        run(Kind::Effect);
+    const size_t calls = plugin.calls.size();
+    {
+        LockHolder holder(plugin, false);
+        run(Kind::Delayed);
+        run(Kind::Delayed);
+    }
+    {
+        LockHolder holder(plugin, true);
+        run(Kind::Silent);
+    }
+    EXPECT_EQ(plugin.calls.size(), calls);
+    HostBlock block(2, n);
+    plugin.ProcessBlock(block.inputs, block.outputs, n, true);
+    EXPECT_EQ(plugin.calls.size(), calls + 1);
 }
 
 TEST(YAudioPluginBlock, BypassDelaysByTheLatencyAndSilencesExtraGroups)

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <future>
 #include <string>
@@ -32,7 +34,9 @@ public:
     int32_t GetParameterCount() override { return 3; }
     void SetParameter(int32_t index, double value, bool) override
     {
-        ++setCalls;
+        const int calls = setCalls++;
+        if (calls < 8)
+            setOrder[calls] = index;
         values[index] = value;
     }
     double GetParameter(int32_t index) override { return values[index]; }
@@ -67,6 +71,7 @@ public:
     }
 
     std::atomic<int> setCalls{0};
+    int setOrder[8] = {};
     double values[3] = {};
     double gain = 0.0;
     std::vector<int> midiIn;
@@ -408,6 +413,75 @@ TEST_F(YAudioPluginVSTAdapterTest, ParameterTextsAndHostIndicesOutOfRange)
     EXPECT_EQ(plugin_->setCalls.load(), 1);
     EXPECT_EQ(std::count(host_.opcodes.begin(), host_.opcodes.end(), audioMasterAutomate), 0);
     EXPECT_EQ(adapter.getAutomationState(), kVstAutomationReadWrite);
+}
+
+// A host's value is held to 0..1; one that is not a number changes nothing.
+TEST_F(YAudioPluginVSTAdapterTest, ParameterValuesAreHeldToTheRange)
+{
+    YAudioPluginVSTAdapter& adapter = Make(new Vst2Plugin());
+    AEffect* effect = adapter.getAeffect();
+    struct Case
+    {
+        float given;
+        double kept;
+    };
+    for (const Case& c : {Case{std::nanf(""), 0.5}, Case{INFINITY, 0.5}, Case{-INFINITY, 0.5}, Case{2.0f, 1.0},
+                          Case{-1.0f, 0.0}, Case{0.25f, 0.25}}) {
+        SCOPED_TRACE(c.given);
+        plugin_->values[0] = 0.5;
+        effect->setParameter(effect, 0, c.given);
+        EXPECT_EQ(plugin_->values[0], c.kept);
+        EXPECT_EQ(effect->getParameter(effect, 0), static_cast<float>(c.kept));
+    }
+    EXPECT_EQ(plugin_->setCalls.load(), 3);
+}
+
+// A change that meets a busy processing lock waits as the parameter's latest value, which the
+// host reads back, and comes in, in the order first set, with the next block that gets the lock.
+TEST_F(YAudioPluginVSTAdapterTest, AChangeWhileTheProcessingLockIsBusyComesInWithTheNextBlock)
+{
+    YAudioPluginVSTAdapter& adapter = Make(new Vst2Plugin());
+    AEffect* effect = adapter.getAeffect();
+    constexpr int n = 32;
+    std::vector<float> input(2 * n, 1.0f), output(2 * n, 9.0f);
+    float* in[2] = {&input[0], &input[n]};
+    float* out[2] = {&output[0], &output[n]};
+    effect->processReplacing(effect, in, out, n); // the first block may size buffers
+    std::promise<void> held, done;
+    std::thread holder([&] {
+        plugin_->GetProcessingLock().Lock(-1);
+        held.set_value();
+        done.get_future().wait();
+        plugin_->GetProcessingLock().Unlock();
+    });
+    held.get_future().wait();
+    int64_t allocations = -1;
+    {
+        YAllocationCounter::ThreadScope scope;
+        effect->setParameter(effect, 2, 0.3f);
+        effect->setParameter(effect, 1, 0.6f);
+        effect->setParameter(effect, 2, 0.4f);
+        std::fill(output.begin(), output.end(), 9.0f);
+        effect->processReplacing(effect, in, out, n);
+        allocations = scope.Count();
+    }
+    EXPECT_EQ(plugin_->setCalls.load(), 0);
+    EXPECT_FLOAT_EQ(effect->getParameter(effect, 2), 0.4f);
+    EXPECT_FLOAT_EQ(effect->getParameter(effect, 1), 0.6f);
+    // The block that met the lock carries the input instead of what the buffer held.
+    EXPECT_EQ(output[0], 1.0f);
+    EXPECT_EQ(output[2 * n - 1], 1.0f);
+    done.set_value();
+    holder.join();
+    EXPECT_EQ(allocations, 0);
+
+    effect->processReplacing(effect, in, out, n);
+    EXPECT_EQ(plugin_->setCalls.load(), 2);
+    EXPECT_EQ(plugin_->setOrder[0], 2);
+    EXPECT_EQ(plugin_->setOrder[1], 1);
+    EXPECT_DOUBLE_EQ(plugin_->values[2], 0.4f);
+    EXPECT_DOUBLE_EQ(plugin_->values[1], 0.6f);
+    EXPECT_EQ(output[0], 0.5f);
 }
 
 TEST_F(YAudioPluginVSTAdapterTest, TheEchoOfOwnAutomationIsNotApplied)

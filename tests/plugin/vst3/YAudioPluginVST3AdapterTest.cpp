@@ -214,11 +214,19 @@ TEST_F(VST3Adapter, ParametersAreThePlugInsThenBypassThenTheControllers)
         ASSERT_EQ(Text(info.title), "Controller " + std::to_string(n + 1));
     }
 
-    Plugin().values[1] = 0.75;
+    // The controller's view is what the host set, apart from the processor's.
+    const double processors = Plugin().values[1];
+    EXPECT_EQ(Controller()->getParamNormalized(1), processors);
+    EXPECT_EQ(Controller()->setParamNormalized(1, 0.75), kResultOk);
     EXPECT_EQ(Controller()->getParamNormalized(1), 0.75);
+    EXPECT_EQ(Plugin().values[1], processors);
     EXPECT_EQ(Controller()->getParamNormalized(10003), 0.0);
-    Plugin().bypass = 1;
+    EXPECT_EQ(Controller()->setParamNormalized(32767, 1.0), kResultOk);
     EXPECT_EQ(Controller()->getParamNormalized(32767), 1.0);
+    EXPECT_EQ(Plugin().bypass, 0);
+    // The plug-in's own change is what it shows from then on.
+    Plugin().SendAutomationToHost(1, 0.125);
+    EXPECT_EQ(Controller()->getParamNormalized(1), 0.125);
     String128 text;
     EXPECT_EQ(Controller()->getParamStringByValue(0, 0.25, text), kResultOk);
     EXPECT_EQ(Text(text), "0.25");
@@ -323,9 +331,12 @@ TEST_F(VST3Adapter, ParameterChangesTakeTheLastPointOfEachQueue)
     EXPECT_EQ(Plugin().values[0], 0.125);
 }
 
-TEST_F(VST3Adapter, AChangeWhileAnotherThreadHoldsTheProcessingLockIsDropped)
+// Changes that meet a busy processing lock wait as each parameter's latest value and come
+// in, in the order they first came, at the start of the next block that gets the lock.
+TEST_F(VST3Adapter, AChangeWhileAnotherThreadHoldsTheProcessingLockComesInWithTheNextBlock)
 {
     ASSERT_EQ(Component()->initialize(nullptr), kResultOk);
+    Process(); // grows the work buffers
     std::atomic<bool> held{false};
     std::atomic<bool> done{false};
     std::thread holder([&] {
@@ -337,12 +348,79 @@ TEST_F(VST3Adapter, AChangeWhileAnotherThreadHoldsTheProcessingLockIsDropped)
     });
     while (!held)
         std::this_thread::yield();
-    Changes changes;
-    changes.Add(0, {0.9});
-    Process(&changes);
+    Changes first;
+    first.Add(0, {0.9});
+    first.Add(1, {0.2});
+    Changes second;
+    second.Add(0, {0.95});
+    second.Add(32767, {0.9});
+    second.Add(10007, {0.4});
+    int64_t allocations = -1;
+    {
+        YAllocationCounter::ThreadScope scope;
+        Process(&first);
+        Process(&second);
+        allocations = scope.Count();
+    }
     done = true;
     holder.join();
+    EXPECT_EQ(allocations, 0);
     EXPECT_TRUE(Plugin().changeCalls.empty());
+    EXPECT_EQ(Plugin().bypass, 0);
+
+    Changes third;
+    third.Add(1, {0.6});
+    Process(&third);
+    EXPECT_EQ(Plugin().changeCalls, (std::vector<std::pair<int32_t, double>>{{0, 0.95}, {1, 0.2}, {1, 0.6}}));
+    EXPECT_EQ(Plugin().bypass, 1);
+    ASSERT_EQ(Plugin().controllers.size(), 1u);
+    EXPECT_EQ(Plugin().controllers[0].first, 7);
+    // Nothing waits any more.
+    Process();
+    EXPECT_EQ(Plugin().changeCalls.size(), 3u);
+}
+
+// A host's normalised values are held to 0..1; one that is not a number changes nothing.
+TEST_F(VST3Adapter, ValuesFromTheHostAreHeldToTheRange)
+{
+    ASSERT_EQ(Component()->initialize(nullptr), kResultOk);
+    const double nan = std::nan("");
+    const double inf = INFINITY;
+    struct Case
+    {
+        double given;
+        double kept;
+    };
+    Plugin().values[0] = 0.5;
+    for (const Case& c : {Case{nan, 0.5}, Case{inf, 0.5}, Case{-inf, 0.5}, Case{2.0, 1.0}, Case{-1.0, 0.0}}) {
+        SCOPED_TRACE(c.given);
+        Changes changes;
+        changes.Add(0, {c.given});
+        Process(&changes);
+        EXPECT_EQ(Plugin().values[0], c.kept);
+        Plugin().values[0] = 0.5;
+
+        ASSERT_EQ(Controller()->setParamNormalized(0, 0.5), kResultOk);
+        EXPECT_EQ(Controller()->setParamNormalized(0, c.given) == kResultOk, std::isfinite(c.given));
+        EXPECT_EQ(Controller()->getParamNormalized(0), c.kept);
+    }
+
+    // A text is read as the parameter reads it and held to the range; one it cannot read is refused.
+    struct Typed
+    {
+        std::u16string text;
+        tresult result;
+        double value;
+    };
+    for (const Typed& t : {Typed{u"0.25", kResultOk, 0.25}, Typed{u"2.5", kResultOk, 1.0}, Typed{u"-3", kResultOk, 0.0},
+                           Typed{u"abc", kResultFalse, 0.7}, Typed{u"", kResultFalse, 0.7},
+                           Typed{u"nan", kResultFalse, 0.7}, Typed{u"1e999", kResultFalse, 0.7}}) {
+        std::vector<TChar> text(t.text.begin(), t.text.end());
+        text.push_back(0);
+        ParamValue value = 0.7;
+        EXPECT_EQ(Controller()->getParamValueByString(0, text.data(), value), t.result) << Text(text.data());
+        EXPECT_EQ(value, t.value) << Text(text.data());
+    }
 }
 
 TEST_F(VST3Adapter, NoteEventsOutsideTheMIDIRangesAreDropped)
@@ -698,14 +776,15 @@ TEST(VST3Product, StateReloadsUnchangedIntoANewInstance)
     data.numSamples = 0;
     data.inputParameterChanges = &changes;
     first->process(data);
-    EXPECT_NEAR(controller->getParamNormalized(0), 0.25, 1e-9);
+    EXPECT_NEAR(first->GetPlugin()->GetParameter(0), 0.25, 1e-9);
 
     Stream saved;
     ASSERT_EQ(static_cast<IComponent*>(first)->getState(&saved), kResultOk);
     YAudioPluginVST3Adapter* second = make();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(static_cast<IComponent*>(second)->setState(&saved), kResultOk);
-    EXPECT_EQ(static_cast<IEditController*>(second)->getParamNormalized(0), controller->getParamNormalized(0));
+    // The controller's view takes what the state brought.
+    EXPECT_EQ(static_cast<IEditController*>(second)->getParamNormalized(0), first->GetPlugin()->GetParameter(0));
     Stream again;
     ASSERT_EQ(static_cast<IComponent*>(second)->getState(&again), kResultOk);
     EXPECT_EQ(again.bytes, saved.bytes);
