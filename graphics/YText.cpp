@@ -125,15 +125,15 @@ void YTextLineIterator::MeasureSingleLine()
     lineEnded = textEnded = 1;
 }
 
-void YTextLineIterator::Start(int32_t left_, int32_t top_, int32_t right_, int32_t bottom_, YTextSource* source_,
-                              uint8_t flags_)
+void YTextLineIterator::Start(int32_t leftEdge, int32_t topEdge, int32_t rightEdge, int32_t bottomEdge,
+                              YTextSource* textSource, uint8_t textFlags)
 {
-    left = left_;
-    top = top_;
-    right = right_;
-    bottom = bottom_;
-    source = source_;
-    flags = flags_;
+    left = leftEdge;
+    top = topEdge;
+    right = rightEdge;
+    bottom = bottomEdge;
+    source = textSource;
+    flags = textFlags;
     // Measuring callers pass huge rectangles: the extents saturate instead of wrapping.
     width = Extent(left, right);
     height = Extent(top, bottom);

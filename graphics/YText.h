@@ -84,7 +84,8 @@ struct YTextLineIterator
     uint8_t flags = 0;
 
     // Measures the whole text (totalHeight, widestLine, lines) and places the first line.
-    void Start(int32_t left, int32_t top, int32_t right, int32_t bottom, YTextSource* source, uint8_t flags);
+    void Start(int32_t leftEdge, int32_t topEdge, int32_t rightEdge, int32_t bottomEdge, YTextSource* textSource,
+               uint8_t textFlags);
     // Moves to the line after the current one; false when it would start below the rectangle
     // (the caller stops drawing there).
     bool NextLine();

@@ -2,9 +2,7 @@
 // A style for YDrawerUsingStyle that answers from tables: standard fonts, icons and bitmaps,
 // state colours by colour code (the same for every state unless a test sets its own answer),
 // metrics by index and the text shadow alpha. With YStubControl it makes YStubDrawer, a bitmap
-// drawer that draws like a control's own. The state, colour and shadow queries come in both
-// spellings that the drawer's style interface has had (a result, or an out argument), so that
-// the stub serves either.
+// drawer that draws like a control's own.
 #include "graphics/YBitmap.h"
 #include "graphics/YDrawerToYBitmap.h"
 #include "graphics/YDrawerUsingStyle.h"
@@ -19,7 +17,6 @@ struct YStubControl
     bool textShadow = false;
     int32_t fontIndex = 0;
 
-    uint8_t GetState() const { return state; }
     void GetState(uint8_t& out) const { out = state; }
     bool TakesTextShadow() const { return textShadow; }
     int32_t GetStdFontIndex() const { return fontIndex; }
@@ -48,18 +45,14 @@ public:
     {
         return In(index, BitmapCount) ? bitmaps[index] : nullptr;
     }
-    YColor GetStateColor(int32_t index, YStubControl*, uint8_t state)
+    void GetColor(YColor& colour, int32_t index, YStubControl*, uint8_t state)
     {
         if (stateColour)
-            return stateColour(index, state);
-        return In(index, ColourCount) ? colours[index] : YColor();
-    }
-    void GetColor(YColor& colour, int32_t index, YStubControl* control, uint8_t state)
-    {
-        colour = GetStateColor(index, control, state);
+            colour = stateColour(index, state);
+        else
+            colour = In(index, ColourCount) ? colours[index] : YColor();
     }
     int32_t GetMetric(int32_t index) { return In(index, MetricCount) ? metrics[index] : 0; }
-    uint8_t GetControlTypeValue(YStubControl*) { return textShadowAlpha; }
     uint8_t GetTextShadowAlpha(YStubControl*) { return textShadowAlpha; }
     int32_t ScaleX(int32_t size) { return size; }
     int32_t ScaleY(int32_t size) { return size; }
