@@ -442,4 +442,14 @@ TEST_F(YSTMLTest, FitWidthToHeightFindsTheNarrowestWidthThatKeepsTheHeight)
     EXPECT_EQ(document.GetTextLineHeight(&drawer, 0), 10);
 }
 
+TEST_F(YSTMLTest, OnlyTheTokenizersSyntaxErrorsThrowAndTheDocumentKeepsWhatWasParsed)
+{
+    document.SetText(YString("<unknown a=1>x<p nothing=2><tagset>y</tagset></td></tr></li><img>"));
+    EXPECT_EQ(Runs(document), (std::vector<std::string>{"x/-1/-1", "y/-1/-1|<obj>/-1/-1|/-1/-1"}));
+
+    YSTML broken;
+    EXPECT_THROW(broken.SetText(YString("<b>kept</b><p>also</x y>")), YException);
+    EXPECT_EQ(Runs(broken), (std::vector<std::string>{"kept/1/-1|/-1/-1", "also/-1/-1"}));
+}
+
 } // namespace
