@@ -437,15 +437,15 @@ void YBitmap::BitBlt<YColorOp::Copy>(YRectangle rectangle, YBitmap* source, int3
                     IppiSize{rectangle.right - rectangle.left + 1, rectangle.bottom - rectangle.top + 1});
 }
 
-bool YBitmap::ClipBlit(YRectangle& rectangle, const YBitmap* source, int32_t& sx, int32_t& sy) const
+bool YBitmap::ClipBlit(YRectangle& rectangle, const YBaseBitmap* source, int32_t& sx, int32_t& sy) const
 {
     if (rectangle.right < rectangle.left || rectangle.bottom < rectangle.top)
         return true;
     // Wide intermediates: extreme callers' values must not overflow.
     int64_t left = rectangle.left, top = rectangle.top, right = rectangle.right, bottom = rectangle.bottom;
     int64_t x = sx, y = sy;
-    const int64_t sw = source ? source->width_ : 0;
-    const int64_t sh = source ? source->height_ : 0;
+    const int64_t sw = source ? source->GetWidth() : 0;
+    const int64_t sh = source ? source->GetHeight() : 0;
     if (left < clip_.left) {
         x += clip_.left - left;
         left = clip_.left;

@@ -152,11 +152,24 @@ public:
 
     // Clips a blit against this bitmap's clip rectangle and the source's size; true when
     // nothing is left to draw.
-    bool ClipBlit(YRectangle& rectangle, const YBitmap* source, int32_t& sx, int32_t& sy) const;
+    bool ClipBlit(YRectangle& rectangle, const YBaseBitmap* source, int32_t& sx, int32_t& sy) const;
     // The line clipped to the clip rectangle; false when nothing of it is visible.
     bool ClipLine(YVector2DT<double>& p1, YVector2DT<double>& p2) const;
     // The colour at a fractional position (32-bit bitmaps).
     YColor SampleBilinear(float x, float y) const;
+    // A sample position along one axis of size pixels: the left (upper) neighbour and the
+    // 8-bit weight of the other. The stretch kernels compute a row's columns once per call.
+    struct SamplePoint
+    {
+        int32_t index = 0;
+        int32_t weight = 0;
+    };
+    static SamplePoint SamplePosition(float position, int32_t size);
+    // The sample of SampleBilinear at two positions of this bitmap (32-bit pixels present).
+    YColor SampleAt(SamplePoint x, SamplePoint y) const;
+    // The mix of two neighbours at upper and two at lower with the weights fx and fy, for a
+    // bitmap at least two pixels wide and high.
+    static YColor MixFour(const YColor* upper, const YColor* lower, int32_t fx, int32_t fy);
 
     // Clipped one-pixel spans with the solid step of Op at full coverage.
     template <YColorOp Op>
@@ -174,6 +187,24 @@ public:
     void DrawCircle(const YVector2DT<int32_t>& centre, int32_t radius, YColor colour);
     template <YColorOp Op>
     void FillCircle(const YVector2DT<int32_t>& centre, int32_t radius, YColor colour);
+
+    // The clipped rectangle through the solid step of Op at full coverage.
+    template <YColorOp Op>
+    void FillRectangle(const YRectangle& rectangle, YColor colour);
+    // The source rectangle repeated over the destination, its phase counted from the origin
+    // (so clipping never moves the pattern), through the source step of Op with the global
+    // alpha colour.alpha. The source rectangle must lie inside the source.
+    template <YColorOp Op>
+    void PatBlt(const YRectangle& destination, YBitmap* source, const YRectangle& sourceRectangle, YColor colour,
+                int32_t originX, int32_t originY);
+    // The colour through the mask's coverage; mask pixel (maskX, maskY) lands on the
+    // rectangle's top-left corner. A mask with spans is visited along its runs only.
+    template <YColorOp Op>
+    void DrawAlphaMask(const YRectangle& rectangle, const YAlphaMask* mask, int32_t maskX, int32_t maskY,
+                       YColor colour);
+    // The filled round rectangle with anti-aliased corners; radius 0 fills each pixel once.
+    template <YColorOp Op>
+    void FillRoundRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t radius, YColor colour);
 
     // Plot spans: the Modulate step at full coverage, then the alpha byte set to alpha.
     void HorizontalLineModulate(int32_t x1, int32_t y, int32_t x2, YColor colour, uint8_t alpha);
@@ -353,49 +384,57 @@ void YBitmap::VerticalLine(int32_t x, int32_t y1, int32_t y2, YColor colour)
         SolidPixel<Op>(PixelAt(x, y), colour, 255);
 }
 
-// Inline: the stretch kernels take one sample per pixel.
+inline YBitmap::SamplePoint YBitmap::SamplePosition(float position, int32_t size)
+{
+    // Truncation toward zero, then the clamps that keep index + 1 inside.
+    int32_t i = static_cast<int32_t>(position);
+    if (i < 0)
+        i = 0;
+    else if (size > 1 && i >= size - 1)
+        i = size - 2;
+    else if (size == 1)
+        i = 0;
+    return SamplePoint{i, static_cast<int32_t>((position - static_cast<float>(i)) * 255.0f) & 255};
+}
+
+inline YColor YBitmap::MixFour(const YColor* upper, const YColor* lower, int32_t fx, int32_t fy)
+{
+    // Both rows' two neighbours at once in 16-bit lanes: the same sums, shifted by 8.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper)), zero);
+    const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(lower)), zero);
+    auto weights = [](int32_t f) {
+        return _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(255 - f)), _mm_set1_epi16(static_cast<short>(f)));
+    };
+    auto pairMix = [](__m128i pair, __m128i w) {
+        const __m128i product = _mm_mullo_epi16(pair, w);
+        return _mm_srli_epi16(_mm_add_epi16(product, _mm_srli_si128(product, 8)), 8);
+    };
+    const __m128i wx = weights(fx);
+    const __m128i rows = _mm_unpacklo_epi64(pairMix(top, wx), pairMix(bottom, wx));
+    const __m128i mixed = pairMix(rows, weights(fy));
+    return YColor::FromValue(static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(mixed, zero))));
+}
+
 inline YColor YBitmap::SampleBilinear(float x, float y) const
 {
     if (!pixels_ || paletteMode_)
         return YColor();
-    // Truncation toward zero, then the clamps that keep ix + 1 and iy + 1 inside.
-    auto index = [](float position, int32_t size) {
-        int32_t i = static_cast<int32_t>(position);
-        if (i < 0)
-            i = 0;
-        else if (size > 1 && i >= size - 1)
-            i = size - 2;
-        else if (size == 1)
-            i = 0;
-        return i;
-    };
-    const int32_t ix = index(x, width_);
-    const int32_t iy = index(y, height_);
-    const int32_t fx = static_cast<int32_t>((x - static_cast<float>(ix)) * 255.0f) & 255;
-    const int32_t fy = static_cast<int32_t>((y - static_cast<float>(iy)) * 255.0f) & 255;
+    return SampleAt(SamplePosition(x, width_), SamplePosition(y, height_));
+}
+
+// Inline: the stretch kernels take one sample per pixel.
+inline YColor YBitmap::SampleAt(SamplePoint x, SamplePoint y) const
+{
+    const int32_t ix = x.index, iy = y.index, fx = x.weight, fy = y.weight;
     auto mix = [](const YColor& a, const YColor& b, int32_t f) {
         auto channel = [f](int32_t ca, int32_t cb) { return static_cast<uint8_t>((cb * f + ca * (255 - f)) >> 8); };
         return YColor(channel(a.blue, b.blue), channel(a.green, b.green), channel(a.red, b.red),
                       channel(a.alpha, b.alpha));
     };
     if (width_ >= 2 && height_ >= 2) {
-        // Both rows' two neighbours at once in 16-bit lanes: the same sums, shifted by 8.
-        const __m128i zero = _mm_setzero_si128();
         const YColor* p = &PixelAt(ix, iy);
-        const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
-        const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + width_)), zero);
-        auto weights = [](int32_t f) {
-            return _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(255 - f)),
-                                      _mm_set1_epi16(static_cast<short>(f)));
-        };
-        auto pairMix = [](__m128i pair, __m128i w) {
-            const __m128i product = _mm_mullo_epi16(pair, w);
-            return _mm_srli_epi16(_mm_add_epi16(product, _mm_srli_si128(product, 8)), 8);
-        };
-        const __m128i wx = weights(fx);
-        const __m128i rows = _mm_unpacklo_epi64(pairMix(top, wx), pairMix(bottom, wx));
-        const __m128i mixed = pairMix(rows, weights(fy));
-        return YColor::FromValue(static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(mixed, zero))));
+        return MixFour(p, p + width_, fx, fy);
     }
     // A one-column bitmap has no right neighbour: its rows are taken as they are.
     auto row = [&](int32_t ry) { return width_ < 2 ? PixelAt(ix, ry) : mix(PixelAt(ix, ry), PixelAt(ix + 1, ry), fx); };

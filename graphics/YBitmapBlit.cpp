@@ -1,6 +1,7 @@
 // The one-to-one blit kernels: one instance per pixel operation, the operation fixed at
 // compile time so that the step inlines into the row loop.
 #include "graphics/YBitmap.h"
+#include "graphics/YPixelRows.h"
 
 template <YColorOp Op>
 void YBitmap::BitBltOp(int32_t left, int32_t top, int32_t right, int32_t bottom, YBitmap* source, int32_t sx,
@@ -12,12 +13,9 @@ void YBitmap::BitBltOp(int32_t left, int32_t top, int32_t right, int32_t bottom,
     if (ClipBlit(rectangle, source, sx, sy))
         return;
     const int32_t g = colour.alpha;
-    for (int32_t y = rectangle.top; y <= rectangle.bottom; ++y) {
-        const YColor* from = &source->PixelAt(sx, sy + (y - rectangle.top));
-        YColor* row = &PixelAt(0, y);
-        for (int32_t x = rectangle.left; x <= rectangle.right; ++x, ++from)
-            SourcePixel<Op>(row[x], *from, g);
-    }
+    const int64_t n = int64_t{rectangle.right} - rectangle.left + 1;
+    for (int32_t y = rectangle.top; y <= rectangle.bottom; ++y)
+        YPixelRows::SourceRow<Op>(&PixelAt(rectangle.left, y), &source->PixelAt(sx, sy + (y - rectangle.top)), n, g);
 }
 
 #define Y_BLIT_KERNEL(op)                                                                                         \

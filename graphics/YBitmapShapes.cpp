@@ -3,6 +3,7 @@
 // square roots are taken in double precision and kept as floats where the coverage depends
 // on it.
 #include "graphics/YBitmap.h"
+#include "graphics/YRoundCoverage.h"
 
 #include <cmath>
 
@@ -60,20 +61,48 @@ void DrawArcs(YBitmap& bitmap, const YRectangle& clip, int64_t xl, int64_t xr, i
         Visit<Op>(bitmap, clip, xl - g, yt - v, c, k);
     };
     const int64_t r2 = r * r;
+    const int64_t radius = r < 0 ? -r : r;
+    if (radius < 1)
+        return;
+    // The diagonal's offset: the first v whose g is at most v + 1 (g falls as v grows). Each
+    // step depends only on v, so the walk can skip the offsets that cannot reach the clip.
     ArcStep step;
-    int64_t v = 1;
-    for (;; ++v) {
-        if (!step.Compute(r2, v))
-            return;
-        if (step.g <= v + 1)
-            break;
-        columns(v, step.g, step.f);
-        rows(v, step.g, step.f);
-        if (step.f != 255) {
-            columns(v, step.g - 1, 255 - step.f);
-            rows(v, step.g - 1, 255 - step.f);
-        }
+    int64_t low = 1, high = radius;
+    while (low < high) {
+        const int64_t middle = low + (high - low) / 2;
+        step.Compute(r2, middle);
+        if (step.g <= middle + 1)
+            high = middle;
+        else
+            low = middle + 1;
     }
+    const int64_t diagonal = low;
+    // The offsets whose column (first four pixels) or row (last four) lies inside the clip,
+    // visited in ascending order, each once.
+    struct Range
+    {
+        int64_t first, last;
+    };
+    Range ranges[4] = {{clip.left - xr, clip.right - xr},
+                       {xl - clip.right, xl - clip.left},
+                       {clip.top - yb, clip.bottom - yb},
+                       {yt - clip.bottom, yt - clip.top}};
+    std::sort(std::begin(ranges), std::end(ranges), [](const Range& a, const Range& b) { return a.first < b.first; });
+    int64_t next = 1;
+    for (const Range& range : ranges) {
+        for (int64_t v = std::max(range.first, next); v <= std::min(range.last, diagonal - 1); ++v) {
+            step.Compute(r2, v);
+            columns(v, step.g, step.f);
+            rows(v, step.g, step.f);
+            if (step.f != 255) {
+                columns(v, step.g - 1, 255 - step.f);
+                rows(v, step.g - 1, 255 - step.f);
+            }
+        }
+        next = std::max(next, range.last + 1);
+    }
+    const int64_t v = diagonal;
+    step.Compute(r2, v);
     // The last step: the diagonal is drawn once.
     columns(v, step.g, step.f);
     if (step.g - 1 < v)
@@ -81,22 +110,6 @@ void DrawArcs(YBitmap& bitmap, const YRectangle& clip, int64_t xl, int64_t xr, i
     rows(v, step.g, step.f);
     if (step.f != 255)
         columns(v, step.g - 1, 255 - step.f);
-}
-
-// The disc's coverage of the pixel at offset (i, d) from the centre of a disc of radius rf.
-template <YColorOp Op>
-inline int32_t DiscCoverage(float rf, int64_t i, int64_t d)
-{
-    if constexpr (Op == YColorOp::AddAndOverflow) {
-        return 255; // adds the colour whatever the coverage
-    } else {
-        const double di = static_cast<double>(i);
-        const double dd = static_cast<double>(d);
-        const float root = static_cast<float>(std::sqrt(di * di + dd * dd));
-        const float e = static_cast<float>(static_cast<double>(rf) - static_cast<double>(root));
-        const double t = std::clamp(static_cast<double>(e) + 1.0, 0.0, 1.0);
-        return static_cast<int32_t>(t * 255.0);
-    }
 }
 
 } // namespace
@@ -185,8 +198,9 @@ void YBitmap::FillCircle(const YVector2DT<int32_t>& centre, int32_t radius, YCol
     for (int64_t d = firstRow; d <= lastRow; ++d) {
         const float u = static_cast<float>(d < 0 ? -d : d);
         const double m = static_cast<double>(u) - 0.5;
-        const float w = static_cast<float>(r2 - m * m);
-        // |d| <= r keeps w above 0, and the half-width below r + 1.
+        // |d| <= r keeps w above 0 and the half-width below r + 1, except where a radius beyond
+        // 2^24 rounds |d| past r: such a row has no width rather than the root of a negative.
+        const float w = std::max(0.0f, static_cast<float>(r2 - m * m));
         const int64_t h =
             static_cast<int64_t>(static_cast<double>(static_cast<float>(std::sqrt(static_cast<double>(w)))) + 0.5);
         const int64_t lo = std::max(clip.left - cx, -h);
@@ -197,15 +211,15 @@ void YBitmap::FillCircle(const YVector2DT<int32_t>& centre, int32_t radius, YCol
         auto pixel = [&](int64_t i) -> YColor& { return pixels[rowStart + i]; };
         if ((d == firstRow && firstRow < 0) || d == lastRow) {
             for (int64_t i = lo; i <= hi; ++i)
-                SolidPixel<Op>(pixel(i), colour, DiscCoverage<Op>(rf, i, d));
+                SolidPixel<Op>(pixel(i), colour, YRoundCoverage<Op>(rf, i, d));
             continue;
         }
         if (lo <= hi)
-            SolidPixel<Op>(pixel(lo), colour, DiscCoverage<Op>(rf, lo, d));
+            SolidPixel<Op>(pixel(lo), colour, YRoundCoverage<Op>(rf, lo, d));
         for (int64_t i = lo + 1; i <= hi - 1; ++i)
             SolidPixel<Op>(pixel(i), colour, 255);
         if (lo < hi)
-            SolidPixel<Op>(pixel(hi), colour, DiscCoverage<Op>(rf, hi, d));
+            SolidPixel<Op>(pixel(hi), colour, YRoundCoverage<Op>(rf, hi, d));
     }
 }
 

@@ -4,8 +4,10 @@
 // and positions are truncated toward zero. Destination coordinates are held in 64 bits so
 // that no clipping step can overflow.
 #include "graphics/YBitmap.h"
+#include "graphics/YPixelRows.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -38,6 +40,36 @@ float Inverse(float step)
 bool Finite(float a, float b, float c)
 {
     return std::isfinite(a) && std::isfinite(b) && std::isfinite(c);
+}
+
+// Every row samples the same columns: their positions L + i dx are computed once per call.
+std::vector<YBitmap::SamplePoint> Columns(float sl, float sx, int64_t count, int32_t width)
+{
+    std::vector<YBitmap::SamplePoint> columns(static_cast<size_t>(count));
+    for (int64_t i = 0; i < count; ++i)
+        columns[static_cast<size_t>(i)] = YBitmap::SamplePosition(
+            Single(static_cast<double>(sl) + static_cast<double>(sx) * static_cast<double>(i)), width);
+    return columns;
+}
+
+// One destination row: its samples first (SampleAt's arithmetic, with the source row pair
+// fixed for the row), then the pixel operation over the whole run.
+template <YColorOp Op>
+void SampleRow(YColor* row, std::vector<YColor>& samples, const YBitmap& source,
+               const std::vector<YBitmap::SamplePoint>& columns, YBitmap::SamplePoint y, int32_t g)
+{
+    const size_t n = columns.size();
+    if (source.GetWidth() >= 2 && source.GetHeight() >= 2) {
+        const YColor* top = &source.PixelAt(0, y.index);
+        const YColor* bottom = top + source.GetWidth();
+        for (size_t i = 0; i < n; ++i)
+            samples[i] =
+                YBitmap::MixFour(top + columns[i].index, bottom + columns[i].index, columns[i].weight, y.weight);
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            samples[i] = source.SampleAt(columns[i], y);
+    }
+    YPixelRows::SourceRow<Op>(row, samples.data(), static_cast<int64_t>(n), g);
 }
 
 } // namespace
@@ -92,14 +124,13 @@ void YBitmap::StretchBlt(int32_t left, int32_t top, int32_t right, int32_t botto
     db = std::min<int64_t>(db, clip.bottom);
     if (dr < dl || db < dt || sl >= static_cast<float>(sw) || st >= static_cast<float>(sh))
         return;
+    const std::vector<SamplePoint> columns = Columns(sl, sx, dr - dl + 1, sw);
+    std::vector<YColor> samples(columns.size());
     const int32_t g = colour.alpha;
     for (int64_t j = 0; dt + j <= db; ++j) {
         const float v = Single(static_cast<double>(sy) * static_cast<double>(j) + static_cast<double>(st));
-        YColor* row = &PixelAt(0, static_cast<int32_t>(dt + j));
-        for (int64_t i = 0; dl + i <= dr; ++i) {
-            const float u = Single(static_cast<double>(sl) + static_cast<double>(sx) * static_cast<double>(i));
-            SourcePixel<Op>(row[dl + i], source->SampleBilinear(u, v), g);
-        }
+        SampleRow<Op>(&PixelAt(static_cast<int32_t>(dl), static_cast<int32_t>(dt + j)), samples, *source, columns,
+                      SamplePosition(v, sh), g);
     }
 }
 
@@ -145,14 +176,13 @@ void YBitmap::StretchBltH(int32_t left, int32_t top, int32_t right, int32_t bott
     const int64_t period = std::min<int64_t>(sb, source->height_ - 1) - st + 1;
     if (period < 1)
         return;
+    const std::vector<SamplePoint> columns = Columns(sl, sx, dr - dl + 1, sw);
+    std::vector<YColor> samples(columns.size());
     const int32_t g = colour.alpha;
     for (int64_t y = dt; y <= db; ++y) {
         const float v = static_cast<float>((y - t0) % period + st);
-        YColor* row = &PixelAt(0, static_cast<int32_t>(y));
-        for (int64_t i = 0; dl + i <= dr; ++i) {
-            const float u = Single(static_cast<double>(sl) + static_cast<double>(sx) * static_cast<double>(i));
-            SourcePixel<Op>(row[dl + i], source->SampleBilinear(u, v), g);
-        }
+        SampleRow<Op>(&PixelAt(static_cast<int32_t>(dl), static_cast<int32_t>(y)), samples, *source, columns,
+                      SamplePosition(v, source->height_), g);
     }
 }
 
@@ -197,14 +227,16 @@ void YBitmap::StretchBltV(int32_t left, int32_t top, int32_t right, int32_t bott
     const int64_t period = std::min<int64_t>(sr, source->width_ - 1) - sl + 1;
     if (period < 1)
         return;
+    std::vector<SamplePoint> columns(static_cast<size_t>(dr - dl + 1));
+    for (int64_t x = dl; x <= dr; ++x)
+        columns[static_cast<size_t>(x - dl)] =
+            SamplePosition(static_cast<float>((x - l0) % period + sl), source->width_);
+    std::vector<YColor> samples(columns.size());
     const int32_t g = colour.alpha;
     for (int64_t j = 0; dt + j <= db; ++j) {
         const float v = Single(static_cast<double>(st) + static_cast<double>(sy) * static_cast<double>(j));
-        YColor* row = &PixelAt(0, static_cast<int32_t>(dt + j));
-        for (int64_t x = dl; x <= dr; ++x) {
-            const float u = static_cast<float>((x - l0) % period + sl);
-            SourcePixel<Op>(row[x], source->SampleBilinear(u, v), g);
-        }
+        SampleRow<Op>(&PixelAt(static_cast<int32_t>(dl), static_cast<int32_t>(dt + j)), samples, *source, columns,
+                      SamplePosition(v, sh), g);
     }
 }
 

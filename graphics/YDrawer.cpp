@@ -83,7 +83,7 @@ int32_t YDrawer::GetMetric(int32_t index)
 
 int32_t YDrawer::GetStateAlpha()
 {
-    return target_ ? target_->GetStateAlpha() : 0;
+    return target_ ? target_->GetStateAlpha() : 255;
 }
 
 int32_t YDrawer::ScaleX(int32_t size)
@@ -125,6 +125,10 @@ void YDrawer::SetClipRectangle(const YRectangle& rectangle)
 
 void YDrawer::PatBlt(YRectangle destination, YBitmap* source, YRectangle sourceRectangle, int32_t alpha, YColorOp op)
 {
+    if (target_) {
+        target_->PatBlt(Shift(destination), source, sourceRectangle, alpha, op);
+        return;
+    }
     if (EmptySource(source))
         return;
     const int64_t tileWidth = int64_t{sourceRectangle.right} - sourceRectangle.left + 1;
@@ -132,8 +136,12 @@ void YDrawer::PatBlt(YRectangle destination, YBitmap* source, YRectangle sourceR
     // An inverted source rectangle has no tile to lay (and would never advance).
     if (tileWidth <= 0 || tileHeight <= 0)
         return;
-    for (int64_t y = destination.top; y <= destination.bottom; y += tileHeight) {
-        for (int64_t x = destination.left; x <= destination.right; x += tileWidth) {
+    // Only the tiles that meet the clip rectangle are laid.
+    const YRectangle clip = GetClipRectangle();
+    const int64_t lastY = std::min<int64_t>(destination.bottom, clip.bottom);
+    const int64_t lastX = std::min<int64_t>(destination.right, clip.right);
+    for (int64_t y = YFirstTileAt(destination.top, clip.top, tileHeight); y <= lastY; y += tileHeight) {
+        for (int64_t x = YFirstTileAt(destination.left, clip.left, tileWidth); x <= lastX; x += tileWidth) {
             const YRectangle tile{static_cast<int32_t>(x), static_cast<int32_t>(y),
                                   Narrow(std::min<int64_t>(x + tileWidth - 1, destination.right)),
                                   Narrow(std::min<int64_t>(y + tileHeight - 1, destination.bottom))};
@@ -166,12 +174,17 @@ void YDrawer::StretchBlt(YRectangle destination, YBitmap* source, YRectangle sou
 void YDrawer::StretchBltH(YRectangle destination, YBitmap* source, YRectangle sourceRectangle, int32_t alpha,
                           YColorOp op)
 {
+    if (target_) {
+        target_->StretchBltH(Shift(destination), source, sourceRectangle, alpha, op);
+        return;
+    }
     if (EmptySource(source))
         return;
     const int64_t bandHeight = int64_t{sourceRectangle.bottom} - sourceRectangle.top + 1;
     if (bandHeight <= 0)
         return;
-    for (int64_t y = destination.top; y <= destination.bottom; y += bandHeight) {
+    const int64_t lastY = std::min<int64_t>(destination.bottom, GetClipRectangle().bottom);
+    for (int64_t y = YFirstTileAt(destination.top, GetClipRectangle().top, bandHeight); y <= lastY; y += bandHeight) {
         const int64_t bandBottom = std::min<int64_t>(y + bandHeight - 1, destination.bottom);
         StretchBlt(YRectangle{destination.left, static_cast<int32_t>(y), destination.right, Narrow(bandBottom)}, source,
                    YRectangle{sourceRectangle.left, sourceRectangle.top, sourceRectangle.right,
@@ -183,12 +196,17 @@ void YDrawer::StretchBltH(YRectangle destination, YBitmap* source, YRectangle so
 void YDrawer::StretchBltV(YRectangle destination, YBitmap* source, YRectangle sourceRectangle, int32_t alpha,
                           YColorOp op)
 {
+    if (target_) {
+        target_->StretchBltV(Shift(destination), source, sourceRectangle, alpha, op);
+        return;
+    }
     if (EmptySource(source))
         return;
     const int64_t bandWidth = int64_t{sourceRectangle.right} - sourceRectangle.left + 1;
     if (bandWidth <= 0)
         return;
-    for (int64_t x = destination.left; x <= destination.right; x += bandWidth) {
+    const int64_t lastX = std::min<int64_t>(destination.right, GetClipRectangle().right);
+    for (int64_t x = YFirstTileAt(destination.left, GetClipRectangle().left, bandWidth); x <= lastX; x += bandWidth) {
         const int64_t bandRight = std::min<int64_t>(x + bandWidth - 1, destination.right);
         StretchBlt(YRectangle{static_cast<int32_t>(x), destination.top, Narrow(bandRight), destination.bottom}, source,
                    YRectangle{sourceRectangle.left, sourceRectangle.top, Narrow(sourceRectangle.left + bandRight - x),
@@ -343,6 +361,15 @@ void YDrawer::PolyLine(const YArray<YVector2DT<int32_t>>& points, YColor colour,
 void YDrawer::FillPolygon(const YArray<YVector2DT<int32_t>>& points, YColor colour, YColorOp op)
 {
     ForwardPoints(&YDrawer::FillPolygon, points, colour, op);
+}
+
+void YDrawer::DrawSelectionRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t index)
+{
+    const YRectangle frame{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+    const YColor colour = GetStateColor(index);
+    const uint8_t faint = static_cast<uint8_t>(((colour.alpha + 1) * 50) >> 8);
+    FillRectangle(frame, YColor(colour.blue, colour.green, colour.red, faint), YColorOp::Alphablend);
+    Rectangle(frame, YColor(colour.blue, colour.green, colour.red, 255), YColorOp::Alphablend);
 }
 
 YColor YDrawer::GetPixel(const YVector2DT<int32_t>& point)

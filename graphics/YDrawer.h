@@ -41,9 +41,9 @@ public:
     // -1 asks for the control's own font.
     virtual YFont* GetStdFont(int32_t index);
     virtual YColor GetStateColor(int32_t index);
-    // A style metric by index.
+    // A style metric by index; 0 without a style.
     virtual int32_t GetMetric(int32_t index);
-    // The alpha of the drawn state: metric 10 (enabled) or 11 (disabled).
+    // The text alpha of the drawn control's state; 255 without a style.
     virtual int32_t GetStateAlpha();
     virtual int32_t ScaleX(int32_t size);
     virtual int32_t ScaleY(int32_t size);
@@ -86,6 +86,10 @@ public:
     virtual void FillPolygon(const YArray<YVector2DT<int32_t>>& points, YColor colour, YColorOp op);
     virtual YColor GetPixel(const YVector2DT<int32_t>& point);
     virtual void SetPixel(const YVector2DT<int32_t>& point, YColor colour);
+
+    // The selection frame between two corners in any order: a faint fill of the state colour of
+    // the index and its opaque outline, both blended.
+    void DrawSelectionRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t index);
 
     YDrawer* GetTarget() const { return target_; }
     int32_t GetOriginX() const { return originX_; }

@@ -1,6 +1,7 @@
 #include "graphics/YDrawerToYBitmap.h"
 
 #include "core/YBoundary.h"
+#include "graphics/YAlphaMask.h"
 #include "graphics/YBitmap.h"
 
 #include <algorithm>
@@ -14,16 +15,6 @@ bool IsDIB(const YBitmap* bitmap)
     return bitmap && bitmap->PixelsInSysBitmap();
 }
 
-// GDI's blend from the source's premultiplied copy, constant and per-pixel alpha.
-void AlphaBlendFrom(YBitmap& target, const YRectangle& destination, YBitmap& source, const YRectangle& from,
-                    int32_t alpha)
-{
-    YWin32DC to = target.GetSysBitmap()->CreateDC();
-    YWin32DC premultiplied = source.GetPremultipliedSysBitmap()->CreateDC();
-    to.AlphaBlend(destination.left, destination.top, destination.right, destination.bottom, premultiplied, from.left,
-                  from.top, from.right, from.bottom, alpha, true);
-}
-
 int32_t Narrow(int64_t value)
 {
     return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
@@ -34,6 +25,105 @@ YColor GlobalAlpha(int32_t alpha)
     return YColor(0, 0, 0, static_cast<uint8_t>(alpha & 255));
 }
 
+bool Inverted(const YRectangle& r)
+{
+    return r.right < r.left || r.bottom < r.top;
+}
+
+// GDI refuses a source block reaching outside its bitmap, so those blits take the kernel.
+bool InsideSource(const YRectangle& r, const YBitmap& source)
+{
+    return !Inverted(r) && r.left >= 0 && r.top >= 0 && r.right < source.GetWidth() && r.bottom < source.GetHeight();
+}
+
+// Kernels read 4-byte pixels: a palette source is converted in place once.
+void ToPixels32(YBitmap* source)
+{
+    if (source && source->IsPaletteMode())
+        source->ConvertToPixels32();
+}
+
+// Selects back what an object replaced in a DC when the scope ends, however it ends.
+class Deselection
+{
+public:
+    Deselection(YWin32DC& dc, const YGDIObject& object) : dc_(dc), object_(object) {}
+    Deselection(const Deselection&) = delete;
+    Deselection& operator=(const Deselection&) = delete;
+    ~Deselection()
+    {
+        try {
+            dc_.Deselect(object_);
+        } catch (const YException&) {
+        }
+    }
+
+private:
+    YWin32DC& dc_;
+    const YGDIObject& object_;
+};
+
+// The destination cut to the clip rectangle at whole tiles along the axes that repeat, so
+// that GDI lays only the visible tiles or bands and each keeps its phase.
+YRectangle VisibleTiles(const YRectangle& d, const YRectangle& clip, const YRectangle& tile, YWin32DC::Tiling tiling)
+{
+    YRectangle cut = d;
+    if (tiling != YWin32DC::Tiling::VerticalBands) {
+        cut.left = Narrow(YFirstTileAt(d.left, clip.left, int64_t{tile.right} - tile.left + 1));
+        cut.right = std::min(d.right, clip.right);
+    }
+    if (tiling != YWin32DC::Tiling::HorizontalBands) {
+        cut.top = Narrow(YFirstTileAt(d.top, clip.top, int64_t{tile.bottom} - tile.top + 1));
+        cut.bottom = std::min(d.bottom, clip.bottom);
+    }
+    return cut;
+}
+
+// GDI's blend from the source's premultiplied copy, constant and per-pixel alpha.
+void AlphaBlendFrom(YBitmap& target, const YRectangle& destination, YBitmap& source, const YRectangle& from,
+                    int32_t alpha, YWin32DC::Tiling tiling, bool tiled)
+{
+    const YSysBitmap& surface = *target.GetSysBitmap();
+    const YSysBitmap& premultiplied = *source.GetPremultipliedSysBitmap();
+    YWin32DC to = surface.CreateDC();
+    Deselection toBack(to, surface);
+    YWin32DC fromDC = premultiplied.CreateDC();
+    Deselection fromBack(fromDC, premultiplied);
+    if (tiled) {
+        const YRectangle cut = VisibleTiles(destination, target.GetClipRectangle(), from, tiling);
+        if (!Inverted(cut))
+            to.AlphaBlendTiled(cut.left, cut.top, cut.right, cut.bottom, fromDC, from.left, from.top, from.right,
+                               from.bottom, alpha, true, tiling);
+    } else {
+        to.AlphaBlend(destination.left, destination.top, destination.right, destination.bottom, fromDC, from.left,
+                      from.top, from.right, from.bottom, alpha, true);
+    }
+}
+
+// A shape drawn by GDI into the target's DIB section with a one-pixel pen of the colour and a
+// solid brush of it (filled) or the hollow brush.
+template <class Draw>
+void DrawWithGDI(YBitmap& target, YColor colour, bool filled, Draw&& draw)
+{
+    const YSysBitmap& surface = *target.GetSysBitmap();
+    YWin32DC dc = surface.CreateDC();
+    Deselection surfaceBack(dc, surface);
+    YWin32Pen pen(1, colour, PS_SOLID);
+    YWin32Brush brush = filled ? YWin32Brush(colour) : YWin32Brush();
+    dc.Select(pen);
+    Deselection penBack(dc, pen);
+    dc.Select(brush);
+    Deselection brushBack(dc, brush);
+    draw(dc);
+}
+
+// The corner radius the kernels draw with: at most half the smaller side, never negative.
+int64_t ClampedRadius(const YRectangle& r, int32_t radius)
+{
+    const int64_t half = std::min((int64_t{r.right} - r.left) / 2, (int64_t{r.bottom} - r.top) / 2);
+    return std::max<int64_t>(0, std::min<int64_t>(radius, half));
+}
+
 } // namespace
 
 YDrawerToYBitmap::YDrawerToYBitmap() = default;
@@ -41,6 +131,17 @@ YDrawerToYBitmap::YDrawerToYBitmap() = default;
 YDrawerToYBitmap::YDrawerToYBitmap(YBitmap* bitmap, bool gdiAllowed) : bitmap_(bitmap), gdiAllowed_(gdiAllowed) {}
 
 YDrawerToYBitmap::~YDrawerToYBitmap() = default;
+
+YBitmap* YDrawerToYBitmap::Target() const
+{
+    return bitmap_ && bitmap_->GetPixels() && !bitmap_->IsPaletteMode() ? bitmap_ : nullptr;
+}
+
+bool YDrawerToYBitmap::ShapeThroughGDI(YColor colour, YColorOp op) const
+{
+    return gdiAllowed_ && IsDIB(bitmap_) &&
+           (op == YColorOp::Copy || (op == YColorOp::Alphablend && colour.alpha >= 240));
+}
 
 int32_t YDrawerToYBitmap::GetWidth() const
 {
@@ -63,41 +164,85 @@ void YDrawerToYBitmap::SetClipRectangle(const YRectangle& rectangle)
         bitmap_->SetClipRectangle(rectangle);
 }
 
-void YDrawerToYBitmap::BitBlt(YRectangle destination, YBitmap* source, int32_t sourceX, int32_t sourceY, int32_t alpha,
+void YDrawerToYBitmap::PatBlt(YRectangle destination, YBitmap* source, YRectangle sourceRectangle, int32_t alpha,
                               YColorOp op)
 {
-    YBoundary("YDrawerToYBitmap::BitBlt", [&] {
-        if (!bitmap_)
+    YBoundary("YDrawerToYBitmap::PatBlt", [&] {
+        YBitmap* target = Target();
+        if (!target || !PrepareBitmap(source))
             return;
-        if (op == YColorOp::Copy) {
-            bitmap_->BitBlt<YColorOp::Copy>(destination, source, sourceX, sourceY);
+        // The pattern is the part of the source rectangle that lies in the source.
+        const YRectangle tile{std::max(sourceRectangle.left, 0), std::max(sourceRectangle.top, 0),
+                              std::min(sourceRectangle.right, source->GetWidth() - 1),
+                              std::min(sourceRectangle.bottom, source->GetHeight() - 1)};
+        if (Inverted(tile) || Inverted(destination))
             return;
-        }
-        if (!PrepareBitmap(source))
-            return;
-        if (op == YColorOp::Alphablend && IsDIB(bitmap_)) {
-            const YRectangle from{sourceX, sourceY, Narrow(int64_t{sourceX} + destination.right - destination.left),
-                                  Narrow(int64_t{sourceY} + destination.bottom - destination.top)};
-            AlphaBlendFrom(*bitmap_, destination, *source, from, alpha);
+        if (op == YColorOp::Alphablend && IsDIB(target)) {
+            AlphaBlendFrom(*target, destination, *source, tile, alpha, YWin32DC::Tiling::Tiles, true);
             return;
         }
         const YColor record = GlobalAlpha(alpha);
         YDispatchColorOp(op, [&]<YColorOp Op>() {
-            bitmap_->BitBltOp<Op>(destination.left, destination.top, destination.right, destination.bottom, source,
-                                  sourceX, sourceY, record);
+            target->PatBlt<Op>(destination, source, tile, record, destination.left, destination.top);
         });
     });
+}
+
+void YDrawerToYBitmap::BitBlt(YRectangle destination, YBitmap* source, int32_t sourceX, int32_t sourceY, int32_t alpha,
+                              YColorOp op)
+{
+    YBoundary("YDrawerToYBitmap::BitBlt", [&] {
+        YBitmap* target = Target();
+        if (!target)
+            return;
+        if (op == YColorOp::Copy) {
+            ToPixels32(source);
+            target->BitBlt<YColorOp::Copy>(destination, source, sourceX, sourceY);
+            return;
+        }
+        if (!PrepareBitmap(source))
+            return;
+        if (op == YColorOp::Alphablend && IsDIB(target)) {
+            // GDI takes only a source block inside the source: the block is clipped first.
+            if (target->ClipBlit(destination, source, sourceX, sourceY))
+                return;
+            const YRectangle from{sourceX, sourceY, sourceX + (destination.right - destination.left),
+                                  sourceY + (destination.bottom - destination.top)};
+            AlphaBlendFrom(*target, destination, *source, from, alpha, YWin32DC::Tiling::Tiles, false);
+            return;
+        }
+        const YColor record = GlobalAlpha(alpha);
+        YDispatchColorOp(op, [&]<YColorOp Op>() {
+            target->BitBltOp<Op>(destination.left, destination.top, destination.right, destination.bottom, source,
+                                 sourceX, sourceY, record);
+        });
+    });
+}
+
+void YDrawerToYBitmap::DrawAlphaMask(YRectangle destination, YAlphaMask* mask, int32_t maskX, int32_t maskY,
+                                     YColor colour, YColorOp op)
+{
+    YBitmap* target = Target();
+    if (!target)
+        return;
+    YDispatchColorOp(op, [&]<YColorOp Op>() { target->DrawAlphaMask<Op>(destination, mask, maskX, maskY, colour); });
 }
 
 void YDrawerToYBitmap::StretchBlt(YRectangle destination, YBitmap* source, YRectangle sourceRectangle, int32_t alpha,
                                   YColorOp op)
 {
     YBoundary("YDrawerToYBitmap::StretchBlt", [&] {
-        if (!bitmap_)
+        YBitmap* target = Target();
+        if (!target || !source)
             return;
-        if (op == YColorOp::Copy && IsDIB(bitmap_) && IsDIB(source)) {
-            YWin32DC to = bitmap_->GetSysBitmap()->CreateDC();
-            YWin32DC from = source->GetSysBitmap()->CreateDC();
+        ToPixels32(source);
+        if (op == YColorOp::Copy && IsDIB(target) && IsDIB(source) && InsideSource(sourceRectangle, *source)) {
+            const YSysBitmap& surface = *target->GetSysBitmap();
+            const YSysBitmap& picture = *source->GetSysBitmap();
+            YWin32DC to = surface.CreateDC();
+            Deselection toBack(to, surface);
+            YWin32DC from = picture.CreateDC();
+            Deselection fromBack(from, picture);
             to.StretchBlt(destination.left, destination.top, destination.right, destination.bottom, from,
                           sourceRectangle.left, sourceRectangle.top, sourceRectangle.right, sourceRectangle.bottom,
                           SRCCOPY);
@@ -105,31 +250,244 @@ void YDrawerToYBitmap::StretchBlt(YRectangle destination, YBitmap* source, YRect
         }
         if (!PrepareBitmap(source))
             return;
-        if (op == YColorOp::Alphablend && IsDIB(bitmap_)) {
-            AlphaBlendFrom(*bitmap_, destination, *source, sourceRectangle, alpha);
+        if (op == YColorOp::Alphablend && IsDIB(target) && InsideSource(sourceRectangle, *source)) {
+            AlphaBlendFrom(*target, destination, *source, sourceRectangle, alpha, YWin32DC::Tiling::Tiles, false);
             return;
         }
         const YColor record = GlobalAlpha(alpha);
         YDispatchColorOp(op, [&]<YColorOp Op>() {
-            bitmap_->StretchBlt<Op>(destination.left, destination.top, destination.right, destination.bottom, source,
-                                    static_cast<float>(sourceRectangle.left), static_cast<float>(sourceRectangle.top),
-                                    static_cast<float>(sourceRectangle.right),
-                                    static_cast<float>(sourceRectangle.bottom), record);
+            target->StretchBlt<Op>(destination.left, destination.top, destination.right, destination.bottom, source,
+                                   static_cast<float>(sourceRectangle.left), static_cast<float>(sourceRectangle.top),
+                                   static_cast<float>(sourceRectangle.right),
+                                   static_cast<float>(sourceRectangle.bottom), record);
         });
     });
 }
 
+void YDrawerToYBitmap::StretchBltH(YRectangle destination, YBitmap* source, YRectangle sourceRectangle, int32_t alpha,
+                                   YColorOp op)
+{
+    YBoundary("YDrawerToYBitmap::StretchBltH", [&] {
+        YBitmap* target = Target();
+        if (!target || !PrepareBitmap(source))
+            return;
+        if (op == YColorOp::Alphablend && IsDIB(target) && InsideSource(sourceRectangle, *source)) {
+            AlphaBlendFrom(*target, destination, *source, sourceRectangle, alpha, YWin32DC::Tiling::VerticalBands,
+                           true);
+            return;
+        }
+        const YColor record = GlobalAlpha(alpha);
+        YDispatchColorOp(op, [&]<YColorOp Op>() {
+            target->StretchBltH<Op>(destination.left, destination.top, destination.right, destination.bottom, source,
+                                    static_cast<float>(sourceRectangle.left), sourceRectangle.top,
+                                    static_cast<float>(sourceRectangle.right), sourceRectangle.bottom, record);
+        });
+    });
+}
+
+void YDrawerToYBitmap::StretchBltV(YRectangle destination, YBitmap* source, YRectangle sourceRectangle, int32_t alpha,
+                                   YColorOp op)
+{
+    YBoundary("YDrawerToYBitmap::StretchBltV", [&] {
+        YBitmap* target = Target();
+        if (!target || !PrepareBitmap(source))
+            return;
+        if (op == YColorOp::Alphablend && IsDIB(target) && InsideSource(sourceRectangle, *source)) {
+            AlphaBlendFrom(*target, destination, *source, sourceRectangle, alpha, YWin32DC::Tiling::HorizontalBands,
+                           true);
+            return;
+        }
+        const YColor record = GlobalAlpha(alpha);
+        YDispatchColorOp(op, [&]<YColorOp Op>() {
+            target->StretchBltV<Op>(destination.left, destination.top, destination.right, destination.bottom, source,
+                                    sourceRectangle.left, static_cast<float>(sourceRectangle.top),
+                                    sourceRectangle.right, static_cast<float>(sourceRectangle.bottom), record);
+        });
+    });
+}
+
+void YDrawerToYBitmap::Rectangle(YRectangle rectangle, YColor colour, YColorOp op)
+{
+    YBoundary("YDrawerToYBitmap::Rectangle", [&] {
+        YBitmap* target = Target();
+        if (!target)
+            return;
+        const bool opaque = op == YColorOp::Copy || (op == YColorOp::Alphablend && colour.alpha >= 240);
+        if (opaque && IsDIB(target) && !Inverted(rectangle)) {
+            DrawWithGDI(*target, colour, false, [&](YWin32DC& dc) {
+                dc.Rectangle(rectangle.left, rectangle.top, rectangle.right, rectangle.bottom);
+            });
+            return;
+        }
+        YDispatchColorOp(op, [&]<YColorOp Op>() { target->DrawRectangle<Op>(rectangle, colour); });
+    });
+}
+
+void YDrawerToYBitmap::FillRectangle(YRectangle rectangle, YColor colour, YColorOp op)
+{
+    YBitmap* target = Target();
+    if (!target)
+        return;
+    if (op == YColorOp::Copy || (op == YColorOp::Alphablend && colour.alpha == 255)) {
+        target->SetRectangle(rectangle, colour.GetValue());
+        return;
+    }
+    YDispatchColorOp(op, [&]<YColorOp Op>() { target->FillRectangle<Op>(rectangle, colour); });
+}
+
+void YDrawerToYBitmap::FillRectangleGradient(YRectangle rectangle, YColor first, YColor second, int32_t direction,
+                                             YColorOp op)
+{
+    YBoundary("YDrawerToYBitmap::FillRectangleGradient", [&] {
+        if (Inverted(rectangle))
+            return;
+        const bool horizontal = direction == 1;
+        const int64_t start = horizontal ? rectangle.left : rectangle.top;
+        const int64_t end = horizontal ? rectangle.right : rectangle.bottom;
+        const int64_t span = std::max<int64_t>(end - start, 1);
+        // Lines outside the clip rectangle would draw nothing: only the visible ones are made.
+        const YRectangle clip = GetClipRectangle();
+        const int64_t from = std::max<int64_t>(start, horizontal ? clip.left : clip.top);
+        const int64_t to = std::min<int64_t>(end, horizontal ? clip.right : clip.bottom);
+        auto mix = [](uint8_t a, uint8_t b, int32_t w) { return static_cast<uint8_t>((a * (255 - w) + b * w) >> 8); };
+        for (int64_t p = from; p <= to; ++p) {
+            const int32_t w = static_cast<int32_t>(255 * (p - start) / span);
+            const YColor line(mix(first.blue, second.blue, w), mix(first.green, second.green, w),
+                              mix(first.red, second.red, w), mix(first.alpha, second.alpha, w));
+            const int32_t at = static_cast<int32_t>(p);
+            FillRectangle(horizontal ? YRectangle{at, rectangle.top, at, rectangle.bottom}
+                                     : YRectangle{rectangle.left, at, rectangle.right, at},
+                          line, op);
+        }
+    });
+}
+
+void YDrawerToYBitmap::RoundRectangle(YRectangle rectangle, int32_t radius, YColor colour, YColorOp op)
+{
+    YBoundary("YDrawerToYBitmap::RoundRectangle", [&] {
+        YBitmap* target = Target();
+        if (!target)
+            return;
+        if (ShapeThroughGDI(colour, op) && !Inverted(rectangle)) {
+            // GDI takes the corner ellipse's size: twice the radius the kernel draws.
+            const int32_t corner = Narrow(2 * ClampedRadius(rectangle, radius));
+            DrawWithGDI(*target, colour, false, [&](YWin32DC& dc) {
+                dc.RoundRect(rectangle.left, rectangle.top, rectangle.right, rectangle.bottom, corner, corner);
+            });
+            return;
+        }
+        YDispatchColorOp(op, [&]<YColorOp Op>() {
+            target->RoundRectangle<Op>(rectangle.left, rectangle.top, rectangle.right, rectangle.bottom, radius,
+                                       colour);
+        });
+    });
+}
+
+void YDrawerToYBitmap::FillRoundRectangle(YRectangle rectangle, int32_t radius, YColor colour, YColorOp op)
+{
+    YBoundary("YDrawerToYBitmap::FillRoundRectangle", [&] {
+        YBitmap* target = Target();
+        if (!target || Inverted(rectangle))
+            return;
+        if (ShapeThroughGDI(colour, op)) {
+            const int32_t corner = Narrow(2 * ClampedRadius(rectangle, radius));
+            DrawWithGDI(*target, colour, true, [&](YWin32DC& dc) {
+                dc.RoundRect(rectangle.left, rectangle.top, rectangle.right, rectangle.bottom, corner, corner);
+            });
+            return;
+        }
+        YDispatchColorOp(op, [&]<YColorOp Op>() {
+            target->FillRoundRectangle<Op>(rectangle.left, rectangle.top, rectangle.right, rectangle.bottom, radius,
+                                           colour);
+        });
+    });
+}
+
+void YDrawerToYBitmap::Circle(int32_t centreX, int32_t centreY, int32_t radius, YColor colour, YColorOp op)
+{
+    YBoundary("YDrawerToYBitmap::Circle", [&] {
+        YBitmap* target = Target();
+        if (!target)
+            return;
+        // Radius 0 and below are the kernel's (GDI has no circle for them).
+        if (ShapeThroughGDI(colour, op) && radius > 0) {
+            DrawWithGDI(*target, colour, false, [&](YWin32DC& dc) {
+                dc.Ellipse(Narrow(int64_t{centreX} - radius), Narrow(int64_t{centreY} - radius),
+                           Narrow(int64_t{centreX} + radius), Narrow(int64_t{centreY} + radius));
+            });
+            return;
+        }
+        YDispatchColorOp(op, [&]<YColorOp Op>() {
+            target->DrawCircle<Op>(YVector2DT<int32_t>{centreX, centreY}, radius, colour);
+        });
+    });
+}
+
+void YDrawerToYBitmap::FillCircle(int32_t centreX, int32_t centreY, int32_t radius, YColor colour, YColorOp op)
+{
+    YBoundary("YDrawerToYBitmap::FillCircle", [&] {
+        YBitmap* target = Target();
+        // No disc for radius 0 or below, on either road.
+        if (!target || radius <= 0)
+            return;
+        if (ShapeThroughGDI(colour, op)) {
+            DrawWithGDI(*target, colour, true, [&](YWin32DC& dc) {
+                dc.Ellipse(Narrow(int64_t{centreX} - radius), Narrow(int64_t{centreY} - radius),
+                           Narrow(int64_t{centreX} + radius), Narrow(int64_t{centreY} + radius));
+            });
+            return;
+        }
+        YDispatchColorOp(op, [&]<YColorOp Op>() {
+            target->FillCircle<Op>(YVector2DT<int32_t>{centreX, centreY}, radius, colour);
+        });
+    });
+}
+
+YColor YDrawerToYBitmap::GetPixel(const YVector2DT<int32_t>& point)
+{
+    const YBitmap* target = Target();
+    if (!target)
+        return YColor(0, 0, 0, 255);
+    const YRectangle& clip = target->GetClipRectangle();
+    if (point.x < clip.left || point.x > clip.right || point.y < clip.top || point.y > clip.bottom)
+        return YColor(0, 0, 0, 255);
+    return target->PixelAt(point.x, point.y);
+}
+
+void YDrawerToYBitmap::SetPixel(const YVector2DT<int32_t>& point, YColor colour)
+{
+    YBitmap* target = Target();
+    if (!target)
+        return;
+    const YRectangle& clip = target->GetClipRectangle();
+    if (point.x >= clip.left && point.x <= clip.right && point.y >= clip.top && point.y <= clip.bottom)
+        target->PixelAt(point.x, point.y) = colour;
+}
+
 bool YDrawerToYBitmap::PrepareBitmap(YBitmap* bitmap)
 {
-    if (!bitmap || bitmap->GetWidth() <= 0 || bitmap->GetHeight() <= 0)
-        return false;
-    if (!bitmap->GetPremultipliedSysBitmap())
-        bitmap->CreatePremultipliedSysBitmap();
-    return bitmap->GetPremultipliedSysBitmap() != nullptr;
+    return YBoundary("YDrawerToYBitmap::PrepareBitmap", false, [&] {
+        if (!bitmap || bitmap->GetWidth() <= 0 || bitmap->GetHeight() <= 0)
+            return false;
+        ToPixels32(bitmap);
+        if (!bitmap->GetPremultipliedSysBitmap())
+            bitmap->CreatePremultipliedSysBitmap();
+        return bitmap->GetPremultipliedSysBitmap() != nullptr;
+    });
 }
 
 void YDrawerToYBitmap::UpdateBitmap(YBitmap* bitmap)
 {
-    if (bitmap)
-        bitmap->FreePremultipliedSysBitmap();
+    YBoundary("YDrawerToYBitmap::UpdateBitmap", [&] {
+        if (bitmap && bitmap->GetWidth() > 0 && bitmap->GetHeight() > 0)
+            bitmap->FreePremultipliedSysBitmap();
+    });
+}
+
+void YDrawerToYBitmap::CreateBitmap(YBitmap* bitmap, int32_t width, int32_t height)
+{
+    YBoundary("YDrawerToYBitmap::CreateBitmap", [&] {
+        if (bitmap)
+            bitmap->Create(width, height, true);
+    });
 }

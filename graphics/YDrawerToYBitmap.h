@@ -17,14 +17,33 @@ public:
     YRectangle GetClipRectangle() const override;
     void SetClipRectangle(const YRectangle& rectangle) override;
 
-    // Copy copies whole pixels (alpha ignored); Alphablend into a DIB target blends through
-    // GDI; every other operation runs its kernel.
+    // Every drawing slot runs one kernel instance of its operation, after the fast paths:
+    // exact fills and copies, and GDI where the target's pixels are its DIB section (for the
+    // round shapes only when GDI is allowed). Sources in palette mode are converted to 32-bit
+    // pixels first; a palette target draws nothing. The composite slots are boundaries: a
+    // YException ends the call, anything else is reported.
+    void PatBlt(YRectangle destination, YBitmap* source, YRectangle sourceRectangle, int32_t alpha,
+                YColorOp op) override;
     void BitBlt(YRectangle destination, YBitmap* source, int32_t sourceX, int32_t sourceY, int32_t alpha,
                 YColorOp op) override;
-    // Copy between two DIB bitmaps goes through GDI StretchBlt, Alphablend into a DIB target
-    // through GDI AlphaBlend; otherwise the stretch kernel of the operation.
+    void DrawAlphaMask(YRectangle destination, YAlphaMask* mask, int32_t maskX, int32_t maskY, YColor colour,
+                       YColorOp op) override;
     void StretchBlt(YRectangle destination, YBitmap* source, YRectangle sourceRectangle, int32_t alpha,
                     YColorOp op) override;
+    void StretchBltH(YRectangle destination, YBitmap* source, YRectangle sourceRectangle, int32_t alpha,
+                     YColorOp op) override;
+    void StretchBltV(YRectangle destination, YBitmap* source, YRectangle sourceRectangle, int32_t alpha,
+                     YColorOp op) override;
+    void Rectangle(YRectangle rectangle, YColor colour, YColorOp op) override;
+    void FillRectangle(YRectangle rectangle, YColor colour, YColorOp op) override;
+    void FillRectangleGradient(YRectangle rectangle, YColor first, YColor second, int32_t direction,
+                               YColorOp op) override;
+    void RoundRectangle(YRectangle rectangle, int32_t radius, YColor colour, YColorOp op) override;
+    void FillRoundRectangle(YRectangle rectangle, int32_t radius, YColor colour, YColorOp op) override;
+    void Circle(int32_t centreX, int32_t centreY, int32_t radius, YColor colour, YColorOp op) override;
+    void FillCircle(int32_t centreX, int32_t centreY, int32_t radius, YColor colour, YColorOp op) override;
+    YColor GetPixel(const YVector2DT<int32_t>& point) override;
+    void SetPixel(const YVector2DT<int32_t>& point, YColor colour) override;
 
     // The bitmap is not owned and may be replaced between paints.
     void SetBitmap(YBitmap* bitmap) { bitmap_ = bitmap; }
@@ -32,12 +51,20 @@ public:
     void SetGDIAllowed(bool allowed) { gdiAllowed_ = allowed; }
     bool IsGDIAllowed() const { return gdiAllowed_; }
 
-    // Makes sure the bitmap has its premultiplied GDI copy; false for an empty bitmap.
+    // Makes sure the bitmap has 32-bit pixels and its premultiplied GDI copy; false for an
+    // empty bitmap or when the copy cannot be made.
     static bool PrepareBitmap(YBitmap* bitmap);
     // Drops the premultiplied copy after the bitmap's pixels changed.
     static void UpdateBitmap(YBitmap* bitmap);
+    // (Re)creates the bitmap at the size with its pixels in a DIB section.
+    static void CreateBitmap(YBitmap* bitmap, int32_t width, int32_t height);
 
 private:
+    // The target when kernels can draw into it: 32-bit pixels present.
+    YBitmap* Target() const;
+    // Whether the round shapes may take GDI: allowed, a DIB target, an opaque enough colour.
+    bool ShapeThroughGDI(YColor colour, YColorOp op) const;
+
     YBitmap* bitmap_ = nullptr;
     bool gdiAllowed_ = false;
 };

@@ -55,7 +55,8 @@ public:
     int32_t GetMetric(int32_t index) override { return style_ ? style_->GetMetric(index) : 0; }
     int32_t GetStateAlpha() override
     {
-        return GetMetric((state_ & 1) != 0 ? AlphaEnabledMetric : AlphaDisabledMetric);
+        // Without a style the state is drawn fully opaque.
+        return style_ ? GetMetric((state_ & 1) != 0 ? AlphaEnabledMetric : AlphaDisabledMetric) : 255;
     }
     int32_t ScaleX(int32_t size) override { return style_ ? style_->ScaleX(size) : size; }
     int32_t ScaleY(int32_t size) override { return style_ ? style_->ScaleY(size) : size; }

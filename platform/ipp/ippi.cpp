@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <emmintrin.h>
 
 namespace {
 
@@ -37,9 +38,14 @@ IppStatus ippiSet_8u_C4R(const Ipp8u value[4], Ipp8u* pDst, int dstStep, IppiSiz
         return status;
     Ipp32u word;
     std::memcpy(&word, value, 4);
+    // Four pixels per store: the fill of a whole editor frame is one of the hottest loops.
+    const __m128i four = _mm_set1_epi32(static_cast<int>(word));
     for (int y = 0; y < roiSize.height; ++y) {
         Ipp8u* row = pDst + static_cast<std::ptrdiff_t>(y) * dstStep;
-        for (int x = 0; x < roiSize.width; ++x)
+        int x = 0;
+        for (; x + 4 <= roiSize.width; x += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + static_cast<std::ptrdiff_t>(x) * 4), four);
+        for (; x < roiSize.width; ++x)
             std::memcpy(row + static_cast<std::ptrdiff_t>(x) * 4, &word, 4);
     }
     return ippStsNoErr;

@@ -35,6 +35,8 @@ public:
     int32_t GetHeight() const override { return bitmap.GetHeight(); }
     YRectangle GetClipRectangle() const override { return bitmap.GetClipRectangle(); }
     void SetClipRectangle(const YRectangle& r) override { bitmap.SetClipRectangle(r); }
+    int32_t GetMetric(int32_t index) override { return index * 2; }
+    int32_t GetStateAlpha() override { return 77; }
     void BitBlt(YRectangle d, YBitmap* source, int32_t sx, int32_t sy, int32_t alpha, YColorOp op) override
     {
         calls.push_back({"BitBlt", d, {sx, sy, sx, sy}, alpha, op});
@@ -265,6 +267,14 @@ TEST(YDrawerTest, DrawBitmapAlignedKeepsTheAspectRatio)
     }
 }
 
+TEST(YDrawerTest, AViewForwardsTheStyleMetrics)
+{
+    TestDrawer target;
+    YDrawer view(&target, 5, 5);
+    EXPECT_EQ(view.GetMetric(10), 20);
+    EXPECT_EQ(view.GetStateAlpha(), 77);
+}
+
 TEST(YDrawerTest, AViewWithoutTargetDrawsNothingAndAnswersNeutrally)
 {
     YDrawer view(nullptr, 10, 20);
@@ -272,6 +282,8 @@ TEST(YDrawerTest, AViewWithoutTargetDrawsNothingAndAnswersNeutrally)
     EXPECT_EQ(view.GetWidth(), 0);
     EXPECT_EQ(view.GetStdFont(-1), nullptr);
     EXPECT_EQ(view.ScaleX(12), 12);
+    EXPECT_EQ(view.GetMetric(10), 0);
+    EXPECT_EQ(view.GetStateAlpha(), 255);
     EXPECT_EQ(view.GetPixel(YVector2DT<int32_t>{1, 1}), YColor(0, 0, 0, 255));
     EXPECT_EQ(Text(view.GetClipRectangle()), "(0, 0, -1, -1)");
     view.BitBlt(YRectangle{0, 0, 3, 3}, &source.bitmap, 0, 0, 255, YColorOp::Copy);
@@ -285,13 +297,19 @@ TEST(YDrawerTest, ExtremeOriginsSaturateInsteadOfOverflowing)
     view.Circle(10, 0, 1, YColor(), YColorOp::Copy);
     ASSERT_EQ(target.calls.size(), 1u);
     EXPECT_EQ(target.calls[0].destination.left, INT32_MAX);
-    // A huge destination tiled by one pixel still stops at its right edge.
+    // A huge destination tiled by one pixel lays only the tiles that meet the clip rectangle.
     YDrawer plain(&target, 0, 0);
     Source source(1, 1);
     target.calls.clear();
+    plain.PatBlt(YRectangle{INT32_MIN, 0, INT32_MAX, 0}, &source.bitmap, YRectangle{0, 0, 0, 0}, 255,
+                 YColorOp::Copy);
+    ASSERT_EQ(target.calls.size(), 100u);
+    EXPECT_EQ(target.calls[0].destination.left, 0);
+    EXPECT_EQ(target.calls[99].destination.right, 99);
+    target.calls.clear();
     plain.PatBlt(YRectangle{INT32_MAX - 1, 0, INT32_MAX, 0}, &source.bitmap, YRectangle{0, 0, 0, 0}, 255,
                  YColorOp::Copy);
-    EXPECT_EQ(target.calls.size(), 2u);
+    EXPECT_TRUE(target.calls.empty());
 }
 
 } // namespace

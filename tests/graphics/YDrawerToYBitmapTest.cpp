@@ -210,14 +210,23 @@ TEST_F(YDrawerToYBitmapTest, GDIDrawsOnlyInsideTheClip)
             EXPECT_EQ(target.PixelAt(x, y) == Below, x < 2 || x > 3 || y < 2 || y > 3) << x << ", " << y;
 }
 
-TEST_F(YDrawerToYBitmapTest, AFailingGDICallIsDroppedAtTheBoundary)
+TEST_F(YDrawerToYBitmapTest, TheAlphaBlendRoadClipsTheBlockToTheSourceFirst)
 {
-    // The source rectangle reaches past the source: GDI refuses, the drawer reports nothing.
-    YBitmap target(6, 6, true), source(2, 2, false);
+    // GDI refuses a source block reaching past the source: the road draws the overlap, as the
+    // kernel does, instead of nothing.
+    YBitmap target(6, 6, true), plain(6, 6, false), source(2, 2, false);
     YDrawerToYBitmap drawer(Filled(target, Below));
-    drawer.BitBlt(YRectangle{0, 0, 5, 5}, Filled(source, Above), 0, 0, 255, YColorOp::Alphablend);
+    drawer.BitBlt(YRectangle{1, 1, 5, 5}, Filled(source, Above), -1, 0, 255, YColorOp::Alphablend);
     ASSERT_EQ(g_calls.size(), 1u);
-    EXPECT_EQ(target.PixelAt(0, 0), Below);
+    EXPECT_EQ(g_calls[0].x, 2);
+    EXPECT_EQ(g_calls[0].width, 2);
+    EXPECT_EQ(g_calls[0].height, 2);
+    EXPECT_EQ(g_calls[0].sourceX, 0);
+    YDrawerToYBitmap software(Filled(plain, Below));
+    software.BitBlt(YRectangle{1, 1, 5, 5}, &source, -1, 0, 255, YColorOp::Alphablend);
+    for (int32_t y = 0; y < 6; ++y)
+        for (int32_t x = 0; x < 6; ++x)
+            EXPECT_EQ(target.PixelAt(x, y) == Below, plain.PixelAt(x, y) == Below) << x << ", " << y;
 }
 
 TEST_F(YDrawerToYBitmapTest, AViewDrawsIntoTheBitmapAtItsOrigin)

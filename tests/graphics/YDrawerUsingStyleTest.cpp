@@ -108,6 +108,11 @@ TEST(YDrawerUsingStyleTest, StateAlphaIsTheEnabledOrDisabledMetric)
     EXPECT_EQ(drawer.GetStateAlpha(), 1010);
     drawer.SetState(2);
     EXPECT_EQ(drawer.GetStateAlpha(), 1011);
+
+    // Without a style: metric 0, full alpha.
+    StyleDrawer bare(&control, nullptr);
+    EXPECT_EQ(bare.GetMetric(10), 0);
+    EXPECT_EQ(bare.GetStateAlpha(), 255);
 }
 
 TEST(YDrawerUsingStyleTest, OwnFontWithoutAControlIsFontZero)
