@@ -147,8 +147,9 @@ Tally RunWithTraffic(Host& host, double rate, int n, bool paced)
         if (b % 4 == 3) {
             // The value first, then the count: a load that begins after the check reads the
             // count (the traffic may even run a whole one in between) brings its own value.
+            // The processor keeps reads in order; the compiler is kept from moving them.
             const double held = plugin.GetParameter(outputGain);
-            std::atomic_thread_fence(std::memory_order_acquire);
+            std::atomic_signal_fence(std::memory_order_seq_cst);
             if (plugin.GetSettingsLoadsBegun() == begunAtChange && endedBefore == begunAtChange) {
                 ++tally.checkedChanges;
                 if (std::fabs(held - value) > 1e-6)
