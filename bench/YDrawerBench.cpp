@@ -2,6 +2,7 @@
 // glyph masks and a synthetic frame made the way the renderer paints one. Counted per call.
 #include <benchmark/benchmark.h>
 
+#include "core/YList.h"
 #include "graphics/YAlphaMask.h"
 #include "graphics/YBitmap.h"
 #include "graphics/YDrawerToYBitmap.h"
@@ -98,9 +99,8 @@ void BM_DrawAlphaMaskGlyphs(benchmark::State& state)
 BENCHMARK(BM_DrawAlphaMaskGlyphs);
 
 // One frame on DIB-backed bitmaps as the renderer paints it: a background stretched 2x,
-// twelve patterned panels, twenty filled and outlined round rectangles, the glyphs and the
-// copy of the whole into the back buffer. The two 500-vertex curves of a frame join once the
-// drawer draws polylines.
+// twelve patterned panels, twenty filled and outlined round rectangles, two 500-vertex
+// curves, the glyphs and the copy of the whole into the back buffer.
 void BM_SyntheticFrame(benchmark::State& state)
 {
     YBitmap frame(Width, Height, true), backBuffer(Width, Height, true);
@@ -113,6 +113,12 @@ void BM_SyntheticFrame(benchmark::State& state)
     YDrawerToYBitmap::PrepareBitmap(&background);
     YDrawerToYBitmap::PrepareBitmap(&tile);
     YDrawerToYBitmap::PrepareBitmap(&frame);
+    YArray<YVector2DT<double>> curves[2];
+    for (int32_t i = 0; i < 500; ++i) {
+        const double x = i * (Width - 1) / 499.0;
+        curves[0].Add({x, 150.0 + 100.0 * std::sin(x / 37.0)});
+        curves[1].Add({x, 150.0 + 60.0 * std::cos(x / 23.0)});
+    }
     for (auto _ : state) {
         drawer.StretchBlt(Whole, &background, YRectangle{0, 0, Width / 2 - 1, Height / 2 - 1}, 255, YColorOp::Copy);
         for (int32_t i = 0; i < 12; ++i) {
@@ -126,6 +132,8 @@ void BM_SyntheticFrame(benchmark::State& state)
             drawer.FillRoundRectangle(box, 5, YColor(200, 180, 160, 180), YColorOp::Alphablend);
             drawer.RoundRectangle(box, 5, YColor(40, 40, 40, 200), YColorOp::Alphablend);
         }
+        drawer.DrawPolyline(curves[0], YColor(20, 160, 240, 255), YColorOp::Alphablend);
+        drawer.DrawPolyline(curves[1], YColor(240, 160, 20, 200), YColorOp::Alphablend);
         DrawGlyphs(drawer, glyph);
         YDrawerToYBitmap::UpdateBitmap(&frame);
         screen.BitBlt(Whole, &frame, 0, 0, 255, YColorOp::Copy);

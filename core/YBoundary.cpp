@@ -20,6 +20,12 @@ void YDebugReport(const YString& text)
         hook(text);
 }
 
+void YDebugReport(const char* prefix, int64_t number)
+{
+    if (const auto hook = g_debugReportHook.load(std::memory_order_acquire))
+        hook(YString::CopyFromAnsi(prefix) + YString::FromInteger(number));
+}
+
 void YReportSystemException(const char* context) noexcept
 {
     try {

@@ -1,12 +1,16 @@
 #pragma once
 // Failure reporting: the boundary that every entry point runs its body in, its diagnostic
 // sink, and the system warning box.
+#include <cstdint>
 #include <utility>
 
 #include "core/YObject.h"
 
 // Diagnostic sink of the boundary: discards the text.
 void YDebugReport(const YString& text);
+// The prefix followed by the number; builds no text (allocates nothing) while the text
+// would be discarded.
+void YDebugReport(const char* prefix, int64_t number);
 
 // Formats "SYSTEM EXCEPTION! {0}" with the context and hands it to YDebugReport. Never throws.
 void YReportSystemException(const char* context) noexcept;

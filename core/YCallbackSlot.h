@@ -17,7 +17,12 @@ struct YCallbackSlot
     YCallbackSlot& operator=(const YCallbackSlot&) = delete;
     YCallbackSlot(YCallbackSlot&& other) noexcept;
     YCallbackSlot& operator=(YCallbackSlot&& other) noexcept;
-    ~YCallbackSlot() { Reset(); }
+    // Most slots never hold a handler: they go without a call.
+    ~YCallbackSlot()
+    {
+        if (mode != 0)
+            Reset();
+    }
 
     // Deletes an owned handler and sets the mode to 0 (the pointer keeps its stale value).
     void Reset() noexcept;

@@ -118,6 +118,9 @@ public:
     bool ScanStartTag(StartTag& tag);
 
 private:
+    // The scan with the end of a word found from a place.
+    template <class WordEndAt>
+    bool ScanStartTagWith(StartTag& tag, WordEndAt wordEnd);
     template <class Skipped>
     bool SkipWhile(Skipped skipped);
     bool SkipWhitespace();
@@ -139,6 +142,9 @@ private:
     static constexpr size_t MaxWordStops = 8;
     alignas(16) uint8_t wordStopLanes_[MaxWordStops][16] = {};
     size_t wordStopCount_ = 0;
+    // True for the markup parser's classes (codes up to 32 blank, "<>\"/!=" special), whose
+    // word ends a scan finds in a few range tests.
+    bool markupClasses_ = false;
     // The current line: in the reader's buffer or in storage_.
     std::string_view line_;
     std::string storage_;
@@ -168,6 +174,10 @@ protected:
     YXmlEntityTable Entities;
     // Where the parse makes its attributes (the heap when null).
     YLibraryInternals::YXmlNodePool* NodePool = nullptr;
+    // With a pool, a tag read in one scan has its attributes made there, in document order,
+    // in one array of exactly their number: the element event may keep the array whole and
+    // set this to null. Null when the tag's attributes are the parse's own.
+    YAttribute* PlacedAttributes = nullptr;
     // Set by a parser whose OnText drops text of whitespace alone: the parse then does not
     // make it (markup indented over many lines has one between every two tags).
     bool SkipsBlankText = false;

@@ -1,6 +1,9 @@
 #include "core/YPath.h"
 
 #include "core/YCharClass.h"
+#include "platform/win32/errors.h"
+#include "platform/win32/wpath.h"
+#include "platform/win32/wtext.h"
 #include "system/YFile.h"
 
 namespace {
@@ -146,4 +149,17 @@ YString YPath::Combine(const YString& first, const YString& second)
     joined += YString(" - ");
     joined += second;
     return joined;
+}
+
+YString YPath::ToDisplay(const YString& path)
+{
+    const std::u16string units = path.ToStdU16();
+    if (units.size() < 2 || units[1] != u':')
+        return path;
+    // A message about a failure must keep the failure's error code.
+    const DWORD error = GetLastError();
+    std::string posix;
+    const bool converted = Win32Path::ToPosix(std::u16string_view(units), posix);
+    SetLastError(error);
+    return converted ? YString(std::u16string_view(Win32Text::FromUtf8(posix))) : path;
 }

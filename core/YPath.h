@@ -28,4 +28,7 @@ public:
     // The path written relative to the base folder (parts compared without case or accents);
     // the path unchanged when the two share no first part.
     static YString RelativeTo(const YString& path, const YString& base);
+    // The path as users know it, for messages: the POSIX form of the layer's drive path
+    // ("Z:/home/a" gives "/home/a"); any other text unchanged.
+    static YString ToDisplay(const YString& path);
 };

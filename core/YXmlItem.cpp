@@ -80,11 +80,23 @@ int32_t YXmlAttributeList::FindSorted(const YString& name) const
     return YContainer::BinarySearch(0, count_ - 1, [&](int32_t i) { return YCompareNames(items_[i].Name, name); });
 }
 
-void YXmlAttributeList::Adopt(YAttribute* const* attributes, int32_t count, YXmlNodePool* pool)
+bool YXmlAttributeList::Adopt(YAttribute* const* attributes, int32_t count, YXmlNodePool* pool, YAttribute* placed)
 {
     YASSERT(count_ == 0);
     if (count <= 0)
-        return;
+        return false;
+    if (placed != nullptr) {
+        int32_t i = 0;
+        while (i < count && attributes[i] == placed + i)
+            ++i;
+        if (i == count) {
+            YXmlNodeAllocation::operator delete(items_);
+            items_ = placed;
+            count_ = count;
+            capacity_ = count;
+            return true;
+        }
+    }
     YAttribute* block = NewAttributeArray(count, pool);
     YXmlNodeAllocation::operator delete(items_);
     items_ = block;
@@ -93,6 +105,7 @@ void YXmlAttributeList::Adopt(YAttribute* const* attributes, int32_t count, YXml
             YAttribute(std::move(attributes[i]->Name), std::move(attributes[i]->Value));
     count_ = count;
     capacity_ = count;
+    return false;
 }
 
 void YXmlAttributeList::Insert(int32_t index, YString name, YString value)

@@ -54,7 +54,11 @@ public:
     // The creator lets go; the objects keep the pool alive.
     void Finish() noexcept;
     // One object is gone.
-    void ReleaseOne() noexcept;
+    void ReleaseOne() noexcept
+    {
+        if (--live_ == 0 && !held_)
+            Destroy();
+    }
 
 private:
     YXmlNodePool() = default;
@@ -107,7 +111,11 @@ class YXmlAttributeList
 {
 public:
     YXmlAttributeList() = default;
-    ~YXmlAttributeList() { Clear(); }
+    ~YXmlAttributeList()
+    {
+        if (items_ != nullptr)
+            Clear();
+    }
     YXmlAttributeList(const YXmlAttributeList&) = delete;
     YXmlAttributeList& operator=(const YXmlAttributeList&) = delete;
 
@@ -125,8 +133,10 @@ public:
     int32_t FindSorted(const YString& name) const;
     // Takes the names and values of the attributes, in order, into an empty list, in storage
     // of exactly their number (from the pool when one is given); the attributes are left
-    // empty. Nothing is taken when it throws.
-    void Adopt(YAttribute* const* attributes, int32_t count, YXmlNodePool* pool);
+    // empty. Nothing is taken when it throws. When they are the places of `placed` (an array
+    // of exactly their number from the pool) in order, the array itself is taken and the
+    // answer is true.
+    bool Adopt(YAttribute* const* attributes, int32_t count, YXmlNodePool* pool, YAttribute* placed = nullptr);
     // The strings are taken first: they may be this list's own.
     void Add(YString name, YString value) { Insert(count_, std::move(name), std::move(value)); }
     void Insert(int32_t index, YString name, YString value);

@@ -71,12 +71,6 @@ void YXmlNodePool::Finish() noexcept
         Destroy();
 }
 
-void YXmlNodePool::ReleaseOne() noexcept
-{
-    if (--live_ == 0 && !held_)
-        Destroy();
-}
-
 void YXmlNodePool::Destroy() noexcept
 {
     this->~YXmlNodePool();

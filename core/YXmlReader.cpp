@@ -175,7 +175,7 @@ char LowerAZ(char c)
 namespace {
 
 // The first double quote, ampersand or line feed from `from`, or size.
-size_t QuoteOrReference(const char* bytes, size_t from, size_t size)
+inline size_t QuoteOrReference(const char* bytes, size_t from, size_t size)
 {
 #if defined(__SSE2__)
     const __m128i quote = _mm_set1_epi8('"');
@@ -274,6 +274,12 @@ void YMLTokenizer::SetCharClasses(const YString& whitespace, const YString& spec
     for (int c = 33; c < 128; ++c)
         if (classes_[c] != Word && wordStopCount_++ < MaxWordStops)
             std::memset(wordStopLanes_[wordStopCount_ - 1], c, sizeof wordStopLanes_[0]);
+    markupClasses_ = true;
+    for (int c = 0; c < 256; ++c) {
+        const bool markupSpecial = c == '<' || c == '>' || c == '"' || c == '/' || c == '!' || c == '=';
+        const uint8_t expected = c <= 32 ? Whitespace : markupSpecial ? Special : Word;
+        markupClasses_ = markupClasses_ && classes_[c] == expected;
+    }
 }
 
 namespace {
@@ -325,6 +331,35 @@ private:
     __m128i stops_[8];
 #endif
 };
+
+// The same for the markup parser's classes: a word ends at a code up to '"' (the blanks,
+// '!' and '"'), at '/' or at '<' to '>'.
+inline size_t MarkupWordEnd(const char* bytes, size_t from, size_t size)
+{
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i slash = _mm_set1_epi8('/');
+    const __m128i angle = _mm_set1_epi8('<');
+    const __m128i two = _mm_set1_epi8(2);
+    for (; from + 16 <= size; from += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + from));
+        const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(v, quote), v);
+        const __m128i fromAngle = _mm_sub_epi8(v, angle);
+        const __m128i angles = _mm_cmpeq_epi8(_mm_min_epu8(fromAngle, two), fromAngle);
+        const __m128i ends = _mm_or_si128(_mm_or_si128(low, angles), _mm_cmpeq_epi8(v, slash));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(ends));
+        if (mask != 0)
+            return from + static_cast<size_t>(std::countr_zero(mask));
+    }
+#endif
+    const auto isWord = [](char c) {
+        const auto u = static_cast<uint8_t>(c);
+        return u > '"' && u != '/' && (u < '<' || u > '>');
+    };
+    while (from < size && isWord(bytes[from]))
+        ++from;
+    return from;
+}
 
 } // namespace
 
@@ -456,7 +491,8 @@ bool YMLTokenizer::ReadUntilCharInLine(char stop, std::string_view& out)
     return true;
 }
 
-bool YMLTokenizer::ScanStartTag(StartTag& tag)
+template <class WordEndAt>
+bool YMLTokenizer::ScanStartTagWith(StartTag& tag, WordEndAt wordEnd)
 {
     const char* bytes = line_.data();
     const size_t size = line_.size();
@@ -468,10 +504,8 @@ bool YMLTokenizer::ScanStartTag(StartTag& tag)
     };
     if (at >= size || ClassOf(bytes[at]) != Word || bytes[at] == '?')
         return false;
-    const WordScanner words(wordStopLanes_, wordStopCount_ <= MaxWordStops);
     const bool signsAreNotBlank = ClassOf('=') != Whitespace && ClassOf('"') != Whitespace;
-    const auto isWord = [this](char c) { return ClassOf(c) == Word; };
-    size_t end = words.End(bytes, at, size, isWord);
+    size_t end = wordEnd(at);
     tag.Name = std::string_view(bytes + at, end - at);
     tag.PartCount = 0;
     at = end;
@@ -493,7 +527,7 @@ bool YMLTokenizer::ScanStartTag(StartTag& tag)
         }
         if (ClassOf(c) != Word)
             return false;
-        end = words.End(bytes, at, size, isWord);
+        end = wordEnd(at);
         if (end - at == 1 && c == '?')
             return false;
         const std::string_view attributeName(bytes + at, end - at);
@@ -519,6 +553,17 @@ bool YMLTokenizer::ScanStartTag(StartTag& tag)
     }
     position_ = at + 1;
     return true;
+}
+
+bool YMLTokenizer::ScanStartTag(StartTag& tag)
+{
+    const char* bytes = line_.data();
+    const size_t size = line_.size();
+    if (markupClasses_)
+        return ScanStartTagWith(tag, [bytes, size](size_t from) { return MarkupWordEnd(bytes, from, size); });
+    const WordScanner words(wordStopLanes_, wordStopCount_ <= MaxWordStops);
+    const auto isWord = [this](char c) { return ClassOf(c) == Word; };
+    return ScanStartTagWith(tag, [&](size_t from) { return words.End(bytes, from, size, isWord); });
 }
 
 YString YMLTokenizer::ReadWord()
@@ -899,7 +944,8 @@ private:
     static_assert(std::has_single_bit(Size) && Size >= Ways && MaxKey >= 8, "slots come in sets; keys compare in words");
     // References are taken this many at a time: a copy handed out costs no interlocked add.
     static constexpr int32_t Batch = 64;
-    struct Entry
+    // One cache line each: a probe touches a single line.
+    struct alignas(64) Entry
     {
         YString name;
         // References taken and not yet handed out.
@@ -969,6 +1015,8 @@ private:
         return entry;
     }
 
+    static_assert(sizeof(Entry) == 64, "an entry fills one line");
+
     // One bit for each way of the set whose mark is the given one.
     unsigned MatchingWays(uint32_t set, uint32_t mark) const
     {
@@ -995,9 +1043,14 @@ private:
         uint64_t hash = n * 0x9E3779B97F4A7C15ull;
         const char* at = bytes.data();
         if (n < 8) {
-            uint64_t word = 0;
-            for (size_t i = 0; i < n; ++i)
-                word |= static_cast<uint64_t>(static_cast<uint8_t>(at[i])) << (8 * i);
+            // Two overlapping words from four bytes on, else the first, middle and last byte:
+            // with the length mixed in, every byte counts either way.
+            uint64_t word;
+            if (n >= 4)
+                word = Load<uint32_t>(at) | static_cast<uint64_t>(Load<uint32_t>(at + n - 4)) << 32;
+            else
+                word = static_cast<uint8_t>(at[0]) | static_cast<uint32_t>(static_cast<uint8_t>(at[n / 2])) << 8 |
+                       static_cast<uint32_t>(static_cast<uint8_t>(at[n - 1])) << 16;
             hash = (hash ^ word) * Mix;
         } else {
             for (size_t i = 0; i + 8 <= n; i += 8) {
@@ -1065,18 +1118,39 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
     // The attribute objects are the parse's, made once and filled anew for every tag; the
     // list only borrows them.
     AttributeList attributes;
-    // Side by side, and never moved once made (the list points at them).
-    std::deque<YAttribute> shells;
+    // Never moved once made (the list points at them): as many as a scanned tag holds in
+    // place, further ones for longer tags side by side.
+    YAttribute shells[YMLTokenizer::StartTag::MaxAttributes];
+    std::deque<YAttribute> moreShells;
     size_t shellsUsed = 0;
     struct Borrowed
     {
         AttributeList& list;
         ~Borrowed() { list.DetachAll(); }
     } borrowed{attributes};
-    const auto makeAttribute = [&shells, &shellsUsed](YString&& name, YString&& value) {
-        if (shellsUsed == shells.size())
-            shells.emplace_back();
-        YAttribute* attribute = &shells[shellsUsed++];
+    // The tag's attributes made in the pool (PlacedAttributes), while no event kept them.
+    struct Placed
+    {
+        YAttribute*& block;
+        size_t made = 0;
+        void Drop() noexcept
+        {
+            if (block != nullptr) {
+                for (size_t i = 0; i < made; ++i)
+                    block[i].~YAttribute();
+                YLibraryInternals::YXmlNodeAllocation::operator delete(block);
+                block = nullptr;
+            }
+            made = 0;
+        }
+        ~Placed() { Drop(); }
+    } placed{PlacedAttributes};
+    const auto makeAttribute = [&shells, &moreShells, &shellsUsed](YString&& name, YString&& value) {
+        constexpr size_t inPlace = YMLTokenizer::StartTag::MaxAttributes;
+        if (shellsUsed >= inPlace && shellsUsed - inPlace == moreShells.size())
+            moreShells.emplace_back();
+        YAttribute* attribute = shellsUsed < inPlace ? &shells[shellsUsed] : &moreShells[shellsUsed - inPlace];
+        ++shellsUsed;
         attribute->Name = std::move(name);
         attribute->Value = std::move(value);
         return attribute;
@@ -1087,7 +1161,7 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
     NameCache<128, 32> names(32);
     // Short values (units, ranges, flags, numbers as the writer gives them, the parameter
     // names of controller records) repeat as much as names do; longer ones rarely.
-    NameCache<256, 40> values(40);
+    NameCache<256, 39> values(39);
     AttributeSorter sorter;
     // The serial of the last tag's name, opening or closing.
     uint32_t previousTag = 0;
@@ -1154,25 +1228,37 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
         bool closed = false;
         const YString* name = nullptr;
         if (tokenizer.ScanStartTag(tag)) {
+            const size_t count = tag.PartCount / 2;
+            // The element and its attributes at once: a tag past the bound is refused whole.
+            nodes += static_cast<int64_t>(count);
             countNode();
             name = &elements.Refer(tag.Name, GuessSlot(previousTag, 0));
             const uint32_t kind = elements.Serial();
             previousTag = kind;
-            const size_t count = tag.PartCount / 2;
-            while (shells.size() < count)
-                shells.emplace_back();
             uint32_t previousName = 0;
+            // With a pool the attributes are made where the tree keeps them, and the event
+            // takes the array as it is.
+            YAttribute* const into = NodePool != nullptr && count > 0
+                                         ? static_cast<YAttribute*>(YLibraryInternals::YXmlNodeAllocation::operator new(
+                                               count * sizeof(YAttribute), *NodePool))
+                                         : shells;
+            if (into != shells) {
+                placed.block = into;
+                for (size_t i = 0; i < count; ++i)
+                    ::new (static_cast<void*>(into + i)) YAttribute();
+                placed.made = count;
+            } else {
+                shellsUsed = count;
+            }
             for (size_t i = 0; i < count; ++i) {
-                YAttribute* attribute = &shells[i];
+                YAttribute* attribute = into + i;
                 const uint32_t slot = NameSlot(kind, i, previousName);
                 attribute->Name = names.GetAt(tag.Parts[2 * i], slot);
                 const uint32_t serial = names.Serial();
-                countNode();
                 attribute->Value = values.GetAt(tag.Parts[2 * i + 1], ValueSlot(kind, i), NamedValueSlot(serial));
                 sorter.Insert(attributes, attribute, serial, slot);
                 previousName = serial;
             }
-            shellsUsed = count;
             if (tag.Closed) {
                 if (OnElement(*name, attributes, false))
                     return true;
@@ -1257,6 +1343,7 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
         }
         attributes.DetachAll();
         shellsUsed = 0;
+        placed.Drop();
     }
     return seen;
 }
@@ -1292,8 +1379,9 @@ bool YXMLParser::OnElement(const YString& name, AttributeList& attributes, bool 
         Current->attributes_.Clear();
     // Storage of the exact size for the item, from the document's pool; the names and values
     // move there.
-    if (attributes.GetCount() > 0)
-        Current->attributes_.Adopt(attributes.begin(), attributes.GetCount(), NodePool);
+    if (attributes.GetCount() > 0 &&
+        Current->attributes_.Adopt(attributes.begin(), attributes.GetCount(), NodePool, PlacedAttributes))
+        PlacedAttributes = nullptr;
     return false;
 }
 

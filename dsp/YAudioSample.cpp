@@ -244,7 +244,9 @@ void YAudioSample::Load(const YString& path)
             }
         }
         if (!loaded)
-            throw YException(YString(), YFormatter(YTranslate("Unknown audio format {0}.")).Arg(path).ToString(), 0);
+            throw YException(YString(),
+                             YFormatter(YTranslate("Unknown audio format {0}.")).Arg(YPath::ToDisplay(path)).ToString(),
+                             0);
     }
     if (length < 1)
         throw YException(YString(), YTranslate("Empty audio file."), 0);

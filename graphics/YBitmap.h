@@ -15,7 +15,10 @@
 #include <cstdint>
 #include <emmintrin.h>
 
+template <class T>
+class YArray;
 class YAlphaMask;
+class YEdgeArray;
 class YResourceEntry;
 class YStream;
 
@@ -212,6 +215,47 @@ public:
     // Blends every interior pixel with the mean of its four neighbours (amount 0 to 1).
     void Soften(float amount);
 
+    // Tag of the line walk with the two-colour checker pixel.
+    struct Checker
+    {};
+
+    // The clipped line with both end pixels: a walk along the major axis that splits 255 of
+    // coverage between the walked pixel and its neighbour across the ideal line. A line and
+    // its reverse draw the same. One instance per pixel operation 1 to 16.
+    template <YColorOp Op>
+    void DrawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, YColor colour);
+    // The same walk with the checker pixel (first colour where x + y is even); coverage only
+    // decides which pixels are plotted.
+    void DrawLine(Checker, int32_t x0, int32_t y0, int32_t x1, int32_t y1, YColor first, YColor second);
+    // The same walk writing the colour with the alpha ((alpha + 1) x coverage) >> 8.
+    void DrawLineAntialiased(int32_t x0, int32_t y0, int32_t x1, int32_t y1, YColor colour, uint8_t alpha);
+    // From the pen to the point, then the pen moves there; nothing at all when the point is the
+    // pen.
+    template <YColorOp Op>
+    void LineTo(const YVector2DT<int32_t>& point, YColor colour);
+    void LineToWithAlpha(const YVector2DT<int32_t>& point, YColor colour, uint8_t alpha);
+    // The pen goes to the first point, then a line to each point that differs from the pen;
+    // the figure stays open and each joint is plotted twice. An empty list does nothing.
+    template <YColorOp Op>
+    void PolyLine(const YArray<YVector2DT<int32_t>>& points, YColor colour);
+
+    // Fractional lines: 2 x 2 splats one pixel length apart along the clipped segment. A point
+    // that is not finite draws nothing, and neither does a clip rectangle one pixel wide or high.
+    template <YColorOp Op>
+    void DrawLineFractional(double x0, double y0, double x1, double y1, YColor colour);
+    // From the fractional pen to the point, then the pen moves there; nothing when the point
+    // lies within 1e-50 of the pen.
+    template <YColorOp Op>
+    void LineToAntialiased(const YVector2DT<double>& point, YColor colour);
+
+    // Scan-line fill of the closed outline through the points: every pixel inside and on the
+    // non-horizontal edges gets the solid step of Op at full coverage.
+    template <YColorOp Op>
+    void FillPolygon(const YArray<YVector2DT<int32_t>>& points, YColor colour);
+    // The fill of an edge table (which it sorts).
+    template <YColorOp Op>
+    void FillEdges(YEdgeArray& edges, YColor colour);
+
     // PNG through libpng; failures throw YException (code 0).
     void ReadPNG(YStream& stream);
     void WritePNG(YStream& stream);
@@ -296,6 +340,20 @@ void YBitmap::BitBlt<YColorOp::Copy>(YRectangle rectangle, YBitmap* source, int3
 // pixel's index); false when nothing is visible or the rectangle is degenerate.
 bool ClipLineToRectangle(double left, double top, double right, double bottom, YVector2DT<double>& p1,
                          YVector2DT<double>& p2);
+// The same on pixel indices, computed wide so that no end point can overflow; afterwards
+// p1.x <= p2.x.
+bool ClipLineToRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom, YVector2DT<int32_t>& p1,
+                         YVector2DT<int32_t>& p2);
+
+// a x b / c truncated toward zero, the product taken in 128 bits when 64 do not hold it (the
+// products of two 32-bit coordinate differences); the quotient must fit in 64 bits.
+inline int64_t YMulDiv(int64_t a, int64_t b, int64_t c)
+{
+    int64_t product;
+    if (!__builtin_mul_overflow(a, b, &product))
+        return product / c;
+    return static_cast<int64_t>(static_cast<__int128>(a) * b / c);
+}
 
 template <YColorOp Op>
 void YBitmap::Step(YColor& d, const YColor& x, int32_t w)

@@ -372,6 +372,15 @@ void YDrawer::DrawSelectionRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t
     Rectangle(frame, YColor(colour.blue, colour.green, colour.red, 255), YColorOp::Alphablend);
 }
 
+void YDrawer::DrawPolyline(const YArray<YVector2DT<double>>& points, YColor colour, YColorOp op)
+{
+    if (points.GetCount() < 2)
+        return;
+    MoveToAntialiased(points[0]);
+    for (int32_t i = 1; i < points.GetCount(); ++i)
+        LineToAntialiased(points[i], colour, op);
+}
+
 YColor YDrawer::GetPixel(const YVector2DT<int32_t>& point)
 {
     return target_ ? target_->GetPixel(Shift(point)) : YColor(0, 0, 0, 255);

@@ -90,6 +90,9 @@ public:
     // The selection frame between two corners in any order: a faint fill of the state colour of
     // the index and its opaque outline, both blended.
     void DrawSelectionRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t index);
+    // The fractional polyline through the points: the pen to the first, a fractional line to
+    // each further one. Fewer than two points draw nothing and leave the pen.
+    void DrawPolyline(const YArray<YVector2DT<double>>& points, YColor colour, YColorOp op);
 
     YDrawer* GetTarget() const { return target_; }
     int32_t GetOriginX() const { return originX_; }

@@ -1,10 +1,12 @@
 #include "graphics/YDrawerToYBitmap.h"
 
 #include "core/YBoundary.h"
+#include "core/YList.h"
 #include "graphics/YAlphaMask.h"
 #include "graphics/YBitmap.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -115,6 +117,16 @@ void DrawWithGDI(YBitmap& target, YColor colour, bool filled, Draw&& draw)
     dc.Select(brush);
     Deselection brushBack(dc, brush);
     draw(dc);
+}
+
+// GDI's copy of a point list.
+std::vector<POINT> GDIPoints(const YArray<YVector2DT<int32_t>>& points)
+{
+    std::vector<POINT> corners;
+    corners.reserve(static_cast<size_t>(points.GetCount()));
+    for (const YVector2DT<int32_t>& point : points)
+        corners.push_back(POINT{point.x, point.y});
+    return corners;
 }
 
 // The corner radius the kernels draw with: at most half the smaller side, never negative.
@@ -440,6 +452,61 @@ void YDrawerToYBitmap::FillCircle(int32_t centreX, int32_t centreY, int32_t radi
         YDispatchColorOp(op, [&]<YColorOp Op>() {
             target->FillCircle<Op>(YVector2DT<int32_t>{centreX, centreY}, radius, colour);
         });
+    });
+}
+
+void YDrawerToYBitmap::MoveTo(const YVector2DT<int32_t>& point)
+{
+    if (bitmap_)
+        bitmap_->Pen() = point;
+}
+
+void YDrawerToYBitmap::LineTo(const YVector2DT<int32_t>& point, YColor colour, YColorOp op)
+{
+    if (YBitmap* target = Target())
+        YDispatchColorOp(op, [&]<YColorOp Op>() { target->LineTo<Op>(point, colour); });
+}
+
+void YDrawerToYBitmap::MoveToAntialiased(const YVector2DT<double>& point)
+{
+    if (bitmap_)
+        bitmap_->PenAntialiased() = point;
+}
+
+void YDrawerToYBitmap::LineToAntialiased(const YVector2DT<double>& point, YColor colour, YColorOp op)
+{
+    if (YBitmap* target = Target())
+        YDispatchColorOp(op, [&]<YColorOp Op>() { target->LineToAntialiased<Op>(point, colour); });
+}
+
+void YDrawerToYBitmap::PolyLine(const YArray<YVector2DT<int32_t>>& points, YColor colour, YColorOp op)
+{
+    YBoundary("YDrawerToYBitmap::PolyLine", [&] {
+        YBitmap* target = Target();
+        if (!target)
+            return;
+        if (ShapeThroughGDI(colour, op)) {
+            // Open, as the kernel draws it; GDI refuses fewer than two points.
+            const std::vector<POINT> corners = GDIPoints(points);
+            DrawWithGDI(*target, colour, false, [&](YWin32DC& dc) { dc.Polyline(corners.data(), points.GetCount()); });
+            return;
+        }
+        YDispatchColorOp(op, [&]<YColorOp Op>() { target->PolyLine<Op>(points, colour); });
+    });
+}
+
+void YDrawerToYBitmap::FillPolygon(const YArray<YVector2DT<int32_t>>& points, YColor colour, YColorOp op)
+{
+    YBoundary("YDrawerToYBitmap::FillPolygon", [&] {
+        YBitmap* target = Target();
+        if (!target)
+            return;
+        if (ShapeThroughGDI(colour, op)) {
+            const std::vector<POINT> corners = GDIPoints(points);
+            DrawWithGDI(*target, colour, true, [&](YWin32DC& dc) { dc.Polygon(corners.data(), points.GetCount()); });
+            return;
+        }
+        YDispatchColorOp(op, [&]<YColorOp Op>() { target->FillPolygon<Op>(points, colour); });
     });
 }
 

@@ -42,6 +42,15 @@ public:
     void FillRoundRectangle(YRectangle rectangle, int32_t radius, YColor colour, YColorOp op) override;
     void Circle(int32_t centreX, int32_t centreY, int32_t radius, YColor colour, YColorOp op) override;
     void FillCircle(int32_t centreX, int32_t centreY, int32_t radius, YColor colour, YColorOp op) override;
+    // The integer and fractional pens live in the bitmap. PolyLine through GDI draws the open
+    // figure with a one-pixel pen and leaves the pen; FillPolygon through GDI fills with a
+    // solid brush and outlines with the pen.
+    void MoveTo(const YVector2DT<int32_t>& point) override;
+    void LineTo(const YVector2DT<int32_t>& point, YColor colour, YColorOp op) override;
+    void MoveToAntialiased(const YVector2DT<double>& point) override;
+    void LineToAntialiased(const YVector2DT<double>& point, YColor colour, YColorOp op) override;
+    void PolyLine(const YArray<YVector2DT<int32_t>>& points, YColor colour, YColorOp op) override;
+    void FillPolygon(const YArray<YVector2DT<int32_t>>& points, YColor colour, YColorOp op) override;
     YColor GetPixel(const YVector2DT<int32_t>& point) override;
     void SetPixel(const YVector2DT<int32_t>& point, YColor colour) override;
 

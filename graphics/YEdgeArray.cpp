@@ -1,37 +1,59 @@
 #include "graphics/YEdgeArray.h"
 
-#include <algorithm>
 #include <utility>
 
-void YEdgeArray::Add(const YEdge& edge)
+namespace {
+
+// The sign of a minus b in the order by current y, then x.
+int32_t CompareByYThenX(const YPolygonEdge& a, const YPolygonEdge& b)
 {
-    if (count_ == capacity_) {
-        const int32_t capacity = std::max(16, capacity_ * 2);
-        YEdge* edges = new YEdge[capacity];
-        std::copy(edges_, edges_ + count_, edges);
-        delete[] edges_;
-        edges_ = edges;
-        capacity_ = capacity;
-    }
-    edges_[count_++] = edge;
+    if (a.y != b.y)
+        return a.y > b.y ? 1 : -1;
+    return a.x == b.x ? 0 : a.x > b.x ? 1 : -1;
 }
+
+} // namespace
 
 void YEdgeArray::SwapEdges(int32_t i, int32_t j)
 {
-    std::swap(edges_[i], edges_[j]);
+    std::swap(items[i], items[j]);
 }
 
 void YEdgeArray::SelectionSort(int32_t first, int32_t last)
 {
-    // The largest record goes to the end of the range; the first of equal largest ones wins.
-    for (; last > first; --last) {
-        int32_t candidate = first;
-        for (int32_t i = first + 1; i <= last; ++i) {
-            const YEdge& e = edges_[i];
-            const YEdge& c = edges_[candidate];
-            if (e.top > c.top || (e.top == c.top && e.x > c.x))
-                candidate = i;
+    YContainer::SelectionSort(
+        first, last, [this](int32_t i, int32_t j) { return CompareByYThenX(items[i], items[j]); },
+        [this](int32_t i, int32_t j) { SwapEdges(i, j); });
+}
+
+void YEdgeArray::SortByY(int32_t first, int32_t last)
+{
+    YContainer::QuickSort(
+        first, last, [this](int32_t i, int32_t j) { return CompareByYThenX(items[i], items[j]); },
+        [this](int32_t i, int32_t j) { SwapEdges(i, j); });
+}
+
+void YEdgeArray::SortByX()
+{
+    YPolygonEdge* e = items;
+    while (count > 1) {
+        bool exchanged = false;
+        for (int32_t i = 1; i < count; ++i) {
+            if (e[i - 1].x > e[i].x) {
+                SwapEdges(i - 1, i);
+                exchanged = true;
+            }
         }
-        SwapEdges(candidate, last);
+        if (!exchanged)
+            return;
+        exchanged = false;
+        for (int32_t i = count - 1; i >= 1; --i) {
+            if (e[i - 1].x > e[i].x) {
+                SwapEdges(i - 1, i);
+                exchanged = true;
+            }
+        }
+        if (!exchanged)
+            return;
     }
 }

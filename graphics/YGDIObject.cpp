@@ -178,6 +178,11 @@ void YWin32DC::Polygon(const POINT* points, int32_t count)
     Check(::Polygon(GetHandle(), points, count));
 }
 
+void YWin32DC::Polyline(const POINT* points, int32_t count)
+{
+    Check(::Polyline(GetHandle(), points, count));
+}
+
 void YWin32DC::BitBlt(int32_t x, int32_t y, int32_t width, int32_t height, const YWin32DC& source, int32_t sourceX,
                       int32_t sourceY, DWORD rop)
 {

@@ -92,6 +92,8 @@ public:
                    int32_t ellipseHeight);
     void DrawFocusRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
     void Polygon(const POINT* points, int32_t count);
+    // The open figure through the points.
+    void Polyline(const POINT* points, int32_t count);
 
     // Sizes, not corners, as GDI takes them.
     void BitBlt(int32_t x, int32_t y, int32_t width, int32_t height, const YWin32DC& source, int32_t sourceX,

@@ -159,6 +159,7 @@ YAudioEffectPluginToAudioPluginAdapter::YAudioEffectPluginToAudioPluginAdapter()
 YAudioEffectPluginToAudioPluginAdapter::~YAudioEffectPluginToAudioPluginAdapter()
 {
     YBoundary("YAudioEffectPluginToAudioPluginAdapter::~YAudioEffectPluginToAudioPluginAdapter", [&] {
+        StopAutomationUpdateThread();
         constructed_.store(false, std::memory_order_release);
         if (YThePluginWindowServices != nullptr)
             YThePluginWindowServices->CancelPostedCalls(GetInitProcessingGUICall());

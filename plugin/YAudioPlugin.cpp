@@ -21,6 +21,15 @@ void RefillWithZeros(YArrayQueue<float>& queue, int32_t n)
     queue.PushFill(0.0f, n);
 }
 
+// Keeps the held samples: a shorter queue is padded with zeros, a longer one drops its oldest.
+void BringToSize(YArrayQueue<float>& queue, int32_t n)
+{
+    if (queue.GetSize() < n)
+        queue.PushFill(0.0f, n - queue.GetSize());
+    else if (queue.GetSize() > n)
+        queue.DiscardFront(queue.GetSize() - n);
+}
+
 } // namespace
 
 YAudioPlugin::YAudioPlugin()
@@ -43,8 +52,7 @@ YAudioPlugin::~YAudioPlugin()
 {
     delete editor;
     editor = nullptr;
-    delete automationUpdateThread;
-    automationUpdateThread = nullptr;
+    StopAutomationUpdateThread();
     ReleaseAutomationAdapters();
     for (int32_t slot = 0; slot < SlotCount; ++slot) {
         if (ownsResampler[slot] != 0)
@@ -126,9 +134,10 @@ void YAudioPlugin::InitProcessing()
         processedOutputChannels = GetProcessedOutputChannels();
         const int32_t n = std::clamp(std::max(inputChannels, outputChannels), 0, SlotsPerGroup);
         const int32_t groups = std::clamp(std::max(GetInputGroups(), GetOutputGroups()), 0, SlotCount / SlotsPerGroup);
-        const int32_t bypassGroups =
-            std::clamp(std::min(GetInputGroups(), GetOutputGroups()), 0, SlotCount / SlotsPerGroup);
 
+        // Blocks up to the host's declared maximum find their buffers made.
+        SizeBlockBuffers();
+        resamplerBlockSize = std::max(resamplerBlockSize, std::min(GetMaximumBlockSize(), MaximumPreparedBlockSize));
         for (int32_t g = 0; g < groups; ++g)
             for (int32_t c = 0; c < n; ++c) {
                 const int32_t slot = g * SlotsPerGroup + c;
@@ -137,32 +146,8 @@ void YAudioPlugin::InitProcessing()
                 resamplers[slot]->SetMaximumBlockSize(resamplerBlockSize);
             }
 
-        const int32_t latency = GetLatency();
-        if (processedChannelCount < 2) {
-            for (YArrayQueue<float>& queue : monoDelayQueues)
-                RefillWithZeros(queue, latency);
-            monoDelayLatency = latency;
-        } else if (channelModeActive == 7 && activeEnableCount != n) {
-            for (int32_t g = 0; g < groups; ++g)
-                for (int32_t c = 0; c < n; ++c)
-                    RefillWithZeros(surroundQueues[g * SlotsPerGroup + c], latency);
-        }
-
-        for (int32_t g = 0; g < bypassGroups; ++g)
-            for (int32_t c = 0; c < n; ++c)
-                RefillWithZeros(auditionQueues[g * SlotsPerGroup + c], latency);
-
         totalLatency = GetTotalLatency();
-        if (totalLatency > 0) {
-            for (int32_t g = 0; g < bypassGroups; ++g)
-                for (int32_t c = 0; c < n; ++c) {
-                    YArrayQueue<float>& queue = bypassQueues[g * SlotsPerGroup + c];
-                    if (queue.GetSize() < totalLatency)
-                        queue.PushFill(0.0f, totalLatency - queue.GetSize());
-                    else if (queue.GetSize() > totalLatency)
-                        queue.DiscardFront(queue.GetSize() - totalLatency);
-                }
-        }
+        SizeDelayQueues(true);
     });
 }
 
@@ -182,6 +167,8 @@ void YAudioPlugin::SetUpsamplingFactor(int32_t factor)
 
 int32_t YAudioPlugin::GetTotalLatency()
 {
+    // The factor and the resamplers change under this lock.
+    YLockGuard dataGuard(processingDataLock, -1);
     const int32_t factor = std::max(upsamplingFactor, 1);
     int32_t latency = GetLatency() / factor;
     if (upsamplingFactor > 1) {
@@ -191,14 +178,84 @@ int32_t YAudioPlugin::GetTotalLatency()
     return latency;
 }
 
+bool YAudioPlugin::OnAudioThread() const
+{
+    const std::thread::id self = std::this_thread::get_id();
+    return self == audioThread.load(std::memory_order_relaxed) && self != controlThread.load(std::memory_order_relaxed);
+}
+
 void YAudioPlugin::UpdateLatency()
 {
-    const int32_t latency = GetTotalLatency();
-    if (latency == lastReportedLatency)
+    if (OnAudioThread()) {
+        // Hosts take a latency change only off the audio thread.
+        if (latencyReportPending.exchange(1) == 0 && automationUpdateThread != nullptr)
+            automationUpdateThread->GetWakeSemaphore().Unlock();
         return;
-    lastReportedLatency = latency;
+    }
+    {
+        YLockGuard dataGuard(processingDataLock, -1);
+        const int32_t latency = GetTotalLatency();
+        if (latency == lastReportedLatency)
+            return;
+        lastReportedLatency = latency;
+        FollowLatency(latency);
+    }
+    // With no lock held: a host may answer by setting processing up again.
     if (adapter != nullptr)
         adapter->ReportLatency();
+}
+
+void YAudioPlugin::RunPendingLatencyReport()
+{
+    if (latencyReportPending.exchange(0) != 0)
+        UpdateLatency();
+}
+
+void YAudioPlugin::FollowLatency(int32_t total)
+{
+    if (total == totalLatency)
+        return;
+    totalLatency = total;
+    SizeDelayQueues(false);
+}
+
+void YAudioPlugin::SizeDelayQueues(bool restart)
+{
+    const auto size = [restart](YArrayQueue<float>& queue, int32_t n) {
+        if (restart)
+            RefillWithZeros(queue, n);
+        else
+            BringToSize(queue, n);
+    };
+    const int32_t n = std::clamp(std::max(inputChannels, outputChannels), 0, SlotsPerGroup);
+    const int32_t groups = std::clamp(std::max(GetInputGroups(), GetOutputGroups()), 0, SlotCount / SlotsPerGroup);
+    const int32_t bypassGroups =
+        std::clamp(std::min(GetInputGroups(), GetOutputGroups()), 0, SlotCount / SlotsPerGroup);
+    const int32_t latency = GetLatency();
+    if (processedChannelCount < 2) {
+        for (YArrayQueue<float>& queue : monoDelayQueues)
+            size(queue, latency);
+        monoDelayLatency = latency;
+    } else if (channelModeActive == 7 && activeEnableCount != n) {
+        for (int32_t g = 0; g < groups; ++g)
+            for (int32_t c = 0; c < n; ++c)
+                size(surroundQueues[g * SlotsPerGroup + c], latency);
+    }
+    for (int32_t g = 0; g < bypassGroups; ++g)
+        for (int32_t c = 0; c < n; ++c) {
+            const int32_t slot = g * SlotsPerGroup + c;
+            size(auditionQueues[slot], latency);
+            // With a total latency of 0 bypass copies and the queues are left as they are.
+            if (totalLatency > 0)
+                BringToSize(bypassQueues[slot], totalLatency);
+        }
+}
+
+void YAudioPlugin::MarkChangedLatency()
+{
+    if (GetTotalLatency() != lastReportedLatency && latencyReportPending.exchange(1) == 0 &&
+        automationUpdateThread != nullptr)
+        automationUpdateThread->GetWakeSemaphore().Unlock();
 }
 
 void YAudioPlugin::ConfigureResampler(int32_t slot, bool configure)

@@ -5,6 +5,7 @@
 // transport queries, and the configuration files it keeps outside any host project.
 #include <atomic>
 #include <cstdint>
+#include <thread>
 
 #include "core/YList.h"
 #include "core/YString.h"
@@ -158,6 +159,8 @@ public:
     virtual int32_t GetLatency() { return 0; }
     // -1: no tail given.
     virtual int32_t GetTail() { return -1; }
+    // Reports a changed total latency to the host adapter at once, from this thread; on the
+    // audio thread it only marks the report, which the automation-update thread then makes.
     virtual void UpdateLatency();
     // Below 0: no clipping.
     virtual double GetClipLevel() { return -1.0; }
@@ -194,6 +197,12 @@ public:
     void PrepareChannelPointers(float** table, int32_t connected, int32_t groups, bool isInput, int32_t n);
     // Grows the scratch channel buffers to n samples and points the scratch table at them.
     void EnsureScratchBuffers(int32_t n);
+    // The largest block the host declares (its maximum block size); InitProcessing sizes
+    // the block buffers for it so that no block up to it allocates.
+    void SetMaximumBlockSize(int32_t n);
+    int32_t GetMaximumBlockSize() const { return maximumBlockSize.load(std::memory_order_relaxed); }
+    // Largest declared block the buffers are sized for ahead; a larger one grows them.
+    static constexpr int32_t MaximumPreparedBlockSize = 65536;
     // Applies the channel mode around Process, splits the block into sub-blocks and ramps
     // the interpolated parameters across it.
     void ProcessSubBlocks(float** inputs, float** outputs, int32_t n);
@@ -241,6 +250,9 @@ public:
     void OnAutomationUpdateRequest();
     // Starts the automation-update thread at the lowest priority (once).
     void StartAutomationUpdateThread();
+    // Ends it through YThread::StopAndDelete; a derived plug-in calls it first thing in its
+    // destructor, so that the thread's passes never reach a half-destroyed plug-in.
+    void StopAutomationUpdateThread();
     int32_t GetAutomationAdapterCount() const { return automationAdapters.GetCount(); }
     AutomationAdapter* GetAutomationAdapter(int32_t index) const { return automationAdapters[index]; }
     int32_t GetPendingEditorUpdateCount() const { return pendingEditorUpdateCount.load(std::memory_order_relaxed); }
@@ -254,6 +266,14 @@ public:
     void SetUpsamplingFactor(int32_t factor);
     // The effect's latency at the host's rate plus the first slot's resampler latency.
     int32_t GetTotalLatency();
+    // The host's control thread is the one that constructs the plug-in unless an adapter
+    // names another; the audio thread is the one that last entered a host's process call.
+    void TakeControlThread() { controlThread.store(std::this_thread::get_id(), std::memory_order_relaxed); }
+    void NoteAudioThread() { audioThread.store(std::this_thread::get_id(), std::memory_order_relaxed); }
+    // The audio thread, unless it is also the control thread (a host with one thread).
+    bool OnAudioThread() const;
+    // Makes the report that the audio thread marked (automation-update thread).
+    void RunPendingLatencyReport();
     // Creates the slot's resampler when it has none; with configure, brings its factor,
     // filter family and base rate to the plug-in's (resetting it on a change).
     void ConfigureResampler(int32_t slot, bool configure);
@@ -391,6 +411,10 @@ public:
     // Stand-ins for missing input and output channels.
     YArray<float> silenceBuffer;
     YArray<float> discardBuffer;
+    // The plug-in's copies of the host's inputs, which take the denormal offset: the host's
+    // input memory is only read.
+    YArray<float> inputCopies[SlotCount];
+    std::atomic<int32_t> maximumBlockSize{0}; // set by the host's thread, read by set-up
     int32_t maxBlockLength = 2147483647;
     int32_t interpolationBlockLength = 256;
     // Channel modes: requested by the adapter, made active by InitProcessing.
@@ -410,7 +434,10 @@ public:
     int32_t processedOutputChannels = 0;
     int32_t inputChannels = 0;
     int32_t outputChannels = 0;
-    int32_t lastReportedLatency = 0;
+    int32_t lastReportedLatency = 0; // under the processing-data lock
+    std::atomic<uint8_t> latencyReportPending{0};
+    std::atomic<std::thread::id> controlThread{std::this_thread::get_id()};
+    std::atomic<std::thread::id> audioThread{};
     // Answered when the configuration holds no editor mode.
     int32_t defaultEditorMode = 0;
     uint8_t interpolationRestart = 1;
@@ -472,6 +499,21 @@ private:
     void CollectFactoryPresets();
     // The channel count the queries work with.
     int32_t GetChannelCountForQueries() const;
+    // Under the processing-data lock: sizes the block buffers for the declared maximum block.
+    void SizeBlockBuffers();
+    // Points every input channel of the block at the plug-in's copy of it, offset against
+    // denormal numbers.
+    void TakeInputCopies(float** inputs, int32_t groups, int32_t channels, int32_t n);
+    // Under the processing-data lock: the delay queues follow a latency that changed
+    // without a new set-up.
+    void FollowLatency(int32_t total);
+    // Sizes the delay queues of unprocessed channels, the audition difference and bypass for
+    // the effect's and the total latency: a new set-up restarts them from zeros, a latency
+    // change keeps what they hold.
+    void SizeDelayQueues(bool restart);
+    // Under the processing-data lock, at the end of a block: marks a latency that changed
+    // by another way than the host's parameter calls (the editor, presets, MIDI).
+    void MarkChangedLatency();
     // One load, change and save cycle of a configuration document, serialised within the
     // process; nothing is written when the existing file could not be read.
     template <class Change>

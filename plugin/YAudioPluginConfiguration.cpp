@@ -104,10 +104,32 @@ void YAudioPlugin::SavePluginConfiguration(YXmlItem& item)
     SaveConfiguration(GetPluginConfigurationPath(), item);
 }
 
+namespace {
+
+// The folder that carries the lock of a configuration file shared by processes: saving
+// replaces the file, so a lock on the file itself would stay with the replaced one. The
+// folder is made first, so that even the first change of all is locked.
+YString LockFolderOf(const YString& path)
+{
+    const YString folder = YPath::GetDirectoryPart(path);
+    if (folder.IsEmpty())
+        return folder;
+    try {
+        YFile::CreatePath(folder);
+    } catch (const YException&) {
+        // Unlocked, as before: the save reports what is wrong with the folder.
+    }
+    return folder;
+}
+
+} // namespace
+
 template <class Change>
 void YAudioPlugin::ChangeConfiguration(bool global, Change change)
 {
     YLockGuard guard(gConfigurationLock, -1);
+    // Hosts in other processes change other keys of the same file.
+    const YFileLock processes(LockFolderOf(global ? GetGlobalConfigurationPath() : GetPluginConfigurationPath()));
     YXmlItem item;
     if (!(global ? LoadGlobalConfiguration(item) : LoadPluginConfiguration(item)))
         return;

@@ -86,6 +86,39 @@ void YAudioPlugin::PrepareChannelPointers(float** table, int32_t connected, int3
     }
 }
 
+void YAudioPlugin::SetMaximumBlockSize(int32_t n)
+{
+    maximumBlockSize.store(std::max(n, 0), std::memory_order_relaxed);
+}
+
+void YAudioPlugin::SizeBlockBuffers()
+{
+    const int32_t n = std::min(GetMaximumBlockSize(), MaximumPreparedBlockSize);
+    if (n <= 0)
+        return;
+    GrowZeroed(silenceBuffer, n);
+    Grow(discardBuffer, n);
+    EnsureScratchBuffers(n);
+    const int32_t inGroups = ClampGroups(GetInputGroups());
+    const int32_t channels = ClampChannels(std::max(inputChannels, channelsPerGroup));
+    for (int32_t g = 0; g < inGroups; ++g) {
+        Grow(monoInputCopies[g], n);
+        for (int32_t c = 0; c < channels; ++c)
+            Grow(inputCopies[g * SlotsPerGroup + c], n);
+    }
+}
+
+void YAudioPlugin::TakeInputCopies(float** inputs, int32_t groups, int32_t channels, int32_t n)
+{
+    for (int32_t g = 0; g < groups; ++g)
+        for (int32_t c = 0; c < channels; ++c) {
+            const int32_t slot = g * SlotsPerGroup + c;
+            float* copy = Grow(inputCopies[slot], n);
+            ippsAddC_32f(inputs[slot], 1e-15f, copy, n);
+            inputs[slot] = copy;
+        }
+}
+
 void YAudioPlugin::EnsureScratchBuffers(int32_t n)
 {
     const int32_t groups = ClampGroups(std::max(GetInputGroups(), GetOutputGroups()));
@@ -199,9 +232,7 @@ void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t n, bool
             PrepareChannelPointers(inputs, connectedInputChannels, inGroups, true, n);
         PrepareChannelPointers(outputs, connectedOutputChannels, outGroups, false, n);
 
-        for (int32_t g = 0; g < inGroups; ++g)
-            for (int32_t c = 0; c < inCh; ++c)
-                ippsAddC_32f_I(1e-15f, inputs[g * SlotsPerGroup + c], n);
+        TakeInputCopies(inputs, inGroups, inCh, n);
 
         if (YLoadRelaxed(bypass) != 0) {
             WriteBypassed(inputs, outputs, n, replacing);
@@ -299,6 +330,7 @@ void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t n, bool
         }
 
         PostProcess(inputs, outputs, n, replacing);
+        MarkChangedLatency();
     });
 }
 

@@ -278,6 +278,13 @@ void YAudioPlugin::StartAutomationUpdateThread()
     automationUpdateThread->Start();
 }
 
+void YAudioPlugin::StopAutomationUpdateThread()
+{
+    // Left alive, never freed under its body, when it will not end while the library unloads.
+    YThread::StopAndDelete(automationUpdateThread);
+    automationUpdateThread = nullptr;
+}
+
 void YAudioPlugin::ReleaseAutomationAdapters() noexcept
 {
     for (int32_t i = automationAdapters.GetCount() - 1; i >= 0; --i)
@@ -320,6 +327,7 @@ int32_t YAudioPlugin::AutomationUpdateRequestThread::Thread()
 {
     while (!IsStopRequested()) {
         YBoundary("YAudioPlugin::AutomationUpdateRequestThread::Thread", [&] {
+            plugin.RunPendingLatencyReport();
             plugin.OnAutomationUpdateTick();
             PostRequestIfPending();
         });

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs every test optimised and as a Debug build with the standard library's and
+# Builds and runs every test optimised (a Release build, -O3, warning-free as every build) and
+# as a Debug build with the standard library's and
 # our own assertions under AddressSanitizer with UndefinedBehaviorSanitizer, then the threaded
 # tests (the plug-in, product and system tests, threads, locks, handles, sockets) under
 # ThreadSanitizer; any sanitizer report stops the test.
@@ -22,6 +23,6 @@ run() { # name, build type, extra cmake arguments...
   (cd "$dir" && ctest -j "$jobs" --output-on-failure --timeout 300)
 }
 
-run release RelWithDebInfo
+run optimised Release
 run sanitize Debug -DYOMBREL_SANITIZE=ON -DYOMBREL_BENCH=OFF
 run tsan RelWithDebInfo -DYOMBREL_TSAN=ON -DYOMBREL_BENCH=OFF "-DYOMBREL_TEST_FILTER=$tsan_tests"

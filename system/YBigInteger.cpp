@@ -396,7 +396,8 @@ bool IsProbablePrime(const uint32_t* words, int32_t n, int32_t rounds)
         return false;
 
     // value - 1 = d * 2^s with d odd
-    uint32_t value[ScratchWords], minusOne[ScratchWords], d[ScratchWords];
+    // Zeroed: the optimiser cannot see that n > 0 makes the copies fill what is read.
+    uint32_t value[ScratchWords], minusOne[ScratchWords], d[ScratchWords] = {};
     Copy(value, words, n);
     SubtractWord(minusOne, value, 1, n);
     Copy(d, minusOne, n);

@@ -32,9 +32,9 @@ std::string Narrow(const YString& text)
     const YString description = YGetLastErrorText();
     YFormatter formatter(YTranslate(pattern));
     if (first)
-        formatter.Arg(*first);
+        formatter.Arg(YPath::ToDisplay(*first));
     if (second)
-        formatter.Arg(*second);
+        formatter.Arg(YPath::ToDisplay(*second));
     YString message = formatter.ToString();
     if (!description.IsEmpty()) {
         message.Append(" ");
@@ -522,4 +522,15 @@ bool YFileList::Accept(const YFileListEntry& entry) const
     if (!Filters)
         return true;
     return Filters->Admits(YPath::GetExtension(entry.Name));
+}
+
+YFileLock::YFileLock(const YString& path)
+{
+    if (!path.IsEmpty())
+        descriptor_ = Win32FileExt::AcquireAdvisoryLock(Wide(path).c_str());
+}
+
+YFileLock::~YFileLock()
+{
+    Win32FileExt::ReleaseAdvisoryLock(descriptor_);
 }

@@ -107,6 +107,22 @@ public:
     static YString GetCurrentDirectory();
 };
 
+// Holds the advisory lock that processes share on a file or a folder for the object's life,
+// waiting for the other holders first. A path that cannot be opened is not locked.
+class YFileLock
+{
+public:
+    explicit YFileLock(const YString& path);
+    ~YFileLock();
+    YFileLock(const YFileLock&) = delete;
+    YFileLock& operator=(const YFileLock&) = delete;
+
+    bool IsHeld() const { return descriptor_ >= 0; }
+
+private:
+    int descriptor_ = -1;
+};
+
 // One entry of a folder listing.
 struct YFileListEntry
 {

@@ -16,7 +16,7 @@ namespace {
 [[noreturn]] void Fail(const YString& pattern, const YString& name, int32_t code)
 {
     YFormatter formatter(YTranslate(pattern));
-    formatter.Arg(name);
+    formatter.Arg(YPath::ToDisplay(name));
     throw YException(YString(), formatter.ToString(), code);
 }
 

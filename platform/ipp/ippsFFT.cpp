@@ -1,7 +1,9 @@
 #include "platform/ipp/ippsFFT.h"
 
+#include <dlfcn.h>
 #include <fftw3.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -23,6 +25,31 @@ namespace {
 
 constexpr int MaxOrder = 27;
 constexpr std::uintptr_t BufferAlignment = 64;
+
+// Transform descriptions that hold plans.
+std::atomic<int> g_livePlans{0};
+
+// The module that holds this code and the one that holds FFTW's planner.
+bool PlannerIsOurOwn()
+{
+    Dl_info ours{};
+    Dl_info planner{};
+    return ::dladdr(reinterpret_cast<const void*>(&PlannerIsOurOwn), &ours) != 0 &&
+           ::dladdr(reinterpret_cast<const void*>(&fftwf_cleanup), &planner) != 0 &&
+           ours.dli_fbase == planner.dli_fbase;
+}
+
+// FFTW keeps its planner (some 1,300 blocks) until it is told to forget it. A copy linked into
+// this module alone (the plug-in carries its own) goes with the module, so it forgets at unload
+// once no plan of ours lives; a shared copy may serve others and is left as it is.
+struct PlannerRelease
+{
+    ~PlannerRelease()
+    {
+        if (g_livePlans.load() == 0 && PlannerIsOurOwn())
+            fftwf_cleanup();
+    }
+} g_plannerRelease;
 
 // FFTW's planner (and plan destruction) is not thread-safe; its transforms are.
 std::mutex& PlannerLock()
@@ -119,6 +146,7 @@ IppStatus ippsFFTInitAlloc_R_32f(IppsFFTSpec_R_32f** ppFFTSpec, int order, int f
             delete spec;
             return ippStsMemAllocErr;
         }
+        ++g_livePlans;
     }
     *ppFFTSpec = spec;
     return ippStsNoErr;
@@ -134,6 +162,7 @@ IppStatus ippsFFTFree_R_32f(IppsFFTSpec_R_32f* pFFTSpec)
             fftwf_destroy_plan(pFFTSpec->forward);
         if (pFFTSpec->inverse != nullptr)
             fftwf_destroy_plan(pFFTSpec->inverse);
+        --g_livePlans;
     }
     delete pFFTSpec;
     return ippStsNoErr;

@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -210,6 +211,35 @@ bool CopyPermissions(LPCWSTR from, int descriptor)
         return false;
     }
     return true;
+}
+
+int AcquireAdvisoryLock(LPCWSTR path)
+{
+    std::string posix;
+    if (!Win32Path::ToPosix(path, posix))
+        return -1;
+    const int descriptor = ::open(posix.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        Win32Errors::SetFromErrno();
+        return -1;
+    }
+    int result = 0;
+    while ((result = ::flock(descriptor, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    if (result != 0) {
+        Win32Errors::SetFromErrno();
+        ::close(descriptor);
+        return -1;
+    }
+    return descriptor;
+}
+
+void ReleaseAdvisoryLock(int descriptor)
+{
+    if (descriptor < 0)
+        return;
+    ::flock(descriptor, LOCK_UN);
+    ::close(descriptor);
 }
 
 } // namespace Win32FileExt

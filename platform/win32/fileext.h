@@ -31,4 +31,10 @@ bool FinalPath(LPCWSTR path, std::u16string& target);
 // Gives the open file the read, write and execute bits of the file at from (links followed).
 bool CopyPermissions(LPCWSTR from, int descriptor);
 
+// An advisory lock that processes share on a file or a folder (Windows locks byte ranges of an
+// open file): waits until no other holder has it. Answers the held descriptor, or -1 with the
+// last error set when the path cannot be opened. Release gives it back and closes it.
+int AcquireAdvisoryLock(LPCWSTR path);
+void ReleaseAdvisoryLock(int descriptor);
+
 } // namespace Win32FileExt

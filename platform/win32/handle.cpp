@@ -1,6 +1,7 @@
 #include "platform/win32/handle.h"
 
 #include "platform/win32/errors.h"
+#include "platform/win32/module.h"
 
 #include <atomic>
 #include <cstdint>
@@ -42,14 +43,45 @@ struct Table
     uint32_t used = 0;
     size_t open = 0;
     std::atomic<Chunk*> chunks[MaxChunks] = {};
+
+    Table() = default;
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+    ~Table()
+    {
+        for (std::atomic<Chunk*>& chunk : chunks)
+            delete chunk.load();
+    }
 };
 
-// Never destroyed: handles may still be closed by static destructors of other units.
-Table& TheTable()
+// Set when the table goes: handles closed later by static destructors of other units find
+// no table and change nothing.
+constinit std::atomic<bool> g_tableGone{false};
+constinit std::atomic<Table*> g_table{nullptr};
+
+// Null once the table is gone.
+Table* TheTable()
 {
-    static Table* table = new Table();
-    return *table;
+    static Table* const table = [] {
+        Table* made = new Table();
+        g_table.store(made);
+        return made;
+    }();
+    return g_tableGone.load(std::memory_order_acquire) ? nullptr : table;
 }
+
+// The table goes with a library, so that a host that unloads it keeps no table behind. A
+// program keeps its table through its exit, while its other threads may still use handles.
+struct TableRelease
+{
+    ~TableRelease()
+    {
+        if (Win32Module::InMainProgram(&g_tableGone))
+            return;
+        g_tableGone.store(true);
+        delete g_table.exchange(nullptr);
+    }
+} g_tableRelease;
 
 Slot* SlotAt(Table& table, uint32_t index)
 {
@@ -86,7 +118,10 @@ HANDLE Insert(std::shared_ptr<Object> object)
 {
     if (object == nullptr)
         return nullptr;
-    Table& table = TheTable();
+    Table* found = TheTable();
+    if (found == nullptr)
+        return nullptr;
+    Table& table = *found;
     uint32_t index;
     {
         std::lock_guard<std::mutex> lock(table.mutex);
@@ -118,7 +153,8 @@ std::shared_ptr<Object> Lookup(HANDLE handle)
     uint32_t index, generation;
     if (!Decode(handle, index, generation))
         return nullptr;
-    Slot* slot = SlotAt(TheTable(), index);
+    Table* table = TheTable();
+    Slot* slot = table != nullptr ? SlotAt(*table, index) : nullptr;
     if (slot == nullptr)
         return nullptr;
     std::lock_guard<std::mutex> lock(slot->mutex);
@@ -132,10 +168,11 @@ bool Remove(HANDLE handle)
     uint32_t index, generation;
     if (!Decode(handle, index, generation))
         return false;
-    Table& table = TheTable();
-    Slot* slot = SlotAt(table, index);
+    Table* found = TheTable();
+    Slot* slot = found != nullptr ? SlotAt(*found, index) : nullptr;
     if (slot == nullptr)
         return false;
+    Table& table = *found;
     std::shared_ptr<Object> last; // released outside the locks: its destructor may close handles
     {
         std::lock_guard<std::mutex> lock(slot->mutex);
@@ -151,9 +188,11 @@ bool Remove(HANDLE handle)
 
 size_t Count()
 {
-    Table& table = TheTable();
-    std::lock_guard<std::mutex> lock(table.mutex);
-    return table.open;
+    Table* table = TheTable();
+    if (table == nullptr)
+        return 0;
+    std::lock_guard<std::mutex> lock(table->mutex);
+    return table->open;
 }
 
 } // namespace Win32Handle

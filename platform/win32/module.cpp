@@ -114,4 +114,9 @@ HMODULE FromAddress(const void* address)
     return reinterpret_cast<HMODULE>(map);
 }
 
+bool InMainProgram(const void* address)
+{
+    return FromAddress(address) == GetModuleHandleW(nullptr);
+}
+
 } // namespace Win32Module

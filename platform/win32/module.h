@@ -27,4 +27,7 @@ BOOL WINAPI GetModuleHandleExW(DWORD flags, LPCWSTR name, HMODULE* module);
 namespace Win32Module {
 // The handle of the module that holds the given address (code or data), or null.
 HMODULE FromAddress(const void* address);
+// Whether the address lies in the process's executable: what a library frees when it is
+// unloaded, a program keeps through its exit, while its other threads may still run.
+bool InMainProgram(const void* address);
 } // namespace Win32Module

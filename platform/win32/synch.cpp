@@ -1,7 +1,9 @@
 #include "platform/win32/synch.h"
 
 #include "platform/win32/errors.h"
+#include "platform/win32/module.h"
 
+#include <pthread.h>
 #include <sched.h>
 #include <unistd.h>
 
@@ -42,14 +44,23 @@ bool WaitUntilReady(std::unique_lock<std::mutex>& lock, std::condition_variable&
 
 class MutexObject;
 
-// The mutexes the current thread owns, abandoned when the thread ends.
-struct OwnedMutexes
+struct TlsValue
 {
-    std::vector<std::shared_ptr<MutexObject>> list;
-    ~OwnedMutexes();
+    uint32_t generation;
+    void* value;
 };
 
-thread_local OwnedMutexes t_ownedMutexes;
+// What the layer keeps for each thread: the mutexes it owns (abandoned when it ends) and its
+// thread-local slot values. A thread_local object with a destructor would keep the library
+// loaded past its last dlclose (the C library waits for every thread that made one to end), so
+// the record lives on the heap behind a key that frees it when the thread ends.
+struct ThreadRecord
+{
+    std::vector<std::shared_ptr<MutexObject>> owned;
+    std::vector<TlsValue> tls;
+};
+
+ThreadRecord& ThisThread();
 
 class MutexObject final : public Win32Handle::Object, public std::enable_shared_from_this<MutexObject>
 {
@@ -113,13 +124,13 @@ private:
         const bool wasAbandoned = abandoned_;
         abandoned_ = false;
         // The owner list keeps the object alive until it is released or abandoned.
-        t_ownedMutexes.list.push_back(shared_from_this());
+        ThisThread().owned.push_back(shared_from_this());
         return wasAbandoned ? WAIT_ABANDONED : WAIT_OBJECT_0;
     }
 
     void Forget()
     {
-        auto& list = t_ownedMutexes.list;
+        auto& list = ThisThread().owned;
         for (size_t i = 0; i < list.size(); ++i) {
             if (list[i].get() == this) {
                 list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
@@ -135,13 +146,65 @@ private:
     bool abandoned_ = false;
 };
 
-OwnedMutexes::~OwnedMutexes()
+void EndThreadRecord(void* data)
 {
+    ThreadRecord* record = static_cast<ThreadRecord*>(data);
+    if (record == nullptr)
+        return;
     const DWORD self = GetCurrentThreadId();
     std::vector<std::shared_ptr<MutexObject>> owned;
-    owned.swap(list);
+    owned.swap(record->owned);
     for (const auto& mutex : owned)
         mutex->Abandon(self);
+    delete record;
+}
+
+thread_local ThreadRecord* t_record = nullptr;
+// Set once the key is gone (the library unloads): later records are never freed.
+constinit std::atomic<bool> g_recordKeyGone{false};
+
+// The key whose destructor ends each thread's record. It goes with the library: a thread that
+// ends later must not call into unmapped code, so records of threads still running then stay.
+class ThreadRecordKey
+{
+public:
+    ThreadRecordKey() { made_ = pthread_key_create(&key_, &EndThreadRecord) == 0; }
+    ~ThreadRecordKey()
+    {
+        // A program's threads end with it: their key stays.
+        if (!made_ || Win32Module::InMainProgram(&g_recordKeyGone))
+            return;
+        g_recordKeyGone.store(true);
+        // The unloading thread's own record goes now.
+        pthread_setspecific(key_, nullptr);
+        EndThreadRecord(t_record);
+        t_record = nullptr;
+        pthread_key_delete(key_);
+    }
+    ThreadRecordKey(const ThreadRecordKey&) = delete;
+    ThreadRecordKey& operator=(const ThreadRecordKey&) = delete;
+
+    void Attach(ThreadRecord* record)
+    {
+        if (made_)
+            pthread_setspecific(key_, record);
+    }
+
+private:
+    pthread_key_t key_{};
+    bool made_ = false;
+};
+
+ThreadRecord& ThisThread()
+{
+    if (t_record == nullptr) {
+        t_record = new ThreadRecord();
+        if (!g_recordKeyGone.load()) {
+            static ThreadRecordKey key;
+            key.Attach(t_record);
+        }
+    }
+    return *t_record;
 }
 
 // --- Semaphores ---
@@ -205,16 +268,21 @@ struct TlsChunk
 };
 
 std::atomic<TlsChunk*> g_tlsChunks[kTlsMaxChunks] = {};
+
+// The chunks go with a library; a slot looked at after that is no slot. A program keeps them.
+struct TlsChunksRelease
+{
+    ~TlsChunksRelease()
+    {
+        if (Win32Module::InMainProgram(g_tlsChunks))
+            return;
+        for (std::atomic<TlsChunk*>& chunk : g_tlsChunks)
+            delete chunk.exchange(nullptr);
+    }
+} g_tlsChunksRelease;
 std::mutex g_tlsMutex;
 std::vector<DWORD> g_tlsFree;
 DWORD g_tlsNext = 0;
-
-struct TlsValue
-{
-    uint32_t generation;
-    void* value;
-};
-thread_local std::vector<TlsValue> t_tlsValues;
 
 TlsChunk* ChunkOf(DWORD index)
 {
@@ -368,9 +436,9 @@ LPVOID WINAPI TlsGetValue(DWORD index)
         return nullptr;
     }
     SetLastError(ERROR_SUCCESS);
-    if (index >= t_tlsValues.size())
+    if (t_record == nullptr || index >= t_record->tls.size())
         return nullptr;
-    const TlsValue& entry = t_tlsValues[index];
+    const TlsValue& entry = t_record->tls[index];
     return entry.generation == generation ? entry.value : nullptr;
 }
 
@@ -381,9 +449,10 @@ BOOL WINAPI TlsSetValue(DWORD index, LPVOID value)
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    if (index >= t_tlsValues.size())
-        t_tlsValues.resize(index + 1, TlsValue{0, nullptr});
-    t_tlsValues[index] = TlsValue{generation, value};
+    std::vector<TlsValue>& values = ThisThread().tls;
+    if (index >= values.size())
+        values.resize(index + 1, TlsValue{0, nullptr});
+    values[index] = TlsValue{generation, value};
     return TRUE;
 }
 

@@ -2,8 +2,11 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <iterator>
+#include <netdb.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -243,13 +246,15 @@ namespace Win32Socket {
 
 hostent* GetHostByName(const char* name)
 {
+    // Plain data only: a thread_local object with a destructor would keep the library loaded
+    // past its last dlclose. Names and address lists beyond the room are cut.
     struct Record
     {
-        hostent entry{};
-        std::string name;
-        std::vector<in_addr> addresses;
-        std::vector<char*> list;
-        char* noAliases[1] = {nullptr};
+        hostent entry;
+        char name[NI_MAXHOST];
+        in_addr addresses[32];
+        char* list[33];
+        char* noAliases[1];
     };
     thread_local Record record;
     if (name == nullptr) {
@@ -267,28 +272,29 @@ hostent* GetHostByName(const char* name)
             ::freeaddrinfo(found);
         return nullptr;
     }
-    record.name = found->ai_canonname != nullptr ? found->ai_canonname : name;
-    record.addresses.clear();
-    for (const addrinfo* a = found; a != nullptr; a = a->ai_next) {
+    const char* canonical = found->ai_canonname != nullptr ? found->ai_canonname : name;
+    std::snprintf(record.name, sizeof(record.name), "%s", canonical);
+    size_t count = 0;
+    for (const addrinfo* a = found; a != nullptr && count < std::size(record.addresses); a = a->ai_next) {
         if (a->ai_family != AF_INET || a->ai_addr == nullptr)
             continue;
         const in_addr address = reinterpret_cast<const sockaddr_in*>(a->ai_addr)->sin_addr;
         bool seen = false;
-        for (const in_addr& known : record.addresses)
-            seen = seen || known.s_addr == address.s_addr;
+        for (size_t k = 0; k < count; ++k)
+            seen = seen || record.addresses[k].s_addr == address.s_addr;
         if (!seen)
-            record.addresses.push_back(address);
+            record.addresses[count++] = address;
     }
     ::freeaddrinfo(found);
-    record.list.clear();
-    for (in_addr& address : record.addresses)
-        record.list.push_back(reinterpret_cast<char*>(&address));
-    record.list.push_back(nullptr);
-    record.entry.h_name = record.name.data();
+    for (size_t k = 0; k < count; ++k)
+        record.list[k] = reinterpret_cast<char*>(&record.addresses[k]);
+    record.list[count] = nullptr;
+    record.noAliases[0] = nullptr;
+    record.entry.h_name = record.name;
     record.entry.h_aliases = record.noAliases;
     record.entry.h_addrtype = AF_INET;
     record.entry.h_length = sizeof(in_addr);
-    record.entry.h_addr_list = record.list.data();
+    record.entry.h_addr_list = record.list;
     return &record.entry;
 }
 

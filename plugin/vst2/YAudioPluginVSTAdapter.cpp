@@ -49,6 +49,7 @@ YAudioPluginVSTAdapter::YAudioPluginVSTAdapter(audioMasterCallback host, YAudioP
         plugin_->adapter = this;
 
         YAudioPlugin& p = *plugin_;
+        p.SetMaximumBlockSize(blockSize); // the SDK's until the host gives its own
         int32_t inputs = p.inputChannelNames.GetCount();
         int32_t outputs = p.outputChannelNames.GetCount();
         int32_t hostInputs = inputs;
@@ -72,6 +73,7 @@ YAudioPluginVSTAdapter::YAudioPluginVSTAdapter(audioMasterCallback host, YAudioP
         setNumInputs(hostInputs);
         setNumOutputs(outputs);
         setUniqueID(UniqueID);
+        cEffect.version = YPluginVersionNumber;
         isSynth(p.midiInputWanted != 0 && inputs == 0);
 
         deferred_.Resize(p.GetParameterCount());
@@ -111,6 +113,16 @@ void YAudioPluginVSTAdapter::setSampleRate(float rate)
             plugin_->SetSampleRate(rate);
             plugin_->InitProcessing();
         }
+    });
+}
+
+void YAudioPluginVSTAdapter::setBlockSize(VstInt32 frames)
+{
+    YBoundary("YAudioPluginVSTAdapter::setBlockSize", [&] {
+        AudioEffectX::setBlockSize(frames);
+        // Taken when the host resumes the plug-in, as it does after changing the size.
+        if (plugin_ != nullptr)
+            plugin_->SetMaximumBlockSize(frames);
     });
 }
 
@@ -155,6 +167,8 @@ void YAudioPluginVSTAdapter::setParameter(VstInt32 index, float value)
         }
         ApplyDeferredChanges();
         plugin_->SetParameter(index, value, false);
+        // Speed and Look-ahead move the latency: the host hears of it before its next block.
+        plugin_->UpdateLatency();
     });
 }
 
@@ -245,6 +259,8 @@ bool YAudioPluginVSTAdapter::GetPinProperties(const YStringList& names, VstInt32
     if (properties == nullptr || index < 0 || index >= names.GetCount())
         return false;
     CopyText(names[index], properties->label, kVstMaxLabelLen);
+    // Hosts with narrow strips show the short label: the name cut to its room.
+    CopyText(names[index], properties->shortLabel, kVstMaxShortLabelLen);
     switch (plugin_->channelsPerGroup) {
     case 1:
         properties->flags = kVstPinIsActive;
@@ -406,7 +422,7 @@ void YAudioPluginVSTAdapter::ReportLatency()
     if (plugin_ == nullptr)
         return;
     const int32_t latency = plugin_->GetTotalLatency();
-    YDebugReport("Latency: " + YString::FromInt(latency));
+    YDebugReport("Latency: ", latency);
     setInitialDelay(latency);
     ioChanged();
 }
@@ -498,6 +514,7 @@ void YAudioPluginVSTAdapter::PerformProcessing(float** inputs, float** outputs, 
     if (sampleFrames == 0 || outputs == nullptr || plugin_ == nullptr)
         return;
     YBoundary("YAudioPluginVSTAdapter::PerformProcessing", [&] {
+        plugin_->NoteAudioThread();
         PrepareProcessing();
         YAudioPlugin& p = *plugin_;
         if (!deferred_.IsEmpty()) {
@@ -507,7 +524,20 @@ void YAudioPluginVSTAdapter::PerformProcessing(float** inputs, float** outputs, 
         }
         const int32_t c = p.channelsPerGroup;
         if (PassesHostChannels(c, p.GetInputGroups(), p.GetOutputGroups())) {
-            p.ProcessBlock(inputs, outputs, sampleFrames, replacing);
+            // The pipeline points its table at its own copies of the inputs: the host's
+            // pointer array stays as the host made it.
+            float* ownInputs[YAudioPlugin::SlotCount];
+            float** table = nullptr;
+            if (inputs != nullptr) {
+                const int32_t count = std::clamp(p.inputChannelNames.GetCount(), 0, YAudioPlugin::SlotCount);
+                const int32_t used = std::min((count + YAudioPlugin::SlotsPerGroup - 1) / YAudioPlugin::SlotsPerGroup *
+                                                  YAudioPlugin::SlotsPerGroup,
+                                              static_cast<int32_t>(YAudioPlugin::SlotCount));
+                std::copy(inputs, inputs + count, ownInputs);
+                std::fill(ownInputs + count, ownInputs + used, nullptr);
+                table = ownInputs;
+            }
+            p.ProcessBlock(table, outputs, sampleFrames, replacing);
         } else {
             groupedInputSlots_ =
                 RegroupChannels(inputs, p.inputChannelNames.GetCount(), c, groupedInputs_, groupedInputSlots_);

@@ -9,6 +9,7 @@
 #include "plugin/YAudioPlugin.h"
 #include "plugin/YDeferredChanges.h"
 #include "plugin/YPluginInstances.h"
+#include "plugin/YPluginVersion.h"
 #include "system/YByteArray.h"
 #include "system/YSync.h"
 
@@ -39,6 +40,7 @@ public:
     // --- SDK operations ---
     void resume() override;
     void setSampleRate(float rate) override;
+    void setBlockSize(VstInt32 frames) override;
     void processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) override;
     void setParameter(VstInt32 index, float value) override;
     float getParameter(VstInt32 index) override;
@@ -55,7 +57,8 @@ public:
     bool getEffectName(char* text) override;
     bool getVendorString(char* text) override;
     bool getProductString(char* text) override;
-    VstInt32 getVendorVersion() override { return 1; }
+    // The VST 3 class's version, as a VST 2 number.
+    VstInt32 getVendorVersion() override { return YPluginVersionNumber; }
     VstInt32 canDo(char* text) override;
     void process(float** inputs, float** outputs, VstInt32 sampleFrames) override;
 

@@ -8,6 +8,7 @@
 #include "core/YBoundary.h"
 #include "platform/vst3/ibstream.h"
 #include "plugin/YPluginState.h"
+#include "plugin/YPluginWindowServices.h"
 #include "system/YMemoryStream.h"
 
 using namespace Steinberg;
@@ -52,6 +53,8 @@ YAudioPluginVST3Adapter::YAudioPluginVST3Adapter(YAudioPlugin* ownedPlugin, YPlu
 
 YAudioPluginVST3Adapter::~YAudioPluginVST3Adapter()
 {
+    if (YThePluginWindowServices != nullptr)
+        YThePluginWindowServices->CancelPostedCalls(GetLatencyRestartCall());
     YBoundary("YAudioPluginVST3Adapter::~YAudioPluginVST3Adapter", [&] { delete plugin; });
     plugin = nullptr;
     // The instance count member is released after this body: the plug-in is gone first.
@@ -86,6 +89,7 @@ tresult PLUGIN_API YAudioPluginVST3Adapter::initialize(FUnknown* context)
         resizing = 0;
         activating = 0;
         plugin->adapter = this;
+        plugin->TakeControlThread();
         inputArrangement = SpeakerArr::kStereo;
         outputArrangement = SpeakerArr::kStereo;
         plugin->SetChannelCounts(2, 2);
@@ -299,6 +303,7 @@ uint32 PLUGIN_API YAudioPluginVST3Adapter::getTailSamples()
 tresult PLUGIN_API YAudioPluginVST3Adapter::setupProcessing(ProcessSetup& setup)
 {
     YBoundary("YAudioPluginVST3Adapter::setupProcessing", [&] {
+        plugin->SetMaximumBlockSize(setup.maxSamplesPerBlock);
         if (setup.sampleRate > 100.0) {
             plugin->SetSampleRate(std::floor(setup.sampleRate + 0.5));
             plugin->InitProcessing();
@@ -310,6 +315,7 @@ tresult PLUGIN_API YAudioPluginVST3Adapter::setupProcessing(ProcessSetup& setup)
 tresult PLUGIN_API YAudioPluginVST3Adapter::process(ProcessData& data)
 {
     YBoundary("YAudioPluginVST3Adapter::process", [&] {
+        plugin->NoteAudioThread();
         // Parameter changes also come in blocks without samples (a host's parameter flush).
         ApplyParameterChanges(data.inputParameterChanges);
         if (data.numSamples <= 0)
@@ -359,6 +365,9 @@ void YAudioPluginVST3Adapter::ApplyParameterChanges(IParameterChanges* changes)
         else
             deferredChanges.Keep(SlotOf(id), value);
     }
+    // Speed and Look-ahead move the latency; the host hears of it from its GUI thread.
+    if (held)
+        plugin->UpdateLatency();
 }
 
 void YAudioPluginVST3Adapter::ApplyParameterChange(ParamID id, ParamValue value)
@@ -579,9 +588,29 @@ void YAudioPluginVST3Adapter::GenerateMIDIEvent(int32_t sampleOffset, const uint
 
 void YAudioPluginVST3Adapter::ReportLatency()
 {
+    if (activating.load() != 0)
+        return;
+    // The handler takes restart requests on the host's GUI thread: from elsewhere the request
+    // goes there through the window system when it runs, else it is made here.
+    if (!OnGUIThread() && YThePluginWindowServices != nullptr && YThePluginWindowServices->HasGUIInstance() &&
+        YThePluginWindowServices->PostCall(GetLatencyRestartCall()))
+        return;
+    RestartForLatency();
+}
+
+void YAudioPluginVST3Adapter::RestartForLatency()
+{
     IComponentHandler* handler = getComponentHandler();
-    if (activating == 0 && handler)
+    if (activating.load() == 0 && handler)
         handler->restartComponent(kLatencyChanged);
+}
+
+YPluginPostedCall YAudioPluginVST3Adapter::GetLatencyRestartCall()
+{
+    YPluginPostedCall call;
+    call.function = [](void* context) { static_cast<YAudioPluginVST3Adapter*>(context)->RestartForLatency(); };
+    call.context = this;
+    return call;
 }
 
 bool YAudioPluginVST3Adapter::ChangeEditorSize(YEditorSize size)

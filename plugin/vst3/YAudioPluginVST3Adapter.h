@@ -100,6 +100,10 @@ private:
     };
 
     bool OnGUIThread() const;
+    // restartComponent (kLatencyChanged), unless activation is under way; and the call that
+    // makes it on the GUI thread.
+    void RestartForLatency();
+    YPluginPostedCall GetLatencyRestartCall();
     void BuildAudioBuses();
     void RegisterParameters();
     // The slot of a host parameter in the deferred changes and the controller's view; -1
@@ -136,7 +140,7 @@ private:
     std::atomic<int32_t> ownSendId{-1};
     std::atomic<double> ownSendValue{0.0};
     uint8_t resizing = 0;
-    uint8_t activating = 0;
+    std::atomic<uint8_t> activating{0};
     std::atomic<std::thread::id> guiThread;
     // One slot per plug-in parameter, then the bypass switch.
     std::unique_ptr<PendingChange[]> pendingChanges;

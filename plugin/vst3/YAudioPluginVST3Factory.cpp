@@ -2,6 +2,7 @@
 
 #include "core/YBoundary.h"
 #include "platform/vst3/ivstaudioprocessor.h"
+#include "plugin/YPluginVersion.h"
 #include "plugin/vst3/YAudioPluginVST3Adapter.h"
 
 #include <memory>
@@ -36,7 +37,7 @@ Steinberg::PClassInfo2& ClassInfo()
     if (!filled) {
         info =
             Steinberg::PClassInfo2(YVST3ClassID, Steinberg::PClassInfo::kManyInstances, kVstAudioEffectClass, "YOmbrel",
-                                   0, Steinberg::Vst::PlugType::kFxDynamics, nullptr, "7.10", "VST 3.5.2");
+                                   0, Steinberg::Vst::PlugType::kFxDynamics, nullptr, YPluginVersionText, "VST 3.5.2");
         filled = true;
     }
     return info;

@@ -690,6 +690,41 @@ TEST(YXmlReadWriteTest, TokenizerWordsEndWhereTheirClassesSay)
     }
 }
 
+TEST(YXmlReadWriteTest, ScannedTagNamesEndWhereTheParserClassesSay)
+{
+    // Every ASCII character after a name of every length up to 40 (whole sixteen-byte steps
+    // of the scan and its tail), in plain names and in names with characters from 128 on: a
+    // word character continues the name, a blank, ">" or "/>" ends a tag that scans, any
+    // other special character leaves the tag to the general reads.
+    const std::string specials = "<>\"/!=";
+    for (const bool accented : {false, true}) {
+        for (int c = 1; c < 128; ++c) {
+            for (size_t length = 1; length <= 40; ++length) {
+                std::u16string text;
+                for (size_t k = 0; k < length; ++k)
+                    text += accented && k % 3 == 1 ? u'\u00e9' : u'n';
+                text += static_cast<char16_t>(c);
+                text += u">";
+                YMLTokenizer tokenizer{YString(text.c_str())};
+                tokenizer.SetCharClasses(YString(), YString("<>\"/!="));
+                const bool blank = c <= 32;
+                const bool word = !blank && specials.find(static_cast<char>(c)) == std::string::npos;
+                const bool scans = blank || word || c == '>' || c == '/';
+                YMLTokenizer::StartTag tag;
+                ASSERT_EQ(tokenizer.ScanStartTag(tag), scans) << c << " after " << length;
+                if (!scans)
+                    continue;
+                const std::u16string name = text.substr(0, length + (word ? 1 : 0));
+                std::string bytes;
+                for (const char16_t unit : name)
+                    bytes += unit == u'\u00e9' ? "\xc3\xa9" : std::string(1, static_cast<char>(unit));
+                ASSERT_EQ(tag.Name, bytes) << c << " after " << length;
+                EXPECT_EQ(tag.Closed, c == '/');
+            }
+        }
+    }
+}
+
 TEST(YXmlReadWriteTest, ManyKindsOfElementsKeepTheirOwnAttributesInOrder)
 {
     // More element kinds, attribute names and values than the parser keeps at once, each

@@ -118,7 +118,8 @@ TEST(YAudioSample, LoadChoosesTheReaderByExtensionOrTriesThemAll)
 
     YAudioSample sample;
     const YString bin = Path(folder, "x.bin");
-    EXPECT_EQ(YFailureMessage([&] { sample.Load(bin); }), "Unknown audio format " + bin.ToStdString() + ".");
+    // The message shows the path as users know it.
+    EXPECT_EQ(YFailureMessage([&] { sample.Load(bin); }), "Unknown audio format " + folder.Posix("x.bin") + ".");
     // A chosen reader's own error passes out unchanged.
     EXPECT_EQ(YExpectFailure(256, [&] { sample.Load(Path(folder, "wav-as.aif")); }),
               "Invalid file contents. The stream is not an AIFF standard file.");

@@ -3,6 +3,7 @@
 // target with GDI allowed, on an empty bitmap and without a bitmap. Slots join the table
 // below as they are built.
 #include "core/YBoundary.h"
+#include "core/YList.h"
 #include "graphics/YAlphaMask.h"
 #include "graphics/YBitmap.h"
 #include "graphics/YDrawerToYBitmap.h"
@@ -141,6 +142,14 @@ YAlphaMask* MaskOf(Sources& sources, int32_t kind)
     return kind == 0 ? &sources.mask : kind == 1 ? &sources.emptyMask : nullptr;
 }
 
+YArray<YVector2DT<int32_t>> PointList(const Extreme& e)
+{
+    YArray<YVector2DT<int32_t>> points;
+    for (const YVector2DT<int32_t>& point : e.points)
+        points.Add(point);
+    return points;
+}
+
 std::vector<Slot>& Slots()
 {
     static std::vector<Slot> slots = {
@@ -184,6 +193,31 @@ std::vector<Slot>& Slots()
                       YColorOp op) { d.Circle(e.point.x, e.point.y, e.radius, c, op); }},
         {"FillCircle", [](YDrawer& d, const Extreme& e, Sources&, int32_t, YColor c,
                           YColorOp op) { d.FillCircle(e.point.x, e.point.y, e.radius, c, op); }},
+        {"MoveTo and LineTo",
+         [](YDrawer& d, const Extreme& e, Sources&, int32_t, YColor c, YColorOp op) {
+             d.MoveTo(e.point);
+             d.LineTo(YVector2DT<int32_t>{e.rectangle.right, e.rectangle.bottom}, c, op);
+             for (const YVector2DT<int32_t>& point : e.points)
+                 d.LineTo(point, c, op);
+         }},
+        {"MoveToAntialiased and LineToAntialiased",
+         [](YDrawer& d, const Extreme& e, Sources&, int32_t, YColor c, YColorOp op) {
+             d.MoveToAntialiased(YVector2DT<double>{double(e.point.x), double(e.point.y)});
+             d.LineToAntialiased(e.fractional, c, op);
+             d.LineToAntialiased(YVector2DT<double>{7.5, 6.25}, c, op);
+         }},
+        {"PolyLine", [](YDrawer& d, const Extreme& e, Sources&, int32_t, YColor c,
+                        YColorOp op) { d.PolyLine(PointList(e), c, op); }},
+        {"FillPolygon", [](YDrawer& d, const Extreme& e, Sources&, int32_t, YColor c,
+                           YColorOp op) { d.FillPolygon(PointList(e), c, op); }},
+        {"DrawPolyline",
+         [](YDrawer& d, const Extreme& e, Sources&, int32_t, YColor c, YColorOp op) {
+             YArray<YVector2DT<double>> curve;
+             for (const YVector2DT<int32_t>& point : e.points)
+                 curve.Add({double(point.x), double(point.y)});
+             curve.Add(e.fractional);
+             d.DrawPolyline(curve, c, op);
+         }},
         {"GetPixel and SetPixel", [](YDrawer& d, const Extreme& e, Sources&, int32_t, YColor c,
                                      YColorOp) { d.SetPixel(e.point, d.GetPixel(e.point) == c ? c : c); }},
         {"DrawSelectionRectangle",

@@ -343,8 +343,9 @@ TEST(YGDIObjectTest, ShapesAndBlitsPassTheirArguments)
     target.dc.DrawFocusRect(2, 2, 4, 5);
     target.dc.Polygon(points, 3);
     target.dc.BitBlt(1, 1, 2, 3, source.dc, 1, 0, SRCCOPY);
+    target.dc.Polyline(points, 2);
     const auto& calls = log.Calls();
-    ASSERT_EQ(calls.size(), 5u);
+    ASSERT_EQ(calls.size(), 6u);
     EXPECT_EQ(calls[0].function, "Ellipse");
     EXPECT_EQ(calls[0].box.right, 4);
     EXPECT_EQ(calls[0].box.bottom, 5);
@@ -359,7 +360,10 @@ TEST(YGDIObjectTest, ShapesAndBlitsPassTheirArguments)
     EXPECT_EQ(calls[4].height, 3);
     EXPECT_EQ(calls[4].sourceX, 1);
     EXPECT_EQ(calls[4].sourceBitmap, source.bitmap.GetBitmap());
+    EXPECT_EQ(calls[5].function, "Polyline");
+    EXPECT_EQ(calls[5].points.size(), 2u);
     EXPECT_EQ(YExpectFailure(768, [&] { target.dc.Polygon(points, 1); }), "GDI operation error.");
+    EXPECT_EQ(YExpectFailure(768, [&] { target.dc.Polyline(points, 1); }), "GDI operation error.");
     EXPECT_EQ(YExpectFailure(768, [&] { target.dc.BitBlt(0, 0, -1, 1, source.dc, 0, 0, SRCCOPY); }),
               "GDI operation error.");
 }

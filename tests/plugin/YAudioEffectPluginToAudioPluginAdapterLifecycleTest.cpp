@@ -295,10 +295,10 @@ TEST(YAudioEffectPluginToAudioPluginAdapter, DestructionStopsTheAutomationThread
         auto* adapter = new YAudioEffectPluginToAudioPluginAdapter();
         Initialize(*adapter);
         ASSERT_EQ(adapter->GetAutomationUpdateThread()->started, 1);
-        YAudioPlugin::AutomationUpdateRequestThread* thread = adapter->GetAutomationUpdateThread();
         scoped.hooks.onDestroy = [&] {
             ++destroyed;
-            threadEnded = thread->Wait(0);
+            // Ended and freed through StopAndDelete before anything of the plug-in goes.
+            threadEnded = adapter->GetAutomationUpdateThread() == nullptr;
             adaptersGone = adapter->GetAutomationAdapterCount() == 0;
         };
         delete adapter;

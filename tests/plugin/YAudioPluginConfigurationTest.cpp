@@ -348,6 +348,39 @@ TEST_F(YAudioPluginConfiguration, TwoProcessesSavingAtOnceNeverBreakTheFile)
     EXPECT_EQ(item.GetAttribute(YString("DefaultSizeChild")), YString("61,61"));
 }
 
+TEST_F(YAudioPluginConfiguration, TwoProcessesChangingAtOnceLoseNoChange)
+{
+    // Every change adds a key of its own: a change lost to the other process's write would
+    // leave its key missing.
+    constexpr int kChanges = 300;
+    auto changes = [](TestPlugin& target, const char* prefix) {
+        for (int i = 0; i < kChanges; ++i) {
+            target.pluginName = YString::CopyFromAnsi((prefix + std::to_string(i)).c_str());
+            target.SetDefaultSize(YEditorSize{i + 1, i + 1});
+        }
+    };
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        TestPlugin other;
+        changes(other, "Child");
+        _exit(0);
+    }
+    changes(plugin, "Parent");
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    YXmlItem item;
+    ASSERT_TRUE(item.LoadFromFile(plugin.GetGlobalConfigurationPath()));
+    int lost = 0;
+    for (const char* prefix : {"Parent", "Child"})
+        for (int i = 0; i < kChanges; ++i)
+            if (!item.HasAttribute(
+                    YString::CopyFromAnsi(("DefaultSize" + std::string(prefix) + std::to_string(i)).c_str())))
+                ++lost;
+    EXPECT_EQ(lost, 0);
+}
+
 TEST_F(YAudioPluginConfiguration, AnUnwritableFolderThrows)
 {
     const std::filesystem::path dir = std::filesystem::path(User()).parent_path();

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -177,6 +178,44 @@ TEST(YAudioPlugin, FactoryPresetsFromAFile)
     EXPECT_THROW(plugin.LoadFactoryPresets(YString::CopyFromAnsi(folder.Windows("broken.xml").c_str())), YException);
     ASSERT_EQ(plugin.GetFactoryPresetCount(), 2);
     EXPECT_EQ(plugin.GetFactoryPreset(0)->GetAttribute(YString("name")), YString("A"));
+}
+
+TEST(YAudioPlugin, ALatencyChangeWithoutSetUpIsReportedAndTheDelayQueuesFollow)
+{
+    TestPlugin plugin;
+    RecordingAdapter adapter;
+    plugin.adapter = &adapter;
+    plugin.latency = 100;
+    plugin.InitProcessing();
+    plugin.UpdateLatency();
+    adapter.entries.clear();
+    const int inits = plugin.initCount;
+
+    // The held samples stay: bypass stays aligned with what the host compensates.
+    const float marker[2] = {7.0f, 8.0f};
+    plugin.GetBypassQueue(0).Write(marker, 2);
+    plugin.latency = 150;
+    plugin.UpdateLatency();
+    EXPECT_EQ(adapter.entries, std::vector<std::string>{"latency"});
+    EXPECT_EQ(plugin.initCount, inits);
+    EXPECT_EQ(plugin.totalLatency, 150);
+    EXPECT_EQ(plugin.GetBypassQueue(0).GetSize(), 150);
+    EXPECT_EQ(plugin.GetBypassQueue(1).GetSize(), 150);
+    EXPECT_EQ(plugin.GetAuditionQueue(0).GetSize(), 150);
+
+    // On the audio thread the report is only marked; another thread makes it.
+    std::thread([&] {
+        plugin.NoteAudioThread();
+        plugin.latency = 40;
+        plugin.UpdateLatency();
+    }).join();
+    EXPECT_EQ(adapter.entries.size(), 1u);
+    EXPECT_EQ(plugin.totalLatency, 150);
+    plugin.RunPendingLatencyReport();
+    EXPECT_EQ(adapter.entries, (std::vector<std::string>{"latency", "latency"}));
+    EXPECT_EQ(plugin.GetBypassQueue(0).GetSize(), 40);
+    plugin.RunPendingLatencyReport(); // nothing left
+    EXPECT_EQ(adapter.entries.size(), 2u);
 }
 
 TEST(YAudioPlugin, BypassQueuesHoldTheTotalLatency)

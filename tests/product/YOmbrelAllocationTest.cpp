@@ -45,40 +45,15 @@ int64_t AllocationsAfterWarmUp(Extremes extremes, Block block)
     return scope.Count();
 }
 
-int Vst2Index(Vst2Instance& instance, const std::string& name)
-{
-    for (VstInt32 index = 0; index < instance.effect->numParams; ++index) {
-        char text[256] = {};
-        instance.Dispatch(effGetParamName, index, 0, text);
-        if (name == text)
-            return index;
-    }
-    return -1;
-}
-
-Steinberg::Vst::ParamID Vst3Id(Vst3Instance& instance, const std::u16string& name)
-{
-    for (Steinberg::int32 index = 0; index < instance.controller->getParameterCount(); ++index) {
-        Steinberg::Vst::ParameterInfo info{};
-        if (instance.controller->getParameterInfo(index, info) == Steinberg::kResultOk &&
-            name == std::u16string(info.title))
-            return info.id;
-    }
-    return static_cast<Steinberg::Vst::ParamID>(-1);
-}
-
 } // namespace
 
 TEST(YOmbrelAllocation, Vst2ProcessReplacingAllocatesNothing)
 {
-    const Library library(YOMBREL_PLUGIN_PATH);
-    ASSERT_NE(library.handle, nullptr) << ::dlerror();
-    Vst2Instance instance(library);
-    ASSERT_NE(instance.effect, nullptr);
-    const int lookAhead = Vst2Index(instance, "General - Look-ahead");
-    const int speed = Vst2Index(instance, "Advanced - Speed");
-    ASSERT_GE(lookAhead, 0);
-    ASSERT_GE(speed, 0);
+    LoadedVst2 loaded;
+    ASSERT_TRUE(loaded.Ready()) << ::dlerror();
+    Vst2Instance& instance = loaded.instance;
+    const int lookAhead = loaded.lookAhead;
+    const int speed = loaded.speed;
     instance.Prepare(48000.0, kBlock);
     Buffers buffers;
 
@@ -114,14 +89,11 @@ TEST(YOmbrelAllocation, Vst2ProcessReplacingAllocatesNothing)
 
 TEST(YOmbrelAllocation, Vst3ProcessAllocatesNothing)
 {
-    const Library library(YOMBREL_VST3_PLUGIN_PATH);
-    ASSERT_NE(library.handle, nullptr) << ::dlerror();
-    Vst3Instance instance(library);
-    ASSERT_TRUE(instance.Ready());
-    const Steinberg::Vst::ParamID lookAhead = Vst3Id(instance, u"General - Look-ahead");
-    const Steinberg::Vst::ParamID speed = Vst3Id(instance, u"Advanced - Speed");
-    ASSERT_NE(lookAhead, static_cast<Steinberg::Vst::ParamID>(-1));
-    ASSERT_NE(speed, static_cast<Steinberg::Vst::ParamID>(-1));
+    LoadedVst3 loaded;
+    ASSERT_TRUE(loaded.Ready()) << ::dlerror();
+    Vst3Instance& instance = loaded.instance;
+    const Steinberg::Vst::ParamID lookAhead = loaded.lookAhead;
+    const Steinberg::Vst::ParamID speed = loaded.speed;
     // The first of the parameters that stand for MIDI controllers, when the plug-in has them.
     Steinberg::Vst::ParamID controller = 0;
     Steinberg::Vst::IMidiMapping* mapping = nullptr;
@@ -159,4 +131,51 @@ TEST(YOmbrelAllocation, Vst3ProcessAllocatesNothing)
     EXPECT_EQ(AllocationsAfterWarmUp(extremes, block), 0);
     std::printf("VST 3: %d automation writes and %d MIDI events came back\n", instance.automationWrites,
                 instance.midiOut);
+}
+
+namespace {
+
+// 64, 512 and the declared maximum, then sizes drawn up to it: every block a size, many of
+// them larger than any before.
+std::vector<int> GrowingBlockSizes()
+{
+    std::vector<int> sizes{64, 512, kMaxBlock};
+    uint32_t state = 12345u;
+    for (int i = 0; i < 200; ++i) {
+        state = state * 1664525u + 1013904223u;
+        sizes.push_back(1 + static_cast<int>((state >> 8) % kMaxBlock));
+    }
+    return sizes;
+}
+
+} // namespace
+
+TEST(YOmbrelAllocation, BlocksUpToTheDeclaredMaximumAllocateNothingFromTheFirst)
+{
+    {
+        SCOPED_TRACE("VST 2");
+        LoadedVst2 loaded;
+        ASSERT_TRUE(loaded.Ready()) << ::dlerror();
+        Vst2Instance& instance = loaded.instance;
+        instance.Prepare(48000.0, kMaxBlock);
+        Buffers buffers;
+        const std::vector<int> sizes = GrowingBlockSizes();
+        YAllocationCounter::ThreadScope scope;
+        for (int n : sizes)
+            instance.Process(buffers, n);
+        EXPECT_EQ(scope.Count(), 0);
+    }
+    {
+        SCOPED_TRACE("VST 3");
+        LoadedVst3 loaded;
+        ASSERT_TRUE(loaded.Ready()) << ::dlerror();
+        Vst3Instance& instance = loaded.instance;
+        ASSERT_TRUE(instance.Prepare(48000.0, kMaxBlock));
+        Buffers buffers;
+        const std::vector<int> sizes = GrowingBlockSizes();
+        YAllocationCounter::ThreadScope scope;
+        for (int n : sizes)
+            EXPECT_EQ(instance.Process(buffers, n), Steinberg::kResultOk);
+        EXPECT_EQ(scope.Count(), 0);
+    }
 }

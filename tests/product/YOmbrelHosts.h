@@ -20,11 +20,12 @@
 #include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace YOmbrelHosts {
 
-constexpr int kMaxBlock = 4096;
+constexpr int kMaxBlock = 8192;
 constexpr int kMaxEvents = 64;
 
 // The library, opened for the life of the object.
@@ -42,7 +43,7 @@ public:
     template <typename Function>
     Function Find(const char* name) const
     {
-        return reinterpret_cast<Function>(::dlsym(handle, name));
+        return handle != nullptr ? reinterpret_cast<Function>(::dlsym(handle, name)) : nullptr;
     }
 
     void* handle;
@@ -99,6 +100,17 @@ public:
     {
         return effect->dispatcher(effect, opcode, index, value, ptr, opt);
     }
+    // The index of the parameter with this name; -1 when there is none.
+    int Index(const std::string& name)
+    {
+        for (VstInt32 index = 0; index < effect->numParams; ++index) {
+            char text[256] = {};
+            Dispatch(effGetParamName, index, 0, text);
+            if (name == text)
+                return index;
+        }
+        return -1;
+    }
     void Prepare(double rate, int maxBlock)
     {
         time_.sampleRate = rate;
@@ -149,6 +161,9 @@ public:
     AEffect* effect = nullptr;
     std::atomic<int> automationWrites{0};
     std::atomic<int> midiOut{0};
+    // ioChanged calls, and the thread of the last one.
+    std::atomic<int> ioChanges{0};
+    std::atomic<std::thread::id> ioChangeThread{};
 
 private:
     static VstIntPtr VSTCALLBACK Callback(AEffect* effect, VstInt32 opcode, VstInt32, VstIntPtr, void* ptr, float)
@@ -162,6 +177,12 @@ private:
         case audioMasterAutomate:
             if (self != nullptr)
                 self->automationWrites++;
+            return 1;
+        case audioMasterIOChanged:
+            if (self != nullptr) {
+                self->ioChangeThread = std::this_thread::get_id();
+                self->ioChanges++;
+            }
             return 1;
         case audioMasterProcessEvents:
             if (self != nullptr && ptr != nullptr)
@@ -201,6 +222,8 @@ public:
         initialized_ = true;
         component->queryInterface(IAudioProcessor::iid, reinterpret_cast<void**>(&processor));
         component->queryInterface(IEditController::iid, reinterpret_cast<void**>(&controller));
+        if (controller != nullptr)
+            controller->setComponentHandler(&handler);
         blocks.Reserve(16, 16, kMaxEvents);
     }
     ~Vst3Instance()
@@ -224,6 +247,16 @@ public:
     Vst3Instance& operator=(const Vst3Instance&) = delete;
 
     bool Ready() const { return processor != nullptr && controller != nullptr; }
+    // The id of the parameter with this title; -1 when there is none.
+    Steinberg::Vst::ParamID Id(const std::u16string& name)
+    {
+        for (Steinberg::int32 index = 0; index < controller->getParameterCount(); ++index) {
+            Steinberg::Vst::ParameterInfo info{};
+            if (controller->getParameterInfo(index, info) == Steinberg::kResultOk && name == std::u16string(info.title))
+                return info.id;
+        }
+        return static_cast<Steinberg::Vst::ParamID>(-1);
+    }
     bool Prepare(double rate, int maxBlock)
     {
         using namespace Steinberg::Vst;
@@ -283,6 +316,8 @@ public:
         return component->setState(&stream) == Steinberg::kResultOk;
     }
 
+    // Before the plug-in's objects: the controller holds it until it is released.
+    host::ComponentHandler handler;
     Steinberg::Vst::IComponent* component = nullptr;
     Steinberg::Vst::IAudioProcessor* processor = nullptr;
     Steinberg::Vst::IEditController* controller = nullptr;
@@ -295,6 +330,29 @@ private:
     host::HostContext context_;
     bool initialized_ = false;
     bool active_ = false;
+};
+
+// The built plug-in loaded with one instance through each entry, and the parameters that set
+// its latency (VST 2 indices, VST 3 ids; -1 when missing).
+struct LoadedVst2
+{
+    bool Ready() const { return instance.effect != nullptr && lookAhead >= 0 && speed >= 0; }
+
+    Library library{YOMBREL_PLUGIN_PATH};
+    Vst2Instance instance{library};
+    int lookAhead = instance.effect != nullptr ? instance.Index("General - Look-ahead") : -1;
+    int speed = instance.effect != nullptr ? instance.Index("Advanced - Speed") : -1;
+};
+
+struct LoadedVst3
+{
+    static constexpr Steinberg::Vst::ParamID None = static_cast<Steinberg::Vst::ParamID>(-1);
+    bool Ready() const { return instance.Ready() && lookAhead != None && speed != None; }
+
+    Library library{YOMBREL_VST3_PLUGIN_PATH};
+    Vst3Instance instance{library};
+    Steinberg::Vst::ParamID lookAhead = instance.Ready() ? instance.Id(u"General - Look-ahead") : None;
+    Steinberg::Vst::ParamID speed = instance.Ready() ? instance.Id(u"Advanced - Speed") : None;
 };
 
 } // namespace YOmbrelHosts

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "YOmbrelHosts.h"
 #include "platform/vst2/aeffectx.h"
 #include "plugin/YAudioPlugin.h"
 #include "support/YScratchFolder.h"
@@ -121,7 +122,22 @@ TEST_F(YOmbrelVst2, TheEffectAnswersTheHost)
     EXPECT_STREQ(text, "YOmbrel");
     EXPECT_EQ(Dispatch(effGetVendorString, 0, 0, text), 1);
     EXPECT_STREQ(text, "Corvalen");
-    EXPECT_EQ(Dispatch(effGetVendorVersion), 1);
+    // The version the VST 3 entry gives, as VST 2 hosts read it.
+    const YOmbrelHosts::Library vst3(YOMBREL_VST3_PLUGIN_PATH);
+    ASSERT_NE(vst3.handle, nullptr) << ::dlerror();
+    auto factoryEntry = vst3.Find<Steinberg::IPluginFactory* (*)()>("GetPluginFactory");
+    ASSERT_NE(factoryEntry, nullptr);
+    Steinberg::IPluginFactory* factory = factoryEntry();
+    Steinberg::IPluginFactory2* factory2 = nullptr;
+    ASSERT_EQ(factory->queryInterface(Steinberg::IPluginFactory2::iid, reinterpret_cast<void**>(&factory2)),
+              Steinberg::kResultOk);
+    Steinberg::PClassInfo2 info;
+    ASSERT_EQ(factory2->getClassInfo2(0, &info), Steinberg::kResultOk);
+    factory2->release();
+    factory->release();
+    const int vst3Version = static_cast<int>(std::lround(std::stod(info.version) * 1000.0));
+    EXPECT_EQ(Dispatch(effGetVendorVersion), vst3Version);
+    EXPECT_EQ(effect_->version, vst3Version);
 
     EXPECT_EQ(CanDo("bypass"), -1);
     EXPECT_EQ(CanDo("receiveVstTimeInfo"), 1);

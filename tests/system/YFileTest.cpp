@@ -105,7 +105,7 @@ TEST(YFileCreate, CreatePathMakesEveryMissingLevel)
     dir.Write("file", "x");
     // The level that is a file stops the chain.
     EXPECT_EQ(YFailureMessage([&] { YFile::CreatePath(Y(dir.Windows("file/sub"))); }),
-              "Could not create path \"" + dir.Windows("file") + "\". The file or folder already exists.");
+              "Could not create path \"" + dir.Posix("file") + "\". The file or folder already exists.");
 }
 
 TEST(YFileCreate, ThreadsCreatingOnePathAtOnceAllSucceed)
@@ -142,9 +142,11 @@ TEST(YFileRename, EqualTextsDoNothingAndFailuresNameBothPaths)
     dir.Write("a.txt", "1");
     YFile::Rename(Y(dir.Windows("a.txt")), Y(dir.Windows("A.txt"))); // a change of case reaches the system
     EXPECT_EQ(dir.Read("A.txt"), "1");
+    // Messages show the paths as users know them.
     const std::string from = dir.Windows("missing"), to = dir.Windows("x");
     EXPECT_EQ(YFailureMessage([&] { YFile::Rename(Y(from), Y(to)); }),
-              "Could not rename file \"" + from + "\" to \"" + to + "\". The file could not be found.");
+              "Could not rename file \"" + dir.Posix("missing") + "\" to \"" + dir.Posix("x") +
+                  "\". The file could not be found.");
 }
 
 TEST(YFileDelete, ReadOnlyFilesGoAndFailuresCarryTheSystemText)
@@ -156,11 +158,11 @@ TEST(YFileDelete, ReadOnlyFilesGoAndFailuresCarryTheSystemText)
     EXPECT_FALSE(dir.Exists("ro.txt"));
     const std::string missing = dir.Windows("ro.txt");
     EXPECT_EQ(YFailureMessage([&] { YFile::Delete(Y(missing)); }),
-              "Could not delete file \"" + missing + "\". The file could not be found.");
+              "Could not delete file \"" + dir.Posix("ro.txt") + "\". The file could not be found.");
     dir.Write("full/x", "");
     const std::string full = dir.Windows("full");
     EXPECT_EQ(YFailureMessage([&] { YFile::RemoveDirectory(Y(full)); }),
-              "Could not remove directory \"" + full + "\". The folder is not empty.");
+              "Could not remove directory \"" + dir.Posix("full") + "\". The folder is not empty.");
 }
 
 TEST(YFileList, FlatListingIsSortedWithoutCase)
@@ -340,7 +342,7 @@ TEST(YFileDeleteTree, AFolderSwappedForALinkDuringTheWalkRedirectsNothing)
             std::filesystem::rename(dir.Posix("tree/sub"), dir.Posix("moved"));
             std::filesystem::create_directory_symlink(dir.Posix("outside"), dir.Posix("tree/sub"));
         });
-        const std::string sub = dir.Windows("tree/sub");
+        const std::string sub = dir.Posix("tree/sub");
         const std::string message = YFailureMessage([&] { YFile::DeleteTree(Y(dir.Windows("tree")), false); });
         Win32Testing::SetTreeWalkHook(nullptr);
         EXPECT_EQ(swaps, 1);
@@ -361,14 +363,14 @@ TEST(YFileDeleteTree, FailuresNameTheEntry)
     YScratchFolder dir;
     const std::string missing = dir.Windows("missing/");
     EXPECT_EQ(YFailureMessage([&] { YFile::DeleteTree(Y(missing), false); }),
-              "Could not delete file \"" + missing + "\". The file could not be found.");
+              "Could not delete file \"" + dir.Posix("missing/") + "\". The file could not be found.");
     if (geteuid() == 0)
         GTEST_SKIP() << "permissions do not bind the superuser";
     dir.Write("tree/locked/x.txt", "");
     std::filesystem::permissions(dir.Posix("tree/locked"),
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     const std::string message = YFailureMessage([&] { YFile::DeleteTree(Y(dir.Windows("tree")), false); });
-    EXPECT_EQ(message.rfind("Could not delete file \"" + dir.Windows("tree/locked/x.txt") + "\".", 0), 0u) << message;
+    EXPECT_EQ(message.rfind("Could not delete file \"" + dir.Posix("tree/locked/x.txt") + "\".", 0), 0u) << message;
     std::filesystem::permissions(dir.Posix("tree/locked"), std::filesystem::perms::owner_all);
 }
 
@@ -404,7 +406,7 @@ TEST(YFileExecute, ProgramsGetTheirFolderAndDocumentsGoToTheShell)
 
     const std::string missing = dir.Windows("missing.doc");
     EXPECT_EQ(YFailureMessage([&] { YFile::Execute(Y(missing), nullptr, YString(), false); }),
-              "Could not execute file \"" + missing + "\". The file could not be found.");
+              "Could not execute file \"" + dir.Posix("missing.doc") + "\". The file could not be found.");
 }
 
 TEST(YFileExecute, WebAndMailLinksOnlyReachTheUrlHandler)

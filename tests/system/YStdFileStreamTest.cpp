@@ -45,7 +45,9 @@ TEST(YStdFileStream, OpeningAMissingFileForReadingThrows257)
         FAIL() << "no exception";
     } catch (const YException& e) {
         EXPECT_EQ(e.GetCode(), 257);
-        EXPECT_EQ(e.GetMessage().ToStdString(), "File \"" + path + "\" could not be open. Make sure it exists.");
+        // The message shows the path as users know it.
+        EXPECT_EQ(e.GetMessage().ToStdString(),
+                  "File \"" + dir.Posix("missing.xml") + "\" could not be open. Make sure it exists.");
         EXPECT_TRUE(e.GetContext().IsEmpty());
     }
     EXPECT_FALSE(s.IsOpen());
@@ -58,7 +60,7 @@ TEST(YStdFileStream, OpeningAMissingFileForReadingThrows257)
     } catch (const YException& e) {
         EXPECT_EQ(e.GetCode(), 257);
         EXPECT_EQ(e.GetMessage().ToStdString(),
-                  "File \"" + nowhere +
+                  "File \"" + dir.Posix("no/such/folder.xml") +
                       "\" could not be created. Make sure there is no write-protected file already existing.");
     }
     EXPECT_THROW(YStdFileStream(YString(), kRead), YException); // no name at all
@@ -260,7 +262,7 @@ TEST(YStdFileStreamSave, AReadOnlyFileIsRefusedAndLeftAsItIs)
     std::filesystem::permissions(dir.Posix("ro.xml"), std::filesystem::perms::owner_read);
     const std::string path = dir.Windows("ro.xml");
     EXPECT_EQ(YExpectFailure(257, [&] { YStdFileStream s(Y(path), kWrite | kCreate); }),
-              "File \"" + path +
+              "File \"" + dir.Posix("ro.xml") +
                   "\" could not be created. Make sure there is no write-protected file already existing.");
     EXPECT_EQ(dir.Read("ro.xml"), "keep");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Posix()), std::filesystem::directory_iterator()),

@@ -116,16 +116,7 @@ public:
         scratch_.assign(outputs_.size(), std::vector<float>(static_cast<size_t>(maxBlock)));
         UpdateTime(Transport{0, sampleRate});
     }
-    int Latency() override
-    {
-        // Effects often take a new latency only when resumed: restart as hosts do before playing.
-        if (changed_ && on_) {
-            Suspend();
-            Resume();
-        }
-        changed_ = false;
-        return effect_->initialDelay;
-    }
+    int Latency() override { return effect_->initialDelay; }
 
     std::string Display(uint32_t id, double normalised) override
     {

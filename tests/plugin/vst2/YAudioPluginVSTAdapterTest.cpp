@@ -182,7 +182,9 @@ TEST_F(YAudioPluginVSTAdapterTest, IdentityAndCapabilities)
     EXPECT_EQ(effect.numOutputs, 2);
     EXPECT_EQ(effect.flags & (effFlagsCanReplacing | effFlagsProgramChunks | effFlagsIsSynth),
               effFlagsCanReplacing | effFlagsProgramChunks);
-    EXPECT_EQ(Dispatch(effGetVendorVersion), 1);
+    // The VST 3 class's "7.10".
+    EXPECT_EQ(Dispatch(effGetVendorVersion), 7100);
+    EXPECT_EQ(effect.version, 7100);
     EXPECT_EQ(Dispatch(effGetVstVersion), 2400);
     EXPECT_EQ(Dispatch(effSetBypass, 0, 1), 0);
 
