@@ -203,8 +203,9 @@ TEST_P(YProductStateTraffic, UnpacedBlocksThatMeetABusyLockCarryTheInput)
     EXPECT_EQ(tally.unwritten, 0);
     EXPECT_EQ(tally.lostChanges, 0);
     // Silence only while the set-up itself runs (a run may meet no busy lock at all).
-    if (tally.silent + tally.delayed > 0)
+    if (tally.silent + tally.delayed > 0) {
         EXPECT_LT(tally.silent, tally.delayed);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, YProductStateTraffic, testing::Bool(),
