@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+class YAlphaMask;
 class YBitmap;
 class YControl;
 class YDrawer;
@@ -63,6 +64,8 @@ public:
     virtual void Resize(YControl* window, int32_t width, int32_t height) = 0;
     // Inclusive rectangle in screen coordinates.
     virtual void SetWindowRect(YControl* window, const YRectangle& rectangle) = 0;
+    // The pixels of the mask with coverage 100 or more become the window's shape.
+    virtual void SetWindowShape(YControl* window, const YAlphaMask& mask) = 0;
     // Inclusive, in screen coordinates.
     virtual void GetWindowRect(YControl* window, YRectangle& rectangle) = 0;
     virtual void Maximize(YControl* window) = 0;

@@ -1,6 +1,7 @@
 #include "gui/core/YWindowSystemMSWindows.h"
 
 #include "core/YBoundary.h"
+#include "graphics/YAlphaMask.h"
 #include "graphics/YGDIObject.h"
 #include "gui/core/MessageLoopCounter.h"
 #include "gui/core/YControl.h"
@@ -296,6 +297,16 @@ void YWindowSystemMSWindows::SetWindowRect(YControl* window, const YRectangle& r
     window->OnNativeResize(Width(rectangle), Height(rectangle));
     SetWindowPos(HandleOf(window), nullptr, rectangle.left, rectangle.top, Width(rectangle), Height(rectangle),
                  SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void YWindowSystemMSWindows::SetWindowShape(YControl* window, const YAlphaMask& mask)
+{
+    CountedOperation counted(this);
+    YWin32Region region = mask.CreateRegion(100);
+    // The window owns the region from here on.
+    if (YGDIHandleRecord* record = region.GetRecord())
+        record->owns = 0;
+    SetWindowRgn(HandleOf(window), region.GetRegion(), FALSE);
 }
 
 void YWindowSystemMSWindows::GetWindowRect(YControl* window, YRectangle& rectangle)

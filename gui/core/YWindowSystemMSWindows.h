@@ -75,6 +75,7 @@ public:
     void Move(YControl* window, int32_t x, int32_t y) override;
     void Resize(YControl* window, int32_t width, int32_t height) override;
     void SetWindowRect(YControl* window, const YRectangle& rectangle) override;
+    void SetWindowShape(YControl* window, const YAlphaMask& mask) override;
     void GetWindowRect(YControl* window, YRectangle& rectangle) override;
     void Maximize(YControl* window) override;
     void Restore(YControl* window) override;

@@ -332,6 +332,7 @@ public:
     {
         natives.at(window).rectangle = rectangle;
     }
+    void SetWindowShape(YControl*, const YAlphaMask&) override { calls.push_back("shape"); }
     void GetWindowRect(YControl* window, YRectangle& rectangle) override { rectangle = natives.at(window).rectangle; }
     void Maximize(YControl* window) override
     {

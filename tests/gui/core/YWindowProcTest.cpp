@@ -1,5 +1,6 @@
 #include "gui/core/YWindowSystemMSWindows.h"
 
+#include "graphics/YAlphaMask.h"
 #include "gui/core/YControl.h"
 #include "gui/core/YSystemEvent.h"
 #include "platform/win32/presenting.h"
@@ -261,6 +262,20 @@ TEST_F(YWindowProcTest, CopyWindowToBitmapRepaintsAtOnceAndCopiesTheBackBufferOp
     ASSERT_EQ(copy.GetWidth(), 40);
     ASSERT_EQ(copy.GetHeight(), 30);
     EXPECT_EQ(copy.PixelAt(39, 29).GetValue(), 0xFFABCDEFu);
+}
+
+TEST_F(YWindowProcTest, AShapedWindowKeepsItsRegionAndIsHitOnlyInsideIt)
+{
+    YAlphaMask mask;
+    mask.SetSize(40, 30);
+    for (int32_t y = 0; y < 30; ++y)
+        for (int32_t x = 0; x < 20; ++x)
+            mask.SetCoverage(x, y, 100);
+    mask.SetCoverage(20, 0, 99);
+    system->SetWindowShape(window, mask);
+    EXPECT_EQ(WindowFromPoint(POINT{105, 105}), handle);
+    EXPECT_NE(WindowFromPoint(POINT{125, 105}), handle);
+    EXPECT_NE(WindowFromPoint(POINT{120, 100}), handle);
 }
 
 TEST_F(YWindowProcTest, DrawingTheSameDragFrameTwiceLeavesTheScreenUnchanged)
