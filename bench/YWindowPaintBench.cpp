@@ -41,8 +41,13 @@ BENCHMARK(BM_YWindowPaintFullRepaint)->Unit(benchmark::kMillisecond);
 void BM_YWindowPaintInvalidateRectAlreadyPending(benchmark::State& state)
 {
     ShownEditor editor;
-    YControl* leaf = editor.deepest;
+    // The first leaf: the last ones lie below the window's bottom.
+    YControl* leaf = editor.window->children[0]->children[0]->children[0];
     leaf->InvalidateRect({0, 0, 5, 5});
+    if (!leaf->hasPendingDirtyRect) {
+        state.SkipWithError("the leaf took no request");
+        return;
+    }
     for (auto _ : state)
         leaf->InvalidateRect({1, 1, 4, 4});
 }
