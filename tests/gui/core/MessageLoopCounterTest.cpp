@@ -46,3 +46,14 @@ TEST(MessageLoopCounterTest, CheckOnlyRefusesWhileAnotherThreadRunsALoop)
     EXPECT_EQ(system.loopCount, 0);
     EXPECT_EQ(CheckOnOtherThread(system), "");
 }
+
+TEST(MessageLoopCounterTest, LeavingGivesTheOwnerThreadBackThatHeldTheCounterBefore)
+{
+    YWindowSystemMSWindows system;
+    MessageLoopCounter outer(&system, false);
+    const DWORD gui = system.loopThread;
+    std::thread([&] { MessageLoopCounter inner(&system, false); }).join();
+    EXPECT_EQ(system.loopThread, gui);
+    EXPECT_EQ(system.loopCount, 1);
+    EXPECT_NO_THROW(MessageLoopCounter(&system, true));
+}
