@@ -198,8 +198,9 @@ TEST_P(YProductStateTraffic, UnpacedBlocksThatMeetABusyLockCarryTheInput)
     EXPECT_EQ(tally.unwritten, 0);
     EXPECT_LE(tally.lostChanges, tally.checkedChanges / 1000);
     // Silence only while the set-up itself runs (a run may meet no busy lock at all).
-    if (tally.silent + tally.delayed > 0)
+    if (tally.silent + tally.delayed > 0) {
         EXPECT_LT(tally.silent, tally.delayed);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, YProductStateTraffic, testing::Bool(),
