@@ -3,6 +3,7 @@
 #include "core/YAssert.h"
 #include "core/YResourceArchive.h"
 #include "core/YTranslate.h"
+#include "core/YXmlItem.h"
 #include "gui/core/YControl.h"
 
 #include <algorithm>
@@ -33,6 +34,49 @@ YResourceArchive& YBaseStyle::GetResources()
     if (archive == nullptr)
         throw YException(YString(), YTranslate("Style resources have not been loaded."), 0);
     return *archive;
+}
+
+namespace {
+
+const YString kResizeX("ResizeX");
+const YString kResizeY("ResizeY");
+
+YString MainColorName(int32_t i)
+{
+    return YString("maincolor") + YString::FromInt(i);
+}
+
+} // namespace
+
+void YBaseStyle::ReadConfiguration(YXmlItem* item)
+{
+    YXmlItem& root = GetResources().GetIndex();
+    for (int32_t i = 0; i < 4; ++i) {
+        const YString name = MainColorName(i);
+        if (item->HasAttribute(name))
+            root.SetAttribute(name, item->GetAttribute(name));
+    }
+    for (const YString& name : {kResizeX, kResizeY})
+        root.SetAttribute(name, item->GetAttribute(name, YString("1.0")).ToDouble());
+}
+
+void YBaseStyle::WriteConfiguration(YXmlItem* item)
+{
+    YXmlItem& root = GetResources().GetIndex();
+    for (int32_t i = 0; i < 4; ++i) {
+        const YString name = MainColorName(i);
+        item->SetAttribute(name, root.GetRequiredAttribute(name));
+    }
+    item->SetAttribute(kResizeX, resizeX);
+    item->SetAttribute(kResizeY, resizeY);
+}
+
+double YBaseStyle::ReadResizeFactor(const YXmlItem& root, const YString& name)
+{
+    const double factor = root.GetAttribute(name, YString("1.0")).ToDouble();
+    if (std::isnan(factor))
+        return 1.0;
+    return std::clamp(factor, MinimalResize, MaximalResize);
 }
 
 YBitmap* YBaseStyle::GetStdIcon(int32_t index, YControl*, uint8_t)

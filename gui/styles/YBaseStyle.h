@@ -52,6 +52,11 @@ public:
     // archive stays.
     void LoadResources(YStream& stream) override;
     void SaveResources(YStream& stream) override;
+    // The main colours and resize factors of a configuration item go into the definition's
+    // root (a missing factor as 1.0); they take effect at the next Load.
+    void ReadConfiguration(YXmlItem* item) override;
+    // The definition's main colours and the current resize factors.
+    void WriteConfiguration(YXmlItem* item) override;
     YBitmap* GetStdIcon(int32_t index, YControl* control, uint8_t state) override;
     YBitmap* GetStdBitmap(int32_t index, YControl* control, uint8_t state) override;
     YFont* GetStdFont(int32_t index, YControl* control, uint8_t state) override;
@@ -86,6 +91,12 @@ public:
 
     // The definition archive; throws "Style resources have not been loaded." without one.
     YResourceArchive& GetResources();
+
+    // A resize factor of the definition's root (default 1.0), kept to MinimalResize ..
+    // MaximalResize: outside text would make empty or enormous images. NaN reads as 1.0.
+    static double ReadResizeFactor(const YXmlItem& root, const YString& name);
+    static constexpr double MinimalResize = 0.8;
+    static constexpr double MaximalResize = 2.0;
 
     // Fields, in the order the destructor relies on (the standard resources go last to first).
     YCursor cursors[CursorCount];
