@@ -2,10 +2,12 @@
 // glyph masks and a synthetic frame made the way the renderer paints one. Counted per call.
 #include <benchmark/benchmark.h>
 
+#include "YBenchFont.h"
 #include "core/YList.h"
 #include "graphics/YAlphaMask.h"
 #include "graphics/YBitmap.h"
 #include "graphics/YDrawerToYBitmap.h"
+#include "graphics/YText.h"
 
 #include <cmath>
 
@@ -100,9 +102,14 @@ BENCHMARK(BM_DrawAlphaMaskGlyphs);
 
 // One frame on DIB-backed bitmaps as the renderer paints it: a background stretched 2x,
 // twelve patterned panels, twenty filled and outlined round rectangles, two 500-vertex
-// curves, the glyphs and the copy of the whole into the back buffer.
+// curves, the glyphs and the copy of the whole into the back buffer. range(0): 1 draws 20 lines
+// of real text in place of the glyph rows.
 void BM_SyntheticFrame(benchmark::State& state)
 {
+    const bool text = state.range(0) != 0;
+    YFont& font = YBenchFont();
+    const YString line("Input level -18.2 LUFS, target -16.0, range 12 dB, look-ahead 50 ms, speed slow.");
+    font.GetTextWidth(line);
     YBitmap frame(Width, Height, true), backBuffer(Width, Height, true);
     YBitmap background(Width / 2, Height / 2, true), tile(16, 16, true);
     FillPattern(background, 3);
@@ -134,12 +141,17 @@ void BM_SyntheticFrame(benchmark::State& state)
         }
         drawer.DrawPolyline(curves[0], YColor(20, 160, 240, 255), YColorOp::Alphablend);
         drawer.DrawPolyline(curves[1], YColor(240, 160, 20, 200), YColorOp::Alphablend);
-        DrawGlyphs(drawer, glyph);
+        if (text)
+            for (int32_t row = 0; row < 20; ++row)
+                drawer.AlignedTextOut(&font, YRectangle{0, row * 15, Width - 1, row * 15 + 14}, line,
+                                      YTextFlags::SingleLine, YColor(20, 20, 20, 255), YColorOp::Alphablend);
+        else
+            DrawGlyphs(drawer, glyph);
         YDrawerToYBitmap::UpdateBitmap(&frame);
         screen.BitBlt(Whole, &frame, 0, 0, 255, YColorOp::Copy);
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_SyntheticFrame);
+BENCHMARK(BM_SyntheticFrame)->Arg(0)->Arg(1);
 
 } // namespace

@@ -19,8 +19,11 @@ template <class T>
 class YArray;
 class YAlphaMask;
 class YEdgeArray;
+class YFont;
 class YResourceEntry;
 class YStream;
+class YString;
+struct YTextLineIterator;
 
 // What a 32-bit bitmap and an alpha mask share: size, clip rectangle, attachments.
 class YBaseBitmap : public YObject
@@ -208,6 +211,14 @@ public:
     // The filled round rectangle with anti-aliased corners; radius 0 fills each pixel once.
     template <YColorOp Op>
     void FillRoundRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t radius, YColor colour);
+
+    // Text laid out in the rectangle (text flags) and drawn glyph by glyph through the mask
+    // kernel of Op; glyphs are clipped only by the clip rectangle. One instance per operation.
+    template <YColorOp Op>
+    void DrawText(const YRectangle& rectangle, const YString& text, YFont* font, uint8_t flags, YColor colour);
+    // Draws the lines of a started layout from its current line on.
+    template <YColorOp Op>
+    void DrawTextLines(YTextLineIterator lines, YColor colour);
 
     // Plot spans: the Modulate step at full coverage, then the alpha byte set to alpha.
     void HorizontalLineModulate(int32_t x1, int32_t y, int32_t x2, YColor colour, uint8_t alpha);

@@ -16,6 +16,7 @@
 class YAlphaMask;
 class YBitmap;
 class YFont;
+enum class YBitmapFill : uint8_t;
 
 class YDrawer : public YObject
 {
@@ -93,6 +94,21 @@ public:
     // The fractional polyline through the points: the pen to the first, a fractional line to
     // each further one. Fewer than two points draw nothing and leave the pen.
     void DrawPolyline(const YArray<YVector2DT<double>>& points, YColor colour, YColorOp op);
+
+    // The source rectangle into the destination: stretched (Stretch), repeated along x and
+    // stretched along y (HPattern), the other way round (VPattern) or repeated (Pattern). A
+    // layout outside these throws YException; an empty bitmap draws nothing.
+    void DrawBitmapPart(const YRectangle& destination, YBitmap* bitmap, const YRectangle& sourceRectangle,
+                        YBitmapFill layout, int32_t alpha, YColorOp op);
+    // A nine-part texture: corners of borderWidth x borderHeight copied as they are, the edges
+    // and the centre drawn by their layouts.
+    void DrawNinePart(const YRectangle& destination, YBitmap* bitmap, const YRectangle& sourceRectangle,
+                      int32_t borderWidth, int32_t borderHeight, YBitmapFill centreLayout,
+                      YBitmapFill topBottomLayout, YBitmapFill leftRightLayout, int32_t alpha, YColorOp op);
+    // Two mirrored gradients that reach the second colour in the middle: split between rows
+    // for mode 2, else between columns, both halves in that mode.
+    void FillRectangleSplitGradient(int32_t left, int32_t top, int32_t right, int32_t bottom, YColor first,
+                                    YColor second, int32_t mode, YColorOp op);
 
     YDrawer* GetTarget() const { return target_; }
     int32_t GetOriginX() const { return originX_; }

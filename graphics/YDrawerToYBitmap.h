@@ -34,6 +34,11 @@ public:
                      YColorOp op) override;
     void StretchBltV(YRectangle destination, YBitmap* source, YRectangle sourceRectangle, int32_t alpha,
                      YColorOp op) override;
+    // The text through DrawText of the operation; fonts of more than 10 pixels' line height
+    // first get a shadow of the inverted colour one pixel right and down, at the drawer's
+    // text shadow level.
+    void AlignedTextOut(YFont* font, YRectangle rectangle, const YString& text, int32_t alignment, YColor colour,
+                        YColorOp op) override;
     void Rectangle(YRectangle rectangle, YColor colour, YColorOp op) override;
     void FillRectangle(YRectangle rectangle, YColor colour, YColorOp op) override;
     void FillRectangleGradient(YRectangle rectangle, YColor first, YColor second, int32_t direction,

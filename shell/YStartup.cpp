@@ -5,7 +5,7 @@
 #include "core/YCodePages.h"
 #include "core/YObject.h"
 #include "dsp/YCPUFeatures.h"
-#include "graphics/YSystemFontList.h"
+#include "graphics/YFont.h"
 #include "platform/win32/synch.h"
 #include "system/YDateTime.h"
 #include "system/YDocumentationIncludes.h"
@@ -52,7 +52,7 @@ void Startup()
 
     // The lower layers' hooks into subsystems above them.
     YLibraryAttachStep = &YDetectCPUFeatures;
-    YReleaseFreeTypeUsers = &YClearSystemFontDescriptors;
+    YReleaseFreeTypeUsers = &YFont::ReleaseSystemFonts;
 
     YRegisterGlobalResources(YEmbeddedGlobalResources, YEmbeddedGlobalResourcesSize);
     gStartupLog.Add("global resources");
@@ -103,7 +103,7 @@ void Shutdown()
     gShutdownLog.Add("documentation names");
 
     // (The control values' hash table is released between the two lists.)
-    YClearSystemFontDescriptors();
+    YFont::ReleaseSystemFonts();
     gShutdownLog.Add("system fonts");
 
     if (gWinSockStarted) {

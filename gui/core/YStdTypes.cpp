@@ -39,6 +39,34 @@ const char* const kStdIconNames[] = {
     "zoomout",       "zoomdefault",    "bullet1",   "bullet2",     "bullet3", "checkboxoff",
     "checkboxon",    "checkboxgrayed", "www",       "mail",        "phone"};
 
+const char* const kStyleMetricNames[] = {"deflayoutspace",
+                                         "scrollerlayoutspace",
+                                         "xspaceinycontent",
+                                         "yspaceinycontent",
+                                         "xborderinycontent",
+                                         "yborderinycontent",
+                                         "defaultlistboxitemheight",
+                                         "listboxitemcheckboxsize",
+                                         "defaulttreeitemheight",
+                                         "treeitemcheckboxsize",
+                                         "alphaenabled",
+                                         "alphadisabled",
+                                         "tabsetleftsize",
+                                         "tabsetrightsize",
+                                         "tabsetoverlapsize",
+                                         "menubarleftsize",
+                                         "menubarrightsize",
+                                         "menubaroverlapsize",
+                                         "checkboxiconsize",
+                                         "maxstdiconsizex",
+                                         "maxstdiconsizey",
+                                         "maxstdbitmapsizex",
+                                         "maxstdbitmapsizey",
+                                         "hsplittersize",
+                                         "vsplittersize",
+                                         "windowbordersizex",
+                                         "windowbordersizey"};
+
 } // namespace
 
 constinit YKeywordTableData YHorizontalObjectLayoutKeywords(kHorizontalObjectLayoutNames, 3);
@@ -53,3 +81,4 @@ constinit YKeywordTableData YStdColorKeywords(kStdColorNames, 8);
 constinit YKeywordTableData YLayoutCornerKeywords(kLayoutCornerNames, 8);
 constinit YKeywordTableData YControlTypeKeywords(kControlTypeNames, 22);
 constinit YKeywordTableData YStdIconKeywords(kStdIconNames, 53);
+constinit YKeywordTableData YStyleMetricKeywords(kStyleMetricNames, 27);

@@ -53,6 +53,8 @@ extern YKeywordTableData YStdColorKeywords;
 extern YKeywordTableData YLayoutCornerKeywords;
 extern YKeywordTableData YControlTypeKeywords;
 extern YKeywordTableData YStdIconKeywords;
+// The style metric names, by the index that a style answers a metric for.
+extern YKeywordTableData YStyleMetricKeywords;
 
 Y_KEYWORD_TABLE(YStdIcon, YStdIconKeywords);
 Y_KEYWORD_TABLE(YStdBitmap, YStdBitmapKeywords);

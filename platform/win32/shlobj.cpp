@@ -73,7 +73,7 @@ std::string FolderOf(int csidl)
     case CSIDL_WINDOWS:
         return root.empty() ? std::string("/usr") : root + "/usr";
     case CSIDL_FONTS:
-        return "/usr/share/fonts";
+        return root + "/usr/share/fonts";
     default:
         return std::string();
     }

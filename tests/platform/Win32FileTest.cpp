@@ -265,7 +265,7 @@ TEST(Win32Folders, KindsMapUnderTheTestRoot)
     ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, path), S_OK);
     EXPECT_EQ(std::u16string(path), U("Z:" + root + "/Documents"));
     ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_FONTS, nullptr, SHGFP_TYPE_CURRENT, path), S_OK);
-    EXPECT_EQ(std::u16string(path), u"Z:/usr/share/fonts");
+    EXPECT_EQ(std::u16string(path), U("Z:" + root + "/usr/share/fonts"));
     EXPECT_TRUE(FAILED(SHGetFolderPathW(nullptr, CSIDL_COMMON_DOCUMENTS, nullptr, SHGFP_TYPE_CURRENT, path)));
     EXPECT_TRUE(FAILED(SHGetFolderPathW(nullptr, 0x7f, nullptr, SHGFP_TYPE_CURRENT, path)));
 

@@ -7,7 +7,7 @@
 #include "core/YCodePages.h"
 #include "core/YEncoding.h"
 #include "dsp/YCPUFeatures.h"
-#include "graphics/YSystemFontList.h"
+#include "graphics/YFont.h"
 #include "shell/YStartup.h"
 #include "system/YDocumentationIncludes.h"
 #include "system/YLibrary.h"
@@ -46,12 +46,12 @@ TEST(YStartupTest, StaticsAreBuiltInOrderBeforeAnyTestRuns)
 TEST(YStartupTest, ShutdownRunsTheStepsInReverse)
 {
     YDocumentationIncludeFiles->Add(YString("C:/GENDOC_MIDI.txt"));
-    YSystemFontDescriptors->Add(new YObject());
+    YFont::SystemFonts->Add(new YFontDescriptor());
     EXPECT_EQ(YEncoding::GetCodec(YString("latin2")).GetName(), YString("ISO-8859-2"));
     YStartup::RunShutdown();
     // Shut-down itself empties the lists and the codec registry.
     EXPECT_EQ(YDocumentationIncludeFiles->GetCount(), 0);
-    EXPECT_EQ(YSystemFontDescriptors->GetCount(), 0);
+    EXPECT_EQ(YFont::SystemFonts->GetCount(), 0);
     EXPECT_FALSE(YEncoding::CodecRegistry::IsFilled());
     EXPECT_FALSE(YStartup::IsStarted());
     int32_t count = 0;
@@ -98,14 +98,14 @@ TEST(YStartupTest, ModuleRecreationKeepsCodecsAndRandomState)
 TEST(YStartupTest, LowerLayersReachTheSubsystemsAboveThroughItsHooks)
 {
     EXPECT_EQ(YLibraryAttachStep, &YDetectCPUFeatures);
-    EXPECT_EQ(YReleaseFreeTypeUsers, &YClearSystemFontDescriptors);
+    EXPECT_EQ(YReleaseFreeTypeUsers, &YFont::ReleaseSystemFonts);
     // A module that releases FreeType takes the system font descriptors with it.
     YDestroyModuleInstance();
     ASSERT_FALSE(YFreeTypeInitialized);
     {
         YModule module;
         ASSERT_TRUE(YFreeTypeInitialized);
-        YSystemFontDescriptors->Add(new YObject());
+        YFont::SystemFonts->Add(new YFontDescriptor());
     }
-    EXPECT_EQ(YSystemFontDescriptors->GetCount(), 0);
+    EXPECT_EQ(YFont::SystemFonts->GetCount(), 0);
 }

@@ -62,7 +62,7 @@ TEST(YFileSystemPath, KindsLieUnderTheTestRoot)
     EXPECT_EQ(YFile::GetSystemPath(YFile::User), Y(root));
     EXPECT_EQ(YFile::GetSystemPath(YFile::Documents), Y(root + "/Documents")); // no shared documents here
     EXPECT_EQ(YFile::GetSystemPath(YFile::Temp), Y(root + "/tmp"));
-    EXPECT_EQ(YFile::GetSystemPath(YFile::Fonts), YString("Z:/usr/share/fonts"));
+    EXPECT_EQ(YFile::GetSystemPath(YFile::Fonts), Y(root + "/usr/share/fonts"));
     EXPECT_STREQ(YFile::SystemPathNames[YFile::UserData], "userdata");
     EXPECT_STREQ(YFile::SystemPathNames[YFile::Temp], "temp");
 }

@@ -19,6 +19,8 @@ TEST(YStdTypesTest, KeywordTables)
         {"LayoutCorner", YLayoutCornerKeywords, 8, 2},
         {"ControlType", YControlTypeKeywords, 22, 1},
         {"StdIcon", YStdIconKeywords, 53, 11},
+        // The build rule gives 8 for these 27 keys (10 would need five more, unnamed entries).
+        {"StyleMetric", YStyleMetricKeywords, 27, 8},
     });
 }
 

@@ -1,8 +1,0 @@
-#include "graphics/YSystemFontList.h"
-
-constinit YImmortal<YList<YObject>> YSystemFontDescriptors;
-
-void YClearSystemFontDescriptors()
-{
-    YSystemFontDescriptors->Clear(false);
-}
