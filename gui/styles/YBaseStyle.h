@@ -57,6 +57,9 @@ public:
     void ReadConfiguration(YXmlItem* item) override;
     // The definition's main colours and the current resize factors.
     void WriteConfiguration(YXmlItem* item) override;
+    // Stores the GUI instance, then reads the whole definition; stops at the first failure,
+    // keeping what was read before it.
+    void Load(YWindows* windows) override;
     YBitmap* GetStdIcon(int32_t index, YControl* control, uint8_t state) override;
     YBitmap* GetStdBitmap(int32_t index, YControl* control, uint8_t state) override;
     YFont* GetStdFont(int32_t index, YControl* control, uint8_t state) override;
@@ -92,6 +95,12 @@ public:
     // The definition archive; throws "Style resources have not been loaded." without one.
     YResourceArchive& GetResources();
 
+    // One image of the definition: the resource as TGA, else 1 x 1 transparent black; with
+    // scale, resized by the factors when the smaller is below 1.0 or the larger at least 1.5.
+    void LoadStyleImage(YBitmap& bitmap, const YString& name, bool scale);
+    // "invert" (default -1) and "textshadowalpha" (default 100).
+    static void ReadContentRendering(YContentRendering& rendering, YXmlItem& element);
+
     // A resize factor of the definition's root (default 1.0), kept to MinimalResize ..
     // MaximalResize: outside text would make empty or enormous images. NaN reads as 1.0.
     static double ReadResizeFactor(const YXmlItem& root, const YString& name);
@@ -121,8 +130,18 @@ public:
     YSize minimalSizes[ControlTypeCount];
     YContentRendering contentRendering[ControlTypeCount];
 
+    // Tag of a loaded cursor's attachment holding its index.
+    static constexpr int32_t CursorIndexTag = 0x53637269; // 'Scri'
+
 protected:
+    // Gives a style without an archive its default definition; the base style has none to give.
+    virtual void LoadDefaultDefinition();
+
     // The frame of a control: the window-frame metrics for a window frame, else the concrete
     // style's borders of that mode.
     void GetControlBorders(YControl* control, int32_t borderMode, int32_t& horizontal, int32_t& vertical);
+
+private:
+    void LoadFont(YFont& font, YXmlItem& element, double factor);
+    void LoadCursor(YCursor& cursor, int32_t index);
 };
