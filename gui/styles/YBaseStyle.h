@@ -134,8 +134,9 @@ public:
     static constexpr int32_t CursorIndexTag = 0x53637269; // 'Scri'
 
 protected:
-    // Gives a style without an archive its default definition; the base style has none to give.
-    virtual void LoadDefaultDefinition();
+    // Gives a style without an archive the definition "ystyle" of the GUI instance's module,
+    // else the file "ystyle.yrf" beside the module or in the current folder.
+    void LoadDefaultDefinition();
 
     // The frame of a control: the window-frame metrics for a window frame, else the concrete
     // style's borders of that mode.

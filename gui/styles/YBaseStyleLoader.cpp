@@ -1,10 +1,16 @@
 // Reading a base style definition: the root element of the definition archive's index.
+#include "core/YPath.h"
 #include "core/YResourceArchive.h"
+#include "core/YTranslate.h"
 #include "core/YXmlItem.h"
 #include "graphics/YBitmap.h"
 #include "graphics/YFont.h"
 #include "gui/core/YStdTypes.h"
+#include "gui/core/YWindows.h"
 #include "gui/styles/YBaseStyle.h"
+#include "system/YFile.h"
+#include "system/YModule.h"
+#include "system/YStdFileStream.h"
 
 #include <algorithm>
 #include <memory>
@@ -54,7 +60,31 @@ std::vector<uint8_t> ReadAll(YStream& stream)
 
 } // namespace
 
-void YBaseStyle::LoadDefaultDefinition() {}
+void YBaseStyle::LoadDefaultDefinition()
+{
+    YModule* module = windows != nullptr ? windows->module : nullptr;
+    if (module != nullptr) {
+        try {
+            LoadResources(module->ResourceArchive.GetResource(YString("ystyle"))->GetReadStream());
+            return;
+        } catch (const YException&) {
+            // No usable built-in definition: the file beside the module or in the current folder.
+        }
+    }
+    const YString file("ystyle.yrf");
+    YString candidates[2];
+    if (module != nullptr)
+        candidates[0] = YPath::CombineRelative(YPath::GetDirectoryPart(module->FilePath), file);
+    candidates[1] = YPath::CombineRelative(YFile::GetCurrentDirectory(), file);
+    for (const YString& path : candidates) {
+        if (path.IsEmpty() || !YFile::Exists(path))
+            continue;
+        YStdFileStream stream(path, YFileOpenFlags::Read);
+        LoadResources(stream);
+        return;
+    }
+    throw YException(YString(), YTranslate("No style definition has been found."), 0);
+}
 
 void YBaseStyle::Load(YWindows* instance)
 {

@@ -197,6 +197,4 @@ TEST_F(YBaseStyleLoaderTest, MissingRequiredItemsFailWithTheirNames)
         YLoadStyleArchive(style, YBuildStyleArchive(c.definition, Resources()));
         EXPECT_EQ(YFailureMessage([&] { style.Load(nullptr); }), c.message);
     }
-    YTestBaseStyle empty;
-    EXPECT_EQ(YFailureMessage([&] { empty.Load(nullptr); }), "Style resources have not been loaded.");
 }
