@@ -7,13 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <fstream>
 #include <sstream>
 
 #include "support/YFailureMessage.h"
+#include "support/YFreeTypeTestSuite.h"
 #include "support/YStyleTestKit.h"
 
 namespace {
@@ -69,25 +67,8 @@ void Load(YTestBaseStyle& style, const std::string& definition)
 }
 
 // Fonts need FreeType, which the module's start-up makes in the plug-in.
-class YBaseStyleLoaderTest : public ::testing::Test
-{
-protected:
-    static void SetUpTestSuite()
-    {
-        if (YFreeTypeLibrary == nullptr && FT_Init_FreeType(&YFreeTypeLibrary) == 0)
-            ownLibrary = true;
-    }
-    static void TearDownTestSuite()
-    {
-        YFont::ReleaseSystemFonts();
-        if (ownLibrary) {
-            FT_Done_FreeType(YFreeTypeLibrary);
-            YFreeTypeLibrary = nullptr;
-            ownLibrary = false;
-        }
-    }
-    static inline bool ownLibrary = false;
-};
+class YBaseStyleLoaderTest : public YFreeTypeTestSuite
+{};
 
 } // namespace
 
