@@ -5,6 +5,7 @@
 // (no sum exceeds 255 x 255), the destination alpha kept.
 #include "graphics/YBitmap.h"
 
+#include <cstring>
 #include <emmintrin.h>
 
 namespace YPixelRows {
@@ -50,13 +51,13 @@ inline void SourceRow(YColor* d, const YColor* s, int64_t n, int32_t g)
         YBitmap::SourcePixel<Op>(d[i], s[i], g);
 }
 
-// n pixels through the solid step of Op with the colour at full coverage.
+// n pixels through the solid step of Op with the colour at one coverage for all.
 template <YColorOp Op>
-inline void SolidRow(YColor* d, int64_t n, const YColor& colour)
+inline void SolidRow(YColor* d, int64_t n, const YColor& colour, int32_t coverage = 255)
 {
     int64_t i = 0;
     if constexpr (Op == YColorOp::Alphablend) {
-        const int32_t a = ((colour.alpha + 1) * 255) >> 8;
+        const int32_t a = ((colour.alpha + 1) * coverage) >> 8;
         const __m128i zero = _mm_setzero_si128();
         const __m128i weight = _mm_set1_epi16(static_cast<short>(a));
         const __m128i rest = _mm_set1_epi16(static_cast<short>(255 - a));
@@ -71,43 +72,116 @@ inline void SolidRow(YColor* d, int64_t n, const YColor& colour)
         }
     }
     for (; i < n; ++i)
-        YBitmap::SolidPixel<Op>(d[i], colour, 255);
+        YBitmap::SolidPixel<Op>(d[i], colour, coverage);
 }
 
-// Blends pixels with one colour at per-pixel coverages: SolidPixel<Alphablend>'s arithmetic
-// on one pixel in 16-bit lanes, which beats three byte-wise channel blends.
+// Blends pixels with one colour at per-pixel coverages with SolidPixel<Alphablend>'s
+// arithmetic: the weights (coverage (alpha + 1)) >> 8 in 16-bit lanes (at most 255 x 256),
+// then each pixel's channels as in BlendPair.
 class SolidBlend
 {
 public:
     explicit SolidBlend(const YColor& colour)
-        : colour_(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(colour.GetValue())), _mm_setzero_si128())),
-          alpha_(colour.alpha + 1)
+        : colour_(_mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour.GetValue())), _mm_setzero_si128())),
+          alpha_(_mm_set1_epi16(static_cast<short>(colour.alpha + 1)))
     {}
 
     void operator()(YColor& d, int32_t coverage) const
     {
-        const int32_t a = (alpha_ * coverage) >> 8;
         const __m128i dv = _mm_cvtsi32_si128(static_cast<int>(d.GetValue()));
+        const __m128i a = Weights(_mm_cvtsi32_si128(coverage));
         const __m128i blended =
-            BlendPair(colour_, _mm_unpacklo_epi8(dv, _mm_setzero_si128()), _mm_set1_epi16(static_cast<short>(a)));
+            BlendPair(colour_, _mm_unpacklo_epi8(dv, _mm_setzero_si128()), _mm_unpacklo_epi32(a, a));
         d = YColor::FromValue(
             static_cast<uint32_t>(_mm_cvtsi128_si32(KeepAlpha(_mm_packus_epi16(blended, blended), dv))));
     }
 
-    // Two neighbouring pixels at once, the first at coverage m0, the second at m1.
-    void Two(YColor* d, int32_t m0, int32_t m1) const
+    // n pixels at the coverages m[0] to m[n - 1], four at a time.
+    void Row(YColor* d, const uint8_t* m, int64_t n) const
     {
-        const short a0 = static_cast<short>((alpha_ * m0) >> 8), a1 = static_cast<short>((alpha_ * m1) >> 8);
-        const __m128i dv = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(d));
-        const __m128i blended =
-            BlendPair(_mm_unpacklo_epi64(colour_, colour_), _mm_unpacklo_epi8(dv, _mm_setzero_si128()),
-                      _mm_set_epi16(a1, a1, a1, a1, a0, a0, a0, a0));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(d), KeepAlpha(_mm_packus_epi16(blended, blended), dv));
+        int64_t i = 0;
+        for (; i + 4 <= n; i += 4)
+            Four(d + i, Bytes<4>(m + i), Keep(4));
+        if (i + 2 <= n) {
+            Two(d + i, Bytes<2>(m + i));
+            i += 2;
+        }
+        if (i < n)
+            (*this)(d[i], m[i]);
+    }
+
+    // As Row for n >= 1, without a tail: the pixels and coverages are read up to the next
+    // multiple of four, and the pixels past n are written back as they were. The caller
+    // guarantees that those pixels and bytes exist.
+    void Windows(YColor* d, const uint8_t* m, int64_t n) const
+    {
+        for (; n > 4; n -= 4, d += 4, m += 4)
+            Four(d, Bytes<4>(m), Keep(4));
+        Four(d, Bytes<4>(m), Keep(n));
     }
 
 private:
-    __m128i colour_;
-    int32_t alpha_;
+    // The first count coverage bytes in the low bytes of a register; reads no further.
+    template <int count>
+    static __m128i Bytes(const uint8_t* m)
+    {
+        if constexpr (count == 4) {
+            uint32_t four;
+            std::memcpy(&four, m, 4);
+            return _mm_cvtsi32_si128(static_cast<int>(four));
+        } else {
+            uint16_t two;
+            std::memcpy(&two, m, 2);
+            return _mm_cvtsi32_si128(two);
+        }
+    }
+
+    // Coverage bytes 0 to 3 as the weights a0 a0 a1 a1 a2 a2 a3 a3 (16-bit lanes); the
+    // 32-bit unpacks spread each over the four lanes of its pixel.
+    __m128i Weights(__m128i coverage) const
+    {
+        const __m128i a = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(coverage, _mm_setzero_si128()), alpha_), 8);
+        return _mm_unpacklo_epi16(a, a);
+    }
+
+    // Two pixels at the coverage bytes 0 and 1.
+    void Two(YColor* d, __m128i coverage) const
+    {
+        const __m128i a = Weights(coverage);
+        const __m128i dv = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(d));
+        const __m128i blended =
+            BlendPair(colour_, _mm_unpacklo_epi8(dv, _mm_setzero_si128()), _mm_unpacklo_epi32(a, a));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(d), KeepAlpha(_mm_packus_epi16(blended, blended), dv));
+    }
+
+    // Four pixels at the coverage bytes 0 to 3, the bytes set in keep taken from the destination.
+    void Four(YColor* d, __m128i coverage, __m128i keep) const
+    {
+        const __m128i a = Weights(coverage);
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i lo = BlendPair(colour_, _mm_unpacklo_epi8(dv, zero), _mm_unpacklo_epi32(a, a));
+        const __m128i hi = BlendPair(colour_, _mm_unpackhi_epi8(dv, zero), _mm_unpackhi_epi32(a, a));
+        const __m128i blended = _mm_packus_epi16(lo, hi);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                         _mm_or_si128(_mm_andnot_si128(keep, blended), _mm_and_si128(keep, dv)));
+    }
+
+    // The bytes a window of four pixels keeps when it changes its first n (1 to 4): the alpha
+    // bytes of those, all of the others.
+    static __m128i Keep(int64_t n)
+    {
+        alignas(16) static constexpr uint32_t keep[4][4] = {
+            {0xFF000000u, ~0u, ~0u, ~0u},
+            {0xFF000000u, 0xFF000000u, ~0u, ~0u},
+            {0xFF000000u, 0xFF000000u, 0xFF000000u, ~0u},
+            {0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u},
+        };
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(keep[n - 1]));
+    }
+
+    __m128i colour_; // the colour's four channels in 16-bit lanes, twice
+    __m128i alpha_;  // alpha + 1 in every lane
 };
 
 } // namespace YPixelRows

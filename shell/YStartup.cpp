@@ -5,8 +5,11 @@
 #include "core/YCodePages.h"
 #include "core/YObject.h"
 #include "dsp/YCPUFeatures.h"
+#include "graphics/YBitmap.h"
 #include "graphics/YFont.h"
+#include "platform/win32/presenting.h"
 #include "platform/win32/synch.h"
+#include "platform/win32/wpath.h"
 #include "system/YDateTime.h"
 #include "system/YDocumentationIncludes.h"
 #include "system/YLibrary.h"
@@ -35,6 +38,28 @@ struct StepLog
     }
 };
 
+// The window layer's snapshots (YOMBREL_SNAPSHOT) as opaque PNG files.
+bool WriteSnapshot(const std::string& path, const Win32Presenting::Surface& surface)
+{
+    if (surface.pixels == nullptr || surface.width < 1 || surface.height < 1)
+        return false;
+    try {
+        YBitmap image(surface.width, surface.height, false);
+        for (int32_t y = 0; y < surface.height; ++y) {
+            const uint32_t* row = surface.pixels + static_cast<intptr_t>(y) * (surface.stride / 4);
+            for (int32_t x = 0; x < surface.width; ++x) {
+                const uint32_t p = row[x];
+                image.PixelAt(x, y) = YColor(static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 8),
+                                             static_cast<uint8_t>(p >> 16), 255);
+            }
+        }
+        image.SavePNG(YString(std::u16string_view(Win32Path::FromPosix(path))));
+        return true;
+    } catch (const YException&) {
+        return false;
+    }
+}
+
 constinit StepLog gStartupLog;
 constinit StepLog gShutdownLog;
 constinit bool gStarted = false;
@@ -53,6 +78,7 @@ void Startup()
     // The lower layers' hooks into subsystems above them.
     YLibraryAttachStep = &YDetectCPUFeatures;
     YReleaseFreeTypeUsers = &YFont::ReleaseSystemFonts;
+    Win32Presenting::SetSnapshotWriter(&WriteSnapshot);
 
     YRegisterGlobalResources(YEmbeddedGlobalResources, YEmbeddedGlobalResourcesSize);
     gStartupLog.Add("global resources");
@@ -97,6 +123,7 @@ void Shutdown()
         return;
     gStarted = false;
     gShutdownLog = StepLog();
+    Win32Presenting::SetSnapshotWriter(nullptr);
 
     // (The invalidation thread object is released first.)
     YDocumentationIncludeFiles->Clear();

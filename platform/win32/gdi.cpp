@@ -293,14 +293,78 @@ HDC WINAPI GetDC(HWND window)
 int WINAPI ReleaseDC(HWND window, HDC dc)
 {
     Table& table = TheTable();
-    std::lock_guard<std::mutex> guard(table.lock);
-    LogRelease(table, dc, &Win32Testing::GdiReleaseLog::releaseDC);
-    DC* windowDC = FindDC(table, dc);
-    if (!windowDC || windowDC->kind != DCKind::Window || windowDC->window != window)
-        return 0;
-    FreeSelections(table, *windowDC);
-    table.entries.erase(reinterpret_cast<uintptr_t>(dc));
+    {
+        std::lock_guard<std::mutex> guard(table.lock);
+        LogRelease(table, dc, &Win32Testing::GdiReleaseLog::releaseDC);
+        DC* windowDC = FindDC(table, dc);
+        if (!windowDC || windowDC->kind != DCKind::Window || windowDC->window != window)
+            return 0;
+        FreeSelections(table, *windowDC);
+        table.entries.erase(reinterpret_cast<uintptr_t>(dc));
+    }
+    if (void (*listener)(HWND) = table.windowDCReleased.load(); listener && window)
+        listener(window);
     return 1;
+}
+
+Bitmap* GdiInternal::SurfaceOfWindow(Table& table, HWND window)
+{
+    auto it = table.surfaces.find(reinterpret_cast<uintptr_t>(window));
+    return it == table.surfaces.end() ? nullptr : it->second.get();
+}
+
+bool GdiInternal::SizeWindowSurface(HWND window, LONG width, LONG height)
+{
+    Table& table = TheTable();
+    std::lock_guard<std::mutex> guard(table.lock);
+    std::unique_ptr<Bitmap>& surface = table.surfaces[reinterpret_cast<uintptr_t>(window)];
+    if (surface && surface->width == width && surface->height == height)
+        return true;
+    auto made = std::make_unique<Bitmap>();
+    made->width = width;
+    made->height = height;
+    made->bitsPerPixel = 32;
+    made->stride = width * 4;
+    if (width > 0 && height > 0) {
+        made->bits = static_cast<BYTE*>(std::calloc(static_cast<size_t>(width) * static_cast<size_t>(height), 4));
+        if (!made->bits) {
+            table.surfaces.erase(reinterpret_cast<uintptr_t>(window));
+            return false;
+        }
+    }
+    surface = std::move(made);
+    return true;
+}
+
+void GdiInternal::DropWindowSurface(HWND window)
+{
+    Table& table = TheTable();
+    std::lock_guard<std::mutex> guard(table.lock);
+    table.surfaces.erase(reinterpret_cast<uintptr_t>(window));
+}
+
+HDC GdiInternal::NewPaintDC(HWND window, const RECT& clip)
+{
+    Table& table = TheTable();
+    std::lock_guard<std::mutex> guard(table.lock);
+    HDC made = NewDC(table, DCKind::Window, window);
+    FindDC(table, made)->clip = Spans::Rectangle(clip.left, clip.top, clip.right, clip.bottom);
+    return made;
+}
+
+void GdiInternal::ReleasePaintDC(HDC dc)
+{
+    Table& table = TheTable();
+    std::lock_guard<std::mutex> guard(table.lock);
+    if (DC* windowDC = FindDC(table, dc); windowDC && windowDC->kind == DCKind::Window) {
+        FreeSelections(table, *windowDC);
+        table.entries.erase(reinterpret_cast<uintptr_t>(dc));
+    }
+}
+
+void GdiInternal::SetWindowDCListener(void (*listener)(HWND window))
+{
+    TheTable().windowDCReleased.store(listener);
 }
 
 HPEN WINAPI CreatePen(int style, int width, COLORREF colour)

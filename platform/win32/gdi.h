@@ -140,7 +140,7 @@ BOOL WINAPI DeleteDC(HDC dc);
 // A DC for the window with the stock pen and brush selected; each call gives a new DC. The
 // screen's DC (null window) draws on the virtual screen: a 32-bit top-down surface of the
 // virtual desktop's size (ScreenWidth x ScreenHeight), black when the process starts. A
-// window's DC does not draw.
+// window's DC draws on the window's client surface (presenting.h).
 HDC WINAPI GetDC(HWND window);
 // 1 when dc came from GetDC for this window, else 0.
 int WINAPI ReleaseDC(HWND window, HDC dc);

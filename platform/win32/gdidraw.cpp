@@ -14,8 +14,8 @@ using namespace GdiInternal;
 
 namespace {
 
-// What a DC draws on or blits from: the DIB section selected into a memory DC, or the screen
-// for the screen DC; null for anything else.
+// What a DC draws on or blits from: the DIB section selected into a memory DC, the screen for
+// the screen DC, a window's surface for its DCs; null for anything else.
 struct Surface
 {
     DC* dc = nullptr;
@@ -32,6 +32,8 @@ Surface SurfaceOf(Table& table, HDC handle)
         bitmap = FindBitmap(table, dc->bitmap);
     else if (!dc->window)
         bitmap = &Screen(table);
+    else
+        bitmap = SurfaceOfWindow(table, dc->window);
     if (!bitmap || bitmap->stock || !bitmap->bits)
         return {};
     return {dc, bitmap};

@@ -150,6 +150,9 @@ struct Table
     HGDIOBJ whiteBrush = nullptr;
     HGDIOBJ nullBrush = nullptr;
     std::unique_ptr<Bitmap> screen;
+    // The windows' client surfaces, by window handle.
+    std::unordered_map<uintptr_t, std::unique_ptr<Bitmap>> surfaces;
+    std::atomic<void (*)(HWND)> windowDCReleased{nullptr};
     // Release counts of the most recently released handles only: handles are never reused, so an
     // unbounded log would grow with every DC and bitmap the process ever frees.
     static constexpr size_t releaseLogLimit = 4096;
@@ -171,6 +174,20 @@ T* Find(Table& table, const void* handle, std::unique_ptr<T> Entry::*member)
 Bitmap* FindBitmap(Table& table, const void* handle);
 DC* FindDC(Table& table, const void* handle);
 Bitmap& Screen(Table& table);
+// The window's surface; null when it has none.
+Bitmap* SurfaceOfWindow(Table& table, HWND window);
+
+// user32's side of window DCs (each takes the table lock).
+// Gives the window a black surface of the size unless it has one of that size already; false
+// when memory runs out (the window then has none).
+bool SizeWindowSurface(HWND window, LONG width, LONG height);
+void DropWindowSurface(HWND window);
+// A window DC clipped to the rectangle, as BeginPaint answers it; ReleasePaintDC frees it
+// without telling the listener.
+HDC NewPaintDC(HWND window, const RECT& clip);
+void ReleasePaintDC(HDC dc);
+// Called after ReleaseDC freed a DC of a window (outside the table lock).
+void SetWindowDCListener(void (*listener)(HWND window));
 
 // The first byte of a row as the bitmap stores it, row 0 being the top one.
 inline BYTE* RowOf(const Bitmap& bitmap, int64_t row)

@@ -36,3 +36,14 @@ typedef SHELLEXECUTEINFOW* LPSHELLEXECUTEINFOW;
 // Only the verb "open" (or none). Parameters do not reach a document's opener. With
 // SEE_MASK_NOCLOSEPROCESS, hProcess is the opener's process (GetExitCodeProcess).
 BOOL WINAPI ShellExecuteExW(LPSHELLEXECUTEINFOW info);
+
+// Dropped files. A window that accepts files (it or an ancestor) gets WM_DROPFILES with an
+// HDROP in wParam when files are dropped on it (presenting.h feeds the drop); the receiver
+// reads the names and frees the handle with DragFinish.
+struct HDROP__;
+typedef HDROP__* HDROP;
+void WINAPI DragAcceptFiles(HWND window, BOOL accept);
+// index 0xFFFFFFFF: the number of files. A null buffer: the name's length. Else copies at most
+// count - 1 characters and a terminator and answers the characters copied; 0 for a bad index.
+UINT WINAPI DragQueryFileW(HDROP drop, UINT index, LPWSTR buffer, UINT count);
+void WINAPI DragFinish(HDROP drop);

@@ -1,7 +1,9 @@
 #include "platform/win32/synch.h"
 
+#include "platform/win32/clock.h"
 #include "platform/win32/errors.h"
 #include "platform/win32/module.h"
+#include "platform/win32/testing.h"
 
 #include <pthread.h>
 #include <sched.h>
@@ -484,8 +486,56 @@ DWORD WINAPI GetCurrentThreadId()
     return t_threadId;
 }
 
+namespace {
+std::atomic<bool> g_testClock{false};
+std::atomic<ULONGLONG> g_testNow{0};
+std::atomic<void (*)()> g_clockListener{nullptr};
+
+void ClockMoved()
+{
+    if (void (*listener)() = g_clockListener.load())
+        listener();
+}
+} // namespace
+
+ULONGLONG WINAPI GetTickCount64()
+{
+    if (g_testClock.load(std::memory_order_acquire))
+        return g_testNow.load(std::memory_order_acquire);
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<ULONGLONG>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
 DWORD WINAPI timeGetTime()
 {
-    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+    return static_cast<DWORD>(GetTickCount64());
+}
+
+bool Win32Clock::IsTestClock()
+{
+    return g_testClock.load(std::memory_order_acquire);
+}
+
+void Win32Clock::SetListener(void (*listener)())
+{
+    g_clockListener.store(listener);
+}
+
+void Win32Testing::SetTestClock(ULONGLONG now)
+{
+    g_testNow.store(now, std::memory_order_release);
+    g_testClock.store(true, std::memory_order_release);
+    ClockMoved();
+}
+
+void Win32Testing::AdvanceTestClock(ULONGLONG milliseconds)
+{
+    g_testNow.fetch_add(milliseconds, std::memory_order_acq_rel);
+    ClockMoved();
+}
+
+void Win32Testing::UseSteadyClock()
+{
+    g_testClock.store(false, std::memory_order_release);
+    ClockMoved();
 }

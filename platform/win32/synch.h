@@ -50,5 +50,7 @@ BOOL WINAPI SwitchToThread();
 void WINAPI Sleep(DWORD milliseconds);
 // The system's thread id (the id CreateThread reports).
 DWORD WINAPI GetCurrentThreadId();
-// Milliseconds of the steady clock, wrapping at 2^32.
+// The one millisecond clock of the layer: steady, unless a test runs its own (testing.h).
+ULONGLONG WINAPI GetTickCount64();
+// GetTickCount64's low 32 bits, wrapping at 2^32.
 DWORD WINAPI timeGetTime();

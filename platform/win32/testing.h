@@ -14,6 +14,13 @@ namespace Win32Testing {
 using MessageBoxHook = std::function<int(const std::u16string&, const std::u16string&, UINT)>;
 void SetMessageBoxHook(MessageBoxHook hook);
 
+// The layer's clock (GetTickCount64, timeGetTime, timers) stops at now and moves only when the
+// test advances it; each change wakes every waiting queue. UseSteadyClock goes back to the
+// steady clock.
+void SetTestClock(ULONGLONG now);
+void AdvanceTestClock(ULONGLONG milliseconds);
+void UseSteadyClock();
+
 // The virtual monitor's work area (screen coordinates, right and bottom exclusive); the whole
 // monitor until a test sets it. ResetWorkArea gives the whole monitor back.
 void SetWorkArea(const RECT& area);

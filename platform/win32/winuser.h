@@ -7,8 +7,9 @@
 //
 // Window handles come from one table and are never reused, so a stale or foreign handle fails
 // (FALSE, 0 or null, last error ERROR_INVALID_WINDOW_HANDLE) instead of reaching another
-// window. Each window belongs to the thread that created it; messages are sent by calling its
-// window procedure directly on that thread.
+// window. Each window belongs to the thread that created it, and its window procedure runs only
+// there: a message sent from another thread waits in the owner's queue until the owner reads
+// it (presenting.h tells the threads and queues).
 //
 // Z-order: top-level windows with WS_EX_TOPMOST lie above the others; within each band, and
 // among the children of a window, a window is placed on top when it is created, re-parented,
@@ -96,8 +97,97 @@ typedef LRESULT(CALLBACK* WNDPROC)(HWND window, UINT message, WPARAM wParam, LPA
 #define WM_CLOSE 0x0010u
 #define WM_STYLECHANGING 0x007Cu
 #define WM_STYLECHANGED 0x007Du
+#define WM_PAINT 0x000Fu
+#define WM_QUIT 0x0012u
+#define WM_KEYDOWN 0x0100u
+#define WM_KEYUP 0x0101u
+#define WM_CHAR 0x0102u
+#define WM_SYSKEYDOWN 0x0104u
+#define WM_SYSKEYUP 0x0105u
+#define WM_SYSCHAR 0x0106u
+#define WM_TIMER 0x0113u
+#define WM_MOUSEMOVE 0x0200u
+#define WM_LBUTTONDOWN 0x0201u
+#define WM_LBUTTONUP 0x0202u
+#define WM_LBUTTONDBLCLK 0x0203u
+#define WM_RBUTTONDOWN 0x0204u
+#define WM_RBUTTONUP 0x0205u
+#define WM_RBUTTONDBLCLK 0x0206u
+#define WM_MBUTTONDOWN 0x0207u
+#define WM_MBUTTONUP 0x0208u
+#define WM_MBUTTONDBLCLK 0x0209u
+#define WM_MOUSEWHEEL 0x020Au
 #define WM_CAPTURECHANGED 0x0215u
+#define WM_DROPFILES 0x0233u
+#define WM_MOUSELEAVE 0x02A3u
 #define WM_USER 0x0400u
+
+// Mouse message key flags (wParam).
+#define MK_LBUTTON 0x0001u
+#define MK_RBUTTON 0x0002u
+#define MK_SHIFT 0x0004u
+#define MK_CONTROL 0x0008u
+#define MK_MBUTTON 0x0010u
+#define WHEEL_DELTA 120
+#define GET_WHEEL_DELTA_WPARAM(w) (static_cast<short>(HIWORD(w)))
+#define GET_X_LPARAM(l) (static_cast<int>(static_cast<short>(LOWORD(l))))
+#define GET_Y_LPARAM(l) (static_cast<int>(static_cast<short>(HIWORD(l))))
+
+// Virtual keys.
+#define VK_LBUTTON 0x01
+#define VK_RBUTTON 0x02
+#define VK_MBUTTON 0x04
+#define VK_BACK 0x08
+#define VK_TAB 0x09
+#define VK_RETURN 0x0D
+#define VK_SHIFT 0x10
+#define VK_CONTROL 0x11
+#define VK_MENU 0x12
+#define VK_ESCAPE 0x1B
+#define VK_SPACE 0x20
+#define VK_PRIOR 0x21
+#define VK_NEXT 0x22
+#define VK_END 0x23
+#define VK_HOME 0x24
+#define VK_LEFT 0x25
+#define VK_UP 0x26
+#define VK_RIGHT 0x27
+#define VK_DOWN 0x28
+#define VK_INSERT 0x2D
+#define VK_DELETE 0x2E
+#define VK_NUMPAD0 0x60
+#define VK_MULTIPLY 0x6A
+#define VK_ADD 0x6B
+#define VK_SUBTRACT 0x6D
+#define VK_DECIMAL 0x6E
+#define VK_DIVIDE 0x6F
+#define VK_F1 0x70
+#define VK_F12 0x7B
+#define VK_OEM_1 0xBA
+#define VK_OEM_PLUS 0xBB
+#define VK_OEM_COMMA 0xBC
+#define VK_OEM_MINUS 0xBD
+#define VK_OEM_PERIOD 0xBE
+#define VK_OEM_2 0xBF
+#define VK_OEM_3 0xC0
+#define VK_OEM_4 0xDB
+#define VK_OEM_5 0xDC
+#define VK_OEM_6 0xDD
+#define VK_OEM_7 0xDE
+
+// PeekMessageW.
+#define PM_NOREMOVE 0x0000u
+#define PM_REMOVE 0x0001u
+
+// _TrackMouseEvent.
+#define TME_LEAVE 0x00000002u
+#define TME_CANCEL 0x80000000u
+
+// GetSystemMetrics.
+#define SM_CXDOUBLECLK 36
+#define SM_CYDOUBLECLK 37
+
+#define USER_TIMER_MINIMUM 0x0000000Au
 
 // WM_SIZE kinds.
 #define SIZE_RESTORED 0
@@ -181,6 +271,39 @@ struct STYLESTRUCT
     DWORD styleNew;
 };
 
+struct MSG
+{
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    DWORD time;
+    POINT pt;
+};
+typedef MSG* LPMSG;
+
+struct PAINTSTRUCT
+{
+    HDC hdc;
+    BOOL fErase;
+    RECT rcPaint;
+    BOOL fRestore;
+    BOOL fIncUpdate;
+    BYTE rgbReserved[32];
+};
+typedef PAINTSTRUCT* LPPAINTSTRUCT;
+
+struct TRACKMOUSEEVENT
+{
+    DWORD cbSize;
+    DWORD dwFlags;
+    HWND hwndTrack;
+    DWORD dwHoverTime;
+};
+typedef TRACKMOUSEEVENT* LPTRACKMOUSEEVENT;
+
+typedef void(CALLBACK* TIMERPROC)(HWND window, UINT message, UINT_PTR id, DWORD time);
+
 struct MONITORINFO
 {
     DWORD cbSize;
@@ -233,11 +356,84 @@ BOOL WINAPI SetWindowTextW(HWND window, LPCWSTR text);
 int WINAPI GetWindowTextW(HWND window, LPWSTR text, int maxCount);
 
 // The default handling: WM_SETTEXT, WM_GETTEXT and WM_GETTEXTLENGTH on the window's text,
-// WM_CLOSE destroys the window; 0 for every other message.
+// WM_CLOSE destroys the window, WM_PAINT validates the update region (BeginPaint, EndPaint);
+// 0 for every other message.
 LRESULT WINAPI DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// Calls the window procedure at once when the caller is the window's thread. Sending from
-// another thread is refused (0, ERROR_ACCESS_DENIED).
+// Calls the window procedure at once when the caller is the window's thread. From another
+// thread the message joins the owner's sent messages and the caller waits until the owner has
+// run it, serving messages sent to its own thread meanwhile; 0 when the window goes first.
 LRESULT WINAPI SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// --- Message queues -------------------------------------------------------------------------
+// Each thread gets its queue at its first user32 call. Reading order: messages sent from other
+// threads (run during the read, never answered), then posted messages and input in posting
+// order, then WM_QUIT, then WM_PAINT of a visible window with an update region (parents before
+// children, top-most first), then WM_TIMER of a due timer (made at the read, one per timer).
+// A window filter takes the window and its descendants ((HWND)-1: messages posted to the
+// thread only); min and max filter the message number (0, 0: all).
+
+// Posts to the window's owner; null posts to the calling thread as PostThreadMessageW would.
+BOOL WINAPI PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// ERROR_INVALID_THREAD_ID when the thread has no queue.
+BOOL WINAPI PostThreadMessageW(DWORD thread, UINT message, WPARAM wParam, LPARAM lParam);
+// WM_QUIT with the code comes once nothing posted is left before it.
+void WINAPI PostQuitMessage(int exitCode);
+// Waits for a message (next due timer as time-out); FALSE for WM_QUIT, -1 for a bad window.
+BOOL WINAPI GetMessageW(LPMSG message, HWND window, UINT min, UINT max);
+// PM_REMOVE takes the message (a WM_TIMER then counts its period again; WM_PAINT goes only
+// when the window is validated); PM_NOREMOVE leaves it.
+BOOL WINAPI PeekMessageW(LPMSG message, HWND window, UINT min, UINT max, UINT remove);
+// Returns once the queue holds something to read.
+BOOL WINAPI WaitMessage();
+// WM_KEYDOWN of a character key posts WM_CHAR (WM_SYSKEYDOWN: WM_SYSCHAR) as the next message:
+// the US layout's character with the Shift state, Control with a letter its control code.
+BOOL WINAPI TranslateMessage(const MSG* message);
+// Runs the window procedure (or a timer's procedure) on the window's thread; 0 elsewhere.
+LRESULT WINAPI DispatchMessageW(const MSG* message);
+
+// --- Timers -----------------------------------------------------------------------------------
+// The clock is GetTickCount64 (synch.h). A timer of the window fires every elapse ms
+// (at least USER_TIMER_MINIMUM) as WM_TIMER (wParam: id, lParam: the procedure) on the
+// window's owner; setting the same window and id again restarts it. Answers the id.
+UINT_PTR WINAPI SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC procedure);
+BOOL WINAPI KillTimer(HWND window, UINT_PTR id);
+
+// --- Painting ---------------------------------------------------------------------------------
+// Each window keeps an update region as its bounding rectangle, the whole client area once
+// created, sized or shown, and a client surface that its DCs draw on (presenting.h).
+// Any thread may invalidate; the owner's queue wakes. rectangle null: the whole client area.
+BOOL WINAPI InvalidateRect(HWND window, const RECT* rectangle, BOOL erase);
+BOOL WINAPI ValidateRect(HWND window, const RECT* rectangle);
+// Answers whether the update region is not empty; rectangle (may be null) gets its bounds.
+BOOL WINAPI GetUpdateRect(HWND window, RECT* rectangle, BOOL erase);
+// Sends WM_PAINT at once when the window is visible and has an update region.
+BOOL WINAPI UpdateWindow(HWND window);
+// Validates the update region and answers a DC drawing on the surface clipped to it.
+HDC WINAPI BeginPaint(HWND window, LPPAINTSTRUCT paint);
+// Releases the DC and presents the painted rectangle.
+BOOL WINAPI EndPaint(HWND window, const PAINTSTRUCT* paint);
+// The window's shape (client coordinates) for hit tests and composition; the layer owns the
+// region afterwards (it is deleted at once: the window keeps its own copy). Null: no shape.
+int WINAPI SetWindowRgn(HWND window, HRGN region, BOOL redraw);
+
+// --- Input ------------------------------------------------------------------------------------
+// The pointer's desktop position, moved by SetCursorPos and by fed input (presenting.h).
+BOOL WINAPI GetCursorPos(POINT* point);
+// Moves the pointer; the window under it (or the capture) gets WM_MOUSEMOVE.
+BOOL WINAPI SetCursorPos(int x, int y);
+// Bit 15: the key is down now. Bit 0: pressed since the last call (of any thread).
+short WINAPI GetAsyncKeyState(int key);
+// Bit 15: down; bit 0: toggled; as of the input the calling thread has read from its queue.
+short WINAPI GetKeyState(int key);
+// The one desktop cursor; answers the previous one.
+HCURSOR WINAPI SetCursor(HCURSOR cursor);
+HCURSOR WINAPI GetCursor();
+// TME_LEAVE: WM_MOUSELEAVE once the pointer leaves the window; TME_CANCEL ends the tracking.
+BOOL WINAPI _TrackMouseEvent(LPTRACKMOUSEEVENT track);
+// 500 ms.
+UINT WINAPI GetDoubleClickTime();
+// SM_CXDOUBLECLK, SM_CYDOUBLECLK: 4; 0 for others.
+int WINAPI GetSystemMetrics(int index);
 
 // SWP_NOMOVE, SWP_NOSIZE, SWP_NOZORDER, SWP_NOACTIVATE (without it a top-level window is
 // activated); SWP_NOREDRAW changes nothing here. insertAfter is HWND_TOP, HWND_BOTTOM,

@@ -443,12 +443,12 @@ bool YAudioPluginVSTAdapter::PassesHostChannels(int32_t channelsPerGroup, int32_
     return channelsPerGroup == YAudioPlugin::SlotsPerGroup || (inputGroups == 1 && outputGroups == 1);
 }
 
-void YAudioPluginVSTAdapter::RegroupChannels(float* const* host, int32_t channelCount, int32_t channelsPerGroup,
-                                             float** table)
+int32_t YAudioPluginVSTAdapter::RegroupChannels(float* const* host, int32_t channelCount, int32_t channelsPerGroup,
+                                                float** table, int32_t dirtySlots)
 {
-    std::fill(table, table + YAudioPlugin::SlotCount, nullptr);
+    std::fill(table, table + std::clamp(dirtySlots, 0, static_cast<int32_t>(YAudioPlugin::SlotCount)), nullptr);
     const int32_t c = std::clamp(channelsPerGroup, 1, static_cast<int32_t>(YAudioPlugin::SlotsPerGroup));
-    const int32_t groups = std::min(channelCount / c, GroupCount);
+    const int32_t groups = std::clamp(channelCount / c, 0, GroupCount);
     for (int32_t g = 0; g < groups; ++g) {
         float* const* source = host != nullptr ? host + g * c : nullptr;
         float** group = table + g * YAudioPlugin::SlotsPerGroup;
@@ -457,6 +457,8 @@ void YAudioPluginVSTAdapter::RegroupChannels(float* const* host, int32_t channel
         for (int32_t k = 0; k < YAudioPlugin::SlotsPerGroup; ++k)
             group[k] = source[std::min(k, c - 1)];
     }
+    // The pipeline fills missing channels within the groups only.
+    return groups * YAudioPlugin::SlotsPerGroup;
 }
 
 void YAudioPluginVSTAdapter::TakeMusicalTime(const VstTimeInfo& time)
@@ -537,11 +539,11 @@ void YAudioPluginVSTAdapter::PerformProcessing(float** inputs, float** outputs, 
             }
             p.ProcessBlock(table, outputs, sampleFrames, replacing);
         } else {
-            float* groupedInputs[YAudioPlugin::SlotCount];
-            float* groupedOutputs[YAudioPlugin::SlotCount];
-            RegroupChannels(inputs, p.inputChannelNames.GetCount(), c, groupedInputs);
-            RegroupChannels(outputs, p.outputChannelNames.GetCount(), c, groupedOutputs);
-            p.ProcessBlock(groupedInputs, groupedOutputs, sampleFrames, replacing);
+            groupedInputSlots_ =
+                RegroupChannels(inputs, p.inputChannelNames.GetCount(), c, groupedInputs_, groupedInputSlots_);
+            groupedOutputSlots_ =
+                RegroupChannels(outputs, p.outputChannelNames.GetCount(), c, groupedOutputs_, groupedOutputSlots_);
+            p.ProcessBlock(groupedInputs_, groupedOutputs_, sampleFrames, replacing);
         }
         SendQueuedMIDI();
     });

@@ -76,7 +76,14 @@ public:
     // Fills the 128 slots of table: per group of c host pointers, the group's pointers and
     // its last one repeated up to eight; a group whose first host pointer is null gives eight
     // nulls. Slots of absent groups are null.
-    static void RegroupChannels(float* const* host, int32_t channelCount, int32_t channelsPerGroup, float** table);
+    static void RegroupChannels(float* const* host, int32_t channelCount, int32_t channelsPerGroup, float** table)
+    {
+        RegroupChannels(host, channelCount, channelsPerGroup, table, YAudioPlugin::SlotCount);
+    }
+    // The same for a table whose slots from dirtySlots on are null already; answers the
+    // number of leading slots that may now be other than null.
+    static int32_t RegroupChannels(float* const* host, int32_t channelCount, int32_t channelsPerGroup, float** table,
+                                   int32_t dirtySlots);
     // The host's time for the block (once per block).
     void PrepareProcessing();
 
@@ -107,6 +114,12 @@ private:
     std::unique_ptr<unsigned char[]> midiEventList_;
     YPluginInstanceCount count_;
     // setParameter calls that met a busy processing lock, by parameter index.
+    // The regrouped tables of the blocks, kept so that a block clears only the slots the
+    // previous one wrote.
+    float* groupedInputs_[YAudioPlugin::SlotCount] = {};
+    float* groupedOutputs_[YAudioPlugin::SlotCount] = {};
+    int32_t groupedInputSlots_ = 0;
+    int32_t groupedOutputSlots_ = 0;
     YDeferredChanges deferred_;
 };
 

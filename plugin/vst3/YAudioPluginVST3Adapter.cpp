@@ -462,8 +462,17 @@ void YAudioPluginVST3Adapter::ProcessAudio(ProcessData& data)
 {
     if (data.symbolicSampleSize != kSample32)
         return;
-    float* inputs[YAudioPlugin::SlotCount] = {};
-    float* outputs[YAudioPlugin::SlotCount] = {};
+    // The block writes the slots of its groups only (the plug-in fills the missing channels
+    // of those groups in place): what lies beyond stays null from construction.
+    const int32_t inputGroups = plugin->GetInputGroups();
+    const int32_t outputGroups = plugin->GetOutputGroups();
+    const int32_t used = std::clamp(std::max(inputGroups, outputGroups), 0, MaxGroups) * GroupSlots;
+    const size_t cleared = static_cast<size_t>(std::max(used, blockSlotsUsed)) * sizeof(float*);
+    std::memset(blockInputs, 0, cleared);
+    std::memset(blockOutputs, 0, cleared);
+    blockSlotsUsed = used;
+    float** const inputs = blockInputs;
+    float** const outputs = blockOutputs;
     auto fill = [](float** table, int32_t groups, const AudioBusBuffers* buses, int32 busCount) {
         if (!buses)
             return;
@@ -477,8 +486,8 @@ void YAudioPluginVST3Adapter::ProcessAudio(ProcessData& data)
                 table[g * GroupSlots + c] = bus.channelBuffers32[c];
         }
     };
-    fill(inputs, plugin->GetInputGroups(), data.inputs, data.numInputs);
-    fill(outputs, plugin->GetOutputGroups(), data.outputs, data.numOutputs);
+    fill(inputs, inputGroups, data.inputs, data.numInputs);
+    fill(outputs, outputGroups, data.outputs, data.numOutputs);
     plugin->ProcessBlock(inputs, outputs, data.numSamples, true);
 }
 

@@ -151,6 +151,11 @@ private:
     YDeferredChanges deferredChanges;
     std::unique_ptr<std::atomic<double>[]> controllerView;
     int32_t controllerViewCount = 0;
+    // The block's channel tables, kept so that each block clears only the slots of the
+    // groups in use (and those of the previous block) instead of the whole table.
+    float* blockInputs[YAudioPlugin::SlotCount] = {};
+    float* blockOutputs[YAudioPlugin::SlotCount] = {};
+    int32_t blockSlotsUsed = 0;
 };
 
 // The editor view given to the host. It owns no window: sizes are the plug-in's editor's.

@@ -206,6 +206,54 @@ TEST(YBitmapFillTest, BlendingThroughAMaskMatchesTheSolidStep)
     }
 }
 
+// Glyph runs of every length 1 to 16 at every column and row of a tile, over every coverage
+// and with the colour alphas at the ends of the range, against the solid step pixel by pixel:
+// on one tile and on a mask of three tile columns (runs across tile edges, a uniform tile),
+// drawn whole, at the bitmap's right edge and cut by the clip rectangle, pixels beside the
+// runs unchanged.
+TEST(YBitmapFillTest, BlendedRunsMatchTheSolidStepAtEveryColumnAndCoverage)
+{
+    for (const int32_t width : {16, 40})
+        for (const bool spans : {true, false})
+            for (int32_t phase = 0; phase < 5; ++phase) {
+                YAlphaMask mask;
+                mask.SetSize(width, 16);
+                // Row y holds runs of y + 1 columns between single zero columns; the third tile
+                // column of the wide mask stays uniform.
+                for (int32_t y = 0; y < 16; ++y)
+                    for (int32_t x = 0; x < std::min(width, 32); ++x)
+                        if ((x + phase) % (y + 2) != y + 1)
+                            mask.SetCoverage(x, y, uint8_t(1 + (x * 16 + y + phase * 51) % 255));
+                if (spans)
+                    mask.BuildSpans();
+                const YColor colours[] = {YColor(90, 140, 230, 255), YColor(3, 250, 77, 0), YColor(200, 9, 120, 128)};
+                for (const YColor& colour : colours)
+                    for (const int32_t left : {0, 1, 4}) {
+                        const int32_t bitmapWidth = left + width + (left == 4 ? 0 : 5);
+                        for (const int32_t clipRight : {bitmapWidth - 1, left + width - 3}) {
+                            YBitmap bitmap(bitmapWidth, 18, false), expected(bitmapWidth, 18, false);
+                            Scramble(bitmap, 11);
+                            Scramble(expected, 11);
+                            bitmap.SetClipRectangle(YRectangle{0, 0, clipRight, 17});
+                            bitmap.DrawAlphaMask<YColorOp::Alphablend>(YRectangle{left, 1, left + width - 1, 16}, &mask,
+                                                                       0, 0, colour);
+                            for (int32_t y = 0; y < 16; ++y)
+                                for (int32_t x = 0; x < width && left + x <= clipRight; ++x) {
+                                    const uint8_t m = mask.GetCoverage(x, y);
+                                    if (m != 0 || !spans)
+                                        YBitmap::SolidPixel<YColorOp::Alphablend>(expected.PixelAt(left + x, y + 1),
+                                                                                  colour, m);
+                                }
+                            for (int32_t y = 0; y < 18; ++y)
+                                for (int32_t x = 0; x < bitmapWidth; ++x)
+                                    ASSERT_EQ(bitmap.PixelAt(x, y), expected.PixelAt(x, y))
+                                        << width << " " << spans << " " << phase << " " << int(colour.alpha) << " "
+                                        << left << " " << clipRight << ": " << x << ", " << y;
+                        }
+                    }
+            }
+}
+
 TEST(YBitmapFillTest, AMaskPositionLeftOfTheMaskMovesTheRectangleIn)
 {
     YAlphaMask mask;

@@ -1,11 +1,15 @@
 #include "platform/win32/errors.h"
+#include "platform/win32/presenting.h"
 #include "platform/win32/synch.h"
 #include "platform/win32/testing.h"
 #include "platform/win32/winuser.h"
+#include "Win32TestMessages.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <future>
 #include <string>
@@ -14,28 +18,9 @@
 
 namespace {
 
-using Box = std::array<LONG, 4>;
-
-Box BoxOf(const RECT& r)
-{
-    return Box{r.left, r.top, r.right, r.bottom};
-}
-
-struct Message
-{
-    HWND window;
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-
-    bool operator==(const Message&) const = default;
-};
-
-void PrintTo(const Message& m, std::ostream* out)
-{
-    *out << "{" << m.window << ", 0x" << std::hex << m.message << std::dec << ", " << m.wParam << ", " << m.lParam
-         << "}";
-}
+using Win32TestMessages::Box;
+using Win32TestMessages::BoxOf;
+using Win32TestMessages::Message;
 
 // Every message the test windows receive, and what a test wants done on some of them.
 std::vector<Message> g_log;
@@ -62,6 +47,13 @@ LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 }
 
 HINSTANCE const Instance = reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x5000));
+
+// Waits (generously) until this thread's queue is woken; true when it was.
+bool MsgWaitForQueue()
+{
+    pollfd wake{Win32Presenting::GetQueueWakeHandle(GetCurrentThreadId()), POLLIN, 0};
+    return ::poll(&wake, 1, 10000) == 1;
+}
 HWND const Foreign = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x1234));
 
 class Win32WindowTest : public ::testing::Test
@@ -282,27 +274,35 @@ TEST_F(Win32WindowTest, StaleAndForeignHandlesFailWithoutReachingAWindow)
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
-TEST_F(Win32WindowTest, OnlyTheCreatingThreadDestroysOrIsSentTo)
+TEST_F(Win32WindowTest, OnlyTheCreatingThreadDestroysAndRunsSentMessages)
 {
     HWND w = Make(WS_POPUP, 0, 0, 1, 1);
+    MSG drain{};
+    while (PeekMessageW(&drain, nullptr, 0, 0, PM_REMOVE))
+        ;
     g_log.clear();
     BOOL destroyed = TRUE;
-    LRESULT sent = 1;
-    DWORD destroyError = 0, sendError = 0;
+    DWORD destroyError = 0;
+    DWORD sender = 0;
+    std::promise<LRESULT> sent;
     std::thread other([&] {
+        sender = GetCurrentThreadId();
         destroyed = DestroyWindow(w);
         destroyError = GetLastError();
-        sent = SendMessageW(w, WM_GETTEXTLENGTH, 0, 0);
-        sendError = GetLastError();
+        sent.set_value(SendMessageW(w, WM_GETTEXTLENGTH, 0, 0));
+        PostMessageW(w, WM_NULL, 0, 0); // wakes the waiting loop
     });
+    // The send waits in this thread's queue until it is read here.
+    std::future<LRESULT> answer = sent.get_future();
+    while (answer.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        if (MsgWaitForQueue())
+            PeekMessageW(&drain, nullptr, 0, 0, PM_NOREMOVE);
     other.join();
     EXPECT_FALSE(destroyed);
     EXPECT_EQ(destroyError, ERROR_ACCESS_DENIED);
-    EXPECT_EQ(sent, 0);
-    EXPECT_EQ(sendError, ERROR_ACCESS_DENIED);
+    EXPECT_EQ(answer.get(), 5); // "title", run on this thread
+    EXPECT_EQ(Only(WM_GETTEXTLENGTH).size(), 1u);
     EXPECT_TRUE(IsWindow(w));
-    EXPECT_TRUE(g_log.empty());
-    EXPECT_EQ(SendMessageW(w, WM_GETTEXTLENGTH, 0, 0), 5); // "title", on its own thread
     // The default handling of WM_CLOSE destroys the window.
     EXPECT_EQ(SendMessageW(w, WM_CLOSE, 0, 0), 0);
     EXPECT_FALSE(IsWindow(w));

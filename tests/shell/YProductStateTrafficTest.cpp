@@ -144,10 +144,17 @@ Tally RunWithTraffic(Host& host, double rate, int n, bool paced)
             tally.delayed += delayed ? 1 : 0;
             tally.silent += silent ? 1 : 0;
         }
-        if (b % 4 == 3 && plugin.GetSettingsLoadsBegun() == begunAtChange && endedBefore == begunAtChange) {
-            ++tally.checkedChanges;
-            if (std::fabs(host.Plugin().GetParameter(outputGain) - value) > 1e-6)
-                ++tally.lostChanges;
+        if (b % 4 == 3) {
+            // The value first, then the count: a load that begins after the check reads the
+            // count (the traffic may even run a whole one in between) brings its own value.
+            // The processor keeps reads in order; the compiler is kept from moving them.
+            const double held = plugin.GetParameter(outputGain);
+            std::atomic_signal_fence(std::memory_order_seq_cst);
+            if (plugin.GetSettingsLoadsBegun() == begunAtChange && endedBefore == begunAtChange) {
+                ++tally.checkedChanges;
+                if (std::fabs(held - value) > 1e-6)
+                    ++tally.lostChanges;
+            }
         }
     }
     traffic.Stop();
@@ -181,9 +188,7 @@ TEST_P(YProductStateTraffic, AtRealTimePaceNoBlockIsLostAndNoChange)
     const Tally tally = RunWithTraffic(*host, 192000.0, 16, true);
     Report(*host, "paced", tally);
     EXPECT_EQ(tally.unwritten, 0);
-    // Optimised builds lose none; under the sanitizers' timing one in about 5,000 VST 3
-    // changes has been seen an older value three blocks later.
-    EXPECT_LE(tally.lostChanges, tally.checkedChanges / 1000);
+    EXPECT_EQ(tally.lostChanges, 0);
     EXPECT_GT(tally.checkedChanges, 0);
 }
 
@@ -196,7 +201,7 @@ TEST_P(YProductStateTraffic, UnpacedBlocksThatMeetABusyLockCarryTheInput)
     const Tally tally = RunWithTraffic(*host, 48000.0, 256, false);
     Report(*host, "unpaced", tally);
     EXPECT_EQ(tally.unwritten, 0);
-    EXPECT_LE(tally.lostChanges, tally.checkedChanges / 1000);
+    EXPECT_EQ(tally.lostChanges, 0);
     // Silence only while the set-up itself runs (a run may meet no busy lock at all).
     if (tally.silent + tally.delayed > 0) {
         EXPECT_LT(tally.silent, tally.delayed);

@@ -1,18 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "core/YCodePages.h"
 #include "core/YEncoding.h"
 #include "dsp/YCPUFeatures.h"
+#include "graphics/YBitmap.h"
 #include "graphics/YFont.h"
+#include "platform/win32/presenting.h"
 #include "shell/YStartup.h"
 #include "system/YDocumentationIncludes.h"
 #include "system/YLibrary.h"
 #include "system/YModule.h"
 #include "system/YSync.h"
+#include "support/YScratchFolder.h"
 
 namespace {
 
@@ -108,4 +113,65 @@ TEST(YStartupTest, LowerLayersReachTheSubsystemsAboveThroughItsHooks)
         YFont::SystemFonts->Add(new YFontDescriptor());
     }
     EXPECT_EQ(YFont::SystemFonts->GetCount(), 0);
+}
+
+namespace {
+
+LRESULT CALLBACK SnapshotProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_PAINT) {
+        PAINTSTRUCT paint{};
+        HDC dc = BeginPaint(window, &paint);
+        HPEN pen = CreatePen(PS_SOLID, 0, RGB(10, 20, 30));
+        HBRUSH brush = CreateSolidBrush(RGB(10, 20, 30));
+        HGDIOBJ oldPen = SelectObject(dc, pen);
+        HGDIOBJ oldBrush = SelectObject(dc, brush);
+        Rectangle(dc, 0, 0, 2, 3);
+        SelectObject(dc, oldPen);
+        SelectObject(dc, oldBrush);
+        DeleteObject(pen);
+        DeleteObject(brush);
+        EndPaint(window, &paint);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+} // namespace
+
+TEST(YStartupSnapshot, AWindowTakenOffAHostWindowIsWrittenAsAnOpaquePngOfItsSurface)
+{
+    YScratchFolder folder;
+    const std::string path = folder.Posix("editor.png");
+    ::setenv("YOMBREL_SNAPSHOT", path.c_str(), 1);
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = SnapshotProc;
+    wc.lpszClassName = u"SnapshotWindow";
+    ASSERT_NE(RegisterClassExW(&wc), 0);
+    HWND host = Win32Presenting::AdoptForeignWindow(Win32Presenting::ForeignKind::X11Window, 0x42);
+    HWND editor =
+        CreateWindowExW(0, u"SnapshotWindow", u"", WS_CHILD | WS_VISIBLE, 0, 0, 5, 4, host, nullptr, nullptr, nullptr);
+    ASSERT_NE(editor, nullptr);
+    Win32Presenting::PumpThreadMessages(100);
+    EXPECT_TRUE(Win32Presenting::ReleaseForeignWindow(host));
+    ::unsetenv("YOMBREL_SNAPSHOT");
+
+    YBitmap image;
+    image.LoadPNG(YString(std::u16string_view(folder.Wide("editor.png"))));
+    ASSERT_EQ(image.GetWidth(), 5);
+    ASSERT_EQ(image.GetHeight(), 4);
+    const Win32Presenting::Surface surface = Win32Presenting::SurfaceOf(editor);
+    for (int32_t y = 0; y < 4; ++y)
+        for (int32_t x = 0; x < 5; ++x) {
+            const uint32_t p = surface.pixels[y * 5 + x];
+            const YColor c = image.PixelAt(x, y);
+            EXPECT_EQ((std::array<int, 4>{c.blue, c.green, c.red, c.alpha}),
+                      (std::array<int, 4>{static_cast<int>(p & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                                          static_cast<int>((p >> 16) & 0xFF), 255}))
+                << x << ", " << y;
+        }
+    EXPECT_EQ(image.PixelAt(1, 2).red, 10);
+    DestroyWindow(editor);
+    UnregisterClassW(u"SnapshotWindow", nullptr);
 }
