@@ -1,5 +1,6 @@
 #include "graphics/YGDIObject.h"
 
+#include "graphics/YBitmap.h"
 #include "platform/win32/errors.h"
 
 #include <algorithm>
@@ -326,6 +327,14 @@ YCursor::~YCursor()
 {
     Clear();
     attachments_.Empty();
+    delete bitmap_;
+}
+
+void YCursor::SetBitmap(YBitmap* bitmap)
+{
+    if (bitmap != bitmap_)
+        delete bitmap_;
+    bitmap_ = bitmap;
 }
 
 void YCursor::Clear()

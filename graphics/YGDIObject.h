@@ -172,8 +172,11 @@ private:
     YRectangle clip_;
 };
 
-// A mouse cursor: the system cursor object it owns (null until made) and its attachments,
-// where a window system keeps what it builds for it.
+class YBitmap;
+
+// A mouse cursor: the image it is made from with its hot spot and the alpha below which a
+// pixel is transparent, the system cursor object it owns (null until made) and its
+// attachments, where a window system keeps what it builds for it.
 class YCursor : public YObject
 {
 public:
@@ -182,7 +185,7 @@ public:
     YCursor& operator=(const YCursor&) = delete;
     ~YCursor() override;
 
-    // Frees the attachments and the system cursor object.
+    // Frees the attachments and the system cursor object; the image stays.
     void Clear();
 
     YObject* GetSystemCursor() const { return systemCursor_; }
@@ -190,7 +193,25 @@ public:
     void SetSystemCursor(YObject* cursor);
     YAttachment* GetAttachments() { return attachments_.entries; }
 
+    // Null until an image is given.
+    YBitmap* GetBitmap() const { return bitmap_; }
+    // Takes ownership; the previous image is deleted.
+    void SetBitmap(YBitmap* bitmap);
+    int16_t GetHotX() const { return hotX_; }
+    int16_t GetHotY() const { return hotY_; }
+    void SetHotSpot(int16_t x, int16_t y)
+    {
+        hotX_ = x;
+        hotY_ = y;
+    }
+    uint8_t GetMinimalAlpha() const { return minimalAlpha_; }
+    void SetMinimalAlpha(uint8_t alpha) { minimalAlpha_ = alpha; }
+
 private:
+    YBitmap* bitmap_ = nullptr;
+    int16_t hotX_ = 0;
+    int16_t hotY_ = 0;
+    uint8_t minimalAlpha_ = 0;
     YObject* systemCursor_ = nullptr;
     YAttachmentTable attachments_;
 };

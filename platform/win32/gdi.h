@@ -181,6 +181,18 @@ int WINAPI SelectClipRgn(HDC dc, HRGN region);
 HICON WINAPI CreateIconIndirect(PICONINFO info);
 BOOL WINAPI GetIconInfo(HICON icon, PICONINFO info);
 BOOL WINAPI DestroyIcon(HICON icon);
+// Cursors are icons made with fIcon FALSE.
+BOOL WINAPI DestroyCursor(HICON cursor); // HCURSOR is HICON
+
+// A zeroed, top-down bitmap of the virtual screen's depth (32 bits) for any DC; null for a
+// size below 1.
+HBITMAP WINAPI CreateCompatibleBitmap(HDC dc, int width, int height);
+// One pixel of the bitmap a memory DC holds, or of the screen: SetPixel writes blue, green
+// and red (alpha stays) inside the clip region and answers the colour set; GetPixel answers
+// the colour there. Both answer CLR_INVALID outside the surface or for another DC.
+COLORREF WINAPI SetPixel(HDC dc, int x, int y, COLORREF colour);
+COLORREF WINAPI GetPixel(HDC dc, int x, int y);
+inline constexpr COLORREF CLR_INVALID = 0xFFFFFFFFu;
 
 // Drawing happens on 32-bit DIB sections selected into memory DCs and on the virtual screen,
 // inside the bitmap and the DC's clip region; what falls outside is left as it was. Writing

@@ -674,3 +674,27 @@ BOOL WINAPI AlphaBlend(HDC destination, int x, int y, int width, int height, HDC
     }
     return TRUE;
 }
+
+COLORREF WINAPI SetPixel(HDC dc, int x, int y, COLORREF colour)
+{
+    Table& table = TheTable();
+    std::lock_guard<std::mutex> guard(table.lock);
+    const Surface to = SurfaceOf(table, dc);
+    if (!to.bitmap || to.bitmap->bitsPerPixel != 32 || x < 0 || y < 0 || x >= to.bitmap->width ||
+        y >= to.bitmap->height)
+        return CLR_INVALID;
+    PlotPixel(to, x, y, colour);
+    return colour & 0xFFFFFFu;
+}
+
+COLORREF WINAPI GetPixel(HDC dc, int x, int y)
+{
+    Table& table = TheTable();
+    std::lock_guard<std::mutex> guard(table.lock);
+    const Surface from = SurfaceOf(table, dc);
+    if (!from.bitmap || from.bitmap->bitsPerPixel != 32 || x < 0 || y < 0 || x >= from.bitmap->width ||
+        y >= from.bitmap->height)
+        return CLR_INVALID;
+    const uint32_t p = *PixelAt(*from.bitmap, x, y);
+    return ((p >> 16) & 0xFFu) | (p & 0xFF00u) | ((p & 0xFFu) << 16);
+}

@@ -7,6 +7,7 @@
 #include "graphics/YText.h"
 #include "support/YAllocationCounter.h"
 #include "support/YFailureMessage.h"
+#include "support/YFreeTypeTestSuite.h"
 #include "support/YScratchFolder.h"
 #include "support/YSyntheticFont.h"
 #include "system/YModule.h"
@@ -65,30 +66,12 @@ public:
     }
 };
 
-class YFontTest : public ::testing::Test
+class YFontTest : public YFreeTypeTestSuite
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (YFreeTypeLibrary == nullptr && FT_Init_FreeType(&YFreeTypeLibrary) == 0)
-            ownLibrary = true;
-    }
-    static void TearDownTestSuite()
-    {
-        YFont::ReleaseSystemFonts();
-        if (ownLibrary) {
-            FT_Done_FreeType(YFreeTypeLibrary);
-            YFreeTypeLibrary = nullptr;
-            ownLibrary = false;
-        }
-    }
     void SetUp() override { YFont::ReleaseSystemFonts(); }
     void TearDown() override { YFont::ReleaseSystemFonts(); }
-
-    static bool ownLibrary;
 };
-
-bool YFontTest::ownLibrary = false;
 
 FT_Matrix TransformOf(const YFont& font)
 {

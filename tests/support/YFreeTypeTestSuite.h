@@ -1,0 +1,31 @@
+#pragma once
+// A test suite whose tests open fonts: FreeType is made for the suite when the module's
+// start-up has not made it, and the system font list is dropped afterwards.
+#include "graphics/YFont.h"
+#include "system/YModule.h"
+
+#include <gtest/gtest.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+class YFreeTypeTestSuite : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        if (YFreeTypeLibrary == nullptr && FT_Init_FreeType(&YFreeTypeLibrary) == 0)
+            ownLibrary = true;
+    }
+    static void TearDownTestSuite()
+    {
+        YFont::ReleaseSystemFonts();
+        if (ownLibrary) {
+            FT_Done_FreeType(YFreeTypeLibrary);
+            YFreeTypeLibrary = nullptr;
+            ownLibrary = false;
+        }
+    }
+
+    static inline bool ownLibrary = false;
+};
