@@ -198,6 +198,8 @@ void YAudioPlugin::UpdateLatency()
         if (latency == lastReportedLatency)
             return;
         lastReportedLatency = latency;
+        // A busy block reads the bypass delays under their own lock alone.
+        YLockGuard bypassGuard(bypassLock, -1);
         FollowLatency(latency);
     }
     // With no lock held: a host may answer by setting processing up again.

@@ -5,6 +5,8 @@
 // override what they offer; every other operation keeps its neutral answer.
 #include "platform/vst2/aeffectx.h"
 
+#include <atomic>
+
 class AEffEditor;
 
 class AudioEffect
@@ -60,7 +62,11 @@ public:
     virtual void canDoubleReplacing(bool state = true);
     virtual void programsAreChunks(bool state = true);
     // The latency in samples; tell the host with ioChanged when it changes later.
-    virtual void setInitialDelay(VstInt32 delay) { cEffect.initialDelay = delay; }
+    // Latency changes are reported from more than one thread while the host may read the field.
+    virtual void setInitialDelay(VstInt32 delay)
+    {
+        std::atomic_ref<VstInt32>(cEffect.initialDelay).store(delay, std::memory_order_relaxed);
+    }
 
     // The editor is owned by the effect from here on; the has-editor flag follows it.
     virtual void setEditor(AEffEditor* newEditor);
