@@ -118,3 +118,33 @@ void YLoudnessFilter::ProcessTwo(YIIRFilterPair& first, YIIRFilterPair& second, 
         _mm_store_ss(secondOutput + i, _mm_shuffle_ps(out, out, 1));
     });
 }
+
+void YLoudnessFilter::ProcessTwoPower(YIIRFilterPair& first, YIIRFilterPair& second, const float* firstInput,
+                                      const float* secondInput, float* power, int32_t n, bool accumulate)
+{
+    if (n <= 0)
+        return;
+    if (stageCount != 2) {
+        // Other designs go through the outputs, in pieces on the stack.
+        float a[64], b[64];
+        for (int32_t at = 0; at < n; at += 64) {
+            const int32_t m = n - at < 64 ? n - at : 64;
+            ProcessTwo(first, second, firstInput + at, secondInput + at, a, b, m);
+            for (int32_t i = 0; i < m; ++i)
+                power[at + i] = ((accumulate ? power[at + i] : 0.0f) + a[i] * a[i]) + b[i] * b[i];
+        }
+        return;
+    }
+    // The zero start of a fresh sum adds nothing: 0 + a^2 is a^2 exactly.
+    if (accumulate)
+        RunTwo(first, second, firstInput, secondInput, n, [&](int32_t i, __m128 out) {
+            const __m128 squares = _mm_mul_ps(out, out);
+            const __m128 sum = _mm_add_ss(_mm_load_ss(power + i), squares);
+            _mm_store_ss(power + i, _mm_add_ss(sum, _mm_shuffle_ps(squares, squares, 1)));
+        });
+    else
+        RunTwo(first, second, firstInput, secondInput, n, [&](int32_t i, __m128 out) {
+            const __m128 squares = _mm_mul_ps(out, out);
+            _mm_store_ss(power + i, _mm_add_ss(squares, _mm_shuffle_ps(squares, squares, 1)));
+        });
+}

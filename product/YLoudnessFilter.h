@@ -22,6 +22,11 @@ struct YLoudnessFilter
     // outputs must not be each other's input.
     void ProcessTwo(YIIRFilterPair& first, YIIRFilterPair& second, const float* firstInput, const float* secondInput,
                     float* firstOutput, float* secondOutput, int32_t n);
+    // ProcessTwo squared and summed into power (power[i] + first^2 + second^2 in that order,
+    // or first^2 + second^2 with accumulate false), as ippsAddProduct_32f of the outputs
+    // onto power would give, without storing the outputs.
+    void ProcessTwoPower(YIIRFilterPair& first, YIIRFilterPair& second, const float* firstInput,
+                         const float* secondInput, float* power, int32_t n, bool accumulate);
 
 private:
     template <class Sink>

@@ -276,14 +276,12 @@ void YOmbrelAudioEffectPlugin::SumWeightedPower(YIIRFilterPair* states, float* c
         YVectorLimitFinite(scratch, channels[c], n, YSampleLimit);
         return scratch;
     };
-    ippsZero_32f(power, n);
     int32_t c = 0;
-    for (; c + 2 <= channelCount_; c += 2) {
-        detector_.ProcessTwo(states[c], states[c + 1], source(c, first), source(c + 1, second), first, second, n);
-        ippsAddProduct_32f(first, first, power, n);
-        ippsAddProduct_32f(second, second, power, n);
-    }
+    for (; c + 2 <= channelCount_; c += 2)
+        detector_.ProcessTwoPower(states[c], states[c + 1], source(c, first), source(c + 1, second), power, n, c > 0);
     if (c < channelCount_) {
+        if (c == 0)
+            ippsZero_32f(power, n);
         detector_.Process(states[c], source(c, first), first, n);
         ippsAddProduct_32f(first, first, power, n);
     }
@@ -384,14 +382,12 @@ void YOmbrelAudioEffectPlugin::Process(YPluginProcessContext* /*context*/, float
             MeasureBackground(inputs + MaxChannels, background, n, backgroundStart, backgroundIncrement,
                               backgroundRamps);
         }
-        // One pass per sample: the target with its hold below the noise floor, sensitivity,
-        // range and the smoothing. The running sum is a serial chain; the other steps ride
-        // along with it.
+        // The target with its hold below the noise floor, sensitivity and range, then the
+        // smoothing: the running sum is a serial chain, kept in registers for the block.
         const float sensitivity = static_cast<float>(records_[RecordSensitivity].GetCurrent());
         const float k = releaseSlope_;
         float* target = detectorBuffer_.items;
         float h = heldGain_;
-        float smoothed = 0.0f;
         for (int32_t i = 0; i < n; ++i) {
             const float level = gain[i];
             float g;
@@ -406,10 +402,13 @@ void YOmbrelAudioEffectPlugin::Process(YPluginProcessContext* /*context*/, float
             g = g < range ? g : range;
             g = g > -range ? g : -range;
             target[i] = g;
-            // The smoothed gain in dB goes on in nepers for the exponential.
-            smoothed = static_cast<float>(smoother_.Push(g));
-            gain[i] = smoothed * NepersPerDecibel;
         }
+        // The smoothed gain in dB goes on in nepers for the exponential.
+        float smoothed = 0.0f;
+        smoother_.PushEach(target, [&](int32_t i, double mean) {
+            smoothed = static_cast<float>(mean);
+            gain[i] = smoothed * NepersPerDecibel;
+        }, n);
         // The block's extremes only feed the meter: one reduction when it is shown, and no
         // chains through the per-sample pass.
         if (metering)
