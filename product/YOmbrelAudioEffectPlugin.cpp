@@ -355,11 +355,21 @@ void YOmbrelAudioEffectPlugin::Process(YPluginProcessContext* /*context*/, float
     if (sideChain)
         backgroundRamps = records_[RecordBackgroundGain].GetRamp(n, backgroundStart, backgroundIncrement);
 
-    ApplyGainParameterTo(records_[RecordInputGain], inputs, outputs, c, n, 1.0f, false);
-    // One infinite or NaN sample would stay in the filter states for good and hold the gain
-    // at the range: it is taken as silence, for the detector and the output alike.
-    for (int32_t ch = 0; ch < c; ++ch)
-        YVectorLimitFinite(outputs[ch], outputs[ch], n, YSampleLimit);
+    // The input gain, then the limit: one infinite or NaN sample would stay in the filter
+    // states for good and hold the gain at the range, so it is taken as silence, for the
+    // detector and the output alike. At unity the limit is the copy.
+    float inputGain = 1.0f, inputIncrement = 0.0f;
+    const bool inputRamps = GetGainRamp(records_[RecordInputGain], n, inputGain, inputIncrement, 1.0f);
+    for (int32_t ch = 0; ch < c; ++ch) {
+        const float* source = inputs[ch];
+        if (inputRamps)
+            YVectorMulRamp(outputs[ch], inputs[ch], n, inputGain, inputIncrement);
+        else if (inputGain != 1.0f)
+            YVectorMulCTo(outputs[ch], inputs[ch], n, inputGain);
+        if (inputRamps || inputGain != 1.0f)
+            source = outputs[ch];
+        YVectorLimitFinite(outputs[ch], source, n, YSampleLimit);
+    }
 
     const bool metering = meters_.IsAttached();
     if (metering) {
