@@ -3,6 +3,8 @@
 #include "dsp/YResampleTable.h"
 #include "dsp/YVectorOperations.h"
 
+#include <emmintrin.h>
+
 #include <cstring>
 
 void YMovingAverage::Reset(double x)
@@ -66,4 +68,54 @@ void YMovingAverage::Resize(int32_t n)
         // The storage stays: the window may grow back without allocating.
         ring_.count = n < 0 ? 0 : n;
     }
+}
+
+float YMovingAverage::PushScaled(const float* in, float* out, int32_t n, float scale)
+{
+    // Three passes per piece: the differences (independent), the running sum (the one serial
+    // chain, one addition per value as in Push) and the scaled means (independent).
+    constexpr int32_t Piece = 64;
+    double sums[Piece];
+    float* const ring = ring_.items;
+    const int32_t count = ring_.count;
+    const __m128d reciprocal = _mm_set1_pd(reciprocal_);
+    const __m128 factor = _mm_set1_ps(scale);
+    int32_t position = position_;
+    double sum = sum_;
+    float last = static_cast<float>(sum * reciprocal_);
+    for (int32_t i = 0; i < n;) {
+        int32_t m = count - position < n - i ? count - position : n - i;
+        m = m < Piece ? m : Piece;
+        float* const slot = ring + position;
+        const float* const x = in + i;
+        int32_t k = 0;
+        for (; k + 2 <= m; k += 2) {
+            const __m128d a = _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(x + k))));
+            const __m128d b = _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(slot + k))));
+            _mm_storeu_pd(sums + k, _mm_sub_pd(a, b));
+        }
+        for (; k < m; ++k)
+            sums[k] = static_cast<double>(x[k]) - static_cast<double>(slot[k]);
+        std::memmove(slot, x, static_cast<size_t>(m) * sizeof(float));
+        for (k = 0; k < m; ++k) {
+            sum += sums[k];
+            sums[k] = sum;
+        }
+        float* const y = out + i;
+        for (k = 0; k + 4 <= m; k += 4) {
+            const __m128 low = _mm_cvtpd_ps(_mm_mul_pd(_mm_loadu_pd(sums + k), reciprocal));
+            const __m128 high = _mm_cvtpd_ps(_mm_mul_pd(_mm_loadu_pd(sums + k + 2), reciprocal));
+            _mm_storeu_ps(y + k, _mm_mul_ps(_mm_movelh_ps(low, high), factor));
+        }
+        for (; k < m; ++k)
+            y[k] = static_cast<float>(sums[k] * reciprocal_) * scale;
+        last = static_cast<float>(sums[m - 1] * reciprocal_);
+        position += m;
+        if (position >= count)
+            position = 0;
+        i += m;
+    }
+    position_ = position;
+    sum_ = sum;
+    return last;
 }

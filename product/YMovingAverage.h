@@ -35,32 +35,9 @@ public:
         return sum_ * reciprocal_;
     }
 
-    // Pushes n values one after another, out[i] the mean after in[i] (the bits of n Push
-    // calls), with the state in registers for the run.
-    template <class Out>
-    void PushEach(const float* in, Out out, int32_t n)
-    {
-        float* const ring = ring_.items;
-        const int32_t count = ring_.count;
-        const double reciprocal = reciprocal_;
-        int32_t position = position_;
-        double sum = sum_;
-        for (int32_t i = 0; i < n;) {
-            // Up to the end of the ring without a wrap test per value.
-            const int32_t run = count - position < n - i ? count - position : n - i;
-            float* slot = ring + position;
-            for (int32_t k = 0; k < run; ++k, ++i) {
-                sum += static_cast<double>(in[i]) - static_cast<double>(slot[k]);
-                slot[k] = in[i];
-                out(i, sum * reciprocal);
-            }
-            position += run;
-            if (position >= count)
-                position = 0;
-        }
-        position_ = position;
-        sum_ = sum;
-    }
+    // Pushes n values one after another: out[i] is the mean after in[i] as a float, times
+    // scale, with the bits of Push (out may be in). Answers the last mean as a float.
+    float PushScaled(const float* in, float* out, int32_t n, float scale);
 
     int32_t GetLength() const { return ring_.count; }
     int32_t GetPosition() const { return position_; }

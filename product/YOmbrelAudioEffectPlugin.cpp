@@ -8,6 +8,8 @@
 #include "plugin/YPluginValueTexts.h"
 #include "system/YSync.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -310,8 +312,7 @@ void YOmbrelAudioEffectPlugin::MeasureBackground(float* const* sideChain, float*
         ippsAddC_32f_I(start, background, n);
     }
     ippsThreshold_LT_32f_I(background, n, BackgroundFloor);
-    for (int32_t i = 0; i < n; ++i)
-        background[i] = static_cast<float>(sideAverage_.Push(background[i]));
+    sideAverage_.PushScaled(background, background, n, 1.0f);
     const float w = static_cast<float>(records_[RecordBackgroundSensitivity].GetCurrent());
     if (std::fabs(w - 1.0f) >= 1e-20f) {
         const float offset = (1.0f - w) * FixedTarget;
@@ -398,7 +399,7 @@ void YOmbrelAudioEffectPlugin::Process(YPluginProcessContext* /*context*/, float
         const float k = releaseSlope_;
         float* target = detectorBuffer_.items;
         float h = heldGain_;
-        for (int32_t i = 0; i < n; ++i) {
+        const auto step = [&](int32_t i) {
             const float level = gain[i];
             float g;
             if (level < floor) {
@@ -412,13 +413,28 @@ void YOmbrelAudioEffectPlugin::Process(YPluginProcessContext* /*context*/, float
             g = g < range ? g : range;
             g = g > -range ? g : -range;
             target[i] = g;
+        };
+        // Four at a time where none is below the floor (the hold then only keeps the last);
+        // minps and maxps pick as the compares above do, NaN included.
+        const __m128 floors = _mm_set1_ps(floor), sensitivities = _mm_set1_ps(sensitivity);
+        const __m128 highs = _mm_set1_ps(range), lows = _mm_set1_ps(-range);
+        int32_t i = 0;
+        for (; i + 4 <= n; i += 4) {
+            const __m128 level = _mm_loadu_ps(gain + i);
+            if (_mm_movemask_ps(_mm_cmplt_ps(level, floors)) != 0) {
+                for (int32_t j = i; j < i + 4; ++j)
+                    step(j);
+                continue;
+            }
+            const __m128 goal = background != nullptr ? _mm_loadu_ps(background + i) : _mm_set1_ps(FixedTarget);
+            const __m128 g = _mm_sub_ps(goal, level);
+            h = _mm_cvtss_f32(_mm_shuffle_ps(g, g, 3));
+            _mm_storeu_ps(target + i, _mm_max_ps(_mm_min_ps(_mm_mul_ps(g, sensitivities), highs), lows));
         }
+        for (; i < n; ++i)
+            step(i);
         // The smoothed gain in dB goes on in nepers for the exponential.
-        float smoothed = 0.0f;
-        smoother_.PushEach(target, [&](int32_t i, double mean) {
-            smoothed = static_cast<float>(mean);
-            gain[i] = smoothed * NepersPerDecibel;
-        }, n);
+        const float smoothed = smoother_.PushScaled(target, gain, n, NepersPerDecibel);
         // The block's extremes only feed the meter: one reduction when it is shown, and no
         // chains through the per-sample pass.
         if (metering)
