@@ -29,7 +29,8 @@ struct YLoudnessFilter
                          const float* secondInput, float* power, int32_t n, bool accumulate);
 
 private:
-    template <class Sink>
+    // sink2 takes samples i and i + 1 of both channels, sink1 the last one of an odd count.
+    template <class Sink2, class Sink1>
     void RunTwo(YIIRFilterPair& first, YIIRFilterPair& second, const float* firstInput, const float* secondInput,
-                int32_t n, Sink sink);
+                int32_t n, Sink2 sink2, Sink1 sink1);
 };
