@@ -217,9 +217,12 @@ int32_t YOmbrelAudioEffectPlugin::InitProcessing(int32_t channels, double sample
 void YOmbrelAudioEffectPlugin::ReserveScratch(int32_t n)
 {
     // All together, so that switching the side chain on later never grows one on its own.
-    detectorBuffer_.Reserve(2 * n);
+    if (n <= scratchLength_)
+        return;
+    detectorBuffer_.Reserve(2 * static_cast<int64_t>(n));
     level_.Reserve(n);
     background_.Reserve(n);
+    scratchLength_ = n;
 }
 
 int32_t YOmbrelAudioEffectPlugin::GetLatency()
