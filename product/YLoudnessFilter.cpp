@@ -142,7 +142,8 @@ void YLoudnessFilter::ProcessTwo(YIIRFilterPair& first, YIIRFilterPair& second, 
 }
 
 void YLoudnessFilter::ProcessTwoPower(YIIRFilterPair& first, YIIRFilterPair& second, const float* firstInput,
-                                      const float* secondInput, float* power, int32_t n, bool accumulate)
+                                      const float* secondInput, float* power, int32_t n, bool accumulate,
+                                      float scale)
 {
     if (n <= 0)
         return;
@@ -153,15 +154,19 @@ void YLoudnessFilter::ProcessTwoPower(YIIRFilterPair& first, YIIRFilterPair& sec
             const int32_t m = n - at < 64 ? n - at : 64;
             ProcessTwo(first, second, firstInput + at, secondInput + at, a, b, m);
             for (int32_t i = 0; i < m; ++i)
-                power[at + i] = ((accumulate ? power[at + i] : 0.0f) + a[i] * a[i]) + b[i] * b[i];
+                power[at + i] = (((accumulate ? power[at + i] : 0.0f) + a[i] * a[i]) + b[i] * b[i]) * scale;
         }
         return;
     }
     // The zero start of a fresh sum adds nothing: 0 + a^2 is a^2 exactly. In pairs, lanes 0
     // and 2 gather the sums of samples i and i + 1.
+    // A scale of 1 changes no sum.
+    const __m128 factor = _mm_set1_ps(scale);
     const auto store2 = [&](int32_t i, __m128 sums) {
-        _mm_storel_pi(reinterpret_cast<__m64*>(power + i), _mm_shuffle_ps(sums, sums, _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m128 scaled = _mm_mul_ps(sums, factor);
+        _mm_storel_pi(reinterpret_cast<__m64*>(power + i), _mm_shuffle_ps(scaled, scaled, _MM_SHUFFLE(2, 0, 2, 0)));
     };
+    const auto store1 = [&](int32_t i, __m128 sum) { _mm_store_ss(power + i, _mm_mul_ss(sum, factor)); };
     const auto seconds = [](__m128 squares) { return _mm_shuffle_ps(squares, squares, _MM_SHUFFLE(3, 3, 1, 1)); };
     if (accumulate)
         RunTwo(
@@ -175,7 +180,7 @@ void YLoudnessFilter::ProcessTwoPower(YIIRFilterPair& first, YIIRFilterPair& sec
             [&](int32_t i, __m128 out) {
                 const __m128 squares = _mm_mul_ps(out, out);
                 const __m128 sum = _mm_add_ss(_mm_load_ss(power + i), squares);
-                _mm_store_ss(power + i, _mm_add_ss(sum, _mm_shuffle_ps(squares, squares, 1)));
+                store1(i, _mm_add_ss(sum, _mm_shuffle_ps(squares, squares, 1)));
             });
     else
         RunTwo(
@@ -186,6 +191,6 @@ void YLoudnessFilter::ProcessTwoPower(YIIRFilterPair& first, YIIRFilterPair& sec
             },
             [&](int32_t i, __m128 out) {
                 const __m128 squares = _mm_mul_ps(out, out);
-                _mm_store_ss(power + i, _mm_add_ss(squares, _mm_shuffle_ps(squares, squares, 1)));
+                store1(i, _mm_add_ss(squares, _mm_shuffle_ps(squares, squares, 1)));
             });
 }

@@ -281,17 +281,21 @@ void YOmbrelAudioEffectPlugin::SumWeightedPower(YIIRFilterPair* states, float* c
         YVectorLimitFinite(scratch, channels[c], n, YSampleLimit);
         return scratch;
     };
+    // The mean power over the channels: the last pair scales the sum when no channel is left.
+    const float mean = 1.0f / static_cast<float>(channelCount_);
+    const bool odd = channelCount_ % 2 != 0;
     int32_t c = 0;
     for (; c + 2 <= channelCount_; c += 2)
-        detector_.ProcessTwoPower(states[c], states[c + 1], source(c, first), source(c + 1, second), power, n, c > 0);
-    if (c < channelCount_) {
+        detector_.ProcessTwoPower(states[c], states[c + 1], source(c, first), source(c + 1, second), power, n, c > 0,
+                                  !odd && c + 2 == channelCount_ ? mean : 1.0f);
+    if (odd) {
         if (c == 0)
             ippsZero_32f(power, n);
         detector_.Process(states[c], source(c, first), first, n);
         ippsAddProduct_32f(first, first, power, n);
+        ippsMulC_32f_I(mean, power, n);
     }
-    // The mean power over the channels, in dB.
-    ippsMulC_32f_I(1.0f / static_cast<float>(channelCount_), power, n);
+    // In dB.
     ippsLn_32f_I(power, n);
     ippsMulC_32f_I(DecibelsPerNeper, power, n);
 }

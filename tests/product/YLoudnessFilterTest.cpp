@@ -117,7 +117,7 @@ TEST(YLoudnessFilter, TwoChannelsSideBySideMatchOneByOne)
 }
 
 // The power form gives the library's sum of the squared outputs bit for bit: a fresh sum, one
-// accumulated onto it, and a one-stage design that goes through the outputs.
+// accumulated onto it and scaled, and a one-stage design that goes through the outputs.
 TEST(YLoudnessFilter, PowerOfTwoChannelsMatchesTheSquaredOutputs)
 {
     for (int32_t stages : {2, 1}) {
@@ -133,7 +133,7 @@ TEST(YLoudnessFilter, PowerOfTwoChannelsMatchesTheSquaredOutputs)
             filter.ProcessTwoPower(fused[0], fused[1], x[0].data() + at, x[1].data() + at, power.data() + at, n,
                                    false);
             filter.ProcessTwoPower(fused[2], fused[3], x[2].data() + at, x[3].data() + at, power.data() + at, n,
-                                   true);
+                                   true, 0.25f);
             ippsZero_32f(expected.data() + at, n);
             for (int32_t pair = 0; pair < 4; pair += 2) {
                 filter.ProcessTwo(plain[pair], plain[pair + 1], x[pair].data() + at, x[pair + 1].data() + at,
@@ -141,6 +141,7 @@ TEST(YLoudnessFilter, PowerOfTwoChannelsMatchesTheSquaredOutputs)
                 ippsAddProduct_32f(a.data(), a.data(), expected.data() + at, n);
                 ippsAddProduct_32f(b.data(), b.data(), expected.data() + at, n);
             }
+            ippsMulC_32f_I(0.25f, expected.data() + at, n);
             at += n;
         }
         EXPECT_EQ(expected, power) << stages << " stages";
