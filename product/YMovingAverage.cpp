@@ -72,8 +72,8 @@ void YMovingAverage::Resize(int32_t n)
 
 float YMovingAverage::PushScaled(const float* in, float* out, int32_t n, float scale)
 {
-    // Three passes per piece: the differences (independent), the running sum (the one serial
-    // chain, one addition per value as in Push) and the scaled means (independent).
+    // Two passes per piece: the running sum (the one serial chain, one addition per value as
+    // in Push), then the scaled means four at a time.
     constexpr int32_t Piece = 64;
     double sums[Piece];
     float* const ring = ring_.items;
@@ -88,18 +88,22 @@ float YMovingAverage::PushScaled(const float* in, float* out, int32_t n, float s
         m = m < Piece ? m : Piece;
         float* const slot = ring + position;
         const float* const x = in + i;
+        // The serial chain with the ring's update, two values per step.
         int32_t k = 0;
         for (; k + 2 <= m; k += 2) {
-            const __m128d a = _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(x + k))));
-            const __m128d b = _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(slot + k))));
-            _mm_storeu_pd(sums + k, _mm_sub_pd(a, b));
-        }
-        for (; k < m; ++k)
-            sums[k] = static_cast<double>(x[k]) - static_cast<double>(slot[k]);
-        std::memmove(slot, x, static_cast<size_t>(m) * sizeof(float));
-        for (k = 0; k < m; ++k) {
-            sum += sums[k];
+            const float v0 = x[k], v1 = x[k + 1];
+            sum += static_cast<double>(v0) - static_cast<double>(slot[k]);
             sums[k] = sum;
+            sum += static_cast<double>(v1) - static_cast<double>(slot[k + 1]);
+            sums[k + 1] = sum;
+            slot[k] = v0;
+            slot[k + 1] = v1;
+        }
+        if (k < m) {
+            const float v = x[k];
+            sum += static_cast<double>(v) - static_cast<double>(slot[k]);
+            sums[k] = sum;
+            slot[k] = v;
         }
         float* const y = out + i;
         for (k = 0; k + 4 <= m; k += 4) {
