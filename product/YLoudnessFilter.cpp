@@ -30,6 +30,12 @@ void YLoudnessFilter::Process(YIIRFilterPair& pair, const float* input, float* o
 
 namespace {
 
+// Two floats into the low lanes, from any address.
+__m128 LoadTwo(const float* p)
+{
+    return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+}
+
 // One section of two channels in the lanes of packed doubles: the operation order of the
 // library's section, so that both give identical samples.
 struct TwoChannelSection
@@ -93,8 +99,8 @@ void YLoudnessFilter::RunTwo(YIIRFilterPair& first, YIIRFilterPair& second, cons
     // Two samples per step share the loads, the conversions and the guards' additions:
     // lanes hold (sample i, first), (i, second), (i + 1, first), (i + 1, second).
     for (; i + 2 <= n; i += 2) {
-        const __m128 a = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(firstInput + i)));
-        const __m128 b = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(secondInput + i)));
+        const __m128 a = LoadTwo(firstInput + i);
+        const __m128 b = LoadTwo(secondInput + i);
         const __m128 x = _mm_unpacklo_ps(a, b);
         const __m128d y0 = s0.Step(_mm_cvtps_pd(x));
         const __m128d y1 = s0.Step(_mm_cvtps_pd(_mm_movehl_ps(x, x)));
@@ -173,7 +179,7 @@ void YLoudnessFilter::ProcessTwoPower(YIIRFilterPair& first, YIIRFilterPair& sec
             first, second, firstInput, secondInput, n,
             [&](int32_t i, __m128 out) {
                 const __m128 squares = _mm_mul_ps(out, out);
-                const __m128 base = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(power + i)));
+                const __m128 base = LoadTwo(power + i);
                 const __m128 sums = _mm_add_ps(_mm_unpacklo_ps(base, base), squares);
                 store2(i, _mm_add_ps(sums, seconds(squares)));
             },
