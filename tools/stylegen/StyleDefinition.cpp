@@ -13,7 +13,6 @@ namespace stylegen {
 
 namespace {
 
-const char* const FontResource = "DejaVuSans.ttf";
 const char* const FontFamily = "DejaVu Sans";
 
 // Images larger than this go in zlib-compressed; the small ones stay plain, so both ways of
@@ -155,7 +154,7 @@ void Sizes(Element root, const char* name, int32_t x, int32_t y,
         sizes.Set(std::string(type) + "x", w).Set(std::string(type) + "y", h);
 }
 
-void Fonts(Element root, bool withId)
+void Fonts(Element root, const std::string& id)
 {
     struct FontSpec
     {
@@ -171,8 +170,7 @@ void Fonts(Element root, bool withId)
     for (const FontSpec& spec : specs) {
         Element font = fonts.Add(spec.name);
         font.Set("height", spec.height).Set("width", 0).Set("spacebetweenchars", 0);
-        if (withId)
-            font.Set("id", FontResource);
+        font.Set("id", id);
         font.Set("bold", spec.bold ? 1 : 0).Set("italic", spec.italic ? 1 : 0);
         font.Add("face").Set("name", FontFamily).Set("bold", spec.bold ? 1 : 0).Set("italic", spec.italic ? 1 : 0);
     }
@@ -341,12 +339,31 @@ std::string ReadFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void AddImage(StyleArchiveWriter& archive, const std::string& id, Canvas& canvas,
-              const std::vector<std::pair<std::string, int32_t>>& attributes = {})
+// Adds the image, or its placeholder for the seeds: small enough for a fuzzer to work on, with
+// both kinds of entry.
+class ImageSink
 {
-    const std::string tga = EncodeTGA(canvas.Image());
-    archive.Add(id, tga, tga.size() > CompressAbove, attributes);
-}
+public:
+    ImageSink(StyleArchiveWriter& archive, StyleOptions::Images images) : archive_(archive), images_(images) {}
+
+    void Add(const std::string& id, Canvas& canvas, const std::vector<std::pair<std::string, int32_t>>& attributes = {})
+    {
+        if (images_ == StyleOptions::Images::Drawn) {
+            const std::string tga = EncodeTGA(canvas.Image());
+            archive_.Add(id, tga, tga.size() > CompressAbove, attributes);
+            return;
+        }
+        Canvas placeholder(2, 2);
+        placeholder.Image().Fill(0xFF808080u);
+        archive_.Add(id, EncodeTGA(placeholder.Image()), (count_++ % 2) == 1, attributes);
+    }
+    bool CursorsOnly() const { return images_ == StyleOptions::Images::CursorsOnly; }
+
+private:
+    StyleArchiveWriter& archive_;
+    StyleOptions::Images images_;
+    int32_t count_ = 0;
+};
 
 } // namespace
 
@@ -375,35 +392,33 @@ void WriteDefinition(YXmlItem& root, StyleArchiveWriter& archive, const Scheme& 
            {"knob", 24, 24}, {"hscrollbar", 42, 12}, {"vscrollbar", 12, 42}, {"edit", 24, 18},
            {"switcher", 24, 18}, {"progressbar", 24, 8}, {"listbox", 32, 32}, {"treecontrol", 32, 32},
            {"tabset", 32, 20}, {"menu", 32, 18}, {"menubar", 32, 18}});
-    Fonts(style, !options.fontFile.empty());
+    Fonts(style, options.fontId);
     Colours(style, scheme);
     ContentRendering(style, scheme);
     Elements(style, scheme);
 
+    ImageSink images(archive, options.images);
     for (int32_t i = 0; i < YStdCursorKeywords.GetCount(); ++i) {
-        const std::string name = YStdCursorKeywords.NameAt(i).ToStdString();
-        CursorArt cursor = options.artwork ? DrawCursor(name) : CursorArt{Canvas(2, 2), 0, 0};
-        if (!options.artwork)
-            cursor.image.Image().Fill(0xFF000000u);
-        AddImage(archive, "cursor" + name, cursor.image,
-                 {{"hotx", cursor.hotX}, {"hoty", cursor.hotY}, {"minalpha", 128}});
+        CursorArt cursor = DrawCursor(YStdCursorKeywords.NameAt(i).ToStdString());
+        images.Add("cursor" + YStdCursorKeywords.NameAt(i).ToStdString(), cursor.image,
+                   {{"hotx", cursor.hotX}, {"hoty", cursor.hotY}, {"minalpha", 128}});
     }
-    if (!options.artwork)
+    if (images.CursorsOnly())
         return;
     for (int32_t i = 0; i < YStdIconKeywords.GetCount(); ++i) {
         const std::string name = YStdIconKeywords.NameAt(i).ToStdString();
         Canvas icon = DrawIcon(scheme, name);
-        AddImage(archive, "icon" + name, icon);
+        images.Add("icon" + name, icon);
     }
     for (int32_t i = 0; i < YStdBitmapKeywords.GetCount(); ++i) {
         const std::string name = YStdBitmapKeywords.NameAt(i).ToStdString();
         Canvas bitmap = DrawBitmap(scheme, name);
-        AddImage(archive, "bitmap" + name, bitmap);
+        images.Add("bitmap" + name, bitmap);
     }
     for (Texture& texture : DrawTextures(scheme))
-        AddImage(archive, texture.id, texture.image);
+        images.Add(texture.id, texture.image);
     if (!options.fontFile.empty())
-        archive.Add(FontResource, ReadFile(options.fontFile), true);
+        archive.Add(options.fontId, ReadFile(options.fontFile), true);
 }
 
 } // namespace stylegen

@@ -61,10 +61,14 @@ int main(int argc, char** argv)
     try {
         if (std::strcmp(argv[1], "--seeds") == 0) {
             const std::string folder = argv[2];
-            // The whole dark definition with all artwork, and the light one with only its
-            // required cursors, both without the font file.
-            WriteFile(folder + "/default-dark", Build(stylegen::DarkScheme(), {}).seed);
-            WriteFile(folder + "/light-cursors-only", Build(stylegen::LightScheme(), {.fontFile = "", .artwork = false}).seed);
+            // The whole definitions without the font file (the harness adds its own as "font"):
+            // the dark one with every image as a placeholder, the light one with only its
+            // required cursors.
+            using Images = stylegen::StyleOptions::Images;
+            WriteFile(folder + "/default-placeholders",
+                      Build(stylegen::DarkScheme(), {.fontFile = "", .fontId = "font", .images = Images::Tiny}).seed);
+            WriteFile(folder + "/light-cursors-only",
+                      Build(stylegen::LightScheme(), {.fontFile = "", .fontId = "font", .images = Images::CursorsOnly}).seed);
             return 0;
         }
         const std::string folder = argv[1];

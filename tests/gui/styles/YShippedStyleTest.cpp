@@ -249,15 +249,21 @@ TEST_F(YShippedStyleTest, AGuiInstanceFindsTheDefinitionBesideItsModule)
     }
 }
 
-// The build's archives are what the generator writes on any other run.
+// The build's archives are what the generator writes on any other run, and the committed fuzz
+// seeds are what it writes now.
 TEST_F(YShippedStyleTest, TheGeneratorWritesTheSameBytesOnEveryRun)
 {
-    YScratchFolder folder;
-    const std::string command = std::string("'") + YOMBREL_STYLEGEN_PATH + "' '" + folder.Posix() + "' '" +
-                                YOMBREL_DEJAVU_FONT_PATH + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    YScratchFolder styles;
+    const std::string generator = std::string("'") + YOMBREL_STYLEGEN_PATH + "' ";
+    ASSERT_EQ(std::system((generator + "'" + styles.Posix() + "' '" + YOMBREL_DEJAVU_FONT_PATH + "'").c_str()), 0);
     for (const char* name : kArchives) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(ReadBytes(folder.Posix(name)), ReadBytes(Shipped(name)));
+        EXPECT_EQ(ReadBytes(styles.Posix(name)), ReadBytes(Shipped(name)));
+    }
+    YScratchFolder seeds;
+    ASSERT_EQ(std::system((generator + "--seeds '" + seeds.Posix() + "'").c_str()), 0);
+    for (const char* name : {"default-placeholders", "light-cursors-only"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ReadBytes(seeds.Posix(name)), ReadBytes(std::string(YOMBREL_STYLE_SEEDS_DIR) + "/" + name));
     }
 }
