@@ -236,10 +236,17 @@ TEST_F(YShippedStyleTest, AGuiInstanceFindsTheDefinitionBesideItsModule)
 {
     YScratchFolder folder;
     std::filesystem::copy_file(Shipped("ystyle.yrf"), folder.Posix("ystyle.yrf"));
-    YModule module;
-    module.FilePath = Wide(folder.Windows("YOmbrel.so"));
-    auto* style = new YTestBaseStyle;
+    // A module makes the process's FreeType library and frees it again; the suite's comes back
+    // afterwards.
+    struct RestoreLibrary
     {
+        FT_Library library;
+        ~RestoreLibrary() { YFreeTypeLibrary = library; }
+    } restore{YFreeTypeLibrary};
+    {
+        YModule module;
+        module.FilePath = Wide(folder.Windows("YOmbrel.so"));
+        auto* style = new YTestBaseStyle;
         YWindows windows(&module, style, new YTestWindowSystem);
         ASSERT_NE(style->archive, nullptr);
         EXPECT_TRUE(style->GetResources().HasResource(YString("cursorarrow")));
