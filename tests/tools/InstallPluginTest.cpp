@@ -17,8 +17,8 @@ const std::string kBuild = std::filesystem::path(YOMBREL_PLUGIN_PATH).parent_pat
 
 int Install(const YScratchFolder& home, const std::string& build)
 {
-    const std::string command = "YOMBREL_ROOT='" + home.Posix() + "' bash '" + YOMBREL_INSTALL_SCRIPT + "' '" + build +
-                                "' >/dev/null 2>&1";
+    const std::string command =
+        "YOMBREL_ROOT='" + home.Posix() + "' bash '" + YOMBREL_INSTALL_SCRIPT + "' '" + build + "' >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -83,11 +83,17 @@ void Page(Canvas& c, const Scheme& s, double left, double top, double right, dou
 {
     Fill(c, s.ink, [&](Mask& m) {
         m.Polygon({{left, top}, {right - 3, top}, {right, top + 3}, {right, bottom}, {left, bottom}});
-        m.Cut().Polygon({{left + 1, top + 1}, {right - 3.5, top + 1}, {right - 1, top + 3.5}, {right - 1, bottom - 1},
+        m.Cut().Polygon({{left + 1, top + 1},
+                         {right - 3.5, top + 1},
+                         {right - 1, top + 3.5},
+                         {right - 1, bottom - 1},
                          {left + 1, bottom - 1}});
     });
     Fill(c, Faded(s.ink, 0.25), [&](Mask& m) {
-        m.Polygon({{left + 1, top + 1}, {right - 3.5, top + 1}, {right - 1, top + 3.5}, {right - 1, bottom - 1},
+        m.Polygon({{left + 1, top + 1},
+                   {right - 3.5, top + 1},
+                   {right - 1, top + 3.5},
+                   {right - 1, bottom - 1},
                    {left + 1, bottom - 1}});
     });
 }
@@ -148,11 +154,26 @@ using IconPainter = std::function<void(Canvas&, const Scheme&)>;
 const std::map<std::string, IconPainter>& IconPainters()
 {
     static const std::map<std::string, IconPainter> painters = {
-        {"left", [](Canvas& c, const Scheme& s) { Fill(c, s.ink, [](Mask& m) { m.Polygon({{4, 8}, {11, 2.5}, {11, 13.5}}); }); }},
-        {"right", [](Canvas& c, const Scheme& s) { Fill(c, s.ink, [](Mask& m) { m.Polygon({{12, 8}, {5, 2.5}, {5, 13.5}}); }); }},
-        {"up", [](Canvas& c, const Scheme& s) { Fill(c, s.ink, [](Mask& m) { m.Polygon({{8, 4}, {13.5, 11}, {2.5, 11}}); }); }},
-        {"down", [](Canvas& c, const Scheme& s) { Fill(c, s.ink, [](Mask& m) { m.Polygon({{8, 12}, {2.5, 5}, {13.5, 5}}); }); }},
-        {"add", [](Canvas& c, const Scheme& s) { Fill(c, s.good, [](Mask& m) { m.Rect(6.75, 2, 9.25, 14).Rect(2, 6.75, 14, 9.25); }); }},
+        {"left",
+         [](Canvas& c, const Scheme& s) {
+             Fill(c, s.ink, [](Mask& m) { m.Polygon({{4, 8}, {11, 2.5}, {11, 13.5}}); });
+         }},
+        {"right",
+         [](Canvas& c, const Scheme& s) {
+             Fill(c, s.ink, [](Mask& m) { m.Polygon({{12, 8}, {5, 2.5}, {5, 13.5}}); });
+         }},
+        {"up",
+         [](Canvas& c, const Scheme& s) {
+             Fill(c, s.ink, [](Mask& m) { m.Polygon({{8, 4}, {13.5, 11}, {2.5, 11}}); });
+         }},
+        {"down",
+         [](Canvas& c, const Scheme& s) {
+             Fill(c, s.ink, [](Mask& m) { m.Polygon({{8, 12}, {2.5, 5}, {13.5, 5}}); });
+         }},
+        {"add",
+         [](Canvas& c, const Scheme& s) {
+             Fill(c, s.good, [](Mask& m) { m.Rect(6.75, 2, 9.25, 14).Rect(2, 6.75, 14, 9.25); });
+         }},
         {"delete", [](Canvas& c, const Scheme& s) { Fill(c, s.bad, [](Mask& m) { Cross(m, 8, 8, 4.5, 2.4); }); }},
         {"moveup",
          [](Canvas& c, const Scheme& s) {
@@ -164,7 +185,8 @@ const std::map<std::string, IconPainter>& IconPainters()
          }},
         {"duplicate",
          [](Canvas& c, const Scheme& s) {
-             Fill(c, s.ink, [](Mask& m) { m.RoundRect(1.5, 1.5, 10.5, 10.5, 1.5).Cut().RoundRect(2.7, 2.7, 9.3, 9.3, 0.5); });
+             Fill(c, s.ink,
+                  [](Mask& m) { m.RoundRect(1.5, 1.5, 10.5, 10.5, 1.5).Cut().RoundRect(2.7, 2.7, 9.3, 9.3, 0.5); });
              Fill(c, s.ink, [](Mask& m) { m.RoundRect(5.5, 5.5, 14.5, 14.5, 1.5); });
              Fill(c, Faded(s.ink, 0.3), [](Mask& m) { m.RoundRect(6.7, 6.7, 13.3, 13.3, 0.5); });
          }},
@@ -182,9 +204,11 @@ const std::map<std::string, IconPainter>& IconPainters()
          }},
         {"eye",
          [](Canvas& c, const Scheme& s) {
-             Fill(c, s.ink, [](Mask& m) { m.Ellipse(8, 8, 7, 4.5).Cut().Ellipse(8, 8, 5.6, 3.2).Add().Disc(8, 8, 2.4); });
+             Fill(c, s.ink,
+                  [](Mask& m) { m.Ellipse(8, 8, 7, 4.5).Cut().Ellipse(8, 8, 5.6, 3.2).Add().Disc(8, 8, 2.4); });
          }},
-        {"plus", [](Canvas& c, const Scheme& s) { Fill(c, s.ink, [](Mask& m) { m.Rect(7, 3, 9, 13).Rect(3, 7, 13, 9); }); }},
+        {"plus",
+         [](Canvas& c, const Scheme& s) { Fill(c, s.ink, [](Mask& m) { m.Rect(7, 3, 9, 13).Rect(3, 7, 13, 9); }); }},
         {"minus", [](Canvas& c, const Scheme& s) { Fill(c, s.ink, [](Mask& m) { m.Rect(3, 7, 13, 9); }); }},
         {"mul", [](Canvas& c, const Scheme& s) { Fill(c, s.ink, [](Mask& m) { Cross(m, 8, 8, 3.8, 1.8); }); }},
         {"div",
@@ -240,7 +264,8 @@ const std::map<std::string, IconPainter>& IconPainters()
         {"directoryup",
          [](Canvas& c, const Scheme& s) {
              Folder(c, s);
-             Fill(c, White, [](Mask& m) { m.Line(8, 7.5, 8, 12, 1.6).Line(8, 7.5, 5.5, 10, 1.6).Line(8, 7.5, 10.5, 10, 1.6); });
+             Fill(c, White,
+                  [](Mask& m) { m.Line(8, 7.5, 8, 12, 1.6).Line(8, 7.5, 5.5, 10, 1.6).Line(8, 7.5, 10.5, 10, 1.6); });
          }},
         {"cancel", [](Canvas& c, const Scheme& s) { Fill(c, s.bad, [](Mask& m) { Cross(m, 8, 8, 4.3, 2.6); }); }},
         {"ok", [](Canvas& c, const Scheme& s) { Fill(c, s.good, [](Mask& m) { Check(m, 1, 0, 0, 2.6); }); }},
@@ -261,16 +286,23 @@ const std::map<std::string, IconPainter>& IconPainters()
         {"pencil",
          [](Canvas& c, const Scheme& s) {
              Fill(c, s.warning, [](Mask& m) { m.Polygon({{3.2, 11}, {11, 3.2}, {12.8, 5}, {5, 12.8}}); });
-             Fill(c, s.ink, [](Mask& m) { m.Polygon({{3.2, 11}, {5, 12.8}, {1.8, 14.2}}).Polygon({{11, 3.2}, {12.3, 1.9}, {14.1, 3.7}, {12.8, 5}}); });
+             Fill(c, s.ink, [](Mask& m) {
+                 m.Polygon({{3.2, 11}, {5, 12.8}, {1.8, 14.2}})
+                     .Polygon({{11, 3.2}, {12.3, 1.9}, {14.1, 3.7}, {12.8, 5}});
+             });
          }},
         {"selector",
          [](Canvas& c, const Scheme& s) {
-             Fill(c, s.ink, [](Mask& m) { m.Polygon({{4, 2}, {12.5, 10}, {8.6, 10.2}, {10.8, 14.2}, {9.2, 15}, {7, 11}, {4, 13.6}}); });
+             Fill(c, s.ink, [](Mask& m) {
+                 m.Polygon({{4, 2}, {12.5, 10}, {8.6, 10.2}, {10.8, 14.2}, {9.2, 15}, {7, 11}, {4, 13.6}});
+             });
          }},
         {"eraser",
          [](Canvas& c, const Scheme& s) {
              Fill(c, s.bad, [](Mask& m) { m.Polygon({{6.5, 13}, {2.5, 9}, {9, 2.5}, {13, 6.5}}); });
-             Fill(c, s.ink, [](Mask& m) { m.Polygon({{6.5, 13}, {2.5, 9}, {5.2, 6.3}, {9.2, 10.3}}).Rect(6.5, 13, 14, 14.2); });
+             Fill(c, s.ink, [](Mask& m) {
+                 m.Polygon({{6.5, 13}, {2.5, 9}, {5.2, 6.3}, {9.2, 10.3}}).Rect(6.5, 13, 14, 14.2);
+             });
          }},
         {"arrow",
          [](Canvas& c, const Scheme& s) {
@@ -285,11 +317,16 @@ const std::map<std::string, IconPainter>& IconPainters()
          [](Canvas& c, const Scheme& s) {
              Fill(c, s.folder, [](Mask& m) { m.RoundRect(2, 2.5, 14, 15, 1.5); });
              Fill(c, s.field, [](Mask& m) { m.Rect(4, 5, 12, 13.5); });
-             Fill(c, s.ink, [](Mask& m) { m.RoundRect(5, 1, 11, 4.5, 1).Rect(5.5, 7, 10.5, 8).Rect(5.5, 9.5, 10.5, 10.5); });
+             Fill(c, s.ink,
+                  [](Mask& m) { m.RoundRect(5, 1, 11, 4.5, 1).Rect(5.5, 7, 10.5, 8).Rect(5.5, 9.5, 10.5, 10.5); });
          }},
         {"process", [](Canvas& c, const Scheme& s) { Fill(c, s.ink, [](Mask& m) { Gear(m, 8, 8, 7.4, 5, 2.2); }); }},
-        {"play", [](Canvas& c, const Scheme& s) { Fill(c, s.good, [](Mask& m) { m.Polygon({{4, 2.5}, {13.5, 8}, {4, 13.5}}); }); }},
-        {"pause", [](Canvas& c, const Scheme& s) { Fill(c, s.ink, [](Mask& m) { m.Rect(4, 3, 7, 13).Rect(9, 3, 12, 13); }); }},
+        {"play",
+         [](Canvas& c, const Scheme& s) {
+             Fill(c, s.good, [](Mask& m) { m.Polygon({{4, 2.5}, {13.5, 8}, {4, 13.5}}); });
+         }},
+        {"pause",
+         [](Canvas& c, const Scheme& s) { Fill(c, s.ink, [](Mask& m) { m.Rect(4, 3, 7, 13).Rect(9, 3, 12, 13); }); }},
         {"zoomin",
          [](Canvas& c, const Scheme& s) {
              Magnifier(c, s);
@@ -446,10 +483,10 @@ CursorArt DrawCursor(const std::string& name)
                 16, 16};
     if (name == "link")
         return {RimmedCursor([](Mask& m) {
-                    m.RoundRect(9, 2, 13, 16, 2);             // pointing finger
+                    m.RoundRect(9, 2, 13, 16, 2); // pointing finger
                     m.RoundRect(13, 9, 17, 17, 2).RoundRect(17, 10, 21, 18, 2).RoundRect(21, 11.5, 25, 19, 2);
-                    m.RoundRect(9, 14, 25, 26, 4.5);          // palm
-                    m.Line(9, 16, 5, 12.5, 3.4);              // thumb
+                    m.RoundRect(9, 14, 25, 26, 4.5); // palm
+                    m.Line(9, 16, 5, 12.5, 3.4);     // thumb
                 }),
                 11, 2};
     if (name == "no")

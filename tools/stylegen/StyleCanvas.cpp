@@ -27,8 +27,7 @@ YColor Mix(YColor a, YColor b, double t)
     auto channel = [t](uint8_t x, uint8_t y) {
         return static_cast<uint8_t>(std::clamp(std::lround(x + (y - x) * t), 0L, 255L));
     };
-    return YColor(channel(a.blue, b.blue), channel(a.green, b.green), channel(a.red, b.red),
-                  channel(a.alpha, b.alpha));
+    return YColor(channel(a.blue, b.blue), channel(a.green, b.green), channel(a.red, b.red), channel(a.alpha, b.alpha));
 }
 
 Mask::Mask(int32_t width, int32_t height)
@@ -57,14 +56,15 @@ YColor Mask::Ink() const
 
 Mask& Mask::Rect(double left, double top, double right, double bottom)
 {
-    fine_->FillRectangle<YColorOp::Copy>(YRectangle{ToFine(left), ToFine(top), ToFine(right) - 1, ToFine(bottom) - 1}, Ink());
+    fine_->FillRectangle<YColorOp::Copy>(YRectangle{ToFine(left), ToFine(top), ToFine(right) - 1, ToFine(bottom) - 1},
+                                         Ink());
     return *this;
 }
 
 Mask& Mask::RoundRect(double left, double top, double right, double bottom, double radius)
 {
-    fine_->FillRoundRectangle<YColorOp::Copy>(ToFine(left), ToFine(top), ToFine(right) - 1, ToFine(bottom) - 1, ToFine(radius),
-                                              Ink());
+    fine_->FillRoundRectangle<YColorOp::Copy>(ToFine(left), ToFine(top), ToFine(right) - 1, ToFine(bottom) - 1,
+                                              ToFine(radius), Ink());
     return *this;
 }
 

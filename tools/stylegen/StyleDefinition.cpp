@@ -104,9 +104,12 @@ Element ImageSet(Element parent, const std::string& name, std::initializer_list<
 std::initializer_list<State> ButtonStates()
 {
     static const std::initializer_list<State> states = {
-        {"normal", {"button"}},           {"focused", {"button", "focusring"}},
-        {"hl", {"buttonhl"}},             {"focusedhl", {"buttonhl", "focusring"}},
-        {"clicked", {"buttondown"}},      {"clickedhl", {"buttondown", "focusring"}},
+        {"normal", {"button"}},
+        {"focused", {"button", "focusring"}},
+        {"hl", {"buttonhl"}},
+        {"focusedhl", {"buttonhl", "focusring"}},
+        {"clicked", {"buttondown"}},
+        {"clickedhl", {"buttondown", "focusring"}},
         {"disabled", {"buttondisabled"}},
     };
     return states;
@@ -132,7 +135,7 @@ void Caption(Element framed, const char* name, const char* texture, int32_t heig
 }
 
 Element Framed(Element root, const char* name, std::initializer_list<State> states, const SetOptions& options,
-            bool window, const Scheme& s)
+               bool window, const Scheme& s)
 {
     Element framed = root.Add(name);
     ImageSet(framed, "image", states, options);
@@ -163,7 +166,7 @@ void Fonts(Element root, const std::string& id)
         bool bold;
         bool italic;
     };
-    const FontSpec specs[] = {{"normal", 12, false, false}, {"bold", 12, true, false}, {"italic", 12, false, true},
+    const FontSpec specs[] = {{"normal", 12, false, false}, {"bold", 12, true, false},    {"italic", 12, false, true},
                               {"small", 10, false, false},  {"large1", 14, false, false}, {"large2", 16, true, false},
                               {"large3", 20, false, false}, {"large4", 28, false, false}};
     Element fonts = root.Add("fonts");
@@ -206,15 +209,33 @@ void ContentRendering(Element root, const Scheme& s)
 void Metrics(Element root)
 {
     const std::pair<const char*, int32_t> metrics[] = {
-        {"deflayoutspace", 4},           {"scrollerlayoutspace", 2},      {"xspaceinycontent", 4},
-        {"yspaceinycontent", 2},         {"xborderinycontent", 4},        {"yborderinycontent", 2},
-        {"defaultlistboxitemheight", 18}, {"listboxitemcheckboxsize", 14}, {"defaulttreeitemheight", 18},
-        {"treeitemcheckboxsize", 14},    {"alphaenabled", 255},           {"alphadisabled", 110},
-        {"tabsetleftsize", 4},           {"tabsetrightsize", 4},          {"tabsetoverlapsize", 2},
-        {"menubarleftsize", 4},          {"menubarrightsize", 4},         {"menubaroverlapsize", 0},
-        {"checkboxiconsize", 16},        {"maxstdiconsizex", 16},         {"maxstdiconsizey", 16},
-        {"maxstdbitmapsizex", 32},       {"maxstdbitmapsizey", 32},       {"hsplittersize", 6},
-        {"vsplittersize", 6},            {"windowbordersizex", 4},        {"windowbordersizey", 4},
+        {"deflayoutspace", 4},
+        {"scrollerlayoutspace", 2},
+        {"xspaceinycontent", 4},
+        {"yspaceinycontent", 2},
+        {"xborderinycontent", 4},
+        {"yborderinycontent", 2},
+        {"defaultlistboxitemheight", 18},
+        {"listboxitemcheckboxsize", 14},
+        {"defaulttreeitemheight", 18},
+        {"treeitemcheckboxsize", 14},
+        {"alphaenabled", 255},
+        {"alphadisabled", 110},
+        {"tabsetleftsize", 4},
+        {"tabsetrightsize", 4},
+        {"tabsetoverlapsize", 2},
+        {"menubarleftsize", 4},
+        {"menubarrightsize", 4},
+        {"menubaroverlapsize", 0},
+        {"checkboxiconsize", 16},
+        {"maxstdiconsizex", 16},
+        {"maxstdiconsizey", 16},
+        {"maxstdbitmapsizex", 32},
+        {"maxstdbitmapsizey", 32},
+        {"hsplittersize", 6},
+        {"vsplittersize", 6},
+        {"windowbordersizex", 4},
+        {"windowbordersizey", 4},
     };
     static_assert(std::size(metrics) == 27);
     for (int32_t m = 0; m < YStyleMetricKeywords.GetCount(); ++m) {
@@ -276,7 +297,8 @@ void Elements(Element root, const Scheme& s)
     ImageSet(tracker, "selector", {{"normal", {"trackfill"}}, {"disabled", {"trackfill"}}},
              {.corners = {4, 5}, .accent = 255, .disabledAlpha = 110});
     ImageSet(tracker, "valuebutton", {{"normal", {"valuebox"}}}, {.corners = {4, 4}});
-    Element progress = root.Add("progressbar").Set("selectoroverlay", 1).Set("bordersize", 1).Set("enablevaluebutton", 0);
+    Element progress =
+        root.Add("progressbar").Set("selectoroverlay", 1).Set("bordersize", 1).Set("enablevaluebutton", 0);
     ImageSet(progress, "image", {{"normal", {"progress"}}}, {.corners = {4, 4}, .border = {1, 1}});
     ImageSet(progress, "selector", {{"normal", {"progressfill"}}}, {.corners = {4, 4}, .accent = 255});
 
@@ -292,7 +314,8 @@ void Elements(Element root, const Scheme& s)
     for (bool vertical : {false, true}) {
         const std::string p = vertical ? "v" : "h";
         Element bar = root.Add(p + "scrollbar").Set("arrowsize", 14);
-        const std::string trough = p + "scroll", thumb = p + "thumb", thumbHl = thumb + "hl", thumbDown = thumb + "down";
+        const std::string trough = p + "scroll", thumb = p + "thumb", thumbHl = thumb + "hl",
+                          thumbDown = thumb + "down";
         ImageSet(bar, "image", {{"normal", {trough.c_str()}}}, {.corners = {vertical ? 0 : 14, vertical ? 14 : 0}});
         ImageSet(bar, "locator",
                  {{"normal", {thumb.c_str()}},
@@ -381,17 +404,45 @@ void WriteDefinition(YXmlItem& root, StyleArchiveWriter& archive, const Scheme& 
         .Set("invertbitmaps", 0);
     Metrics(style);
     Sizes(style, "defaultcontrolsizes", 80, 20,
-          {{"panel", 160, 120}, {"control", 120, 80}, {"static", 60, 16}, {"button", 80, 24},
-           {"captionbutton", 16, 16}, {"checkbox", 16, 16}, {"tracker", 120, 16}, {"rotator", 40, 46},
-           {"knob", 32, 32}, {"hscrollbar", 100, 14}, {"vscrollbar", 14, 100}, {"edit", 120, 22},
-           {"switcher", 80, 22}, {"progressbar", 120, 12}, {"listbox", 140, 120}, {"treecontrol", 140, 120},
-           {"tabset", 200, 24}, {"menu", 120, 20}, {"menubar", 200, 22}});
+          {{"panel", 160, 120},
+           {"control", 120, 80},
+           {"static", 60, 16},
+           {"button", 80, 24},
+           {"captionbutton", 16, 16},
+           {"checkbox", 16, 16},
+           {"tracker", 120, 16},
+           {"rotator", 40, 46},
+           {"knob", 32, 32},
+           {"hscrollbar", 100, 14},
+           {"vscrollbar", 14, 100},
+           {"edit", 120, 22},
+           {"switcher", 80, 22},
+           {"progressbar", 120, 12},
+           {"listbox", 140, 120},
+           {"treecontrol", 140, 120},
+           {"tabset", 200, 24},
+           {"menu", 120, 20},
+           {"menubar", 200, 22}});
     Sizes(style, "minimalcontrolsizes", 8, 8,
-          {{"panel", 16, 16}, {"control", 16, 16}, {"static", 4, 12}, {"button", 24, 20},
-           {"captionbutton", 12, 12}, {"checkbox", 16, 16}, {"tracker", 24, 12}, {"rotator", 24, 24},
-           {"knob", 24, 24}, {"hscrollbar", 42, 12}, {"vscrollbar", 12, 42}, {"edit", 24, 18},
-           {"switcher", 24, 18}, {"progressbar", 24, 8}, {"listbox", 32, 32}, {"treecontrol", 32, 32},
-           {"tabset", 32, 20}, {"menu", 32, 18}, {"menubar", 32, 18}});
+          {{"panel", 16, 16},
+           {"control", 16, 16},
+           {"static", 4, 12},
+           {"button", 24, 20},
+           {"captionbutton", 12, 12},
+           {"checkbox", 16, 16},
+           {"tracker", 24, 12},
+           {"rotator", 24, 24},
+           {"knob", 24, 24},
+           {"hscrollbar", 42, 12},
+           {"vscrollbar", 12, 42},
+           {"edit", 24, 18},
+           {"switcher", 24, 18},
+           {"progressbar", 24, 8},
+           {"listbox", 32, 32},
+           {"treecontrol", 32, 32},
+           {"tabset", 32, 20},
+           {"menu", 32, 18},
+           {"menubar", 32, 18}});
     Fonts(style, options.fontId);
     Colours(style, scheme);
     ContentRendering(style, scheme);

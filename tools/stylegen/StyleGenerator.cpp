@@ -67,8 +67,9 @@ int main(int argc, char** argv)
             using Images = stylegen::StyleOptions::Images;
             WriteFile(folder + "/default-placeholders",
                       Build(stylegen::DarkScheme(), {.fontFile = "", .fontId = "font", .images = Images::Tiny}).seed);
-            WriteFile(folder + "/light-cursors-only",
-                      Build(stylegen::LightScheme(), {.fontFile = "", .fontId = "font", .images = Images::CursorsOnly}).seed);
+            WriteFile(
+                folder + "/light-cursors-only",
+                Build(stylegen::LightScheme(), {.fontFile = "", .fontId = "font", .images = Images::CursorsOnly}).seed);
             return 0;
         }
         const std::string folder = argv[1];

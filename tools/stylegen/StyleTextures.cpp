@@ -3,6 +3,7 @@
 #include "StyleArt.h"
 
 #include <cmath>
+#include <functional>
 
 namespace stylegen {
 
@@ -10,16 +11,27 @@ namespace {
 
 constexpr double Pi = 3.14159265358979323846;
 
+using Shape = std::function<void(Mask&)>;
+
+// The look of every framed part: the edge colour over the outer shape, the inside over the
+// inner one.
+void Edged(Canvas& c, YColor edge, const Shape& outer, const Canvas::Shader& inside, const Shape& inner)
+{
+    Mask mask = c.NewMask();
+    outer(mask);
+    c.Paint(mask, edge);
+    Mask face = c.NewMask();
+    inner(face);
+    c.Paint(face, inside);
+}
+
 // A rounded box: a one-pixel edge and a shaded inside.
 Canvas Frame(int32_t w, int32_t h, double radius, const Canvas::Shader& inside, YColor edge, double inset = 0)
 {
     Canvas c(w, h);
-    Mask outer = c.NewMask();
-    outer.RoundRect(inset, inset, w - inset, h - inset, radius);
-    c.Paint(outer, edge);
-    Mask inner = c.NewMask();
-    inner.RoundRect(inset + 1, inset + 1, w - inset - 1, h - inset - 1, std::max(0.0, radius - 1));
-    c.Paint(inner, inside);
+    Edged(
+        c, edge, [&](Mask& m) { m.RoundRect(inset, inset, w - inset, h - inset, radius); }, inside,
+        [&](Mask& m) { m.RoundRect(inset + 1, inset + 1, w - inset - 1, h - inset - 1, std::max(0.0, radius - 1)); });
     return c;
 }
 
@@ -33,8 +45,9 @@ Canvas Outline(int32_t w, int32_t h, double radius, YColor edge, double width)
 {
     Canvas c(w, h);
     Mask ring = c.NewMask();
-    ring.RoundRect(0, 0, w, h, radius).Cut().RoundRect(width, width, w - width, h - width,
-                                                       std::max(0.0, radius - width));
+    ring.RoundRect(0, 0, w, h, radius)
+        .Cut()
+        .RoundRect(width, width, w - width, h - width, std::max(0.0, radius - width));
     c.Paint(ring, edge);
     return c;
 }
@@ -91,12 +104,9 @@ Canvas Button(const Scheme& s, YColor top, YColor bottom, YColor edge)
 Canvas Groove(YColor fill, YColor edge)
 {
     Canvas c(16, 16);
-    Mask outer = c.NewMask();
-    outer.RoundRect(0, 5, 16, 11, 3);
-    c.Paint(outer, edge);
-    Mask inner = c.NewMask();
-    inner.RoundRect(1, 6, 15, 10, 2);
-    c.Paint(inner, fill);
+    Edged(
+        c, edge, [](Mask& m) { m.RoundRect(0, 5, 16, 11, 3); }, Flat(fill),
+        [](Mask& m) { m.RoundRect(1, 6, 15, 10, 2); });
     return c;
 }
 
@@ -138,27 +148,19 @@ Canvas Dot(int32_t size, YColor colour)
     return c;
 }
 
-Canvas CheckBox(const Scheme& s, YColor inside, YColor edge)
+// The box of a check box, or the circle of a radio button.
+Canvas Toggle(const Scheme& s, YColor inside, YColor edge, bool round)
 {
     Canvas c(16, 16);
-    Mask box = c.NewMask();
-    box.RoundRect(1, 1, 15, 15, 3);
-    c.Paint(box, edge);
-    Mask face = c.NewMask();
-    face.RoundRect(2, 2, 14, 14, 2);
-    c.Paint(face, Canvas::Vertical(2, 14, inside, Mix(inside, s.faceLow, 0.25)));
-    return c;
-}
-
-Canvas Radio(const Scheme& s, YColor inside, YColor edge)
-{
-    Canvas c(16, 16);
-    Mask ring = c.NewMask();
-    ring.Disc(8, 8, 7);
-    c.Paint(ring, edge);
-    Mask face = c.NewMask();
-    face.Disc(8, 8, 6);
-    c.Paint(face, Canvas::Vertical(2, 14, inside, Mix(inside, s.faceLow, 0.25)));
+    const auto shape = [round](double inset) {
+        return [round, inset](Mask& m) {
+            if (round)
+                m.Disc(8, 8, 7 - inset);
+            else
+                m.RoundRect(1 + inset, 1 + inset, 15 - inset, 15 - inset, 3 - inset);
+        };
+    };
+    Edged(c, edge, shape(0), Canvas::Vertical(2, 14, inside, Mix(inside, s.faceLow, 0.25)), shape(1));
     return c;
 }
 
@@ -254,21 +256,22 @@ std::vector<Texture> DrawTextures(const Scheme& s)
     add("button", Button(s, s.face, s.faceLow, s.edge));
     add("buttonhl", Button(s, s.faceHover, s.face, Mix(s.edge, s.accent, 0.35)));
     add("buttondown", Button(s, s.faceDown, Mix(s.faceDown, s.faceLow, 0.5), Mix(s.edge, s.accent, 0.5)));
-    add("buttondisabled", Button(s, Mix(s.face, s.panel, 0.6), Mix(s.faceLow, s.panel, 0.6), Mix(s.edge, s.panel, 0.5)));
+    add("buttondisabled",
+        Button(s, Mix(s.face, s.panel, 0.6), Mix(s.faceLow, s.panel, 0.6), Mix(s.edge, s.panel, 0.5)));
     add("focusring", Outline(24, 23, 4, s.accent, 1.5));
     add("captionbuttonhl", Frame(16, 16, 3, Flat(Faded(s.ink, 0.18)), Faded(s.ink, 0.25)));
     add("captionbuttondown", Frame(16, 16, 3, Flat(Faded(s.ink, 0.32)), Faded(s.ink, 0.4)));
 
-    add("checkbox", CheckBox(s, s.field, s.edge));
-    add("checkboxhl", CheckBox(s, s.field, s.accent));
-    add("checkboxdown", CheckBox(s, s.faceDown, s.accent));
-    add("checkboxdisabled", CheckBox(s, Mix(s.field, s.panel, 0.6), Mix(s.edge, s.panel, 0.5)));
+    add("checkbox", Toggle(s, s.field, s.edge, false));
+    add("checkboxhl", Toggle(s, s.field, s.accent, false));
+    add("checkboxdown", Toggle(s, s.faceDown, s.accent, false));
+    add("checkboxdisabled", Toggle(s, Mix(s.field, s.panel, 0.6), Mix(s.edge, s.panel, 0.5), false));
     add("checkmark", Mark([](Mask& m) { m.Line(4.2, 8.2, 6.9, 10.9, 2).Line(6.9, 10.9, 11.8, 5.2, 2); }, s.accent));
     add("checkdash", Mark([](Mask& m) { m.RoundRect(4.5, 7, 11.5, 9, 1); }, s.textDim));
-    add("radio", Radio(s, s.field, s.edge));
-    add("radiohl", Radio(s, s.field, s.accent));
-    add("radiodown", Radio(s, s.faceDown, s.accent));
-    add("radiodisabled", Radio(s, Mix(s.field, s.panel, 0.6), Mix(s.edge, s.panel, 0.5)));
+    add("radio", Toggle(s, s.field, s.edge, true));
+    add("radiohl", Toggle(s, s.field, s.accent, true));
+    add("radiodown", Toggle(s, s.faceDown, s.accent, true));
+    add("radiodisabled", Toggle(s, Mix(s.field, s.panel, 0.6), Mix(s.edge, s.panel, 0.5), true));
     add("radiodot", Mark([](Mask& m) { m.Disc(8, 8, 3.2); }, s.accent));
     add("radiodash", Mark([](Mask& m) { m.RoundRect(5, 7, 11, 9, 1); }, s.textDim));
 

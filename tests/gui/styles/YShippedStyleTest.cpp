@@ -65,7 +65,8 @@ protected:
         previousRoot = previous != nullptr ? previous : "";
         dataRoot = new YScratchFolder();
         std::filesystem::create_directories(dataRoot->Posix("usr/share"));
-        std::filesystem::create_directory_symlink("/usr/share/fonts/truetype/dejavu", dataRoot->Posix("usr/share/fonts"));
+        std::filesystem::create_directory_symlink("/usr/share/fonts/truetype/dejavu",
+                                                  dataRoot->Posix("usr/share/fonts"));
         setenv("YOMBREL_ROOT", dataRoot->Posix().c_str(), 1);
         YFont::ReleaseSystemFonts();
     }
