@@ -6,7 +6,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
-#include <sstream>
+#include <tuple>
 #include <vector>
 
 namespace stylegen {
@@ -76,7 +76,7 @@ struct SetOptions
     int32_t disabledAlpha = -1;
 };
 
-Element ImageSet(Element parent, const std::string& name, std::initializer_list<State> states,
+Element ImageSet(Element parent, const std::string& name, const std::vector<State>& states,
                  const SetOptions& options = {})
 {
     Element set = parent.Add(name);
@@ -101,9 +101,9 @@ Element ImageSet(Element parent, const std::string& name, std::initializer_list<
 }
 
 // The seven states of a push button from its four faces and the focus ring.
-std::initializer_list<State> ButtonStates()
+const std::vector<State>& ButtonStates()
 {
-    static const std::initializer_list<State> states = {
+    static const std::vector<State> states = {
         {"normal", {"button"}},
         {"focused", {"button", "focusring"}},
         {"hl", {"buttonhl"}},
@@ -134,7 +134,7 @@ void Caption(Element framed, const char* name, const char* texture, int32_t heig
         .Set("centertext", window ? 1 : 0);
 }
 
-Element Framed(Element root, const char* name, std::initializer_list<State> states, const SetOptions& options,
+Element Framed(Element root, const char* name, const std::vector<State>& states, const SetOptions& options,
                bool window, const Scheme& s)
 {
     Element framed = root.Add(name);
