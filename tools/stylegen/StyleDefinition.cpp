@@ -134,8 +134,8 @@ void Caption(Element framed, const char* name, const char* texture, int32_t heig
         .Set("centertext", window ? 1 : 0);
 }
 
-Element Framed(Element root, const char* name, const std::vector<State>& states, const SetOptions& options,
-               bool window, const Scheme& s)
+Element Framed(Element root, const char* name, const std::vector<State>& states, const SetOptions& options, bool window,
+               const Scheme& s)
 {
     Element framed = root.Add(name);
     ImageSet(framed, "image", states, options);
