@@ -14,6 +14,7 @@
 #include "system/YStdFileStream.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -231,7 +232,8 @@ void YBaseStyle::LoadFont(YFont& font, YXmlItem& element, double factor)
                 break;
             } catch (const YException&) {
                 h *= 0.9;
-                if (h < 1.0)
+                // An infinite height never shrinks: the face keeps its own size.
+                if (h < 1.0 || !std::isfinite(h))
                     break;
             }
         }

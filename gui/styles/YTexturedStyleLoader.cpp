@@ -294,8 +294,10 @@ void YTexturedStyle::SliderElement::Load(YXmlItem& item, YTexturedStyle& style)
     selectoroverlay = Int(item, Names::SelectorOverlay, 0);
     bordersize = Int(item, Names::BorderSize, 0);
     enablevaluebutton = Int(item, Names::EnableValueButton, 0);
-    if (enablevaluebutton == 0)
+    if (enablevaluebutton == 0) {
+        valuebutton = ImageSet();
         return;
+    }
     valuebutton.Load(Required(item, Names::SliderSets[2]), style);
     YList<ImageLayer>& layers = valuebutton.states[0].layers;
     if (layers.GetCount() > 0)
@@ -305,9 +307,12 @@ void YTexturedStyle::SliderElement::Load(YXmlItem& item, YTexturedStyle& style)
 void YTexturedStyle::DialElement::Load(YXmlItem& item, YTexturedStyle& style)
 {
     ImageSet* sets[3] = {&image, &selector, &valuebutton};
-    for (int32_t i = 0; i < 3; ++i)
+    for (int32_t i = 0; i < 3; ++i) {
         if (YXmlItem* set = item.FindSubItem(YString::BorrowStatic(Names::DialSets[i])))
             sets[i]->Load(*set, style);
+        else
+            *sets[i] = ImageSet();
+    }
     baseangle = Real(item, Names::BaseAngle, 0.785398);
     selectorratio = Real(item, Names::SelectorRatio, 0.5);
 }

@@ -167,3 +167,13 @@ TEST_F(YBaseStyleLoaderTest, MissingRequiredItemsFailWithTheirNames)
         EXPECT_EQ(YFailureMessage([&] { style.Load(nullptr); }), c.message);
     }
 }
+
+TEST_F(YBaseStyleLoaderTest, AFontSizeNoFaceAcceptsLeavesTheFaceAtItsOwnSize)
+{
+    for (const char* height : {"1e999", "1e300"}) {
+        YTestBaseStyle style;
+        Load(style, Definition("", kSizes, Fonts(false, std::string("<normal id=\"font\" height=\"") + height + "\"/>")));
+        EXPECT_TRUE(style.fonts[0].HasFontData()) << height;
+        EXPECT_DOUBLE_EQ(style.fonts[1].GetHeight(), 12.0) << height;
+    }
+}
