@@ -45,7 +45,7 @@ void AppendWord(std::string& out, uint32_t word)
         out += static_cast<char>((word >> (8 * i)) & 0xFF);
 }
 
-// The archive bytes, or empty when the index text does not parse.
+// The archive bytes, or empty when the index text does not parse or write.
 std::string BuildArchive(const uint8_t* data, size_t size)
 {
     const auto* split = static_cast<const uint8_t*>(std::memchr(data, 0, size));
@@ -55,6 +55,7 @@ std::string BuildArchive(const uint8_t* data, size_t size)
         block.assign(reinterpret_cast<const char*>(split + 1), size - textSize - 1);
 
     YXmlItem index;
+    YMemoryStream packed;
     try {
         YMemoryStream text;
         if (textSize > 0)
@@ -70,11 +71,10 @@ std::string BuildArchive(const uint8_t* data, size_t size)
             entry->SetAttribute(YString("size"), static_cast<int32_t>(FontFile().size()));
             block += FontFile();
         }
+        index.SavePacked(packed);
     } catch (const YException&) {
         return std::string();
     }
-    YMemoryStream packed;
-    index.SavePacked(packed);
     std::string archive;
     AppendWord(archive, 0);
     AppendWord(archive, static_cast<uint32_t>(packed.GetSize()));

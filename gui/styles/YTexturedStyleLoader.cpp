@@ -344,10 +344,8 @@ void YTexturedStyle::RaiseControlSizes(const ImageSet& set, int32_t controlType)
 void YTexturedStyle::Load(YWindows* instance)
 {
     YBaseStyle::Load(instance);
-    if (renderer == nullptr) {
+    if (renderer == nullptr)
         renderer = new YRenderer_YBitmap(false, true);
-        renderer->SetMode(0);
-    }
     LoadElements(GetResources().GetIndex());
     FillFrameTable();
 }
