@@ -381,8 +381,6 @@ void YTexturedStyle::LoadElements(YXmlItem& root)
             selectionAt = 0;
 
     for (const Names::Element& element : Names::Elements) {
-        const YString name = YString::BorrowStatic(element.name);
-        YXmlItem* item = element.required ? nullptr : root.FindSubItem(name);
         const ImageSet* raised = nullptr;
         switch (element.kind) {
         case Kind::Framed: {
@@ -399,8 +397,8 @@ void YTexturedStyle::LoadElements(YXmlItem& root)
         }
         case Kind::CheckBox: {
             ImageSet* sets = checkSets[checkAt++];
-            if (element.required)
-                item = &Required(root, element.name);
+            YXmlItem* item = element.required ? &Required(root, element.name)
+                                              : root.FindSubItem(YString::BorrowStatic(element.name));
             if (item == nullptr) {
                 // Radio buttons without images of their own look like check boxes.
                 for (int32_t i = 0; i < 4; ++i)
@@ -439,7 +437,8 @@ void YTexturedStyle::LoadElements(YXmlItem& root)
             YXmlItem& e = Required(root, element.name);
             YBitmap* checkIcons[3] = {&checkIconOn, &checkIconOff, &checkIconGrayed};
             for (int32_t i = 0; i < 3; ++i)
-                LoadStyleImage(*checkIcons[i], e.GetRequiredAttribute(YString::BorrowStatic(Names::CheckIcons[i])), false);
+                LoadStyleImage(*checkIcons[i], e.GetRequiredAttribute(YString::BorrowStatic(Names::CheckIcons[i])),
+                               false);
             checkIconAlpha = Int(e, Names::CheckIconAlpha, 255);
             break;
         }
@@ -475,11 +474,28 @@ void YTexturedStyle::LoadElements(YXmlItem& root)
 void YTexturedStyle::FillFrameTable()
 {
     const ImageSet* sets[ControlTypeCount] = {
-        nullptr,          nullptr,          &window.image,      &panel.image,       &control.image,
-        nullptr,          &button.image,    &captionbutton.image, &checkbox[0],     &tracker.image,
-        &rotator.image,   &knob.image,      &hscrollbar.image,  &vscrollbar.image,  &edit.image,
-        &edit.image,      &progressbar.image, &control.image,   &control.image,     &tabset.image,
-        &menu.image,      &menubar.image,
+        nullptr,
+        nullptr,
+        &window.image,
+        &panel.image,
+        &control.image,
+        nullptr,
+        &button.image,
+        &captionbutton.image,
+        &checkbox[0],
+        &tracker.image,
+        &rotator.image,
+        &knob.image,
+        &hscrollbar.image,
+        &vscrollbar.image,
+        &edit.image,
+        &edit.image,
+        &progressbar.image,
+        &control.image,
+        &control.image,
+        &tabset.image,
+        &menu.image,
+        &menubar.image,
     };
     for (int32_t t = 0; t < ControlTypeCount; ++t) {
         const ImageSet* set = sets[t];

@@ -122,11 +122,10 @@ inline constexpr const char* SplitterSets[2] = {"vimage", "himage"};
 // Image sets: the states in record order ("normal" required, the others optional) and the
 // attribute of each state's alpha (the mixed capitals are part of the names).
 inline constexpr int32_t StateCount = 7;
-inline constexpr const char* States[StateCount] = {"normal",    "focused",   "hl",      "focusedhl",
-                                                   "clicked",   "clickedhl", "disabled"};
-inline constexpr const char* StateAlphas[StateCount] = {"normalalpha",  "Focusedalpha",   "HLalpha",
-                                                        "FocusedHLalpha", "Clickedalpha", "ClickedHLalpha",
-                                                        "Disabledalpha"};
+inline constexpr const char* States[StateCount] = {"normal",  "focused",   "hl",      "focusedhl",
+                                                   "clicked", "clickedhl", "disabled"};
+inline constexpr const char* StateAlphas[StateCount] = {
+    "normalalpha", "Focusedalpha", "HLalpha", "FocusedHLalpha", "Clickedalpha", "ClickedHLalpha", "Disabledalpha"};
 inline constexpr const char* SetFrame[4] = {"borderx", "bordery", "contentoffsetx", "contentoffsety"};
 
 // Attributes that an image set passes down to its states and layers. Layer group: the main

@@ -30,8 +30,10 @@ YString Y(const std::string& text)
 std::string Marked(int32_t mark)
 {
     YTexturedTestDefinition definition;
-    definition.rootAttributes = "maincolor0=\"FF0000\" maincolor1=\"00FF00\" maincolor2=\"0000FF\" maincolor3=\"FFFFFF\"";
-    definition.elements["button"] = "<button><image borderx=\"" + std::to_string(mark) + "\"><normal/></image></button>";
+    definition.rootAttributes =
+        "maincolor0=\"FF0000\" maincolor1=\"00FF00\" maincolor2=\"0000FF\" maincolor3=\"FFFFFF\"";
+    definition.elements["button"] =
+        "<button><image borderx=\"" + std::to_string(mark) + "\"><normal/></image></button>";
     return definition.Archive();
 }
 
@@ -54,10 +56,8 @@ TEST_F(YTexturedStyleFilesTest, ConfigurationChoosesTheStyleFileAndWritesTheChoi
         const char* chosen;
     };
     const Case cases[] = {
-        {{"Default", "Other"}, "Other", "Other"},
-        {{"Default", "Other"}, nullptr, "Default"},
-        {{"Default", "Other"}, "", "Default"},
-        {{"Default"}, "Gone", "Default"},
+        {{"Default", "Other"}, "Other", "Other"}, {{"Default", "Other"}, nullptr, "Default"},
+        {{"Default", "Other"}, "", "Default"},    {{"Default"}, "Gone", "Default"},
         {{"Zeta", "alpha"}, "Gone", "alpha"},
     };
     for (const Case& c : cases) {

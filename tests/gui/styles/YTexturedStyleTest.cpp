@@ -21,8 +21,8 @@ std::vector<YTestResource> Images(std::initializer_list<std::pair<int32_t, int32
 {
     std::vector<YTestResource> images;
     for (const auto& [w, h] : sizes)
-        images.push_back({std::to_string(w) + "x" + std::to_string(h), YTestTGA(w, h, YColor(10, 20, 30, 255)), false,
-                          {}});
+        images.push_back(
+            {std::to_string(w) + "x" + std::to_string(h), YTestTGA(w, h, YColor(10, 20, 30, 255)), false, {}});
     return images;
 }
 
@@ -186,8 +186,9 @@ TEST_F(YTexturedStyleTest, ElementsInheritAttributesAndDeriveSizesFromTheirImage
              EXPECT_EQ(s.minimalSizes[11].width, 12); // not set
              EXPECT_TRUE(s.hscrollbar.image.states[0].loaded);
          }},
-        {"a radio button of its own", "<radiobutton><image><normal width=\"3\"/></image><on><normal/></on><off>"
-                                      "<normal/></off><grayed><normal/></grayed></radiobutton>",
+        {"a radio button of its own",
+         "<radiobutton><image><normal width=\"3\"/></image><on><normal/></on><off>"
+         "<normal/></off><grayed><normal/></grayed></radiobutton>",
          "",
          [](Style& s) {
              EXPECT_EQ(s.radiobutton[0].states[0].parameters.width, 3);
@@ -259,9 +260,9 @@ TEST_F(YTexturedStyleTest, MainColourRecolouringWithAndWithoutSaturationDiffers)
         YTexturedTestDefinition definition;
         definition.rootAttributes = "maincolor0=\"0000FFFF\"";
         definition.images = {{"pixel", YTestTGA(1, 1, YColor(100, 100, 200, 255)), false, {}}};
-        definition.elements["button"] =
-            "<button><image changecolortomain0=\"255\" colorizewithsaturation=\"" + std::to_string(withSaturation) +
-            "\"><normal color=\"C86464FF\"><image id=\"pixel\"/></normal></image></button>";
+        definition.elements["button"] = "<button><image changecolortomain0=\"255\" colorizewithsaturation=\"" +
+                                        std::to_string(withSaturation) +
+                                        "\"><normal color=\"C86464FF\"><image id=\"pixel\"/></normal></image></button>";
         YTexturedStyle style;
         Load(style, definition);
         pixels[withSaturation] = style.button.image.states[0].layers[0]->bitmap.PixelAt(0, 0);
@@ -326,9 +327,10 @@ TEST_F(YTexturedStyleTest, MissingRequiredItemsEndTheLoadWithTheirNames)
          "Could not find required subitem (valuebutton)."},
         {"controlcheckbox", "<controlcheckbox iconon=\"a\" iconoff=\"b\"/>",
          "Could not find required attribute (icongrayed)."},
-        {"menu", "<menu><image><normal/></image><smallcaption captionheight=\"1\"><normal/></smallcaption>"
-                 "<normalcaption captionheight=\"1\"><normal/></normalcaption><largecaption captionheight=\"1\">"
-                 "<normal/></largecaption></menu>",
+        {"menu",
+         "<menu><image><normal/></image><smallcaption captionheight=\"1\"><normal/></smallcaption>"
+         "<normalcaption captionheight=\"1\"><normal/></normalcaption><largecaption captionheight=\"1\">"
+         "<normal/></largecaption></menu>",
          "Could not find required subitem (selector)."},
         {"button", "<button><image fill=\"Wobble\"><normal/></image></button>",
          "Invalid YBitmapFill identifier to parse (Wobble)."},
