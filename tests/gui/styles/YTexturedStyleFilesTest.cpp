@@ -4,6 +4,7 @@
 #include "core/YXmlItem.h"
 #include "gui/core/YWindows.h"
 #include "system/YFile.h"
+#include "system/YMemoryStream.h"
 #include "system/YModule.h"
 
 #include <gtest/gtest.h>
@@ -151,4 +152,19 @@ TEST_F(YTexturedDefaultStyleTest, AGuiInstanceWhoseStyleCannotLoadIsNotCreated)
         ADD_FAILURE() << "the instance was made";
     } catch (const YException&) {
     }
+}
+
+TEST_F(YTexturedDefaultStyleTest, TheDefinitionCarriedInTheProgramComesFirst)
+{
+    folder.Write("ystyle.yrf", Marked(6));
+    const std::string carried = YBuildStyleArchive("<solution/>", {{"ystyle", Marked(7), true, {}}});
+    YMemoryStream stream;
+    stream.Write(carried.data(), static_cast<int32_t>(carried.size()));
+    stream.Seek(0, YStreamOrigin::Begin);
+    module.ResourceArchive.LoadFromStream(stream);
+
+    YWindows windows(&module, nullptr, new YTestWindowSystem);
+    auto* style = dynamic_cast<YTexturedStyle*>(windows.defaultStyle);
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(MarkOf(*style), 7);
 }
