@@ -8,6 +8,8 @@
 #include "system/YLibrary.h"
 #include "system/YModule.h"
 
+YStyle* (*YCreateDefaultStyle)() = nullptr;
+
 YWindows::YWindows(YModule* owningModule, YStyle* style, YWindowSystem* system) : module(owningModule)
 {
     try {
@@ -17,9 +19,10 @@ YWindows::YWindows(YModule* owningModule, YStyle* style, YWindowSystem* system) 
         delete style;
         throw;
     }
-    // The textured default style for a null one comes with the styles.
     defaultStyle = style;
     try {
+        if (defaultStyle == nullptr && YCreateDefaultStyle != nullptr)
+            defaultStyle = YCreateDefaultStyle();
         if (defaultStyle != nullptr)
             defaultStyle->Load(this);
     } catch (...) {

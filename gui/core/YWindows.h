@@ -16,6 +16,10 @@ class YModule;
 class YStyle;
 class YWindowSystem;
 
+// Makes the default style of a GUI instance given none; set by the start-up to the textured
+// style, which lives in a layer above this one. Null: no default style.
+extern YStyle* (*YCreateDefaultStyle)();
+
 class YWindows : public YObject
 {
 public:
@@ -31,8 +35,9 @@ public:
         std::atomic<uint8_t> force{0};
     };
 
-    // Owns the style and the window system it is given; a null window system makes the Win32
-    // one. Registers the window class and starts the invalidation and force-execute threads;
+    // Owns the style and the window system it is given; a null style makes the default style
+    // (YCreateDefaultStyle), a null window system the Win32 one. The style is loaded at once;
+    // a failure to load it destroys what was built and passes the exception on. Registers the window class and starts the invalidation and force-execute threads;
     // the destructor stops both (and waits for them) before the window system goes.
     YWindows(YModule* owningModule, YStyle* style, YWindowSystem* system);
     ~YWindows() override;
