@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "graphics/YFont.h"
+#include "gui/styles/YTexturedStyle.h"
 #include "support/YStyleTestKit.h"
 #include "system/YModule.h"
 
@@ -61,14 +62,15 @@ void BM_ShippedDefaultStyleLoad(benchmark::State& state)
     configuration.SetAttribute(YString("ResizeY"), factor);
     {
         // The once-per-process font scan happens here, outside the timing.
-        YTestBaseStyle warm;
+        YTexturedStyle warm;
         YLoadStyleArchive(warm, bytes);
         warm.Load(nullptr);
     }
     for (auto _ : state) {
-        YTestBaseStyle style;
+        YTexturedStyle style;
         YLoadStyleArchive(style, bytes);
-        style.ReadConfiguration(&configuration);
+        // The archive is already in memory: only the base settings are read, no style file.
+        style.YBaseStyle::ReadConfiguration(&configuration);
         style.Load(nullptr);
         benchmark::DoNotOptimize(style.icons[0].GetWidth());
     }

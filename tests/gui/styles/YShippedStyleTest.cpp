@@ -1,6 +1,7 @@
 // The styles the build ships: each archive loads whole at both ends of the size range, every
 // resource its definition names is in it, the GUI instance finds "ystyle.yrf" beside its module,
 // and the generator gives the same bytes on every run.
+#include "support/YFailureMessage.h"
 #include "support/YFreeTypeTestSuite.h"
 #include "support/YGuiTestKit.h"
 #include "support/YScratchFolder.h"
@@ -10,6 +11,7 @@
 #include "core/YXmlItem.h"
 #include "gui/core/YStdTypes.h"
 #include "gui/core/YWindows.h"
+#include "gui/styles/YTexturedStyle.h"
 #include "system/YModule.h"
 #include "system/YStdFileStream.h"
 
@@ -67,6 +69,12 @@ protected:
         std::filesystem::create_directories(dataRoot->Posix("usr/share"));
         std::filesystem::create_directory_symlink("/usr/share/fonts/truetype/dejavu",
                                                   dataRoot->Posix("usr/share/fonts"));
+        // The named styles where the textured style looks for them first.
+        for (const char* name : {"Default.yrf", "Default (light).yrf"}) {
+            const std::string styles = dataRoot->Posix(".config/Corvalen/YTexturedStyles");
+            std::filesystem::create_directories(styles);
+            std::filesystem::copy_file(Shipped(name), styles + "/" + name);
+        }
         setenv("YOMBREL_ROOT", dataRoot->Posix().c_str(), 1);
         YFont::ReleaseSystemFonts();
     }
@@ -83,15 +91,23 @@ protected:
     static inline std::string previousRoot;
 };
 
-// Loads the archive with the given size factor, as the shell does: archive first, then the
-// configuration, then the load.
-void LoadShipped(YTestBaseStyle& style, const std::string& name, double factor)
+// Loads the archive with the given size factor as the shell does: the configuration first,
+// then the load. A named style comes from the styles folder; "ystyle.yrf" is handed over as
+// the definition beside the module is, and only the base settings are read.
+void LoadShipped(YTexturedStyle& style, const std::string& name, double factor)
 {
-    YLoadStyleArchive(style, ReadBytes(Shipped(name)));
     YXmlItem configuration(YString("StyleConfiguration"));
     configuration.SetAttribute(YString("ResizeX"), factor);
     configuration.SetAttribute(YString("ResizeY"), factor);
-    style.ReadConfiguration(&configuration);
+    const std::string named = name.substr(0, name.size() - 4);
+    if (named == "ystyle") {
+        YLoadStyleArchive(style, ReadBytes(Shipped(name)));
+        style.YBaseStyle::ReadConfiguration(&configuration);
+    } else {
+        configuration.SetAttribute(YString("Style"), Wide(named));
+        style.ReadConfiguration(&configuration);
+        EXPECT_EQ(style.styleName.ToStdString(), named);
+    }
     style.Load(nullptr);
 }
 
@@ -102,8 +118,8 @@ TEST_F(YShippedStyleTest, EachArchiveLoadsWholeAtBothEndsOfTheSizeRange)
     for (const char* name : kArchives) {
         for (double factor : {1.0, 2.0}) {
             SCOPED_TRACE(std::string(name) + " at " + std::to_string(factor));
-            YTestBaseStyle style;
-            ASSERT_NO_THROW(LoadShipped(style, name, factor));
+            YTexturedStyle style;
+            ASSERT_EQ(YFailureMessage([&] { LoadShipped(style, name, factor); }), "(no exception)");
             YResourceArchive& archive = style.GetResources();
             const auto scaled = [factor](int32_t size) { return static_cast<int32_t>(size * factor); };
             for (int32_t i = 0; i < YBaseStyle::IconCount; ++i) {
@@ -133,13 +149,24 @@ TEST_F(YShippedStyleTest, EachArchiveLoadsWholeAtBothEndsOfTheSizeRange)
             }
             EXPECT_EQ(style.GetMetric(19), scaled(16)); // maxstdiconsizex
             EXPECT_GT(style.fonts[7].lineHeight, style.fonts[0].lineHeight);
+            // The guards around the dials caught nothing: both read to their last image set,
+            // and the knob took its size from its value button.
+            for (const YTexturedStyle::DialElement* dial : {&style.rotator, &style.knob}) {
+                EXPECT_EQ(dial->image.states[0].layers.GetCount(), 1);
+                EXPECT_EQ(dial->selector.states[0].layers.GetCount(), 1);
+                EXPECT_EQ(dial->valuebutton.states[0].layers.GetCount(), 1);
+            }
+            EXPECT_EQ(style.defaultSizes[11].width, 32);
+            EXPECT_EQ(style.defaultSizes[11].height, scaled(32));
+            EXPECT_EQ(style.radiobutton[0].states[0].layers[0]->bitmap.GetWidth(), 16);
+            EXPECT_EQ(style.menuSelector.states[0].layers.GetCount(), 1);
+            EXPECT_EQ(style.window.captions[1].captionheight, scaled(20));
         }
     }
 }
 
-// Until the textured loader reads them, the elements are checked against what it needs: every
-// element and sub-item it requires, and every image a layer names lies in the archive (a name
-// missing from it would load silently as a transparent pixel).
+// Every element and sub-item the textured loader requires is there, and every image a layer
+// names lies in the archive (a name missing from it would load silently as a transparent pixel).
 TEST_F(YShippedStyleTest, EveryTexturedElementAndEveryImageItNamesIsThere)
 {
     struct Required
@@ -174,7 +201,7 @@ TEST_F(YShippedStyleTest, EveryTexturedElementAndEveryImageItNamesIsThere)
     };
     for (const char* name : kArchives) {
         SCOPED_TRACE(name);
-        YTestBaseStyle style;
+        YTexturedStyle style;
         YLoadStyleArchive(style, ReadBytes(Shipped(name)));
         YResourceArchive& archive = style.GetResources();
         YXmlItem& root = archive.GetIndex();
@@ -204,7 +231,7 @@ TEST_F(YShippedStyleTest, EveryTexturedElementAndEveryImageItNamesIsThere)
 
 TEST_F(YShippedStyleTest, TheDefaultArchivesCarryTheDejaVuFontAndBothKindsOfEntry)
 {
-    YTestBaseStyle style;
+    YTexturedStyle style;
     YLoadStyleArchive(style, ReadBytes(Shipped("Default.yrf")));
     YResourceArchive& archive = style.GetResources();
     ASSERT_TRUE(archive.HasResource(YString("DejaVuSans.ttf")));
@@ -222,8 +249,8 @@ TEST_F(YShippedStyleTest, WithoutInstalledFontsTheArchivesFontFileIsUsed)
     YScratchFolder empty;
     setenv("YOMBREL_ROOT", empty.Posix().c_str(), 1);
     YFont::ReleaseSystemFonts();
-    YTestBaseStyle style;
-    ASSERT_NO_THROW(LoadShipped(style, "Default (light).yrf", 1.0));
+    YTexturedStyle style;
+    ASSERT_EQ(YFailureMessage([&] { LoadShipped(style, "ystyle.yrf", 1.0); }), "(no exception)");
     setenv("YOMBREL_ROOT", dataRoot->Posix().c_str(), 1);
     YFont::ReleaseSystemFonts();
     for (int32_t i = 0; i < YBaseStyle::FontCount; ++i) {
@@ -232,7 +259,8 @@ TEST_F(YShippedStyleTest, WithoutInstalledFontsTheArchivesFontFileIsUsed)
     }
 }
 
-// A GUI instance whose style has no archive yet loads the definition beside its module.
+// A GUI instance made without a style makes a textured one, which shows the definition beside
+// the module.
 TEST_F(YShippedStyleTest, AGuiInstanceFindsTheDefinitionBesideItsModule)
 {
     YScratchFolder folder;
@@ -247,8 +275,9 @@ TEST_F(YShippedStyleTest, AGuiInstanceFindsTheDefinitionBesideItsModule)
     {
         YModule module;
         module.FilePath = Wide(folder.Windows("YOmbrel.so"));
-        auto* style = new YTestBaseStyle;
-        YWindows windows(&module, style, new YTestWindowSystem);
+        YWindows windows(&module, nullptr, new YTestWindowSystem);
+        auto* style = dynamic_cast<YTexturedStyle*>(windows.defaultStyle);
+        ASSERT_NE(style, nullptr);
         ASSERT_NE(style->archive, nullptr);
         EXPECT_TRUE(style->GetResources().HasResource(YString("cursorarrow")));
         EXPECT_NE(style->cursors[0].GetBitmap(), nullptr);
