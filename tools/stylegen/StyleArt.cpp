@@ -151,38 +151,30 @@ void QuestionMark(Mask& m, double ox, double oy, double k, double width)
 
 using IconPainter = std::function<void(Canvas&, const Scheme&)>;
 
+// An icon of one shape in one colour of the scheme.
+IconPainter Solid(YColor Scheme::*colour, std::function<void(Mask&)> shape)
+{
+    return [colour, shape](Canvas& c, const Scheme& s) { Fill(c, s.*colour, shape); };
+}
+
 const std::map<std::string, IconPainter>& IconPainters()
 {
     static const std::map<std::string, IconPainter> painters = {
         {"left",
-         [](Canvas& c, const Scheme& s) {
-             Fill(c, s.ink, [](Mask& m) { m.Polygon({{4, 8}, {11, 2.5}, {11, 13.5}}); });
-         }},
+         Solid(&Scheme::ink, [](Mask& m) { m.Polygon({{4, 8}, {11, 2.5}, {11, 13.5}}); })},
         {"right",
-         [](Canvas& c, const Scheme& s) {
-             Fill(c, s.ink, [](Mask& m) { m.Polygon({{12, 8}, {5, 2.5}, {5, 13.5}}); });
-         }},
+         Solid(&Scheme::ink, [](Mask& m) { m.Polygon({{12, 8}, {5, 2.5}, {5, 13.5}}); })},
         {"up",
-         [](Canvas& c, const Scheme& s) {
-             Fill(c, s.ink, [](Mask& m) { m.Polygon({{8, 4}, {13.5, 11}, {2.5, 11}}); });
-         }},
+         Solid(&Scheme::ink, [](Mask& m) { m.Polygon({{8, 4}, {13.5, 11}, {2.5, 11}}); })},
         {"down",
-         [](Canvas& c, const Scheme& s) {
-             Fill(c, s.ink, [](Mask& m) { m.Polygon({{8, 12}, {2.5, 5}, {13.5, 5}}); });
-         }},
+         Solid(&Scheme::ink, [](Mask& m) { m.Polygon({{8, 12}, {2.5, 5}, {13.5, 5}}); })},
         {"add",
-         [](Canvas& c, const Scheme& s) {
-             Fill(c, s.good, [](Mask& m) { m.Rect(6.75, 2, 9.25, 14).Rect(2, 6.75, 14, 9.25); });
-         }},
-        {"delete", [](Canvas& c, const Scheme& s) { Fill(c, s.bad, [](Mask& m) { Cross(m, 8, 8, 4.5, 2.4); }); }},
+         Solid(&Scheme::good, [](Mask& m) { m.Rect(6.75, 2, 9.25, 14).Rect(2, 6.75, 14, 9.25); })},
+        {"delete", Solid(&Scheme::bad, [](Mask& m) { Cross(m, 8, 8, 4.5, 2.4); })},
         {"moveup",
-         [](Canvas& c, const Scheme& s) {
-             Fill(c, s.ink, [](Mask& m) { m.Polygon({{8, 1.5}, {14, 8}, {2, 8}}).Rect(6.5, 7.5, 9.5, 14.5); });
-         }},
+         Solid(&Scheme::ink, [](Mask& m) { m.Polygon({{8, 1.5}, {14, 8}, {2, 8}}).Rect(6.5, 7.5, 9.5, 14.5); })},
         {"movedown",
-         [](Canvas& c, const Scheme& s) {
-             Fill(c, s.ink, [](Mask& m) { m.Polygon({{8, 14.5}, {2, 8}, {14, 8}}).Rect(6.5, 1.5, 9.5, 8.5); });
-         }},
+         Solid(&Scheme::ink, [](Mask& m) { m.Polygon({{8, 14.5}, {2, 8}, {14, 8}}).Rect(6.5, 1.5, 9.5, 8.5); })},
         {"duplicate",
          [](Canvas& c, const Scheme& s) {
              Fill(c, s.ink,
@@ -196,47 +188,34 @@ const std::map<std::string, IconPainter>& IconPainters()
              Fill(c, s.ink, [](Mask& m) { m.Rect(5, 6, 11, 7).Rect(5, 8.5, 11, 9.5).Rect(5, 11, 9, 12); });
          }},
         {"list",
-         [](Canvas& c, const Scheme& s) {
-             Fill(c, s.ink, [](Mask& m) {
+         Solid(&Scheme::ink, [](Mask& m) {
                  for (double y : {3.5, 8.0, 12.5})
                      m.Disc(3, y, 1.3).Rect(6, y - 0.9, 14, y + 0.9);
-             });
-         }},
+             })},
         {"eye",
-         [](Canvas& c, const Scheme& s) {
-             Fill(c, s.ink,
-                  [](Mask& m) { m.Ellipse(8, 8, 7, 4.5).Cut().Ellipse(8, 8, 5.6, 3.2).Add().Disc(8, 8, 2.4); });
-         }},
+         Solid(&Scheme::ink, [](Mask& m) { m.Ellipse(8, 8, 7, 4.5).Cut().Ellipse(8, 8, 5.6, 3.2).Add().Disc(8, 8, 2.4); })},
         {"plus",
-         [](Canvas& c, const Scheme& s) { Fill(c, s.ink, [](Mask& m) { m.Rect(7, 3, 9, 13).Rect(3, 7, 13, 9); }); }},
-        {"minus", [](Canvas& c, const Scheme& s) { Fill(c, s.ink, [](Mask& m) { m.Rect(3, 7, 13, 9); }); }},
-        {"mul", [](Canvas& c, const Scheme& s) { Fill(c, s.ink, [](Mask& m) { Cross(m, 8, 8, 3.8, 1.8); }); }},
+         Solid(&Scheme::ink, [](Mask& m) { m.Rect(7, 3, 9, 13).Rect(3, 7, 13, 9); })},
+        {"minus", Solid(&Scheme::ink, [](Mask& m) { m.Rect(3, 7, 13, 9); })},
+        {"mul", Solid(&Scheme::ink, [](Mask& m) { Cross(m, 8, 8, 3.8, 1.8); })},
         {"div",
-         [](Canvas& c, const Scheme& s) {
-             Fill(c, s.ink, [](Mask& m) { m.Rect(3, 7, 13, 9).Disc(8, 4, 1.4).Disc(8, 12, 1.4); });
-         }},
-        {"close", [](Canvas& c, const Scheme& s) { Fill(c, s.ink, [](Mask& m) { Cross(m, 8, 8, 3.6, 1.7); }); }},
+         Solid(&Scheme::ink, [](Mask& m) { m.Rect(3, 7, 13, 9).Disc(8, 4, 1.4).Disc(8, 12, 1.4); })},
+        {"close", Solid(&Scheme::ink, [](Mask& m) { Cross(m, 8, 8, 3.6, 1.7); })},
         {"maximize",
-         [](Canvas& c, const Scheme& s) {
-             Fill(c, s.ink, [](Mask& m) { m.Rect(3, 3, 13, 13).Cut().Rect(4.2, 5.4, 11.8, 11.8); });
-         }},
+         Solid(&Scheme::ink, [](Mask& m) { m.Rect(3, 3, 13, 13).Cut().Rect(4.2, 5.4, 11.8, 11.8); })},
         {"unmaximize",
-         [](Canvas& c, const Scheme& s) {
-             Fill(c, s.ink, [](Mask& m) {
+         Solid(&Scheme::ink, [](Mask& m) {
                  m.Rect(5.5, 2.5, 13.5, 10.5).Cut().Rect(6.5, 4.5, 12.5, 9.5).Add();
                  m.Cut().Rect(2, 5, 11, 14).Add().Rect(2.5, 5.5, 10.5, 13.5).Cut().Rect(3.5, 7.5, 9.5, 12.5);
-             });
-         }},
-        {"minimize", [](Canvas& c, const Scheme& s) { Fill(c, s.ink, [](Mask& m) { m.Rect(4, 10.5, 12, 12.3); }); }},
+             })},
+        {"minimize", Solid(&Scheme::ink, [](Mask& m) { m.Rect(4, 10.5, 12, 12.3); })},
         {"help",
          [](Canvas& c, const Scheme& s) {
              Fill(c, s.info, [](Mask& m) { m.Disc(8, 8, 7); });
              Fill(c, White, [](Mask& m) { QuestionMark(m, 2.4, 2.2, 0.7, 1.6); });
          }},
         {"collapse",
-         [](Canvas& c, const Scheme& s) {
-             Fill(c, s.ink, [](Mask& m) { m.Line(4, 10, 8, 6, 2).Line(8, 6, 12, 10, 2); });
-         }},
+         Solid(&Scheme::ink, [](Mask& m) { m.Line(4, 10, 8, 6, 2).Line(8, 6, 12, 10, 2); })},
         {"load",
          [](Canvas& c, const Scheme& s) {
              Folder(c, s);
@@ -267,22 +246,18 @@ const std::map<std::string, IconPainter>& IconPainters()
              Fill(c, White,
                   [](Mask& m) { m.Line(8, 7.5, 8, 12, 1.6).Line(8, 7.5, 5.5, 10, 1.6).Line(8, 7.5, 10.5, 10, 1.6); });
          }},
-        {"cancel", [](Canvas& c, const Scheme& s) { Fill(c, s.bad, [](Mask& m) { Cross(m, 8, 8, 4.3, 2.6); }); }},
-        {"ok", [](Canvas& c, const Scheme& s) { Fill(c, s.good, [](Mask& m) { Check(m, 1, 0, 0, 2.6); }); }},
+        {"cancel", Solid(&Scheme::bad, [](Mask& m) { Cross(m, 8, 8, 4.3, 2.6); })},
+        {"ok", Solid(&Scheme::good, [](Mask& m) { Check(m, 1, 0, 0, 2.6); })},
         {"default",
-         [](Canvas& c, const Scheme& s) {
-             Fill(c, s.ink, [](Mask& m) {
+         Solid(&Scheme::ink, [](Mask& m) {
                  m.Ring(8, 8.5, 5.5, 1.8).Cut().Polygon({{8, 8.5}, {1, 1}, {8, 1}}).Add();
                  m.Polygon({{8.5, 0.6}, {8.5, 6.4}, {4.6, 3.5}});
-             });
-         }},
+             })},
         {"enable",
-         [](Canvas& c, const Scheme& s) {
-             Fill(c, s.good, [](Mask& m) {
+         Solid(&Scheme::good, [](Mask& m) {
                  m.Ring(8, 8.5, 5.8, 1.9).Cut().Polygon({{8, 8.5}, {4.5, 1}, {11.5, 1}}).Add();
                  m.Line(8, 2, 8, 8, 1.9);
-             });
-         }},
+             })},
         {"pencil",
          [](Canvas& c, const Scheme& s) {
              Fill(c, s.warning, [](Mask& m) { m.Polygon({{3.2, 11}, {11, 3.2}, {12.8, 5}, {5, 12.8}}); });
@@ -292,11 +267,9 @@ const std::map<std::string, IconPainter>& IconPainters()
              });
          }},
         {"selector",
-         [](Canvas& c, const Scheme& s) {
-             Fill(c, s.ink, [](Mask& m) {
+         Solid(&Scheme::ink, [](Mask& m) {
                  m.Polygon({{4, 2}, {12.5, 10}, {8.6, 10.2}, {10.8, 14.2}, {9.2, 15}, {7, 11}, {4, 13.6}});
-             });
-         }},
+             })},
         {"eraser",
          [](Canvas& c, const Scheme& s) {
              Fill(c, s.bad, [](Mask& m) { m.Polygon({{6.5, 13}, {2.5, 9}, {9, 2.5}, {13, 6.5}}); });
@@ -305,9 +278,7 @@ const std::map<std::string, IconPainter>& IconPainters()
              });
          }},
         {"arrow",
-         [](Canvas& c, const Scheme& s) {
-             Fill(c, s.ink, [](Mask& m) { m.Line(3, 13, 12, 4, 2).Polygon({{13.5, 2.5}, {13.5, 9}, {7, 2.5}}); });
-         }},
+         Solid(&Scheme::ink, [](Mask& m) { m.Line(3, 13, 12, 4, 2).Polygon({{13.5, 2.5}, {13.5, 9}, {7, 2.5}}); })},
         {"clipboardcopy",
          [](Canvas& c, const Scheme& s) {
              Page(c, s, 1, 1, 10, 12);
@@ -320,13 +291,11 @@ const std::map<std::string, IconPainter>& IconPainters()
              Fill(c, s.ink,
                   [](Mask& m) { m.RoundRect(5, 1, 11, 4.5, 1).Rect(5.5, 7, 10.5, 8).Rect(5.5, 9.5, 10.5, 10.5); });
          }},
-        {"process", [](Canvas& c, const Scheme& s) { Fill(c, s.ink, [](Mask& m) { Gear(m, 8, 8, 7.4, 5, 2.2); }); }},
+        {"process", Solid(&Scheme::ink, [](Mask& m) { Gear(m, 8, 8, 7.4, 5, 2.2); })},
         {"play",
-         [](Canvas& c, const Scheme& s) {
-             Fill(c, s.good, [](Mask& m) { m.Polygon({{4, 2.5}, {13.5, 8}, {4, 13.5}}); });
-         }},
+         Solid(&Scheme::good, [](Mask& m) { m.Polygon({{4, 2.5}, {13.5, 8}, {4, 13.5}}); })},
         {"pause",
-         [](Canvas& c, const Scheme& s) { Fill(c, s.ink, [](Mask& m) { m.Rect(4, 3, 7, 13).Rect(9, 3, 12, 13); }); }},
+         Solid(&Scheme::ink, [](Mask& m) { m.Rect(4, 3, 7, 13).Rect(9, 3, 12, 13); })},
         {"zoomin",
          [](Canvas& c, const Scheme& s) {
              Magnifier(c, s);
@@ -342,9 +311,9 @@ const std::map<std::string, IconPainter>& IconPainters()
              Magnifier(c, s);
              Fill(c, s.ink, [](Mask& m) { m.Disc(6.5, 6.5, 1.6); });
          }},
-        {"bullet1", [](Canvas& c, const Scheme& s) { Fill(c, s.ink, [](Mask& m) { m.Disc(8, 8, 2.6); }); }},
-        {"bullet2", [](Canvas& c, const Scheme& s) { Fill(c, s.ink, [](Mask& m) { m.Ring(8, 8, 2.8, 1.1); }); }},
-        {"bullet3", [](Canvas& c, const Scheme& s) { Fill(c, s.ink, [](Mask& m) { m.Rect(6, 6, 10, 10); }); }},
+        {"bullet1", Solid(&Scheme::ink, [](Mask& m) { m.Disc(8, 8, 2.6); })},
+        {"bullet2", Solid(&Scheme::ink, [](Mask& m) { m.Ring(8, 8, 2.8, 1.1); })},
+        {"bullet3", Solid(&Scheme::ink, [](Mask& m) { m.Rect(6, 6, 10, 10); })},
         {"checkboxoff", [](Canvas& c, const Scheme& s) { Box(c, s, s.field); }},
         {"checkboxon",
          [](Canvas& c, const Scheme& s) {
@@ -357,24 +326,20 @@ const std::map<std::string, IconPainter>& IconPainters()
              Fill(c, s.textDim, [](Mask& m) { m.RoundRect(5, 7, 11, 9, 1); });
          }},
         {"www",
-         [](Canvas& c, const Scheme& s) {
-             Fill(c, s.info, [](Mask& m) {
+         Solid(&Scheme::info, [](Mask& m) {
                  m.Ring(8, 8, 6.8, 1.3).Ellipse(8, 8, 3.2, 6.6).Cut().Ellipse(8, 8, 2, 5.4).Add();
                  m.Rect(1.5, 7.4, 14.5, 8.6).Rect(2.8, 4.2, 13.2, 5.2).Rect(2.8, 10.8, 13.2, 11.8);
-             });
-         }},
+             })},
         {"mail",
          [](Canvas& c, const Scheme& s) {
              Fill(c, s.ink, [](Mask& m) { m.RoundRect(1.5, 3.5, 14.5, 12.5, 1).Cut().Rect(2.7, 4.7, 13.3, 11.3); });
              Fill(c, s.ink, [](Mask& m) { m.Line(2.5, 4.5, 8, 9, 1.2).Line(8, 9, 13.5, 4.5, 1.2); });
          }},
         {"phone",
-         [](Canvas& c, const Scheme& s) {
-             Fill(c, s.ink, [](Mask& m) {
+         Solid(&Scheme::ink, [](Mask& m) {
                  m.Ring(11.5, 4.5, 9, 2.8).Cut().Rect(11.5, -5, 21, 16).Rect(0, -5, 21, 4.5).Add();
                  m.RoundRect(1, 2, 6.2, 6.5, 1.5).RoundRect(9.5, 10, 14, 15, 1.5);
-             });
-         }},
+             })},
     };
     return painters;
 }
