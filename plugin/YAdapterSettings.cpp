@@ -226,10 +226,10 @@ void YAudioEffectPluginToAudioPluginAdapter::ApplyStagedValues()
 bool YAudioEffectPluginToAudioPluginAdapter::HandStagedValuesToAudioThread()
 {
     using Clock = std::chrono::steady_clock;
-    // Blocks a few hundred microseconds apart or closer take the values at once; a host
-    // with longer blocks, or none, leaves them to the load, which then rarely meets one.
-    constexpr auto Patience = std::chrono::microseconds(300);
-    constexpr auto Longest = std::chrono::milliseconds(5);
+    // Blocks a few milliseconds apart or closer take the values at once; a host with longer
+    // blocks, or none, leaves them to the load, which then rarely meets one.
+    constexpr auto Patience = std::chrono::milliseconds(2);
+    constexpr auto Longest = std::chrono::milliseconds(20);
     const uint64_t blocks = blocksBegun.load(std::memory_order_relaxed);
     stagedLoad.store(StagedReady, std::memory_order_release);
     const Clock::time_point start = Clock::now();
