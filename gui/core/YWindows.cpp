@@ -115,3 +115,20 @@ bool YWindows::IsRegisteredWindow(const YControl* control) const
             return true;
     return false;
 }
+
+void YWindows::ShowHelpWindow(YControl* owner, YControl* control)
+{
+    if (helpWindowHandler != nullptr)
+        helpWindowHandler(owner, control);
+}
+
+void RestoreForcedCursor(int32_t saved)
+{
+    YWindows* windows = YWindows::Get();
+    if (windows == nullptr)
+        return;
+    windows->forcedCursor = saved;
+    if (windows->windowSystem != nullptr)
+        if (YControl* foreground = windows->windowSystem->GetForegroundControl())
+            foreground->UpdateCursorUnderMouse();
+}

@@ -16,6 +16,12 @@ class YModule;
 class YStyle;
 class YWindowSystem;
 
+class YWindows;
+
+// Puts a saved forced-cursor value back (-1: none) and shows at once what the window in the
+// foreground asks for.
+void RestoreForcedCursor(int32_t saved);
+
 class YWindows : public YObject
 {
 public:
@@ -57,6 +63,10 @@ public:
     // The standard cursor every control shows while set; -1 for none.
     int32_t forcedCursor = -1;
     bool IsRegisteredWindow(const YControl* control) const;
+    // Shows the help window of the control through the installed help view; none installed:
+    // nothing.
+    void ShowHelpWindow(YControl* owner, YControl* control);
+    void (*helpWindowHandler)(YControl* owner, YControl* control) = nullptr;
     // Any thread: the force-execute thread wakes the GUI thread soon.
     void RequestEventProcessing() { forceThread.force.store(1); }
     // GUI thread, after each change of the window list: the handle WakeGuiThread posts to.
