@@ -418,9 +418,10 @@ void YControl::InitializeWindow(YControl* windowOwner, const YString& windowCapt
         SetOwner(windowOwner);
         nativeWindowRegistered = native ? 1 : 0;
     }
-    if (native)
+    if (native) {
         windows->windows.Add(this);
-    windows->UpdateFirstWindow();
+        windows->UpdateFirstWindow();
+    }
     unhandledEventReceivers.Add(this);
 }
 

@@ -8,8 +8,28 @@
 #include "system/YLibrary.h"
 #include "system/YModule.h"
 
+namespace {
+
+// Asks the thread to stop, wakes it and waits for its end; while the library unloads, for at
+// most the termination wait.
+void StopThread(YThread& thread, const char* context)
+{
+    YBoundary(context, [&] {
+        if (YLibraryUnloading.load()) {
+            thread.Terminate();
+            return;
+        }
+        thread.RequestStop();
+        thread.Wait(-1);
+        thread.OnExited();
+    });
+}
+
+} // namespace
+
 YWindows::YWindows(YModule* owningModule, YStyle* style, YWindowSystem* system) : module(owningModule)
 {
+    // A failing step takes back what the steps before it built, in reverse order.
     try {
         SetWindowSystem(system);
     } catch (...) {
@@ -29,31 +49,20 @@ YWindows::YWindows(YModule* owningModule, YStyle* style, YWindowSystem* system) 
     }
     hideTime = 0;
     YControlInvalidatorThread& invalidation = YControlInvalidatorThread::Get();
-    invalidation.Start();
-    invalidation.SetPriority(YThread::Idle);
-    forceThread.owner = this;
-    forceThread.SetPriority(YThread::Low);
-    forceThread.Start();
+    try {
+        invalidation.Start();
+        invalidation.SetPriority(YThread::Idle);
+        forceThread.owner = this;
+        forceThread.SetPriority(YThread::Low);
+        forceThread.Start();
+    } catch (...) {
+        StopThread(forceThread, "Destroying force execute thread");
+        StopThread(invalidation, "Destroying invalidator thread");
+        delete defaultStyle;
+        delete windowSystem;
+        throw;
+    }
 }
-
-namespace {
-
-// Asks the thread to stop, wakes it and waits for its end; while the library unloads, for at
-// most the termination wait.
-void StopThread(YThread& thread, const char* context)
-{
-    YBoundary(context, [&] {
-        if (YLibraryUnloading.load()) {
-            thread.Terminate();
-            return;
-        }
-        thread.RequestStop();
-        thread.Wait(-1);
-        thread.OnExited();
-    });
-}
-
-} // namespace
 
 YWindows::~YWindows()
 {

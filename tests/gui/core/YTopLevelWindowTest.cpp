@@ -377,3 +377,16 @@ TEST_F(YTopLevelWindowProcTest, ACursorGetsItsNativeCursorOnceUnderItsAttachment
     EXPECT_THROW(system->SetCursor(window, &empty), YException);
     EXPECT_EQ(empty.GetAttachments()[3].key, -1);
 }
+
+TEST(YTopLevelWindowWithoutGui, AWindowWithoutAGuiInstanceIsATreeWithoutANativeWindow)
+{
+    ASSERT_EQ(YWindows::Get(), nullptr);
+    YControl window(nullptr, YString("alone"));
+    window.InitializeWindow(nullptr, YString("Alone"), 1, {0, 0}, {30, 20}, 0);
+    EXPECT_TRUE(window.IsTopWindow());
+    EXPECT_FALSE(window.nativeWindowRegistered);
+    window.ShowWindow();
+    EXPECT_TRUE(window.visible && window.open);
+    window.CloseWindow();
+    EXPECT_FALSE(window.open);
+}
