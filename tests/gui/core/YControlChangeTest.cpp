@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -334,4 +335,17 @@ TEST_F(YControlChangeTest, HelpIsWrittenAsInfoAndShownThroughTheTopWindow)
     gui.windows->helpWindowHandler = [](YControl*, YControl* control) { shown = control; };
     label->ShowHelp(nullptr, label);
     EXPECT_EQ(shown, label);
+}
+
+TEST_F(YControlChangeTest, ANewStyleForgetsTheMinimalSizesAndArrangesTheWindowAgain)
+{
+    YFillStyle newStyle;
+    window->minimalSizesKnown = 1;
+    window->SetStyle(&newStyle);
+    EXPECT_EQ(window->GetStyle(), &newStyle);
+    EXPECT_FALSE(window->minimalSizesKnown);
+    EXPECT_GE(window->arrangements, 1);
+    EXPECT_NE(std::find(gui.style->detached.begin(), gui.style->detached.end(), label), gui.style->detached.end());
+    window->SetStyle(nullptr);
+    EXPECT_EQ(window->GetStyle(), gui.style);
 }
