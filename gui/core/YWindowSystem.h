@@ -93,8 +93,8 @@ public:
     virtual void Quit() = 0;
     // Wakes the GUI thread so that its window procedure drains the event queue.
     virtual void WakeGuiThread() = 0;
-    // The move or resize frame on the screen (screen coordinates), drawn inverted: the same
-    // call again removes it.
+    // The inverted frame of a window drag in screen coordinates; drawing it twice removes it.
+    // The last word is not used.
     virtual void DrawDragFrame(YControl* window, int32_t x, int32_t y, int32_t width, int32_t height,
                                uint8_t erase) = 0;
     // Right and bottom exclusive, in the top window's client coordinates. now set: invalidates
@@ -109,8 +109,8 @@ public:
     virtual bool CopyWindowToBitmap(YControl* window, YBitmap* target) = 0;
     // Set: captures the mouse for the window; clear: releases the capture.
     virtual void SetCapture(YControl* window, bool flag) = 0;
-    // Makes the cursor the current one; a null cursor changes nothing.
-    virtual void SetCursor(YControl* window, YCursor* cursor) = 0;
+    // Shows the cursor (null: the standard arrow) while the mouse is over the window.
+    virtual void SetCursor(YControl*, YCursor*) {}
     // Screen coordinates.
     virtual void GetCursorPos(YVector2DT<int32_t>& point) = 0;
     // The window's client coordinates.

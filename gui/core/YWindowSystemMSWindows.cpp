@@ -548,9 +548,11 @@ void YWindowSystemMSWindows::SetCapture(YControl* window, bool flag)
 
 void YWindowSystemMSWindows::SetCursor(YControl*, YCursor* cursor)
 {
-    if (cursor == nullptr)
-        return;
     CountedOperation counted(this);
+    if (cursor == nullptr) {
+        ::SetCursor(nullptr);
+        return;
+    }
     YAttachment* entries = cursor->GetAttachments();
     constexpr int32_t count = YAttachmentTable::Count;
     const auto key = static_cast<uint32_t>(CursorTag);

@@ -99,7 +99,8 @@ public:
     YDrawer* GetWindowDrawer(YControl* window) override;
     bool CopyWindowToBitmap(YControl* window, YBitmap* target) override;
     void SetCapture(YControl* window, bool flag) override;
-    // Builds the cursor's native cursor once and keeps it among the cursor's attachments.
+    // Builds the cursor's native cursor once and keeps it among the cursor's attachments; null
+    // takes the library's cursor away, leaving the platform's arrow.
     void SetCursor(YControl* window, YCursor* cursor) override;
     void GetCursorPos(YVector2DT<int32_t>& point) override;
     void GetCursorPosInWindow(YControl* window, YVector2DT<int32_t>& point) override;

@@ -372,6 +372,9 @@ TEST_F(YTopLevelWindowProcTest, ACursorGetsItsNativeCursorOnceUnderItsAttachment
     EXPECT_EQ(cursor.GetAttachments()[4].key, -1);
     EXPECT_EQ(GetCursor(), native->GetHandle());
 
+    system->SetCursor(window, nullptr);
+    EXPECT_EQ(GetCursor(), nullptr);
+
     // A cursor without an image cannot be built and attaches nothing.
     YCursor empty;
     EXPECT_THROW(system->SetCursor(window, &empty), YException);
