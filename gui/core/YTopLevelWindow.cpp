@@ -48,7 +48,8 @@ void YControl::ArrangeWindow()
     }
     ArrangeTree();
     if (moveToScreenCenter) {
-        if (!(loadedNow && positionRestored))
+        // A window embedded in a host's window is placed by its host.
+        if (!(loadedNow && positionRestored) && !embeddedInHost)
             CenterWindow();
         moveToScreenCenter = 0;
     }
@@ -95,8 +96,10 @@ void YControl::HideWindow()
     KillFocus();
     if (YWindowSystem* system = GetWindowSystem(); system != nullptr && nativeWindowRegistered)
         system->Hide(this);
+    const bool wasVisible = visible != 0;
     visible = 0;
-    ResetRenderingRecursive();
+    if (wasVisible)
+        ResetRenderingRecursive();
 }
 
 void YControl::CloseWindow()

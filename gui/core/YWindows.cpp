@@ -8,6 +8,29 @@
 #include "system/YLibrary.h"
 #include "system/YModule.h"
 
+YWindows::YWindows(YModule* owningModule, YStyle* style, YWindowSystem* system) : module(owningModule)
+{
+    try {
+        SetWindowSystem(system);
+    } catch (...) {
+        delete windowSystem;
+        delete style;
+        throw;
+    }
+    // The textured default style for a null one comes with the styles.
+    defaultStyle = style;
+    try {
+        if (defaultStyle != nullptr)
+            defaultStyle->Load(this);
+    } catch (...) {
+        delete defaultStyle;
+        delete windowSystem;
+        throw;
+    }
+    hideTime = 0;
+    StartThreads();
+}
+
 namespace {
 
 // Asks the thread to stop, wakes it and waits for its end; while the library unloads, for at
@@ -27,27 +50,8 @@ void StopThread(YThread& thread, const char* context)
 
 } // namespace
 
-YWindows::YWindows(YModule* owningModule, YStyle* style, YWindowSystem* system) : module(owningModule)
+void YWindows::StartThreads()
 {
-    // A failing step takes back what the steps before it built, in reverse order.
-    try {
-        SetWindowSystem(system);
-    } catch (...) {
-        delete windowSystem;
-        delete style;
-        throw;
-    }
-    // The textured default style for a null one comes with the styles.
-    defaultStyle = style;
-    try {
-        if (defaultStyle != nullptr)
-            defaultStyle->Load(this);
-    } catch (...) {
-        delete defaultStyle;
-        delete windowSystem;
-        throw;
-    }
-    hideTime = 0;
     YControlInvalidatorThread& invalidation = YControlInvalidatorThread::Get();
     try {
         invalidation.Start();
@@ -56,6 +60,7 @@ YWindows::YWindows(YModule* owningModule, YStyle* style, YWindowSystem* system) 
         forceThread.SetPriority(YThread::Low);
         forceThread.Start();
     } catch (...) {
+        // The instance is not built: take back what its construction made, in reverse order.
         StopThread(forceThread, "Destroying force execute thread");
         StopThread(invalidation, "Destroying invalidator thread");
         delete defaultStyle;

@@ -16,12 +16,6 @@ class YModule;
 class YStyle;
 class YWindowSystem;
 
-class YWindows;
-
-// Puts a saved forced-cursor value back (-1: none) and shows at once what the window in the
-// foreground asks for.
-void RestoreForcedCursor(int32_t saved);
-
 class YWindows : public YObject
 {
 public:
@@ -80,4 +74,13 @@ public:
     // The native window of the first registered window, for other threads; null for none.
     std::atomic<HWND> firstWindow{nullptr};
     YForceExecuteEventsThread forceThread;
+
+private:
+    // The last step of construction; a failure stops what it started and frees the style and
+    // the window system.
+    void StartThreads();
 };
+
+// Puts a saved forced-cursor value back (-1: none) and shows at once what the window in the
+// foreground asks for.
+void RestoreForcedCursor(int32_t saved);

@@ -78,10 +78,22 @@ TEST_F(YTopLevelWindowTest, TheFirstShowingArrangesAndCentresOnceThenShowsNative
     EXPECT_FALSE(window->moveToScreenCenter);
 
     window->HideWindow();
+    EXPECT_EQ(window->hiddenEvents, 1);
+    window->HideWindow();
+    EXPECT_EQ(window->hiddenEvents, 1);
     system.Move(window, 5, 5);
     window->ShowWindow();
     EXPECT_EQ(system.natives.at(window).rectangle.left, 5);
     EXPECT_EQ(window->x, 5);
+}
+
+TEST_F(YTopLevelWindowTest, AWindowEmbeddedInAHostWindowIsNotCentred)
+{
+    Window* window = Make("w", nullptr);
+    window->embeddedInHost = 1;
+    window->ShowWindow();
+    EXPECT_EQ(system.natives.at(window).rectangle.left, 10);
+    EXPECT_FALSE(window->moveToScreenCenter);
 }
 
 TEST_F(YTopLevelWindowTest, AWindowAdaptsToItsMinimalSizeAndResizableBitsAtItsFirstArrangement)
