@@ -363,9 +363,9 @@ public:
     bool DragMoveOrResize(int32_t x, int32_t y);
     bool EndDrag(int32_t x, int32_t y);
 
-    // Window state in "{0}.winstate".
-    void LoadStateFromFile();
-    void SaveStateToFile();
+    // Window state in "{0}.winstate"; true when a failure stopped them.
+    bool SaveStateToFile();
+    bool LoadStateFromFile();
 
     // Guards every control's pending and effective rectangles (after a window lock).
     static YLock drawLock;

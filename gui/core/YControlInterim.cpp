@@ -18,6 +18,12 @@ bool YControl::EndDrag(int32_t, int32_t)
     return false;
 }
 
-void YControl::LoadStateFromFile() {}
+bool YControl::SaveStateToFile()
+{
+    return false;
+}
 
-void YControl::SaveStateToFile() {}
+bool YControl::LoadStateFromFile()
+{
+    return false;
+}
