@@ -185,8 +185,8 @@ void YControl::OnCaptionCollapse(YOnClickParams*)
     SetCollapsed(!collapsed);
 }
 
-bool YControl::PostInputEvent(YOnKeyboardShortcut& shortcuts, YEventProcessor* processor, YControl* sender,
-                              bool global, const YSystemEvent& event)
+bool YControl::PostInputEvent(YOnKeyboardShortcut& shortcuts, YEventProcessor* processor, YControl* sender, bool global,
+                              const YSystemEvent& event)
 {
     YOnKeyboardShortcutParams params;
     params.processor = processor;
