@@ -312,14 +312,24 @@ TEST_F(YControlChangeTest, AModalWindowClosingWhenDeactivatedStaysWhileItShowsAM
     EXPECT_EQ(dialog->closes, 1);
 }
 
-TEST_F(YControlChangeTest, TheCaptionCloseButtonAsksCanCloseFirst)
+TEST_F(YControlChangeTest, TheCaptionButtonsCloseWhenCanCloseAgreesAndToggleTheCollapsedState)
 {
+    YEvent<YOnClickParams> closeClick;
+    YEvent<YOnClickParams> collapseClick;
+    closeClick.Connect<&YControl::OnCaptionClose>(window);
+    collapseClick.Connect<&YControl::OnCaptionCollapse>(panel);
+    collapseClick.FireNow(YOnClickParams{});
+    EXPECT_TRUE(panel->collapsed);
+    collapseClick.FireNow(YOnClickParams{});
+    EXPECT_FALSE(panel->collapsed);
+
     window->confirmClose = 1;
-    window->OnCaptionClose(nullptr);
+    closeClick.FireNow(YOnClickParams{});
     EXPECT_TRUE(window->visible);
     window->confirmClose = 0;
-    window->OnCaptionClose(nullptr);
+    closeClick.FireNow(YOnClickParams{});
     EXPECT_FALSE(window->visible);
+    EXPECT_EQ(window->closes, 1);
 }
 
 TEST_F(YControlChangeTest, HelpIsWrittenAsInfoAndShownThroughTheTopWindow)

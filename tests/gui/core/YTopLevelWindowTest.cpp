@@ -142,6 +142,27 @@ TEST_F(YTopLevelWindowTest, OwnedWindowsHideAndReturnWithTheirOwnerAndCloseForGo
     EXPECT_EQ(owned->closes, 1);
 }
 
+TEST_F(YTopLevelWindowTest, DestroyingAShownOwnerClosesItAndLeavesItsWindowsClosedAndOwnerless)
+{
+    Window* owner = Make("owner", nullptr);
+    Window* owned = Make("owned", owner);
+    owner->ShowWindow();
+    owned->ShowWindow();
+    int32_t ownerCloses = 0;
+    struct Listener : YEventTarget
+    {
+        int32_t* count = nullptr;
+        void OnClosed(YOnNotifyParams*) { ++*count; }
+    } listener;
+    listener.count = &ownerCloses;
+    owner->onClose.Connect<&Listener::OnClosed>(&listener);
+    delete owner;
+    EXPECT_EQ(ownerCloses, 1);
+    EXPECT_EQ(owned->closes, 1);
+    EXPECT_EQ(owned->owner, nullptr);
+    EXPECT_FALSE(system.natives.at(owned).visible);
+}
+
 TEST_F(YTopLevelWindowTest, AModalRunResolvesItsOwnerAndLeavesTheOwnersResultAtZero)
 {
     Window* first = Make("first", nullptr);
