@@ -11,6 +11,7 @@
 #include "platform/win32/shellapi.h"
 #include "platform/win32/testing.h"
 #include "support/YGuiTestKit.h"
+#include "system/YPluginNotifyParams.h"
 
 #include <gtest/gtest.h>
 
@@ -425,4 +426,17 @@ TEST(YTopLevelWindowWithoutGui, AWindowWithoutAGuiInstanceIsATreeWithoutANativeW
     EXPECT_TRUE(window.visible && window.open);
     window.CloseWindow();
     EXPECT_FALSE(window.open);
+}
+
+TEST_F(YTopLevelWindowTest, WindowsOfACopyThatAdoptedAGuiInstanceRegisterWithItAndUseItsStyle)
+{
+    YWindowsModule module;
+    module.Initialize();
+    YWindowsInstance = nullptr;
+    YPluginNotifyParams configuration(1, gui.windows, 1, nullptr, 1, nullptr, 1, nullptr);
+    EXPECT_EQ(module.CallService("YWindowsConfiguration", &configuration), 0);
+    Window* window = Make("adopted", nullptr);
+    EXPECT_TRUE(gui.windows->IsRegisteredWindow(window));
+    EXPECT_EQ(window->GetStyle(), gui.style);
+    EXPECT_EQ(module.OwnsGUI, 0);
 }
