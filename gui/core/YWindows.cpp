@@ -31,12 +31,7 @@ YWindows::YWindows(YModule* owningModule, YStyle* style, YWindowSystem* system) 
         throw;
     }
     hideTime = 0;
-    YControlInvalidatorThread& invalidation = YControlInvalidatorThread::Get();
-    invalidation.Start();
-    invalidation.SetPriority(YThread::Idle);
-    forceThread.owner = this;
-    forceThread.SetPriority(YThread::Low);
-    forceThread.Start();
+    StartThreads();
 }
 
 namespace {
@@ -57,6 +52,25 @@ void StopThread(YThread& thread, const char* context)
 }
 
 } // namespace
+
+void YWindows::StartThreads()
+{
+    YControlInvalidatorThread& invalidation = YControlInvalidatorThread::Get();
+    try {
+        invalidation.Start();
+        invalidation.SetPriority(YThread::Idle);
+        forceThread.owner = this;
+        forceThread.SetPriority(YThread::Low);
+        forceThread.Start();
+    } catch (...) {
+        // The instance is not built: take back what its construction made, in reverse order.
+        StopThread(forceThread, "Destroying force execute thread");
+        StopThread(invalidation, "Destroying invalidator thread");
+        delete defaultStyle;
+        delete windowSystem;
+        throw;
+    }
+}
 
 YWindows::~YWindows()
 {
@@ -117,4 +131,21 @@ bool YWindows::IsRegisteredWindow(const YControl* control) const
         if (window == control)
             return true;
     return false;
+}
+
+void YWindows::ShowHelpWindow(YControl* owner, YControl* control)
+{
+    if (helpWindowHandler != nullptr)
+        helpWindowHandler(owner, control);
+}
+
+void RestoreForcedCursor(int32_t saved)
+{
+    YWindows* windows = YWindows::Get();
+    if (windows == nullptr)
+        return;
+    windows->forcedCursor = saved;
+    if (windows->windowSystem != nullptr)
+        if (YControl* foreground = windows->windowSystem->GetForegroundControl())
+            foreground->UpdateCursorUnderMouse();
 }

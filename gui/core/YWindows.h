@@ -62,6 +62,10 @@ public:
     // The standard cursor every control shows while set; -1 for none.
     int32_t forcedCursor = -1;
     bool IsRegisteredWindow(const YControl* control) const;
+    // Shows the help window of the control through the installed help view; none installed:
+    // nothing.
+    void ShowHelpWindow(YControl* owner, YControl* control);
+    void (*helpWindowHandler)(YControl* owner, YControl* control) = nullptr;
     // Any thread: the force-execute thread wakes the GUI thread soon.
     void RequestEventProcessing() { forceThread.force.store(1); }
     // GUI thread, after each change of the window list: the handle WakeGuiThread posts to.
@@ -75,4 +79,13 @@ public:
     // The native window of the first registered window, for other threads; null for none.
     std::atomic<HWND> firstWindow{nullptr};
     YForceExecuteEventsThread forceThread;
+
+private:
+    // The last step of construction; a failure stops what it started and frees the style and
+    // the window system.
+    void StartThreads();
 };
+
+// Puts a saved forced-cursor value back (-1: none) and shows at once what the window in the
+// foreground asks for.
+void RestoreForcedCursor(int32_t saved);
