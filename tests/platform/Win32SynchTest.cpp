@@ -9,23 +9,28 @@
 
 namespace {
 
+// Whether another thread can enter the section now (it leaves again at once).
+bool OtherThreadEnters(CRITICAL_SECTION& section)
+{
+    BOOL entered = FALSE;
+    std::thread([&] {
+        entered = TryEnterCriticalSection(&section);
+        if (entered)
+            LeaveCriticalSection(&section);
+    }).join();
+    return entered != FALSE;
+}
+
 TEST(Win32SynchTest, CriticalSectionsAreReentrantAndExclusive)
 {
     CRITICAL_SECTION section;
     InitializeCriticalSection(&section);
     EnterCriticalSection(&section);
     EXPECT_TRUE(TryEnterCriticalSection(&section));
-    BOOL fromOther = TRUE;
-    std::thread([&] { fromOther = TryEnterCriticalSection(&section); }).join();
-    EXPECT_FALSE(fromOther);
+    EXPECT_FALSE(OtherThreadEnters(section));
     LeaveCriticalSection(&section);
     LeaveCriticalSection(&section);
-    std::thread([&] {
-        fromOther = TryEnterCriticalSection(&section);
-        if (fromOther)
-            LeaveCriticalSection(&section);
-    }).join();
-    EXPECT_TRUE(fromOther);
+    EXPECT_TRUE(OtherThreadEnters(section));
     DeleteCriticalSection(&section);
 }
 
@@ -57,16 +62,9 @@ TEST(Win32SynchTest, CriticalSectionsSerialiseContendingThreads)
 
     EnterCriticalSection(&section);
     std::thread([&] { LeaveCriticalSection(&section); }).join();
-    BOOL fromOther = TRUE;
-    std::thread([&] { fromOther = TryEnterCriticalSection(&section); }).join();
-    EXPECT_FALSE(fromOther);
+    EXPECT_FALSE(OtherThreadEnters(section));
     LeaveCriticalSection(&section);
-    std::thread([&] {
-        fromOther = TryEnterCriticalSection(&section);
-        if (fromOther)
-            LeaveCriticalSection(&section);
-    }).join();
-    EXPECT_TRUE(fromOther);
+    EXPECT_TRUE(OtherThreadEnters(section));
 }
 
 TEST(Win32SynchTest, MutexOwnershipRecursionAndAbandonment)
