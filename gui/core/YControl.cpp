@@ -296,11 +296,6 @@ bool YControl::FilterEvent(YControl*, YSystemEvent*)
     return false;
 }
 
-bool YControl::OnUnhandledEvent(YSystemEvent*)
-{
-    return false;
-}
-
 bool YControl::OnEvent(YSystemEvent*)
 {
     return false;
@@ -312,17 +307,6 @@ bool YControl::CanClose()
 }
 
 void YControl::OnCollapseChanged() {}
-
-void YControl::OnCaptureLost() {}
-
-void YControl::OnMouseEnter() {}
-
-void YControl::OnMouseLeave() {}
-
-int32_t YControl::GetCursor(int32_t, int32_t)
-{
-    return -1;
-}
 
 void YControl::OnClose()
 {
@@ -1288,43 +1272,6 @@ YControl* YControl::DeepestChildAt(int32_t px, int32_t py)
     return deepest;
 }
 
-void YControl::CaptureMouse()
-{
-    auto guard = LockExclusive();
-    capturedChild = nullptr;
-    if (parent != nullptr)
-        parent->LinkCaptureChain(this);
-    else if (YWindowSystem* system = GetWindowSystem())
-        system->SetCapture(this, true);
-}
-
-void YControl::LinkCaptureChain(YControl* child)
-{
-    capturedChild = child;
-    if (parent != nullptr)
-        parent->LinkCaptureChain(this);
-    else if (YWindowSystem* system = GetWindowSystem())
-        system->SetCapture(this, true);
-}
-
-void YControl::ReleaseMouse()
-{
-    auto guard = LockExclusive();
-    if (parent != nullptr)
-        parent->UnlinkCaptureChain();
-    else if (YWindowSystem* system = GetWindowSystem())
-        system->SetCapture(this, false);
-}
-
-void YControl::UnlinkCaptureChain()
-{
-    capturedChild = nullptr;
-    if (parent != nullptr)
-        parent->UnlinkCaptureChain();
-    else if (YWindowSystem* system = GetWindowSystem())
-        system->SetCapture(this, false);
-}
-
 void YControl::GetMouseState(uint8_t& state)
 {
     state = 0;
@@ -1362,33 +1309,6 @@ void YControl::ResetRenderingRecursive()
     for (YControl* child : children)
         if (child->visible)
             child->ResetRenderingRecursive();
-}
-
-int32_t YControl::DispatchEvent(YSystemEvent* e)
-{
-    const bool atWindow = IsTopWindow();
-    if (atWindow && e->type == YSystemEvent::Activation)
-        active = e->active != 0 ? 1 : 0;
-    if (YStyle* current = GetStyle())
-        if (const int32_t answer = current->FilterEvent(this, e); answer != 0)
-            return answer;
-    if (atWindow && FilterEvent(this, e))
-        return 1;
-    int32_t handled = 0;
-    if (e->IsMouse() && capturedChild != nullptr)
-        handled = capturedChild->DispatchEvent(e);
-    else if (e->IsKey() && focusedChild != nullptr && topWindow->focusControl != nullptr)
-        handled = focusedChild->DispatchEvent(e);
-    else
-        handled = OnEvent(e) ? 1 : 0;
-    if (handled != 0 || !atWindow)
-        return handled;
-    // A receiver may leave the list while it handles the event.
-    const YArray<YControl*> receivers = unhandledEventReceivers;
-    for (YControl* receiver : receivers)
-        if (receiver->OnUnhandledEvent(e))
-            return 1;
-    return 0;
 }
 
 void YControl::KillFocus()

@@ -11,12 +11,16 @@
 #include "graphics/YColor.h"
 #include "graphics/YRectangle.h"
 #include "graphics/YVector2DT.h"
+#include "platform/win32/windows.h"
 #include "gui/core/YEvent.h"
 #include "system/YSync.h"
 
+#include <atomic>
 #include <cstdint>
 
 class YBitmap;
+class YCursor;
+class YFont;
 class YDrawer;
 class YHelpWriter;
 class YLayout;
@@ -136,8 +140,9 @@ public:
     virtual void OnCaptureLost();
     virtual void OnMouseEnter();
     virtual void OnMouseLeave();
-    // A standard cursor index, -1 for none.
-    virtual int32_t GetCursor(int32_t x, int32_t y);
+    // The standard cursor for the point (control coordinates); a subclass may set a cursor
+    // object of its own instead.
+    virtual int32_t GetCursor(int32_t x, int32_t y, YCursor*& custom);
     virtual void OnClose();
     virtual int32_t ShowModal(YControl* owner);
     virtual void ShowModeless(YControl* owner);
@@ -289,6 +294,64 @@ public:
     // Sends focus lost to the focus control and clears the window's focus path.
     void KillFocus();
 
+    // Input routing: the same as DispatchEvent.
+    int32_t DispatchEventTo(YSystemEvent* event);
+    // Hands an event to a control of another window, moving a mouse point between the two.
+    void DispatchMenuEvent(YControl* target, YSystemEvent event);
+    // The state changes and click events around OnEvent.
+    void PreProcessEvent(YSystemEvent* event);
+    int32_t PostProcessEvent(YSystemEvent* event, int32_t result);
+    void DispatchDroppedFiles(const YStringList& files);
+
+    // Focus.
+    void SetFocus();
+    bool CanTakeFocus();
+    // The next (previous) control of the traversal ring that can take the focus; the control
+    // itself when none other can, null before the ring is built.
+    YControl* FindNextFocusable();
+    YControl* FindPreviousFocusable();
+    void FocusNext();
+    void FocusPrevious();
+    bool IsFocusControl();
+    bool IsOnFocusPath();
+    bool IsEnabledInTree();
+    void SetEnabled(bool value);
+
+    // Hover and capture.
+    void SetHoverChild(YControl* child);
+    // x, y in window coordinates; child: the child under the point when known.
+    void UpdateHoverAt(int32_t px, int32_t py, YControl* child);
+    bool IsCaptureTarget();
+
+    // Pointer. Points in control coordinates unless the name says otherwise.
+    void UpdateMouseCursor(int32_t px, int32_t py);
+    void UpdateCursorUnderMouse();
+    void GetCursorScreenPosition(YVector2DT<int32_t>& point);
+    void GetCursorPositionInWindow(YVector2DT<int32_t>& point);
+    void GetCursorPositionInControl(YVector2DT<int32_t>& point);
+    void GetScreenPosition(YVector2DT<int32_t>& point);
+    // Refused (false) in tablet mode.
+    bool SetMousePosition(int32_t px, int32_t py);
+    YFont* GetFont();
+
+    // Window operations.
+    void SetHostWindow(HWND host, int32_t extra);
+    bool IsWindowVisible();
+    bool IsMovable();
+    bool CanMinimizeWindow();
+    void MinimizeWindow();
+    void ToggleMaximize();
+    void EraseDragFrame();
+    void DrawDragFrame();
+    // x, y in window coordinates; true when a move or resize was running.
+    bool DragMoveOrResize(int32_t px, int32_t py);
+    bool EndDrag(int32_t px, int32_t py);
+    // The window's show step: minimal sizes, resizable flags, arrangement, repaint.
+    void ArrangeWindow();
+    // Drops the layouts and traversal links of the tree; keepStyleLinks leaves what the style
+    // keeps for each control.
+    void ReleaseLayoutsRecursive(bool keepStyleLinks);
+
     // Guards every control's pending and effective rectangles (after a window lock).
     static YLock drawLock;
 
@@ -375,6 +438,13 @@ public:
     uint8_t copyMinimalSizeIntoRatios : 1 = 0;
     uint8_t timerRunning : 1 = 0;
     uint8_t hasSecondContent : 1 = 0;
+    // Input flags.
+    uint8_t noStateRepaint : 1 = 0;
+    uint8_t passesCursorToParent : 1 = 0;
+    // A press over the control of an inactive window reaches it (else only hover changes).
+    uint8_t takesMouse : 1 = 1;
+    // Window: every mouse message is dispatched, active or not.
+    uint8_t alwaysDispatchMouse : 1 = 0;
 
     YTaggedSlotTable<16> tags;
     YString name;
@@ -480,12 +550,25 @@ private:
     // The first visible child whose rectangle in this control holds the point.
     YControl* VisibleChildAt(int32_t px, int32_t py) const;
     void LinkCaptureChain(YControl* child);
+    // Repaints after a hover, press or focus change when the control shows that state.
+    void RepaintState();
+    // Posts the click event when the point (window coordinates) lies in the content rectangle.
+    void PostClickInContent(YEvent<YOnClickParams>& click, const YSystemEvent* event);
+    // Dispatches an event of the type with the cursor position in the window and the modifiers.
+    void SendPointerEvent(int32_t type);
     // Maximise or restore: only a resizable window; the capture is released first.
     void ChangeWindowState(void (YWindowSystem::*change)(YControl*));
     void UnlinkCaptureChain();
     // Removes every pointer that this control's tree and window keep to it.
     void Unlink();
 };
+
+// The number of wheel steps of a wheel event: whole turns of 120, at least the delta's sign.
+int32_t GetWheelSteps(const YSystemEvent* event);
+// Ends a wait cursor: the controls choose the pointer again.
+void ClearForcedCursor();
+// Set: touch input, the pointer is never moved by the program.
+extern std::atomic<uint8_t> YTabletMode;
 
 // A top-level control: owner (or null), name, caption and taskbar flag.
 class YWindow : public YControl

@@ -112,7 +112,8 @@ public:
     void PaintWindow(YControl* window, int32_t left, int32_t top, int32_t right, int32_t bottom, YWin32DC& dc);
     // Four nested XOR focus rectangles on the screen (screen coordinates); the same call again
     // removes them. The window and the erase flag are not used.
-    void DrawDragFrame(YControl* window, int32_t x, int32_t y, int32_t width, int32_t height, uint8_t erase);
+    void DrawDragFrame(YControl* window, int32_t x, int32_t y, int32_t width, int32_t height,
+                       uint8_t erase) override;
     // A mouse message as an event for the window; type and wheel delta as the table gives them.
     // freshState takes position and modifiers from the window system (the wheel's message
     // carries screen coordinates).

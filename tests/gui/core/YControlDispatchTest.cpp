@@ -100,8 +100,10 @@ TEST_F(YControlDispatchTest, CaptureLinksThePathAndTheCapturedChildGetsTheMouse)
     EXPECT_EQ(system.calls.back(), "release capture");
     log.clear();
     button->handles = true;
-    EXPECT_EQ(Send(window, YSystemEvent::LeftDown), 0);
-    EXPECT_EQ(log, (std::vector<std::string>{"w:0", "w unhandled:0"}));
+    // The press outside the path makes the hovered path leave; a press nobody took still
+    // answers 1 outside the drag area, so that no window move starts from it.
+    EXPECT_EQ(Send(window, YSystemEvent::LeftDown), 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"button:12", "panel:12", "w:0", "w unhandled:0"}));
 }
 
 TEST_F(YControlDispatchTest, KeysFollowTheFocusPathAndActivationSetsTheActiveFlag)
