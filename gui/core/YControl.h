@@ -575,4 +575,10 @@ class YWindow : public YControl
 {
 public:
     YWindow(YControl* owner, const YString& name, const YString& caption, uint8_t taskbar);
+
+    // The button row of a dialog along the window's bottom edge: an "Ok" button (the default
+    // control) and, when asked, a "Cancel" button. The buttons live with the controls.
+    static void AddOkCancelButtons(YControl* window, bool withCancel);
+    // One "Close" button, the default control.
+    static void AddCloseButton(YControl* window);
 };
