@@ -618,12 +618,16 @@ void YControl::ApplyStyleSizesRecursive()
 void YControl::ArrangeTree()
 {
     auto guard = LockExclusive();
-    if (!topWindow->liveUpdate)
-        return;
+    if (topWindow->liveUpdate)
+        ArrangeSubtree();
+}
+
+void YControl::ArrangeSubtree()
+{
     Arrange();
     for (YControl* child : children)
         if (child->visible)
-            child->ArrangeTree();
+            child->ArrangeSubtree();
     arrangedOnce = 1;
 }
 
@@ -747,6 +751,11 @@ void YControl::GetRectInParent(YRectangle& rectangle) const
 void YControl::UpdateWindowOffset()
 {
     auto guard = LockExclusive();
+    UpdateWindowOffsetHeld();
+}
+
+void YControl::UpdateWindowOffsetHeld()
+{
     if (parent == nullptr) {
         windowX = 0;
         windowY = 0;
@@ -780,6 +789,11 @@ bool YControl::IsInDragArea(int32_t px, int32_t py)
 void YControl::ComputeRects()
 {
     auto guard = LockExclusive();
+    ComputeRectsHeld();
+}
+
+void YControl::ComputeRectsHeld()
+{
     if (YStyle* current = GetStyle()) {
         current->ComputeRects(this, contentRect, clientRect);
     } else {
@@ -793,8 +807,8 @@ void YControl::ComputeRects()
 void YControl::LayoutChildren()
 {
     auto guard = LockExclusive();
-    ComputeRects();
-    UpdateWindowOffset();
+    ComputeRectsHeld();
+    UpdateWindowOffsetHeld();
     YStyle* current = GetStyle();
     if (current != nullptr)
         for (YControl* child : children)
@@ -820,7 +834,8 @@ void YControl::PlaceInRect(const YRectangle& rectangle)
                   (layoutPlacement & PlaceBottom) != 0, size);
     if (!collapsed)
         height = size;
-    UpdateWindowOffset();
+    // Layouts place children inside the arrangement, which holds the window lock.
+    UpdateWindowOffsetHeld();
 }
 
 int32_t YControl::PlaceAxis(int32_t ratio, int32_t border, int32_t low, int32_t high, bool alignStart, bool alignEnd,

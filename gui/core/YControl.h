@@ -544,6 +544,10 @@ protected:
 
 private:
     static YControl* LinkTraversal(YControl* node, YControl* predecessor);
+    // The same operations for a caller that holds the window lock already.
+    void ArrangeSubtree();
+    void ComputeRectsHeld();
+    void UpdateWindowOffsetHeld();
     // The minimal outer size from the layouts (minimal sizes when updating, else current
     // ones), the client control, the free children, the content and the style's frame.
     void ComputeRequirement(bool updating, int32_t& outerWidth, int32_t& outerHeight);
