@@ -6,6 +6,14 @@
 
 namespace {
 
+// Trades height for width like wrapped text: length 600 / the other length.
+class PlasticControl : public YControl
+{
+public:
+    using YControl::YControl;
+    int32_t ComputePlasticSize(int32_t, int32_t value) override { return 600 / std::max(1, value); }
+};
+
 // A parentless control under the fill style (spacing 4) with fixed-size children.
 class YLayoutsTest : public ::testing::Test
 {
@@ -72,6 +80,35 @@ TEST_F(YLayoutsTest, ACollapsedRatioChildIsFixedInAStackButKeepsItsShareInARow)
     top->AddControl(inRow);
     top->Place(&owner, {0, 0, 99, 99});
     EXPECT_EQ(inRow->width, 100);
+}
+
+TEST_F(YLayoutsTest, AnOverfullStackStarvesItsRatioChildrenButNotItsFixedOnes)
+{
+    auto* layout = new YLayoutVertical(&owner);
+    YControl* fixed = Child(10, 80);
+    YControl* shared = Child(10, 5, 0, 1);
+    YControl* after = Child(10, 30);
+    for (YControl* c : {fixed, shared, after})
+        layout->AddControl(c);
+    layout->Place(&owner, {0, 0, 49, 49});
+    EXPECT_EQ(fixed->height, 80);
+    EXPECT_EQ(shared->height, 0);
+    EXPECT_EQ(after->height, 30);
+    EXPECT_EQ(after->y, 88);
+}
+
+TEST_F(YLayoutsTest, APlasticOnlyChildOfAStripGetsItsLengthFromTheStrip)
+{
+    auto* layout = new YLayoutTop(&owner);
+    auto* text = new PlasticControl(&owner, YString());
+    text->plastic = 1;
+    text->width = 10;
+    layout->AddControl(text);
+    // Inside the fill style's borders of 2: 600 / (104 - 4) = 6, plus the borders again.
+    const YRectangle rest = layout->Place(&owner, {0, 0, 103, 99});
+    EXPECT_EQ(text->minimalHeight, 6 + 2 * YFillStyle::Border);
+    EXPECT_EQ(text->width, 104);
+    EXPECT_EQ(Text(rest), "0 14 103 99");
 }
 
 TEST_F(YLayoutsTest, AnInvisibleOnlyChildChangesNothing)
@@ -193,6 +230,61 @@ TEST_F(YLayoutsTest, GridSpansCoverColumnsAndRatioColumnsTakeTheRest)
     EXPECT_EQ(fixed->width, 20);
     EXPECT_EQ(stretched->x, 24);
     EXPECT_EQ(stretched->width, 176);
+}
+
+TEST_F(YLayoutsTest, GridMeasuringCountsRowsColumnsAndSpacing)
+{
+    auto* grid = new YLayoutGrid(&owner, 2, 0);
+    grid->AddControl(Child(30, 10));
+    grid->AddControl(Child(20, 15));
+    grid->AddControl(Child(10, 5));
+    YLayout::Accumulators a;
+    grid->MeasureMinimal(&owner, a);
+    EXPECT_EQ(a.remainingWidth, 30 + 4 + 20);
+    EXPECT_EQ(a.consumedHeight, 15 + 4 + 5 + 4);
+    EXPECT_EQ(a.gapTop, 4);
+    EXPECT_EQ(a.remainingHeight, 0);
+
+    // Rows of plastic controls only add nothing.
+    YControl other(nullptr, YString("other"));
+    auto* plastic = new YLayoutGrid(&other, 1, 0);
+    auto* text = new PlasticControl(&other, YString());
+    text->plastic = 1;
+    plastic->AddControl(text);
+    YLayout::Accumulators none;
+    plastic->MeasureMinimal(&other, none);
+    EXPECT_EQ(none.consumedHeight + none.remainingWidth + none.remainingHeight, 0);
+    // Placed, such a row is as high as its control at the width the other rows give the column.
+    auto* wide = new YControl(&other, YString());
+    wide->width = 100;
+    wide->height = 10;
+    wide->layoutRatioX = wide->layoutRatioY = 0;
+    plastic->AddControl(wide);
+    plastic->Place(&other, {0, 0, 199, 99});
+    EXPECT_EQ(plastic->rows[0].height, 600 / (100 - 4) + 2 * YFillStyle::Border);
+}
+
+TEST_F(YLayoutsTest, SwitchAndOccupyBorderMeasuring)
+{
+    auto* switcher = new YLayoutSwitch(&owner);
+    YControl* large = Child(70, 30);
+    large->visible = 0;
+    switcher->AddControl(large);
+    switcher->AddControl(Child(20, 10));
+    YLayout::Accumulators a;
+    switcher->MeasureMinimal(&owner, a);
+    EXPECT_EQ(a.remainingWidth, 70);
+    EXPECT_EQ(a.remainingHeight, 30);
+    EXPECT_EQ(a.consumedWidth + a.consumedHeight, 0);
+
+    YLayoutOccupyBorder border(nullptr, 5, 6, 7, 8);
+    YLayout::Accumulators b;
+    b.remainingWidth = 100;
+    border.MeasureMinimal(&owner, b);
+    EXPECT_EQ(b.consumedWidth, 12);
+    EXPECT_EQ(b.consumedHeight, 14);
+    EXPECT_EQ(b.remainingWidth, 88);
+    EXPECT_EQ(b.remainingHeight, 14);
 }
 
 TEST_F(YLayoutsTest, CornerSwitchAndOccupyBorderEdges)
