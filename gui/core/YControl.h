@@ -301,7 +301,6 @@ public:
     // The state changes and click events around OnEvent.
     void PreProcessEvent(YSystemEvent* event);
     int32_t PostProcessEvent(YSystemEvent* event, int32_t result);
-    void DispatchDroppedFiles(const YStringList& files);
 
     // Focus.
     void SetFocus();
@@ -346,8 +345,6 @@ public:
     // x, y in window coordinates; true when a move or resize was running.
     bool DragMoveOrResize(int32_t px, int32_t py);
     bool EndDrag(int32_t px, int32_t py);
-    // The window's show step: minimal sizes, resizable flags, arrangement, repaint.
-    void ArrangeWindow();
     // Drops the layouts and traversal links of the tree; keepStyleLinks leaves what the style
     // keeps for each control.
     void ReleaseLayoutsRecursive(bool keepStyleLinks);

@@ -281,20 +281,6 @@ int32_t YControl::PostProcessEvent(YSystemEvent* e, int32_t result)
     return result;
 }
 
-void YControl::DispatchDroppedFiles(const YStringList& files)
-{
-    if (!IsNotBlockedByModal())
-        return;
-    YVector2DT<int32_t> point;
-    GetCursorPositionInWindow(point);
-    for (YControl* c = DeepestChildAt(point.x, point.y); c != nullptr; c = c->parent)
-        if (c->acceptsDroppedFiles) {
-            c->OnDropFiles(files);
-            return;
-        }
-    // Nobody on the way takes files: the drop is ignored.
-}
-
 // Focus.
 
 void YControl::SetFocus()

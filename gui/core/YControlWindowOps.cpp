@@ -1,6 +1,5 @@
-// Window operations of a control on its top-level window: embedding, the show step's
-// arrangement, minimising, and moving or resizing the window with the mouse.
-#include "graphics/YAlphaMask.h"
+// Window operations of a control on its top-level window: embedding, minimising, moving or
+// resizing the window with the mouse, and releasing the layouts of a tree.
 #include "gui/core/YControl.h"
 #include "gui/core/YLayout.h"
 #include "gui/core/YRenderer.h"
@@ -161,47 +160,6 @@ bool YControl::EndDrag(int32_t px, int32_t py)
     w->dragging = 0;
     ReleaseMouse();
     return true;
-}
-
-void YControl::ArrangeWindow()
-{
-    auto guard = LockExclusive();
-    YControl* w = topWindow;
-    w->liveUpdate = 0;
-    YStyle* currentStyle = GetStyle();
-    if (w->collapsed && currentStyle != nullptr)
-        currentStyle->GetCollapsedSize(w, w->collapsedWidth, w->collapsedHeight);
-    w->BuildTraversalOrder();
-    if (!w->adaptSizePassDone) {
-        w->AdaptSizesRecursive();
-        w->adaptSizePassDone = 1;
-    }
-    if (w->autoDetectMinimalSize && !w->minimalSizesKnown) {
-        w->ApplyStyleSizesRecursive();
-        w->UpdateMinimalSizes();
-        w->minimalSizesKnown = 1;
-        uint8_t flags = 0;
-        w->GetStretchFlags(flags);
-        w->resizableX = (flags & StretchX) != 0 ? 1 : 0;
-        w->resizableY = (flags & StretchY) != 0 ? 1 : 0;
-    }
-    w->liveUpdate = 1;
-    YWindowSystem* system = GetWindowSystem();
-    if (w->backgroundBitmap == nullptr && currentStyle != nullptr && system != nullptr &&
-        w->nativeWindowRegistered) {
-        YAlphaMask shape;
-        currentStyle->GetWindowShape(w, shape);
-        if (shape.GetWidth() > 0 && shape.GetHeight() > 0)
-            system->SetWindowShape(w, shape);
-    }
-    w->ArrangeTree();
-    if (w->moveToScreenCenter) {
-        if (!w->positionRestored)
-            w->CenterWindow();
-        w->moveToScreenCenter = 0;
-    }
-    w->InvalidateControl();
-    w->UpdateCursorUnderMouse();
 }
 
 void YControl::ReleaseLayoutsRecursive(bool keepStyleLinks)

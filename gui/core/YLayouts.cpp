@@ -34,28 +34,33 @@ int32_t Share(int32_t ratio, int32_t& free, int32_t& ratioSum)
 
 } // namespace
 
-int32_t YLayoutSideBase::GetMaxChildWidth(int32_t& t, const SizeComputer& computer) const
+namespace {
+
+// The largest length the computer gives a visible child along one axis; answers the number of
+// visible children.
+template <class Length>
+int32_t LargestChild(const YArray<YControl*>& children, int32_t& t, Length length)
 {
     t = 0;
     int32_t visibleCount = 0;
     for (YControl* child : children)
         if (child->visible) {
-            t = std::max(t, computer.GetWidth(child));
+            t = std::max(t, length(child));
             ++visibleCount;
         }
     return visibleCount;
 }
 
+} // namespace
+
+int32_t YLayoutSideBase::GetMaxChildWidth(int32_t& t, const SizeComputer& computer) const
+{
+    return LargestChild(children, t, [&](const YControl* c) { return computer.GetWidth(c); });
+}
+
 int32_t YLayoutSideBase::GetMaxChildHeight(int32_t& t, const SizeComputer& computer) const
 {
-    t = 0;
-    int32_t visibleCount = 0;
-    for (YControl* child : children)
-        if (child->visible) {
-            t = std::max(t, computer.GetHeight(child));
-            ++visibleCount;
-        }
-    return visibleCount;
+    return LargestChild(children, t, [&](const YControl* c) { return computer.GetHeight(c); });
 }
 
 int32_t YLayoutSideBase::SumVertical(int32_t& R, int32_t& F, int32_t& PR, int32_t& P, int32_t t,

@@ -59,28 +59,16 @@ protected:
         window->visibleRect = {0, 0, 99, 99};
         window->contentRect = window->visibleRect;
         panel = new Logged(window, "panel", log);
-        Place(panel, 10, 10, 60, 40);
+        YPlaceInWindow(panel, 10, 10, 60, 40);
         panel->tabStop = 0;
         first = new Logged(panel, "first", log);
-        Place(first, 5, 5, 20, 20);
+        YPlaceInWindow(first, 5, 5, 20, 20);
         second = new Logged(panel, "second", log);
-        Place(second, 30, 5, 20, 20);
+        YPlaceInWindow(second, 30, 5, 20, 20);
         third = new Logged(window, "third", log);
-        Place(third, 10, 60, 30, 20);
+        YPlaceInWindow(third, 10, 60, 30, 20);
         window->BuildTraversalOrder();
         system.calls.clear();
-    }
-
-    static void Place(YControl* control, int32_t x, int32_t y, int32_t w, int32_t h)
-    {
-        control->x = x;
-        control->y = y;
-        control->width = w;
-        control->height = h;
-        control->windowX = control->parent->windowX + x;
-        control->windowY = control->parent->windowY + y;
-        control->visibleRect = {0, 0, w - 1, h - 1};
-        control->contentRect = control->visibleRect;
     }
 
     int32_t Send(int32_t type, int32_t x, int32_t y, int32_t key = 0)
@@ -176,7 +164,7 @@ TEST_F(YControlInputTest, AControlThatIsNoTabStopGetsItsClickWithoutTheFocus)
 
 TEST_F(YControlInputTest, TheEarlierOfTwoOverlappingChildrenGetsTheMouseAndDisabledOnesAreSkipped)
 {
-    Place(second, 5, 5, 20, 20);
+    YPlaceInWindow(second, 5, 5, 20, 20);
     // Nobody takes the move: it goes up from the innermost control.
     Send(YSystemEvent::MouseMove, 20, 20);
     EXPECT_EQ(log, (std::vector<std::string>{"first:9", "panel:9", "w:9"}));
