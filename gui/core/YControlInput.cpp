@@ -218,7 +218,8 @@ void YControl::PreProcessEvent(YSystemEvent* e)
         SetPressed(this, e->type - YSystemEvent::LeftDoubleClick, true);
         break;
     }
-    case YSystemEvent::MouseEnter: break;
+    case YSystemEvent::MouseEnter:
+        break;
     case YSystemEvent::FocusGained:
     case YSystemEvent::FocusLost:
         if (!noStateRepaint)
@@ -236,7 +237,8 @@ void YControl::PreProcessEvent(YSystemEvent* e)
             topWindow->active = 0;
         }
         return;
-    default: return;
+    default:
+        return;
     }
     RepaintState();
 }
@@ -276,7 +278,8 @@ int32_t YControl::PostProcessEvent(YSystemEvent* e, int32_t result)
         RepaintState();
         break;
     }
-    default: break;
+    default:
+        break;
     }
     return result;
 }
@@ -571,8 +574,9 @@ void YControl::UpdateMouseCursor(int32_t px, int32_t py)
     } else {
         YCursor* custom = nullptr;
         const int32_t index = GetCursor(px, py, custom);
-        shown = custom != nullptr ? custom
-                                  : (currentStyle != nullptr ? currentStyle->GetStdCursor(index, this, state) : nullptr);
+        shown = custom != nullptr
+                    ? custom
+                    : (currentStyle != nullptr ? currentStyle->GetStdCursor(index, this, state) : nullptr);
     }
     system->SetCursor(topWindow, shown);
 }

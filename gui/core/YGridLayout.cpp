@@ -538,10 +538,10 @@ void YLayoutCorner::Measure(YControl* control, Accumulators& a, const SizeComput
     auto occupied = [this](int32_t first, int32_t second) {
         return (corners[first] != nullptr ? 1 : 0) + (corners[second] != nullptr ? 1 : 0);
     };
-    const int32_t width = extentLeft + extentRight +
-                          s * std::max(occupied(TopRight, BottomRight), occupied(TopLeft, BottomLeft));
-    const int32_t height = extentTop + extentBottom +
-                           s * std::max(occupied(BottomLeft, BottomRight), occupied(TopLeft, TopRight));
+    const int32_t width =
+        extentLeft + extentRight + s * std::max(occupied(TopRight, BottomRight), occupied(TopLeft, BottomLeft));
+    const int32_t height =
+        extentTop + extentBottom + s * std::max(occupied(BottomLeft, BottomRight), occupied(TopLeft, TopRight));
     a.consumedWidth += width;
     a.consumedHeight += height;
     a.remainingWidth = std::max(std::max(0, a.remainingWidth - width), innerWidth);

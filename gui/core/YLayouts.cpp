@@ -123,7 +123,7 @@ void YLayoutSideBase::StackVertical(int32_t left, int32_t top, int32_t right, in
         if (!child->visible)
             continue;
         const int32_t h = child->layoutRatioY != 0 && !child->collapsed ? Share(child->layoutRatioY, free, ratioSum)
-                                                                         : child->GetEffectiveHeight();
+                                                                        : child->GetEffectiveHeight();
         child->PlaceInRect({left, y, right, y + h - 1});
         y += h + child->layoutSpace + s;
     }
@@ -216,10 +216,18 @@ YRectangle YLayoutSide::Place(YControl*, const YRectangle& rectangle)
     const int32_t s = GetSpacing();
     YRectangle rest = rectangle;
     switch (direction) {
-    case Left: rest.left += t + s; break;
-    case Top: rest.top += t + s; break;
-    case Right: rest.right -= t + s; break;
-    default: rest.bottom -= t + s; break;
+    case Left:
+        rest.left += t + s;
+        break;
+    case Top:
+        rest.top += t + s;
+        break;
+    case Right:
+        rest.right -= t + s;
+        break;
+    default:
+        rest.bottom -= t + s;
+        break;
     }
     return rest;
 }
@@ -277,10 +285,13 @@ uint8_t YLayoutSide::GetStretchFlags()
 {
     switch (direction) {
     case Left:
-    case Right: return ChildStretches(children, YControl::StretchY) ? YControl::StretchY : 0;
+    case Right:
+        return ChildStretches(children, YControl::StretchY) ? YControl::StretchY : 0;
     case Top:
-    case Bottom: return ChildStretches(children, YControl::StretchX) ? YControl::StretchX : 0;
-    default: return 0;
+    case Bottom:
+        return ChildStretches(children, YControl::StretchX) ? YControl::StretchX : 0;
+    default:
+        return 0;
     }
 }
 

@@ -17,8 +17,7 @@ public:
     int32_t SumVertical(int32_t& R, int32_t& F, int32_t& PR, int32_t& P, int32_t t, const SizeComputer& computer);
     int32_t SumHorizontal(int32_t& R, int32_t& F, int32_t& PR, int32_t& P, int32_t t, const SizeComputer& computer);
     void StackVertical(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t fixedPart, int32_t ratioSum);
-    void StackHorizontal(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t fixedPart,
-                         int32_t ratioSum);
+    void StackHorizontal(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t fixedPart, int32_t ratioSum);
     // The length a stack (row) needs so that every ratio child gets at least its own size.
     int32_t NeededHeight(int32_t fixedPart, int32_t ratioSum, const SizeComputer& computer) const;
     int32_t NeededWidth(int32_t fixedPart, int32_t ratioSum, const SizeComputer& computer) const;

@@ -15,8 +15,8 @@ TEST(YButtonTest, StandardKindsCarryTheirCaptionAndModalValue)
         int32_t kind;
         const char* caption;
         int32_t modalValue;
-    } cases[] = {{0, "Ok", 1}, {1, "Cancel", 2}, {2, "Close", 2}, {3, "Yes", 3}, {4, "No", 4}, {5, "Process", 0},
-                 {9, "", 0}};
+    } cases[] = {{0, "Ok", 1}, {1, "Cancel", 2},  {2, "Close", 2}, {3, "Yes", 3},
+                 {4, "No", 4}, {5, "Process", 0}, {9, "", 0}};
     for (const auto& c : cases) {
         YButton button(&parent, YString("b"), c.kind);
         EXPECT_EQ(button.caption.ToStdString(), c.caption);

@@ -38,7 +38,10 @@ public:
     {
         return reinterpret_cast<YCursor*>(static_cast<intptr_t>(0x1000 + index));
     }
-    static int32_t IndexOf(YCursor* cursor) { return static_cast<int32_t>(reinterpret_cast<intptr_t>(cursor)) - 0x1000; }
+    static int32_t IndexOf(YCursor* cursor)
+    {
+        return static_cast<int32_t>(reinterpret_cast<intptr_t>(cursor)) - 0x1000;
+    }
 };
 
 void CountClick(YEventTarget*, intptr_t context, void*)
@@ -196,7 +199,7 @@ TEST_F(YControlInputTest, AResizableWindowShowsResizeCursorsAtItsBorders)
     {
         int32_t x, y, cursor;
     };
-    const Case cases[] = {{1, 1, 10},  {98, 1, 10},  {1, 98, 10}, {98, 98, 10}, {1, 50, 12},
+    const Case cases[] = {{1, 1, 10},   {98, 1, 10}, {1, 98, 10},  {98, 98, 10}, {1, 50, 12},
                           {98, 50, 12}, {50, 1, 11}, {60, 98, 11}, {85, 40, 0}};
     for (const Case& c : cases) {
         system.cursors.clear();
