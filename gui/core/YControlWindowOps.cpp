@@ -19,7 +19,7 @@ bool ResizesLive(YWindowSystem* system)
 
 void YControl::SetHostWindow(HWND host, int32_t)
 {
-    if (YWindowSystem* system = GetWindowSystem())
+    if (YWindowSystem* system = GetWindowSystem(); system != nullptr && topWindow->nativeWindowRegistered)
         system->SetHostParent(topWindow, host);
     topWindow->embeddedInHost = host != nullptr ? 1 : 0;
 }
