@@ -16,7 +16,6 @@
 #include "gui/core/YEvent.h"
 #include "system/YSync.h"
 
-#include <atomic>
 #include <cstdint>
 
 class YBitmap;
@@ -639,8 +638,6 @@ private:
 int32_t GetWheelSteps(const YSystemEvent* event);
 // Ends a wait cursor: the controls choose the pointer again.
 void ClearForcedCursor();
-// Set: touch input, the pointer is never moved by the program.
-extern std::atomic<uint8_t> YTabletMode;
 
 // A top-level control: owner (or null), name, caption and taskbar flag.
 class YWindow : public YControl

@@ -9,8 +9,6 @@
 
 #include <cstdlib>
 
-std::atomic<uint8_t> YTabletMode{0};
-
 namespace {
 
 bool IsButtonUp(int32_t type)

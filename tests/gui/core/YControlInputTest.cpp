@@ -1,6 +1,7 @@
 #include "gui/core/YControl.h"
 
 #include "gui/core/YSystemEvent.h"
+#include "gui/core/YWindows.h"
 #include "support/YGuiTestKit.h"
 
 #include <gtest/gtest.h>
