@@ -12,8 +12,8 @@
 #include "graphics/YColor.h"
 #include "graphics/YRectangle.h"
 #include "graphics/YVector2DT.h"
-#include "platform/win32/windows.h"
 #include "gui/core/YEvent.h"
+#include "platform/win32/windows.h"
 #include "system/YSync.h"
 
 #include <cstdint>
@@ -319,6 +319,15 @@ public:
     // The maximal width when resizable horizontally, else the minimal one; the height alike.
     void GetMaximalTrackSize(int32_t& trackWidth, int32_t& trackHeight) const;
 
+    // What the plug-in editor's embedding calls of a top-level window.
+    // Embeds the window into the host's window as a child; null floats it again. No lock.
+    void SetHostWindow(HWND host, int32_t passed);
+    // Client coordinates of the control's top window.
+    void GetCursorPositionInWindow(YVector2DT<int32_t>& point);
+    int32_t DispatchEventTo(YSystemEvent* event) { return DispatchEvent(event); }
+    // Drops the layouts and traversal links of the control and its descendants.
+    void ReleaseLayoutsRecursive(bool keepStyleLinks);
+
     // Repaint. Requests record a dirty rectangle and ask the native window for a paint; the
     // paint step pushes the rectangles down the tree (pass 1) and renders them (pass 2).
     // False when the rectangle is empty, the window repaints whole, or nothing was added.
@@ -362,8 +371,6 @@ public:
     bool SaveStateToFile();
     bool LoadStateFromFile();
 
-    // Input routing: the same as DispatchEvent.
-    int32_t DispatchEventTo(YSystemEvent* event);
     // Hands an event to a control of another window, moving a mouse point between the two.
     void DispatchMenuEvent(YControl* target, YSystemEvent event);
     // The state changes and click events around OnEvent.
@@ -394,7 +401,6 @@ public:
     void UpdateMouseCursor(int32_t px, int32_t py);
     void UpdateCursorUnderMouse();
     void GetCursorScreenPosition(YVector2DT<int32_t>& point);
-    void GetCursorPositionInWindow(YVector2DT<int32_t>& point);
     void GetCursorPositionInControl(YVector2DT<int32_t>& point);
     void GetScreenPosition(YVector2DT<int32_t>& point);
     // Refused (false) in tablet mode.
@@ -402,7 +408,6 @@ public:
     YFont* GetFont();
 
     // Window operations.
-    void SetHostWindow(HWND host, int32_t extra);
     bool IsWindowVisible();
     bool IsMovable();
     bool CanMinimizeWindow();
@@ -413,9 +418,6 @@ public:
     // x, y in window coordinates; true when a move or resize was running.
     bool DragMoveOrResize(int32_t px, int32_t py);
     bool EndDrag(int32_t px, int32_t py);
-    // Drops the layouts and traversal links of the tree; keepStyleLinks leaves what the style
-    // keeps for each control.
-    void ReleaseLayoutsRecursive(bool keepStyleLinks);
 
     // Guards every control's pending and effective rectangles (after a window lock).
     static YLock drawLock;
@@ -487,6 +489,13 @@ public:
     uint8_t movable : 1 = 1;
     uint8_t embeddedInHost : 1 = 0;
     uint8_t movesOnlyFromDragArea : 1 = 1;
+    // Input flags.
+    uint8_t noStateRepaint : 1 = 0;
+    uint8_t passesCursorToParent : 1 = 0;
+    // A press over the control of an inactive window reaches it (else only hover changes).
+    uint8_t takesMouse : 1 = 1;
+    // Window: every mouse message is dispatched, active or not.
+    uint8_t alwaysDispatchMouse : 1 = 0;
     uint8_t captionArea : 1 = 0;
     uint8_t keep : 1 = 0;
     uint8_t fullRepaint : 1 = 0;
@@ -503,13 +512,6 @@ public:
     uint8_t copyMinimalSizeIntoRatios : 1 = 0;
     uint8_t timerRunning : 1 = 0;
     uint8_t hasSecondContent : 1 = 0;
-    // Input flags.
-    uint8_t noStateRepaint : 1 = 0;
-    uint8_t passesCursorToParent : 1 = 0;
-    // A press over the control of an inactive window reaches it (else only hover changes).
-    uint8_t takesMouse : 1 = 1;
-    // Window: every mouse message is dispatched, active or not.
-    uint8_t alwaysDispatchMouse : 1 = 0;
 
     YTaggedSlotTable<16> tags;
     YString name;

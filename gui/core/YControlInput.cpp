@@ -77,11 +77,6 @@ void ClearForcedCursor()
 
 // Dispatch.
 
-int32_t YControl::DispatchEventTo(YSystemEvent* event)
-{
-    return DispatchEvent(event);
-}
-
 int32_t YControl::DispatchEvent(YSystemEvent* e)
 {
     YStyle* currentStyle = GetStyle();
