@@ -148,8 +148,17 @@ public:
     virtual void HitTestResizeBorder(uint8_t& flags, int32_t x, int32_t y);
     virtual bool OnDropFiles(const YStringList& files);
     virtual void OnTimer();
-    virtual void SaveState(YXmlItem* item);
+    // Writes the control's state keys (and its saved children's sub-items) into the item;
+    // true when it wrote anything.
+    virtual bool SaveState(YXmlItem* item);
     virtual void LoadState(YXmlItem* item);
+
+    // Window state files: "{name}.winstate" in the module's data folder, written at a hide
+    // and read at the first arrangement. Both answer true when a failure stopped them (or,
+    // loading, when there was no file); failures are dropped and leave the window unchanged.
+    YString GetStateFilePath();
+    bool SaveStateToFile();
+    bool LoadStateFromFile();
 
     // Names and tags.
     YString GetName() const { return name; }
@@ -176,6 +185,9 @@ public:
     void SetOwner(YControl* control);
     void RefreshLayout();
     void UpdateLayout();
+    // Sets the collapsed bit on the control and its collapse ring; only the control's own
+    // OnCollapseChanged runs.
+    void SetCollapsed(bool value);
 
     // Tree.
     void InitializeFields();
@@ -473,6 +485,8 @@ protected:
     YSyncGuard LockExclusive() const;
 
 private:
+    // The stored geometry of a top window: maximised, or placed back on the monitor.
+    void LoadWindowGeometry(YXmlItem& item);
     static YControl* LinkTraversal(YControl* node, YControl* predecessor);
     // The minimal outer size from the layouts (minimal sizes when updating, else current
     // ones), the client control, the free children, the content and the style's frame.
