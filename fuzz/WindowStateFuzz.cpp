@@ -51,6 +51,12 @@ struct Setup
         std::string path = window->GetStateFilePath().ToStdString();
         statePath = path.rfind("Z:", 0) == 0 ? path.substr(2) : path;
     }
+    // The GUI instance's threads end before the statics they use.
+    ~Setup()
+    {
+        delete gui;
+        YTheModule.store(nullptr);
+    }
 
     // The state before each input.
     void Reset()
@@ -81,7 +87,11 @@ struct Setup
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static Setup* setup = new Setup();
+    static Setup* setup = [] {
+        auto* made = new Setup();
+        std::atexit([] { delete setup; });
+        return made;
+    }();
     if (size > (1u << 16))
         return 0;
     setup->Reset();

@@ -1113,22 +1113,10 @@ LONG_PTR WINAPI GetWindowLongPtrW(HWND window, int index)
     }
 }
 
-LONG_PTR WINAPI SetWindowLongPtrW(HWND window, int index, LONG_PTR value)
+namespace {
+// Sets a style word with the two style messages around it (on the window's owner thread).
+LONG_PTR ChangeStyle(HWND window, int index, LONG_PTR value)
 {
-    if (index == GWLP_USERDATA) {
-        Desktop& desktop = TheDesktop();
-        Guard guard(desktop.lock);
-        Window* w = Lookup(desktop, window);
-        if (w == nullptr)
-            return 0;
-        const LONG_PTR previous = w->userData;
-        w->userData = value;
-        return previous;
-    }
-    if (index != GWL_STYLE && index != GWL_EXSTYLE) {
-        SetLastError(ERROR_INVALID_INDEX);
-        return 0;
-    }
     STYLESTRUCT change{};
     {
         Desktop& desktop = TheDesktop();
@@ -1150,6 +1138,29 @@ LONG_PTR WINAPI SetWindowLongPtrW(HWND window, int index, LONG_PTR value)
     }
     Send(window, WM_STYLECHANGED, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&change));
     return static_cast<LONG>(change.styleOld);
+}
+} // namespace
+
+LONG_PTR WINAPI SetWindowLongPtrW(HWND window, int index, LONG_PTR value)
+{
+    if (index == GWLP_USERDATA) {
+        Desktop& desktop = TheDesktop();
+        Guard guard(desktop.lock);
+        Window* w = Lookup(desktop, window);
+        if (w == nullptr)
+            return 0;
+        const LONG_PTR previous = w->userData;
+        w->userData = value;
+        return previous;
+    }
+    if (index != GWL_STYLE && index != GWL_EXSTYLE) {
+        SetLastError(ERROR_INVALID_INDEX);
+        return 0;
+    }
+    LONG_PTR previous = 0;
+    if (!OnOwner(window, [&] { previous = ChangeStyle(window, index, value); }))
+        return 0;
+    return previous;
 }
 
 LONG WINAPI GetWindowLongW(HWND window, int index)

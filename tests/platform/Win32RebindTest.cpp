@@ -35,7 +35,7 @@ std::vector<Received> g_received;
 
 LRESULT CALLBACK LoggingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_TIMER || message == WM_PAINT || message >= WM_USER) {
+    if (message == WM_TIMER || message == WM_PAINT || message == WM_STYLECHANGED || message >= WM_USER) {
         std::lock_guard<std::mutex> guard(g_lock);
         g_received.push_back(Received{window, message, wParam, GetCurrentThreadId()});
     }
@@ -224,7 +224,7 @@ TEST_F(Win32RebindTest, OnlyATopLevelWindowIsRebound)
     EXPECT_TRUE(DestroyWindow(child));
 }
 
-TEST_F(Win32RebindTest, ParentAndShapeChangesFromAnotherThreadRunOnTheOwner)
+TEST_F(Win32RebindTest, ParentStyleAndShapeChangesFromAnotherThreadRunOnTheOwner)
 {
     Win32Presenting::RegisterPresenterFactory(Win32Presenting::ForeignKind::X11Window,
                                               [](HWND, uintptr_t) { return std::make_unique<RecordingPresenter>(); });
@@ -248,6 +248,7 @@ TEST_F(Win32RebindTest, ParentAndShapeChangesFromAnotherThreadRunOnTheOwner)
         g_callerWaiting = false;
         cyclic = SetParent(host, editor); // the host would go below its own child
         cycleError = GetLastError();
+        SetWindowLongW(editor, GWL_STYLE, static_cast<LONG>(WS_CHILD | WS_VISIBLE));
         g_callerWaiting = true;
         shaped = SetWindowRgn(editor, shape, TRUE);
         g_callerWaiting = false;
@@ -262,6 +263,12 @@ TEST_F(Win32RebindTest, ParentAndShapeChangesFromAnotherThreadRunOnTheOwner)
     EXPECT_EQ(cycleError, static_cast<DWORD>(ERROR_INVALID_PARAMETER));
     EXPECT_EQ(shaped, 1);
     EXPECT_EQ(GetParent(editor), host);
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(editor, GWL_STYLE)), static_cast<DWORD>(WS_CHILD | WS_VISIBLE));
+    std::vector<Received> styled;
+    for (const Received& r : Take())
+        if (r.message == WM_STYLECHANGED)
+            styled.push_back(r);
+    EXPECT_EQ(styled, (std::vector<Received>{{editor, WM_STYLECHANGED, static_cast<WPARAM>(GWL_STYLE), main}}));
     // The host's presenter heard of both on the owner thread while the worker waited.
     std::vector<std::tuple<Win32Presenting::Change, DWORD, bool>> heard;
     for (const PresenterCall& call : g_changes)

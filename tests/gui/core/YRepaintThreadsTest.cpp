@@ -13,6 +13,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <thread>
@@ -25,6 +26,37 @@ constexpr int Workers = 4;
 // A fixed amount of work per worker in place of a stretch of time.
 constexpr int RequestsPerWorker = 20000;
 
+// The fill style that tells of each control it paints, as it paints it.
+class StampingStyle : public YFillStyle
+{
+public:
+    void PaintControl(YControl* control, YDrawer* drawer) override
+    {
+        if (stamp)
+            stamp(control);
+        YFillStyle::PaintControl(control, drawer);
+    }
+
+    std::function<void(YControl*)> stamp;
+};
+
+// A GUI instance with that style and the native window system, both library threads started.
+struct Environment
+{
+    Environment() { YWindowsInstance = windows; }
+    ~Environment()
+    {
+        while (windows->windows.GetCount() > 0)
+            delete windows->windows[windows->windows.GetCount() - 1];
+        delete windows;
+        YWindowsInstance = previous;
+    }
+
+    YObject* previous = YWindowsInstance.load();
+    StampingStyle* style = new StampingStyle;
+    YWindows* windows = new YWindows(nullptr, style, new YWindowSystemMSWindows);
+};
+
 bool WaitForQueue(int wake, int timeout)
 {
     pollfd p{wake, POLLIN, 0};
@@ -33,8 +65,8 @@ bool WaitForQueue(int wake, int timeout)
 
 TEST(YRepaintThreadsTest, EveryControlIsRenderedAfterItsLastRequestFromAnyThread)
 {
-    auto gui = std::make_unique<YGuiEnvironment>(new YWindowSystemMSWindows);
-    auto* system = static_cast<YWindowSystemMSWindows*>(gui->windowSystem);
+    auto gui = std::make_unique<Environment>();
+    auto* system = static_cast<YWindowSystemMSWindows*>(gui->windows->windowSystem);
     ASSERT_NE(YControlInvalidatorThread::Get().GetHandle(), nullptr);
     ASSERT_NE(gui->windows->forceThread.GetHandle(), nullptr);
 
@@ -60,21 +92,17 @@ TEST(YRepaintThreadsTest, EveryControlIsRenderedAfterItsLastRequestFromAnyThread
         invalidators.push_back(std::make_unique<YControlInvalidator>(controls[i]));
 
     // Each request takes the next number before it is made; a render counts for the requests
-    // numbered up to the value at the start of the pump that painted it.
+    // numbered up to the value it reads as it starts.
     std::atomic<uint64_t> sequence{0};
     std::array<std::atomic<uint64_t>, Controls> lastRequest{};
     std::array<uint64_t, Controls> renderedAt{};
-    size_t seenPaints = 0;
+    gui->style->stamp = [&](YControl* control) {
+        if (auto found = indexOf.find(control); found != indexOf.end())
+            renderedAt[found->second] = sequence.load();
+    };
     const DWORD guiThread = GetCurrentThreadId();
     const int wake = Win32Presenting::GetQueueWakeHandle(guiThread);
-    auto pump = [&] {
-        const uint64_t before = sequence.load();
-        system->ProcessPendingMessages(0);
-        const std::vector<YControl*>& painted = gui->style->painted;
-        for (; seenPaints < painted.size(); ++seenPaints)
-            if (auto found = indexOf.find(painted[seenPaints]); found != indexOf.end())
-                renderedAt[found->second] = before;
-    };
+    auto pump = [&] { system->ProcessPendingMessages(0); };
 
     // Runs the body on the workers while this thread pumps and paints.
     auto onWorkers = [&](auto body) {
