@@ -1,0 +1,19 @@
+// Least forms of operations whose full bodies live with focus handling and window drags: the
+// tree operations call them already.
+#include "gui/core/YControl.h"
+
+void YControl::FocusNext() {}
+
+void YControl::FocusPrevious() {}
+
+void YControl::UpdateCursorUnderMouse() {}
+
+bool YControl::DragMoveOrResize(int32_t, int32_t)
+{
+    return false;
+}
+
+bool YControl::EndDrag(int32_t, int32_t)
+{
+    return false;
+}
