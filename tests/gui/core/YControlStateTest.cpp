@@ -317,6 +317,43 @@ TEST_F(YControlStateTest, TheStateFileRoundTripsAndBadFilesLeaveTheWindowAsItIs)
     EXPECT_TRUE(window->SaveStateToFile());
 }
 
+TEST_F(YControlStateTest, HidingSavesAndTheFirstArrangementRestoresInsteadOfCentring)
+{
+    window->x = 300;
+    window->y = 200;
+    window->HideWindow();
+    ASSERT_TRUE(std::filesystem::exists(StateFile()));
+    delete window;
+
+    window = new YControl(nullptr, YString("W"));
+    window->InitializeWindow(nullptr, YString("W"), 1, {10, 20}, {200, 100}, 0);
+    ASSERT_EQ(window->moveToScreenCenter, 1);
+    window->ShowWindow();
+    EXPECT_EQ(window->stateLoaded, 1);
+    EXPECT_EQ(window->positionRestored, 1);
+    EXPECT_EQ(window->x, 300);
+    EXPECT_EQ(window->y, 200);
+    const YRectangle placed = gui.TestSystem()->natives.at(window).rectangle;
+    EXPECT_EQ(placed.left, 300);
+    EXPECT_EQ(placed.top, 200);
+    // Read once: a later arrangement keeps where the window is now.
+    window->x = 40;
+    window->ArrangeWindow();
+    EXPECT_EQ(window->x, 40);
+}
+
+TEST_F(YControlStateTest, AWindowSavingOnlyOnConfirmationSavesAfterResultsZeroAndOne)
+{
+    window->saveStateOnlyOnConfirmation = 1;
+    for (const int32_t result : {2, 3, 1, 0}) {
+        SCOPED_TRACE(result);
+        std::filesystem::remove(StateFile());
+        window->modalResult = result;
+        window->HideWindow();
+        EXPECT_EQ(std::filesystem::exists(StateFile()), result == 0 || result == 1);
+    }
+}
+
 TEST_F(YControlStateTest, TheStateFileIsNamedAfterTheWindowInTheModuleDataFolder)
 {
     const std::string path = window->GetStateFilePath().ToStdString();
