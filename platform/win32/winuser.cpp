@@ -2893,6 +2893,19 @@ BOOL Win32Presenting::ReleaseForeignWindow(HWND hostWindow)
 }
 
 namespace {
+// Moves the entries that match to the end of to, keeping their order.
+template <class List, class Match>
+void MoveMatching(List& from, List& to, Match match)
+{
+    for (auto it = from.begin(); it != from.end();)
+        if (match(*it)) {
+            to.push_back(std::move(*it));
+            it = from.erase(it);
+        } else {
+            ++it;
+        }
+}
+
 void CollectTree(Desktop& desktop, HWND window, std::unordered_set<HWND>& tree)
 {
     tree.insert(window);
@@ -2941,27 +2954,10 @@ BOOL Win32Presenting::RebindWindowTree(HWND topLevel)
         Queue* queue = theirs.queue.get();
         if (queue == nullptr)
             continue;
-        for (auto it = queue->timers.begin(); it != queue->timers.end();)
-            if (inTree(it->window)) {
-                target->timers.push_back(*it);
-                it = queue->timers.erase(it);
-            } else {
-                ++it;
-            }
-        for (auto it = queue->posted.begin(); it != queue->posted.end();)
-            if (inTree(it->hwnd)) {
-                target->posted.push_back(*it);
-                it = queue->posted.erase(it);
-            } else {
-                ++it;
-            }
-        for (auto it = queue->sent.begin(); it != queue->sent.end();)
-            if (inTree((*it)->window)) {
-                target->sent.push_back(std::move(*it));
-                it = queue->sent.erase(it);
-            } else {
-                ++it;
-            }
+        MoveMatching(queue->timers, target->timers, [&](const Timer& t) { return inTree(t.window); });
+        MoveMatching(queue->posted, target->posted, [&](const MSG& m) { return inTree(m.hwnd); });
+        MoveMatching(queue->sent, target->sent,
+                     [&](const std::shared_ptr<SentItem>& item) { return inTree(item->window); });
     }
     // Whatever now waits here (paints included) is seen by this thread's next wait.
     Wake(*target);

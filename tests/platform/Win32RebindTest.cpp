@@ -1,5 +1,6 @@
 // Windows whose calls move to another thread, and window changes made from a thread that does
 // not own the window.
+#include "Win32TestMessages.h"
 #include "platform/win32/errors.h"
 #include "platform/win32/gdi.h"
 #include "platform/win32/presenting.h"
@@ -8,7 +9,6 @@
 #include "platform/win32/winuser.h"
 
 #include <gtest/gtest.h>
-#include <poll.h>
 
 #include <atomic>
 #include <future>
@@ -44,18 +44,14 @@ LRESULT CALLBACK LoggingProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
+using Win32TestMessages::Readable;
+
 std::vector<Received> Take()
 {
     std::lock_guard<std::mutex> guard(g_lock);
     std::vector<Received> taken;
     taken.swap(g_received);
     return taken;
-}
-
-bool Readable(int fd, int timeout)
-{
-    pollfd p{fd, POLLIN, 0};
-    return ::poll(&p, 1, timeout) == 1;
 }
 
 // Serves the calling thread's queue until done is set (the setter posts to wake it).
