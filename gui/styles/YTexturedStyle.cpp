@@ -165,22 +165,3 @@ void YTexturedStyle::GetBorderSize(int32_t controlType, int32_t, int32_t& horizo
     vertical = frames[controlType].bordery;
 }
 
-// The caption panel comes later: until then captioned controls get the base style's
-// caption-less behaviour.
-
-YControl* YTexturedStyle::GetCaptionInstance(YControl*, YCaptionButton*)
-{
-    return nullptr;
-}
-
-void YTexturedStyle::PrepareControl(YControl* owner)
-{
-    YBaseStyle::PrepareControl(owner);
-}
-
-void YTexturedStyle::DetachControl(YControl* owner)
-{
-    YBaseStyle::DetachControl(owner);
-}
-
-void YTexturedStyle::PaintCaptionText(YControl*, YDrawer*) {}

@@ -217,6 +217,28 @@ public:
         int32_t contentoffsety = 0;
     };
 
+    // What a captioned control keeps under CaptionInstanceTag: the panel over its caption strip
+    // with the caption buttons. The panel and buttons are controls of a higher layer, which
+    // makes instances through CaptionInstanceFactory.
+    class ControlCaptionInstance : public YObject
+    {
+    public:
+        // Places the panel over the caption strip and its buttons on it; hides the panel when
+        // the control has no caption record.
+        virtual void Update(YTexturedStyle& style, YControl* control) = 0;
+        // The panel whose rectangles the caption text keeps to; null before there is one.
+        virtual YControl* GetPanel() = 0;
+        // The button made for a caption-button record, or null.
+        virtual YControl* GetRecordButton(YCaptionButton* record) = 0;
+        // Drops the record buttons (last record first) and the panel, before the instance goes.
+        virtual void Release(YControl* control) = 0;
+    };
+    using CaptionInstanceFactory = ControlCaptionInstance* (*)(YControl* control, YTexturedStyle& style);
+    // Set at start-up by the layer that has panels and buttons; without it controls have no
+    // caption buttons.
+    static inline CaptionInstanceFactory captionInstanceFactory = nullptr;
+    static constexpr uint32_t CaptionInstanceTag = 0x43434445u; // 'CCDE'
+
     // Nothing is loaded; the default style name is "Default".
     YTexturedStyle() = default;
     ~YTexturedStyle() override;
@@ -268,6 +290,8 @@ public:
     // The caption record of a window, panel, control (list box, tree), edit (switcher) or
     // menu for caption types 1 to 3; null otherwise.
     CaptionImage* GetCaptionImage(int32_t controlType, int32_t captionType);
+    // The control's caption instance, or null.
+    static ControlCaptionInstance* FindCaptionInstance(YControl* control);
     // The caption text over the caption strip; nothing without a caption panel.
     void PaintCaptionText(YControl* control, YDrawer* drawer);
     // The pointer direction of a dial for the normalised value.
