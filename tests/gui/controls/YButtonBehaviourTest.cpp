@@ -196,3 +196,48 @@ TEST_F(YButtonDialogTest, AButtonWithoutAModalValueLeavesTheWindowOpen)
     EXPECT_EQ(log.senders.size(), 1u);
     EXPECT_TRUE(IsWindowVisible(handle));
 }
+
+#include "gui/controls/YRepeaterButton.h"
+
+TEST_F(YButtonDialogTest, ARepeaterClicksOnPressThenFasterAndFasterWhileHeld)
+{
+    window->ShowWindow();
+    Drain();
+    auto* repeater = new YRepeaterButton(window, YString("r"));
+    std::vector<int32_t> times;
+    struct TimeLog : YEventTarget
+    {
+        void OnClick(YOnClickParams*) { times->push_back(GetTickCount64() - start); }
+        std::vector<int32_t>* times = nullptr;
+        int32_t start = 0;
+    } clicks;
+    clicks.times = &times;
+    clicks.start = static_cast<int32_t>(GetTickCount64());
+    repeater->onClick.Connect<&TimeLog::OnClick>(&clicks);
+
+    // A short press: one click.
+    Press(*repeater, YSystemEvent::LeftDown);
+    Drain();
+    Deliver();
+    Press(*repeater, YSystemEvent::LeftUp);
+    Win32Testing::AdvanceTestClock(1000);
+    Drain();
+    Deliver();
+    EXPECT_EQ(times, (std::vector<int32_t>{0}));
+
+    // Held for one second with ticks on time.
+    times.clear();
+    clicks.start = static_cast<int32_t>(GetTickCount64());
+    Press(*repeater, YSystemEvent::LeftDown);
+    Deliver();
+    for (int32_t ms = 1; ms <= 1000; ++ms) {
+        Win32Testing::AdvanceTestClock(1);
+        Drain();
+        Deliver();
+    }
+    Press(*repeater, YSystemEvent::LeftUp);
+    Win32Testing::AdvanceTestClock(1000);
+    Drain();
+    Deliver();
+    EXPECT_EQ(times, (std::vector<int32_t>{0, 200, 380, 542, 687, 817, 934}));
+}
