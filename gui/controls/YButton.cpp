@@ -92,13 +92,14 @@ void YButton::SetStateBinding(const YValueBinding<uint8_t>& binding)
     auto guard = LockExclusive();
     uint8_t* before = switchedFlag.current;
     const uint8_t old = *before;
+    // An outside byte replaces the one in use, a value goes into the one in use, and an empty
+    // binding returns to the own byte.
     if (!binding.IsOwn())
         switchedFlag.current = binding.target;
-    else {
+    else if (binding.set)
+        *switchedFlag.current = binding.fallback;
+    else
         switchedFlag.current = &switchedFlag.own;
-        if (binding.set)
-            switchedFlag.own = binding.fallback;
-    }
     switchedFlag.set = binding.set;
     if (switchedFlag.current != before || *switchedFlag.current != old)
         InvalidateControl();

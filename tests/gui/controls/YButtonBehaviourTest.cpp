@@ -66,10 +66,12 @@ TEST(YButtonBehaviourTest, ASwitchableButtonTogglesOnEveryClickAndNotifiesOnce)
     EXPECT_EQ(log.changes, 2);
     EXPECT_EQ(log.senders.size(), 3u);
 
-    // Back to its own byte, carrying a value.
+    // A value goes into the byte in use; an empty binding returns to the own byte.
     button.SetStateBinding(YValueBinding<uint8_t>(1));
-    EXPECT_TRUE(button.IsSwitched());
-    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(outside, 1);
+    button.SetStateBinding(YValueBinding<uint8_t>(nullptr));
+    EXPECT_FALSE(button.IsSwitched());
+    EXPECT_EQ(outside, 1);
 }
 
 TEST(YButtonBehaviourTest, AGroupSelectsOneMemberAndOnlyAnUnswitchableOneSwitchesOff)
