@@ -1,4 +1,5 @@
 #include "shell/YStartup.h"
+#include "shell/YWindowsPluginServices.h"
 
 #include <cmath>
 
@@ -7,6 +8,8 @@
 #include "dsp/YCPUFeatures.h"
 #include "graphics/YBitmap.h"
 #include "graphics/YFont.h"
+#include "gui/core/YControlInvalidator.h"
+#include "gui/core/YCreatorRegistry.h"
 #include "platform/win32/presenting.h"
 #include "platform/win32/synch.h"
 #include "platform/win32/wpath.h"
@@ -79,6 +82,8 @@ void Startup()
     YLibraryAttachStep = &YDetectCPUFeatures;
     YReleaseFreeTypeUsers = &YFont::ReleaseSystemFonts;
     Win32Presenting::SetSnapshotWriter(&WriteSnapshot);
+    YCreateGUIInstance = &YWindowsPluginServices::CreateInstance;
+    YThePluginWindowServices = &YWindowsPluginServices::Get();
 
     YRegisterGlobalResources(YEmbeddedGlobalResources, YEmbeddedGlobalResourcesSize);
     gStartupLog.Add("global resources");
@@ -110,10 +115,15 @@ void Startup()
     gStartupLog.Add("YGeneratorSeedSource");
 
     // The global lists are constant data, empty at load and without static destructors of
-    // their own: Shutdown empties them. The control values' hash table (between the two
-    // lists) and the invalidation thread object (after them) belong here too.
+    // their own: Shutdown empties them. The XML loader's creator registry comes between them.
     gStartupLog.Add("system fonts");
+    YCreatorRegistry::CreateInstance();
+    gStartupLog.Add("creator registry");
     gStartupLog.Add("documentation names");
+
+    // Built here, started by each GUI instance.
+    YControlInvalidatorThread::CreateInstance();
+    gStartupLog.Add("invalidation thread");
 }
 
 // Destroys them in the reverse order, after the DLL's detach step.
@@ -124,12 +134,20 @@ void Shutdown()
     gStarted = false;
     gShutdownLog = StepLog();
     Win32Presenting::SetSnapshotWriter(nullptr);
+    if (YThePluginWindowServices == &YWindowsPluginServices::Get())
+        YThePluginWindowServices = nullptr;
+    YCreateGUIInstance = nullptr;
 
-    // (The invalidation thread object is released first.)
+    // Every GUI instance that ran it has stopped it by now.
+    YControlInvalidatorThread::DestroyInstance();
+    gShutdownLog.Add("invalidation thread");
+
     YDocumentationIncludeFiles->Clear();
     gShutdownLog.Add("documentation names");
 
-    // (The control values' hash table is released between the two lists.)
+    YCreatorRegistry::DestroyInstance();
+    gShutdownLog.Add("creator registry");
+
     YFont::ReleaseSystemFonts();
     gShutdownLog.Add("system fonts");
 

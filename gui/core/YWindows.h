@@ -16,6 +16,10 @@ class YModule;
 class YStyle;
 class YWindowSystem;
 
+// The window system's tablet mode (not 0: on), which the editor consults when it builds
+// controls; the plug-in's configuration writes it.
+extern std::atomic<uint8_t> YTabletMode;
+
 class YWindows : public YObject
 {
 public:
