@@ -3,6 +3,7 @@
 #include "core/YBoundary.h"
 #include "core/YStoreContext.h"
 #include "presets/YPresetManagerT.h"
+#include "shell/YCustomEditor.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -25,6 +26,8 @@ YCorvalenAudioEffectPlugin::YCorvalenAudioEffectPlugin() = default;
 
 YCorvalenAudioEffectPlugin::~YCorvalenAudioEffectPlugin()
 {
+    // While the shell's contents can still be taken down.
+    DestroyEditor();
     // Nothing of the shell may run on the automation-update thread once its part is gone.
     ClearAutomationAdapters();
 }
@@ -91,4 +94,9 @@ void YCorvalenAudioEffectPlugin::Store(YStoreContext& context)
 YPluginPresetManager* YCorvalenAudioEffectPlugin::CreatePresetManager()
 {
     return new YPresetManagerT<YAudioEffectPluginToAudioPluginAdapter>(this);
+}
+
+YAudioPlugin::YEditor* YCorvalenAudioEffectPlugin::CreateEditorControl(YControl* parent, const YString& name)
+{
+    return new YCustomEditor(parent, name, this);
 }

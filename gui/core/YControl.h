@@ -12,6 +12,7 @@
 #include "graphics/YRectangle.h"
 #include "graphics/YVector2DT.h"
 #include "gui/core/YEvent.h"
+#include "platform/win32/windows.h"
 #include "system/YSync.h"
 
 #include <cstdint>
@@ -250,6 +251,22 @@ public:
     // The maximal width when resizable horizontally, else the minimal one; the height alike.
     void GetMaximalTrackSize(int32_t& trackWidth, int32_t& trackHeight) const;
 
+    // What the plug-in editor's embedding calls of a top-level window.
+    // Full arrangement: traversal order, minimal sizes once, the tree, the first centring.
+    void ArrangeWindow();
+    // Shows the window (arranged at its first showing) and its open owned windows.
+    void ShowWindow();
+    // Leaves modal state, hides the owned windows, removes the focus and hides the window.
+    void HideWindow();
+    // Embeds the window into the host's window as a child; null floats it again. No lock.
+    void SetHostWindow(HWND host, int32_t passed);
+    // Client coordinates of the control's top window.
+    void GetCursorPositionInWindow(YVector2DT<int32_t>& point);
+    int32_t DispatchEventTo(YSystemEvent* event) { return DispatchEvent(event); }
+    // Drops the layouts and traversal links of the control and its descendants.
+    void ReleaseLayoutsRecursive(bool keepStyleLinks);
+    void SetCaptionOptions(uint8_t options);
+
     // Repaint. Requests record a dirty rectangle and ask the native window for a paint; the
     // paint step pushes the rectangles down the tree (pass 1) and renders them (pass 2).
     // False when the rectangle is empty, the window repaints whole, or nothing was added.
@@ -375,6 +392,8 @@ public:
     uint8_t copyMinimalSizeIntoRatios : 1 = 0;
     uint8_t timerRunning : 1 = 0;
     uint8_t hasSecondContent : 1 = 0;
+    // The plug-in's editor window: the help texts name it after the module.
+    uint8_t mainEditor : 1 = 0;
 
     YTaggedSlotTable<16> tags;
     YString name;

@@ -2525,6 +2525,7 @@ bool ButtonOf(int button, ButtonMessages& messages)
 
 constexpr UINT DoubleClickTime = 500;
 constexpr int DoubleClickSize = 4;
+constexpr int DialogFrameSize = 3;
 
 struct Drop
 {
@@ -2630,6 +2631,8 @@ UINT WINAPI GetDoubleClickTime()
 
 int WINAPI GetSystemMetrics(int index)
 {
+    if (index == SM_CYDLGFRAME)
+        return DialogFrameSize;
     return index == SM_CXDOUBLECLK || index == SM_CYDOUBLECLK ? DoubleClickSize : 0;
 }
 
