@@ -136,6 +136,7 @@ void Shutdown()
     Win32Presenting::SetSnapshotWriter(nullptr);
     if (YThePluginWindowServices == &YWindowsPluginServices::Get())
         YThePluginWindowServices = nullptr;
+    YWindowsPluginServices::Get().DropPostedCalls();
     YCreateGUIInstance = nullptr;
 
     // Every GUI instance that ran it has stopped it by now.

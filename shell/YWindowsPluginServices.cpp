@@ -1,5 +1,6 @@
 #include "shell/YWindowsPluginServices.h"
 
+#include "core/YImmortal.h"
 #include "core/YObject.h"
 #include "gui/core/MessageLoopCounter.h"
 #include "gui/core/YEvent.h"
@@ -25,8 +26,8 @@ YWindowsPluginServices::~YWindowsPluginServices() = default;
 
 YWindowsPluginServices& YWindowsPluginServices::Get()
 {
-    // Never destroyed: posted events may outlive every static destructor's order.
-    static YWindowsPluginServices* const services = new YWindowsPluginServices;
+    // Never destroyed, as the event processor it posts to: the start-up drops its events at unload.
+    static YImmortal<YWindowsPluginServices> services;
     return *services;
 }
 
@@ -100,6 +101,15 @@ void YWindowsPluginServices::CancelPostedCalls(YPluginPostedCall call)
         events_.erase(it);
     }
     // Its destruction withdraws what is still queued.
+}
+
+void YWindowsPluginServices::DropPostedCalls()
+{
+    std::map<Key, std::unique_ptr<PostedEvent>> taken;
+    {
+        std::lock_guard guard(lock_);
+        taken.swap(events_);
+    }
 }
 
 void YWindowsPluginServices::RequestEventProcessing()
