@@ -10,6 +10,8 @@
 #include "graphics/YFont.h"
 #include "gui/core/YControlInvalidator.h"
 #include "gui/core/YCreatorRegistry.h"
+#include "gui/core/YWindows.h"
+#include "gui/styles/YTexturedStyle.h"
 #include "platform/win32/presenting.h"
 #include "platform/win32/synch.h"
 #include "platform/win32/wpath.h"
@@ -63,6 +65,11 @@ bool WriteSnapshot(const std::string& path, const Win32Presenting::Surface& surf
     }
 }
 
+YStyle* CreateTexturedStyle()
+{
+    return new YTexturedStyle;
+}
+
 constinit StepLog gStartupLog;
 constinit StepLog gShutdownLog;
 constinit bool gStarted = false;
@@ -81,6 +88,7 @@ void Startup()
     // The lower layers' hooks into subsystems above them.
     YLibraryAttachStep = &YDetectCPUFeatures;
     YReleaseFreeTypeUsers = &YFont::ReleaseSystemFonts;
+    YCreateDefaultStyle = &CreateTexturedStyle;
     Win32Presenting::SetSnapshotWriter(&WriteSnapshot);
     YCreateGUIInstance = &YWindowsPluginServices::CreateInstance;
     YThePluginWindowServices = &YWindowsPluginServices::Get();

@@ -1,58 +1,9 @@
-// The window operations that embedding a window into a host's window needs: arranging,
-// showing and hiding it, parenting it to the host, and the pointer in its client area.
+// The window operations that embedding a window into a host's window needs: parenting it to
+// the host, the pointer in its client area, and taking a tree's layouts down for a rebuild.
 #include "gui/core/YControl.h"
 #include "gui/core/YLayout.h"
 #include "gui/core/YSystemEvent.h"
 #include "gui/core/YWindowSystem.h"
-
-void YControl::ArrangeWindow()
-{
-    auto guard = LockExclusive();
-    liveUpdate = 0;
-    BuildTraversalOrder();
-    if (autoDetectMinimalSize && !minimalSizesKnown) {
-        UpdateMinimalSizes();
-        minimalSizesKnown = 1;
-    }
-    liveUpdate = 1;
-    ArrangeTree();
-    if (moveToScreenCenter) {
-        if (!embeddedInHost)
-            CenterWindow();
-        moveToScreenCenter = 0;
-    }
-    InvalidateControl();
-}
-
-void YControl::ShowWindow()
-{
-    auto guard = LockExclusive();
-    open = 1;
-    visible = 1;
-    if (liveUpdate)
-        UpdateLayout();
-    else
-        ArrangeWindow();
-    if (YWindowSystem* system = GetWindowSystem(); system != nullptr && nativeWindowRegistered)
-        system->Show(this);
-    for (YControl* owned : ownedWindows)
-        if (owned->open)
-            owned->ShowWindow();
-}
-
-void YControl::HideWindow()
-{
-    auto guard = LockExclusive();
-    modal = 0;
-    for (YControl* owned : ownedWindows)
-        owned->HideWindow();
-    KillFocus();
-    if (YWindowSystem* system = GetWindowSystem(); system != nullptr && nativeWindowRegistered)
-        system->Hide(this);
-    if (visible)
-        ResetRenderingRecursive();
-    visible = 0;
-}
 
 void YControl::SetHostWindow(HWND host, int32_t)
 {
@@ -78,11 +29,4 @@ void YControl::ReleaseLayoutsRecursive(bool)
     next = nullptr;
     for (YControl* child : children)
         child->ReleaseLayoutsRecursive(false);
-}
-
-void YControl::SetCaptionOptions(uint8_t options)
-{
-    auto guard = LockExclusive();
-    captionOptions = options;
-    UpdateLayout();
 }
