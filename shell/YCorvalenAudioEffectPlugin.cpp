@@ -26,7 +26,9 @@ YCorvalenAudioEffectPlugin::YCorvalenAudioEffectPlugin() = default;
 
 YCorvalenAudioEffectPlugin::~YCorvalenAudioEffectPlugin()
 {
-    // While the shell's contents can still be taken down.
+    // While the shell's contents can still be taken down, and with no pass of the
+    // automation-update thread running into them.
+    StopAutomationUpdateThread();
     DestroyEditor();
     // Nothing of the shell may run on the automation-update thread once its part is gone.
     ClearAutomationAdapters();

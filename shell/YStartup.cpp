@@ -142,10 +142,9 @@ void Shutdown()
     gStarted = false;
     gShutdownLog = StepLog();
     Win32Presenting::SetSnapshotWriter(nullptr);
-    if (YThePluginWindowServices == &YWindowsPluginServices::Get())
-        YThePluginWindowServices = nullptr;
+    // The services stay installed: they are never destroyed, and a plug-in thread that still
+    // runs while the process exits may read the pointer. Without a GUI instance they post nothing.
     YWindowsPluginServices::Get().DropPostedCalls();
-    YCreateGUIInstance = nullptr;
 
     // Every GUI instance that ran it has stopped it by now.
     YControlInvalidatorThread::DestroyInstance();

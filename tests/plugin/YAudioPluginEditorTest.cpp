@@ -72,6 +72,12 @@ public:
 class EditorPlugin : public TestPlugin
 {
 public:
+    // Its thread must not run into a plug-in half taken down.
+    ~EditorPlugin() override
+    {
+        StopAutomationUpdateThread();
+        DestroyEditor();
+    }
     YEditor* CreateEditorControl(YControl*, const YString&) override
     {
         log.push_back("control");
