@@ -237,31 +237,52 @@ TEST_F(PluginEditorTest, AHostThatSizesItsWindowLeavesTheFramesAlone)
     DestroyWindow(mdi);
 }
 
-// Frames 10 and 20 pixels wider than the one inside (20 and 30 higher): dx never reaches
-// 2 x SM_CYDLGFRAME = 6 exactly and stays below 80.
+// Three frames inside an "MDIClient" window; the host refuses to size its window. The walk
+// gives each frame the editor's size plus what the frames outside it add, stops below the
+// "MDIClient", once the added width is 2 x SM_CYDLGFRAME = 6, or (answering at once) when it
+// passes 80.
 TEST_F(PluginEditorTest, ARefusedSizeWindowResizesTheFramesUpToTheChildOfTheMDIClient)
 {
-    const HWND mdi = MakeHostWindow(u"MDIClient", nullptr, 0, 0, 1000, 800);
-    const HWND outer = MakeHostWindow(u"HostFrame", mdi, 10, 10, 330, 250);
-    const HWND middle = MakeHostWindow(u"HostFrame", outer, 10, 10, 310, 220);
-    const HWND inner = MakeHostWindow(u"HostFrame", middle, 0, 10, 300, 200);
-    ASSERT_EQ(Dispatch(effEditOpen, 0, 0, inner), 1);
-    gSizeWindow.answer = 0;
-    gSizeWindow.asked.clear();
-    EXPECT_TRUE(Vst2().ChangeEditorSize({600, 400}));
-    EXPECT_EQ(gSizeWindow.asked.size(), 1u);
+    using Size = std::pair<LONG, LONG>;
+    struct Case
+    {
+        const char* name;
+        Size middle;
+        Size innerAfter, middleAfter, outerAfter;
+    };
+    const Case cases[] = {
+        // Differences 10, 20 and then 20, 30: every frame up to the child of the MDIClient.
+        {"all frames", {310, 220}, {601, 401}, {611, 421}, {631, 451}},
+        // The first difference is 6 wide: the walk ends at the middle frame.
+        {"dx reaches 6", {306, 220}, {601, 401}, {607, 421}, {330, 250}},
+        // The first difference passes 80: only the innermost frame.
+        {"dx above 80", {390, 220}, {601, 401}, {390, 220}, {330, 250}},
+    };
     const auto size = [](HWND window) {
         const RECT r = WindowRect(window);
-        return std::pair<LONG, LONG>(r.right - r.left, r.bottom - r.top);
+        return Size(r.right - r.left, r.bottom - r.top);
     };
-    EXPECT_EQ(size(inner), (std::pair<LONG, LONG>(601, 401)));
-    EXPECT_EQ(size(middle), (std::pair<LONG, LONG>(611, 421)));
-    EXPECT_EQ(size(outer), (std::pair<LONG, LONG>(631, 451)));
-    EXPECT_EQ(size(mdi), (std::pair<LONG, LONG>(1000, 800)));
-    // Not moved.
-    EXPECT_EQ(WindowRect(outer).left, 10);
-    Dispatch(effEditClose);
-    DestroyWindow(mdi);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HWND mdi = MakeHostWindow(u"MDIClient", nullptr, 0, 0, 1000, 800);
+        const HWND outer = MakeHostWindow(u"HostFrame", mdi, 10, 10, 330, 250);
+        const HWND middle = MakeHostWindow(u"HostFrame", outer, 10, 10, c.middle.first, c.middle.second);
+        const HWND inner = MakeHostWindow(u"HostFrame", middle, 0, 10, 300, 200);
+        // The editor's first size is taken by the host.
+        gSizeWindow.answer = 1;
+        ASSERT_EQ(Dispatch(effEditOpen, 0, 0, inner), 1);
+        gSizeWindow.answer = 0;
+        gSizeWindow.asked.clear();
+        EXPECT_TRUE(Vst2().ChangeEditorSize({600, 400}));
+        EXPECT_EQ(gSizeWindow.asked.size(), 1u);
+        EXPECT_EQ(size(inner), c.innerAfter);
+        EXPECT_EQ(size(middle), c.middleAfter);
+        EXPECT_EQ(size(outer), c.outerAfter);
+        EXPECT_EQ(size(mdi), Size(1000, 800));
+        EXPECT_EQ(WindowRect(outer).left, 10); // sized, not moved
+        Dispatch(effEditClose);
+        DestroyWindow(mdi);
+    }
 }
 
 TEST_F(PluginEditorTest, TheVst3ViewIsSizedBeforeItIsAttachedAndHeldToTheScaledMinimum)
