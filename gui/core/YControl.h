@@ -20,6 +20,7 @@
 
 class YBitmap;
 class YCursor;
+class YFont;
 class YDrawer;
 class YLayout;
 class YRenderer;
@@ -166,8 +167,9 @@ public:
     virtual void OnCaptureLost();
     virtual void OnMouseEnter();
     virtual void OnMouseLeave();
-    // A standard cursor index, -1 for none.
-    virtual int32_t GetCursor(int32_t x, int32_t y);
+    // The standard cursor for the point (control coordinates); a subclass may set a cursor
+    // object of its own instead.
+    virtual int32_t GetCursor(int32_t x, int32_t y, YCursor*& custom);
     virtual void OnClose();
     virtual int32_t ShowModal(YControl* owner);
     virtual void ShowModeless(YControl* owner);
@@ -364,18 +366,58 @@ public:
     int32_t DispatchEvent(YSystemEvent* event);
     // Sends focus lost to the focus control and clears the window's focus path.
     void KillFocus();
-    void FocusNext();
-    void FocusPrevious();
-    // Shows the cursor that the control under the mouse asks for.
-    void UpdateCursorUnderMouse();
-    // A mouse move or the left release while the window is moved or resized; false when no
-    // drag runs.
-    bool DragMoveOrResize(int32_t x, int32_t y);
-    bool EndDrag(int32_t x, int32_t y);
 
     // Window state in "{0}.winstate"; true when a failure stopped them.
     bool SaveStateToFile();
     bool LoadStateFromFile();
+
+    // Hands an event to a control of another window, moving a mouse point between the two.
+    void DispatchMenuEvent(YControl* target, YSystemEvent event);
+    // The state changes and click events around OnEvent.
+    void PreProcessEvent(YSystemEvent* event);
+    int32_t PostProcessEvent(YSystemEvent* event, int32_t result);
+
+    // Focus.
+    void SetFocus();
+    bool CanTakeFocus();
+    // The next (previous) control of the traversal ring that can take the focus; the control
+    // itself when none other can, null before the ring is built.
+    YControl* FindNextFocusable();
+    YControl* FindPreviousFocusable();
+    void FocusNext();
+    void FocusPrevious();
+    bool IsFocusControl();
+    bool IsOnFocusPath();
+    bool IsEnabledInTree();
+    void SetEnabled(bool value);
+
+    // Hover and capture.
+    void SetHoverChild(YControl* child);
+    // x, y in window coordinates; child: the child under the point when known.
+    void UpdateHoverAt(int32_t px, int32_t py, YControl* child);
+    bool IsCaptureTarget();
+
+    // Pointer. Points in control coordinates unless the name says otherwise.
+    void UpdateMouseCursor(int32_t px, int32_t py);
+    void UpdateCursorUnderMouse();
+    void GetCursorScreenPosition(YVector2DT<int32_t>& point);
+    void GetCursorPositionInControl(YVector2DT<int32_t>& point);
+    void GetScreenPosition(YVector2DT<int32_t>& point);
+    // Refused (false) in tablet mode.
+    bool SetMousePosition(int32_t px, int32_t py);
+    YFont* GetFont();
+
+    // Window operations.
+    bool IsWindowVisible();
+    bool IsMovable();
+    bool CanMinimizeWindow();
+    void MinimizeWindow();
+    void ToggleMaximize();
+    void EraseDragFrame();
+    void DrawDragFrame();
+    // x, y in window coordinates; true when a move or resize was running.
+    bool DragMoveOrResize(int32_t px, int32_t py);
+    bool EndDrag(int32_t px, int32_t py);
 
     // Guards every control's pending and effective rectangles (after a window lock).
     static YLock drawLock;
@@ -447,6 +489,13 @@ public:
     uint8_t movable : 1 = 1;
     uint8_t embeddedInHost : 1 = 0;
     uint8_t movesOnlyFromDragArea : 1 = 1;
+    // Input flags.
+    uint8_t noStateRepaint : 1 = 0;
+    uint8_t passesCursorToParent : 1 = 0;
+    // A press over the control of an inactive window reaches it (else only hover changes).
+    uint8_t takesMouse : 1 = 1;
+    // Window: every mouse message is dispatched, active or not.
+    uint8_t alwaysDispatchMouse : 1 = 0;
     uint8_t captionArea : 1 = 0;
     uint8_t keep : 1 = 0;
     uint8_t fullRepaint : 1 = 0;
@@ -566,12 +615,22 @@ private:
     // Steps 1 to 3 of a modal or modeless run: owner, bits, show and activate.
     void BeginRun(YControl* newOwner, bool modeless);
     static YControl* LinkTraversal(YControl* node, YControl* predecessor);
+    // The same operations for a caller that holds the window lock already.
+    void ArrangeSubtree();
+    void ComputeRectsHeld();
+    void UpdateWindowOffsetHeld();
     // The minimal outer size from the layouts (minimal sizes when updating, else current
     // ones), the client control, the free children, the content and the style's frame.
     void ComputeRequirement(bool updating, int32_t& outerWidth, int32_t& outerHeight);
     // The first visible child whose rectangle in this control holds the point.
     YControl* VisibleChildAt(int32_t px, int32_t py) const;
     void LinkCaptureChain(YControl* child);
+    // Repaints after a hover, press or focus change when the control shows that state.
+    void RepaintState();
+    // Posts the click event when the point (window coordinates) lies in the content rectangle.
+    void PostClickInContent(YEvent<YOnClickParams>& click, const YSystemEvent* event);
+    // Dispatches an event of the type with the cursor position in the window and the modifiers.
+    void SendPointerEvent(int32_t type);
     // Maximise or restore: only a resizable window; the capture is released first.
     void ChangeWindowState(void (YWindowSystem::*change)(YControl*));
     void UnlinkCaptureChain();
@@ -579,9 +638,20 @@ private:
     void Unlink();
 };
 
+// The number of wheel steps of a wheel event: whole turns of 120, at least the delta's sign.
+int32_t GetWheelSteps(const YSystemEvent* event);
+// Ends a wait cursor: the controls choose the pointer again.
+void ClearForcedCursor();
+
 // A top-level control: owner (or null), name, caption and taskbar flag.
 class YWindow : public YControl
 {
 public:
     YWindow(YControl* owner, const YString& name, const YString& caption, uint8_t taskbar);
+
+    // The button row of a dialog along the window's bottom edge: an "Ok" button (the default
+    // control) and, when asked, a "Cancel" button. The buttons live with the controls.
+    static void AddOkCancelButtons(YControl* window, bool withCancel);
+    // One "Close" button, the default control.
+    static void AddCloseButton(YControl* window);
 };
