@@ -506,10 +506,6 @@ TEST_F(YombrelHostTest, TheBuiltPlugInRidesTheDemoLevelAlikeInBothFormats)
 // is the same through either format.
 TEST_F(YombrelHostTest, TheBuiltPlugInsEditorIsPicturedAlikeInBothFormats)
 {
-    // The editor's style reads its definition from beside the plug-in.
-    const std::filesystem::path besides = std::filesystem::path(YOMBREL_PLUGIN_PATH).parent_path() / "ystyle.yrf";
-    if (!std::filesystem::exists(besides))
-        GTEST_SKIP() << "no style definition " << besides << " beside the built plug-in";
     const std::string vst3Picture = folder.Posix("vst3.png");
     const std::string vst2Picture = folder.Posix("vst2.png");
     const Result viaBundle = Host(folder, {"editor", YOMBREL_VST3_BUNDLE_PATH, vst3Picture});
