@@ -114,6 +114,12 @@ void YControlInvalidatorThread::DestroyInstance()
     delete gInvalidatorThread.exchange(nullptr);
 }
 
+YControlInvalidatorThread::~YControlInvalidatorThread()
+{
+    RequestStop();
+    Wait(-1);
+}
+
 void YControlInvalidatorThread::Register(YControlInvalidator* invalidator)
 {
     YLockGuard guard(listLock_, -1);
