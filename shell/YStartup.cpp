@@ -8,7 +8,6 @@
 #include "dsp/YCPUFeatures.h"
 #include "graphics/YBitmap.h"
 #include "graphics/YFont.h"
-#include "gui/core/YControlInvalidator.h"
 #include "gui/core/YCreatorRegistry.h"
 #include "gui/core/YWindows.h"
 #include "gui/styles/YTexturedStyle.h"
@@ -129,9 +128,8 @@ void Startup()
     gStartupLog.Add("creator registry");
     gStartupLog.Add("documentation names");
 
-    // Built here, started by each GUI instance.
-    YControlInvalidatorThread::CreateInstance();
-    gStartupLog.Add("invalidation thread");
+    // The invalidation thread object is built at its first use, not here: it holds kernel
+    // handles, which must go before the handle table does when the library unloads.
 }
 
 // Destroys them in the reverse order, after the DLL's detach step.
@@ -145,10 +143,6 @@ void Shutdown()
     // The services stay installed: they are never destroyed, and a plug-in thread that still
     // runs while the process exits may read the pointer. Without a GUI instance they post nothing.
     YWindowsPluginServices::Get().DropPostedCalls();
-
-    // Every GUI instance that ran it has stopped it by now.
-    YControlInvalidatorThread::DestroyInstance();
-    gShutdownLog.Add("invalidation thread");
 
     YDocumentationIncludeFiles->Clear();
     gShutdownLog.Add("documentation names");

@@ -1,7 +1,5 @@
 #include "gui/core/YControlInvalidator.h"
 
-#include <atomic>
-
 #include "core/YBoundary.h"
 #include "gui/core/YControl.h"
 #include "gui/core/YWindows.h"
@@ -85,33 +83,10 @@ void YControlInvalidator::OnInvalidateHandler(YOnNotifyParams*)
     });
 }
 
-namespace {
-std::atomic<YControlInvalidatorThread*> gInvalidatorThread{nullptr};
-}
-
 YControlInvalidatorThread& YControlInvalidatorThread::Get()
 {
-    YControlInvalidatorThread* thread = gInvalidatorThread.load(std::memory_order_acquire);
-    if (thread == nullptr) {
-        CreateInstance();
-        thread = gInvalidatorThread.load(std::memory_order_acquire);
-    }
-    return *thread;
-}
-
-void YControlInvalidatorThread::CreateInstance()
-{
-    if (gInvalidatorThread.load(std::memory_order_acquire) != nullptr)
-        return;
-    YControlInvalidatorThread* made = new YControlInvalidatorThread;
-    YControlInvalidatorThread* expected = nullptr;
-    if (!gInvalidatorThread.compare_exchange_strong(expected, made))
-        delete made;
-}
-
-void YControlInvalidatorThread::DestroyInstance()
-{
-    delete gInvalidatorThread.exchange(nullptr);
+    static YControlInvalidatorThread thread;
+    return thread;
 }
 
 YControlInvalidatorThread::~YControlInvalidatorThread()

@@ -49,12 +49,8 @@ public:
     void Register(YControlInvalidator* invalidator);
     void Unregister(YControlInvalidator* invalidator);
 
-    // The process's one invalidation thread: the start-up builds it when the library loads and
-    // destroys it at unload; code running without the start-up gets it built at first use.
+    // The process's one invalidation thread.
     static YControlInvalidatorThread& Get();
-    static void CreateInstance();
-    // Not while a GUI instance runs it.
-    static void DestroyInstance();
 
 private:
     YLock listLock_;

@@ -42,7 +42,7 @@ TEST(YStartupTest, StaticsAreBuiltInOrderBeforeAnyTestRuns)
     const std::vector<std::string> expected = {"global resources",     "YGlobalLock",  "codecs",
                                                "YNote60Frequency",     "WinSock",      "YSharedRandom",
                                                "YGeneratorSeedSource", "system fonts", "creator registry",
-                                               "documentation names",  "invalidation thread"};
+                                               "documentation names"};
     EXPECT_EQ(StartupLog(), expected);
     EXPECT_EQ(YGlobalLock.load(), YOwnGlobalLock());
     EXPECT_NE(YGlobalResourceBlock, nullptr);
@@ -68,8 +68,8 @@ TEST(YStartupTest, ShutdownRunsTheStepsInReverse)
     EXPECT_TRUE(YStartup::IsStarted());
 
     EXPECT_EQ(shutdown,
-              (std::vector<std::string>{"invalidation thread", "documentation names", "creator registry", "system fonts",
-                                        "WinSock", "codecs", "YGlobalLock"}));
+              (std::vector<std::string>{"documentation names", "creator registry", "system fonts", "WinSock", "codecs",
+                                        "YGlobalLock"}));
     // Each torn-down step comes in the reverse of its place at start-up.
     const std::vector<std::string> startup = StartupLog();
     size_t previous = startup.size();
