@@ -60,6 +60,11 @@ struct Surface
 };
 Surface SurfaceOf(HWND window);
 
+// Composes a top-level window with its visible children, bottom to top and clipped as the
+// offscreen presenter does, into pixels (32-bit rows of stride bytes at the window's client
+// origin) inside area (client coordinates). Call it on the window's owner thread.
+void ComposeWindow(HWND topLevel, const RECT& area, uint32_t* pixels, LONG stride);
+
 // Kinds of native windows a host may hand over.
 enum class ForeignKind
 {
@@ -78,6 +83,10 @@ void RegisterPresenterFactory(ForeignKind kind, PresenterFactory factory);
 HWND AdoptForeignWindow(ForeignKind kind, uintptr_t handle);
 // Takes every child off the host window (to the desktop, hidden) and destroys it.
 BOOL ReleaseForeignWindow(HWND hostWindow);
+
+// Hands the virtual host window back to the offscreen presenter and gives its presenter to
+// the caller (who destroys it outside that presenter's own calls); null when it had none.
+std::unique_ptr<Presenter> TakePresenter(HWND hostWindow);
 
 // When the environment variable YOMBREL_SNAPSHOT names a file, a window taken off a virtual
 // host window is written there as a PNG through this writer (the start-up installs one; the

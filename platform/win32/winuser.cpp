@@ -2776,6 +2776,47 @@ Win32Presenting::Surface Win32Presenting::SurfaceOf(HWND window)
     return Surface{reinterpret_cast<const uint32_t*>(surface->bits), surface->width, surface->height, surface->stride};
 }
 
+void Win32Presenting::ComposeWindow(HWND topLevel, const RECT& area, uint32_t* pixels, LONG stride)
+{
+    Desktop& desktop = TheDesktop();
+    Guard guard(desktop.lock);
+    const Window* w = Lookup(desktop, topLevel);
+    if (w == nullptr || pixels == nullptr)
+        return;
+    const RECT client = Intersect(area, RECT{0, 0, w->width, w->height});
+    if (IsEmpty(client))
+        return;
+    GdiInternal::Bitmap target{};
+    target.bitsPerPixel = 32;
+    target.bits = reinterpret_cast<BYTE*>(pixels);
+    target.width = w->width;
+    target.height = w->height;
+    target.stride = stride;
+    for (LONG y = client.top; y < client.bottom; ++y)
+        std::memset(GdiInternal::RowOf(target, y) + client.left * 4, 0, static_cast<size_t>(client.right - client.left) * 4);
+    GdiInternal::Table& table = GdiInternal::TheTable();
+    {
+        std::lock_guard<std::mutex> tableGuard(table.lock);
+        ComposeTree(desktop, table, target, *w, RECT{0, 0, w->width, w->height}, {client});
+    }
+    target.bits = nullptr; // the caller's
+}
+
+std::unique_ptr<Win32Presenting::Presenter> Win32Presenting::TakePresenter(HWND hostWindow)
+{
+    std::unique_ptr<Presenter> presenter;
+    {
+        Desktop& desktop = TheDesktop();
+        Guard guard(desktop.lock);
+        Window* w = Lookup(desktop, hostWindow);
+        if (w == nullptr || w->presenter == nullptr)
+            return nullptr;
+        presenter = std::move(w->presenter);
+    }
+    Offscreen().Changed(hostWindow, Change::Shown);
+    return presenter;
+}
+
 void Win32Presenting::RegisterPresenterFactory(ForeignKind kind, PresenterFactory factory)
 {
     Desktop& desktop = TheDesktop();
