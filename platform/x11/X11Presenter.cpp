@@ -28,6 +28,7 @@ namespace {
 using X11Api::Functions;
 
 std::atomic<uint64_t> g_foreignThreadCalls{0};
+std::atomic<uint64_t> g_calls{0}; // X calls but the event poll and local frees
 std::atomic<bool> g_sharedMemoryAllowed{true};
 
 // XEmbed's messages and flags.
@@ -179,11 +180,14 @@ public:
     xcb_window_t Child() const { return window_; }
     bool SharedMemory() const { return useShm_; }
     void SetMinimumSize(int width, int height);
+    void Sync();
 
 private:
     X11Presenter(HWND host, const Functions& f) : host_(host), f_(f), owner_(GetCurrentThreadId()) {}
     bool Open(uintptr_t parent);
+    // The functions, checked for the thread; X also counts the call (Unc, for the poll, does not).
     const Functions& X() const;
+    const Functions& Unc() const;
     xcb_atom_t Atom(const char* name);
     void SetEmbedInfo(uint32_t flags);
     void SetSizeHints();
@@ -260,13 +264,19 @@ bool Empty(const RECT& r)
     return r.left >= r.right || r.top >= r.bottom;
 }
 
-const Functions& X11Presenter::X() const
+const Functions& X11Presenter::Unc() const
 {
     if (GetCurrentThreadId() != owner_) {
         g_foreignThreadCalls.fetch_add(1, std::memory_order_relaxed);
         assert(!"an X call off the editor thread");
     }
     return f_;
+}
+
+const Functions& X11Presenter::X() const
+{
+    g_calls.fetch_add(1, std::memory_order_relaxed);
+    return Unc();
 }
 
 std::unique_ptr<Win32Presenting::Presenter> X11Presenter::Create(HWND host, uintptr_t parent)
@@ -441,12 +451,13 @@ X11Presenter::~X11Presenter()
                 break;
             }
     }
+    // Local frees, no requests: not counted.
     if (keyState_ != nullptr)
-        X().xkb_state_unref(keyState_);
+        Unc().xkb_state_unref(keyState_);
     if (keymap_ != nullptr)
-        X().xkb_keymap_unref(keymap_);
+        Unc().xkb_keymap_unref(keymap_);
     if (xkbContext_ != nullptr)
-        X().xkb_context_unref(xkbContext_);
+        Unc().xkb_context_unref(xkbContext_);
     if (connection_ == nullptr)
         return;
     if (!dead_) {
@@ -462,7 +473,7 @@ X11Presenter::~X11Presenter()
     FreeSegments();
     if (!dead_)
         X().xcb_flush(connection_);
-    X().xcb_disconnect(connection_); // frees the client side only on a dead connection
+    Unc().xcb_disconnect(connection_); // on a dead connection it only frees the client side
 }
 
 xcb_atom_t X11Presenter::Atom(const char* name)
@@ -500,6 +511,15 @@ void X11Presenter::SetMinimumSize(int width, int height)
         return;
     SetSizeHints();
     X().xcb_flush(connection_);
+}
+
+void X11Presenter::Sync()
+{
+    if (!Alive())
+        return;
+    std::free(X().xcb_get_input_focus_reply(connection_, X().xcb_get_input_focus(connection_), nullptr));
+    if (X().xcb_connection_has_error(connection_))
+        Die("the connection to the X server broke");
 }
 
 void X11Presenter::Die(const char* why)
@@ -727,14 +747,14 @@ void X11Presenter::Drain()
         return;
     // Read everything first, so that runs of motion coalesce and auto-repeat pairs are seen whole.
     std::vector<xcb_generic_event_t*> events;
-    while (xcb_generic_event_t* event = X().xcb_poll_for_event(connection_))
+    while (xcb_generic_event_t* event = Unc().xcb_poll_for_event(connection_))
         events.push_back(event);
     for (size_t i = 0; i < events.size(); ++i)
         if (!dead_)
             Handle(events[i], i + 1 < events.size() ? events[i + 1] : nullptr);
     for (xcb_generic_event_t* event : events)
         std::free(event);
-    if (!dead_ && X().xcb_connection_has_error(connection_))
+    if (!dead_ && Unc().xcb_connection_has_error(connection_))
         Die("the connection to the X server broke");
     if (!inService_)
         Flush();
@@ -1175,6 +1195,17 @@ uint32_t X11HostLoop::ChildWindowOf(HWND hostWindow)
 {
     const X11Presenter* p = Find(hostWindow);
     return p != nullptr && p->Alive() ? p->Child() : 0;
+}
+
+void X11HostLoop::Sync(HWND hostWindow)
+{
+    if (X11Presenter* p = Find(hostWindow))
+        p->Sync();
+}
+
+uint64_t X11HostLoop::CallsMade()
+{
+    return g_calls.load(std::memory_order_relaxed);
 }
 
 uint64_t X11HostLoop::ForeignThreadCalls()

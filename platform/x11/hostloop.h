@@ -43,6 +43,13 @@ void SetMinimumSize(HWND hostWindow, int width, int height);
 // The X window id of the presenter's child window; 0 when none.
 uint32_t ChildWindowOf(HWND hostWindow);
 
+// A round trip to the X server: afterwards the server has carried out every request the
+// presenter made, and the events it made before are in the connection's queue.
+void Sync(HWND hostWindow);
+
+// X calls the presenters made (the event poll aside), for tests.
+uint64_t CallsMade();
+
 // X calls made off the editor thread (tests read it; a debug build asserts instead).
 uint64_t ForeignThreadCalls();
 

@@ -1,0 +1,653 @@
+// The editor shown in a host's X window: the test plays the host with Xlib (its window, XTest
+// input, XGetImage) on a private Xvfb, the layer's windows play the editor.
+#include "XvfbServer.h"
+#include "platform/win32/gdi.h"
+#include "platform/win32/presenting.h"
+#include "platform/win32/synch.h"
+#include "platform/win32/winuser.h"
+#include "platform/x11/hostloop.h"
+
+#include <dirent.h>
+#include <elf.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+// Xlib's macros (None, Bool, Status) come after everything they would clash with.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using X11Testing::XvfbServer;
+
+struct Seen
+{
+    HWND window;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+std::vector<Seen> g_log;
+int g_paints = 0;
+
+// The fixed pattern the editor paints: every pixel differs from its neighbours.
+uint32_t Pattern(LONG x, LONG y)
+{
+    return (static_cast<uint32_t>(x * 7 + y) & 0xFF) << 16 | (static_cast<uint32_t>(y * 5) & 0xFF) << 8 |
+           (static_cast<uint32_t>(x ^ y) & 0xFF);
+}
+
+LRESULT CALLBACK EditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_CREATE && message != WM_PAINT)
+        g_log.push_back(Seen{window, message, wParam, lParam});
+    if (message == WM_PAINT) {
+        ++g_paints;
+        PAINTSTRUCT paint{};
+        HDC dc = BeginPaint(window, &paint);
+        RECT client{};
+        GetClientRect(window, &client);
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = client.right;
+        info.bmiHeader.biHeight = -client.bottom;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        HBITMAP picture = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (picture != nullptr) {
+            auto* pixels = static_cast<uint32_t*>(bits);
+            for (LONG y = 0; y < client.bottom; ++y)
+                for (LONG x = 0; x < client.right; ++x)
+                    pixels[y * client.right + x] = Pattern(x, y);
+            HDC memory = CreateCompatibleDC(dc);
+            HGDIOBJ old = SelectObject(memory, picture);
+            BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
+            SelectObject(memory, old);
+            DeleteDC(memory);
+            DeleteObject(picture);
+        }
+        EndPaint(window, &paint);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+constexpr WCHAR EditorClass[] = u"YX11TestEditor";
+
+void RegisterEditorClass()
+{
+    static const ATOM atom = [] {
+        WNDCLASSEXW c{};
+        c.cbSize = sizeof c;
+        c.style = CS_DBLCLKS;
+        c.lpfnWndProc = &EditorProc;
+        c.lpszClassName = EditorClass;
+        return RegisterClassExW(&c);
+    }();
+    ASSERT_NE(atom, 0);
+}
+
+// An open editor: the virtual host window over the host's X window and the editor inside it.
+struct Editor
+{
+    HWND host = nullptr;
+    HWND editor = nullptr;
+};
+
+Editor Open(Window parent, int width, int height)
+{
+    Editor e;
+    e.host = Win32Presenting::AdoptForeignWindow(Win32Presenting::ForeignKind::X11Window, parent);
+    e.editor = CreateWindowExW(0, EditorClass, u"", WS_POPUP, 0, 0, width, height, nullptr, nullptr, nullptr, nullptr);
+    SetParent(e.editor, e.host);
+    SetWindowLongW(e.editor, GWL_STYLE, static_cast<LONG>(WS_CHILD | WS_VISIBLE));
+    SetWindowPos(e.editor, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowWindow(e.editor, SW_SHOW);
+    SetWindowPos(e.host, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return e;
+}
+
+void Close(Editor& e)
+{
+    if (e.host != nullptr)
+        Win32Presenting::ReleaseForeignWindow(e.host);
+    if (e.editor != nullptr)
+        DestroyWindow(e.editor);
+    e = Editor{};
+}
+
+int OpenDescriptors()
+{
+    int count = 0;
+    if (DIR* folder = opendir("/proc/self/fd")) {
+        while (readdir(folder) != nullptr)
+            ++count;
+        closedir(folder);
+    }
+    return count;
+}
+
+int SharedMemorySegments()
+{
+    std::ifstream in("/proc/sysvipc/shm");
+    std::string line;
+    int count = -1; // the heading
+    while (std::getline(in, line))
+        ++count;
+    return count;
+}
+
+XvfbServer& SharedServer()
+{
+    static XvfbServer* const server = new XvfbServer;
+    return *server;
+}
+
+class X11PresenterTest : public testing::Test
+{
+protected:
+    static void TearDownTestSuite() { SharedServer().Stop(); }
+
+    void SetUp() override
+    {
+        if (!XvfbServer::Installed()) {
+            if (std::getenv("CI") != nullptr)
+                FAIL() << X11Testing::MissingXvfb;
+            GTEST_SKIP() << X11Testing::MissingXvfb;
+        }
+        if (!SharedServer().Running()) {
+            ASSERT_TRUE(SharedServer().Start()) << SharedServer().Error();
+        }
+        setenv("DISPLAY", SharedServer().Display().c_str(), 1);
+        ASSERT_TRUE(X11HostLoop::Install());
+        RegisterEditorClass();
+        display_ = XOpenDisplay(nullptr);
+        ASSERT_NE(display_, nullptr);
+        parent_ = MakeParent(400, 300);
+        g_log.clear();
+        g_paints = 0;
+    }
+
+    void TearDown() override
+    {
+        for (Editor& e : editors_)
+            Close(e);
+        X11HostLoop::SetSharedMemoryAllowed(true);
+        if (display_ != nullptr) {
+            XCloseDisplay(display_);
+            display_ = nullptr;
+        }
+    }
+
+    Window MakeParent(unsigned width, unsigned height, int x = 100, int y = 100)
+    {
+        XSetWindowAttributes attributes{};
+        attributes.background_pixel = 0x123456;
+        const Window w = XCreateWindow(display_, DefaultRootWindow(display_), x, y, width, height, 0,
+                                       CopyFromParent, InputOutput, CopyFromParent, CWBackPixel, &attributes);
+        XMapWindow(display_, w);
+        XSync(display_, False);
+        return w;
+    }
+
+    Editor& OpenEditor(int width = 200, int height = 150, Window parent = 0)
+    {
+        editors_.push_back(Open(parent != 0 ? parent : parent_, width, height));
+        Settle(editors_.back());
+        return editors_.back();
+    }
+
+    // The host's requests done, the presenter's events read and its answer carried out.
+    void Settle(const Editor& e, int rounds = 3)
+    {
+        for (int i = 0; i < rounds; ++i) {
+            XSync(display_, False);
+            X11HostLoop::Sync(e.host);
+            X11HostLoop::Service(e.host);
+            X11HostLoop::Sync(e.host);
+        }
+        XSync(display_, False);
+    }
+
+    Window Child(const Editor& e) { return X11HostLoop::ChildWindowOf(e.host); }
+
+    POINT RootOf(Window w)
+    {
+        int x = 0, y = 0;
+        Window unused = 0;
+        XTranslateCoordinates(display_, w, DefaultRootWindow(display_), 0, 0, &x, &y, &unused);
+        return POINT{x, y};
+    }
+
+    // Mismatching pixels between the X window and the editor's surface (RGB).
+    int Mismatches(const Editor& e)
+    {
+        const Win32Presenting::Surface s = Win32Presenting::SurfaceOf(e.editor);
+        if (s.pixels == nullptr)
+            return -1;
+        XImage* image = XGetImage(display_, Child(e), 0, 0, static_cast<unsigned>(s.width),
+                                  static_cast<unsigned>(s.height), AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return -1;
+        int wrong = 0;
+        for (LONG y = 0; y < s.height; ++y)
+            for (LONG x = 0; x < s.width; ++x) {
+                const uint32_t want = s.pixels[y * (s.stride / 4) + x] & 0xFFFFFF;
+                if ((XGetPixel(image, x, y) & 0xFFFFFF) != want || want != Pattern(x, y))
+                    ++wrong;
+            }
+        XDestroyImage(image);
+        return wrong;
+    }
+
+    std::vector<Seen> Only(UINT message) const
+    {
+        std::vector<Seen> result;
+        for (const Seen& s : g_log)
+            if (s.message == message)
+                result.push_back(s);
+        return result;
+    }
+
+    Atom AtomOf(const char* name) { return XInternAtom(display_, name, False); }
+
+    std::vector<long> Property(Window w, const char* name)
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::vector<long> values;
+        if (XGetWindowProperty(display_, w, AtomOf(name), 0, 64, False, AnyPropertyType, &type, &format, &count,
+                               &after, &data) == Success &&
+            data != nullptr) {
+            const auto* longs = reinterpret_cast<const long*>(data);
+            values.assign(longs, longs + count);
+        }
+        if (data != nullptr)
+            XFree(data);
+        return values;
+    }
+
+    void SendEmbedded(const Editor& e, Window embedder)
+    {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = Child(e);
+        event.xclient.message_type = AtomOf("_XEMBED");
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = CurrentTime;
+        event.xclient.data.l[1] = 0; // XEMBED_EMBEDDED_NOTIFY
+        event.xclient.data.l[3] = static_cast<long>(embedder);
+        XSendEvent(display_, Child(e), False, NoEventMask, &event);
+        XSync(display_, False);
+    }
+
+    void Click(POINT at, unsigned button)
+    {
+        XTestFakeMotionEvent(display_, -1, at.x, at.y, 0);
+        XTestFakeButtonEvent(display_, button, True, 0);
+        XTestFakeButtonEvent(display_, button, False, 0);
+        XSync(display_, False);
+    }
+
+    Display* display_ = nullptr;
+    Window parent_ = 0;
+    std::vector<Editor> editors_;
+};
+
+TEST_F(X11PresenterTest, AViewableChildOfTheEditorsSizeIsUnderThePlainParent)
+{
+    const Editor& e = OpenEditor(200, 150);
+    ASSERT_TRUE(X11HostLoop::IsPresented(e.host));
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    ASSERT_TRUE(XQueryTree(display_, parent_, &root, &parent, &children, &count));
+    ASSERT_EQ(count, 1u);
+    EXPECT_EQ(children[0], Child(e));
+    XFree(children);
+    XWindowAttributes attributes{};
+    ASSERT_TRUE(XGetWindowAttributes(display_, Child(e), &attributes));
+    EXPECT_EQ(attributes.map_state, IsViewable);
+    EXPECT_EQ(attributes.x, 0);
+    EXPECT_EQ(attributes.y, 0);
+    EXPECT_EQ(attributes.width, 200);
+    EXPECT_EQ(attributes.height, 150);
+    EXPECT_EQ(Property(Child(e), "_XEMBED_INFO"), (std::vector<long>{0, 0}));
+
+    // The editor's minimal size goes into WM_NORMAL_HINTS.
+    X11HostLoop::SetMinimumSize(e.host, 120, 90);
+    XSync(display_, False);
+    XSizeHints hints{};
+    long supplied = 0;
+    ASSERT_TRUE(XGetWMNormalHints(display_, Child(e), &hints, &supplied));
+    EXPECT_TRUE(hints.flags & PMinSize);
+    EXPECT_EQ(hints.min_width, 120);
+    EXPECT_EQ(hints.min_height, 90);
+
+    // The host window sits where the X window is on the screen.
+    RECT at{};
+    GetWindowRect(e.host, &at);
+    EXPECT_EQ(at.left, 100);
+    EXPECT_EQ(at.top, 100);
+}
+
+TEST_F(X11PresenterTest, AStrictEmbedderSeesMappedAfterEmbeddedNotifyAndGetsFocusRequests)
+{
+    const Editor& e = OpenEditor();
+    SendEmbedded(e, parent_);
+    Settle(e);
+    EXPECT_EQ(Property(Child(e), "_XEMBED_INFO"), (std::vector<long>{0, 1}));
+
+    // A click asks the embedder for the keyboard.
+    const POINT origin = RootOf(Child(e));
+    Click(POINT{origin.x + 5, origin.y + 5}, 1);
+    Settle(e);
+    bool asked = false;
+    XEvent event{};
+    while (XCheckTypedWindowEvent(display_, parent_, ClientMessage, &event))
+        asked = asked || (event.xclient.message_type == AtomOf("_XEMBED") && event.xclient.data.l[1] == 3);
+    EXPECT_TRUE(asked);
+}
+
+TEST_F(X11PresenterTest, AnEmbedderLookingAtCreateNotifyFindsTheInfoWithMappedClear)
+{
+    XSelectInput(display_, parent_, SubstructureNotifyMask);
+    XSync(display_, False);
+    const Editor& e = OpenEditor();
+    XEvent event{};
+    bool created = false;
+    while (XPending(display_) > 0) {
+        XNextEvent(display_, &event);
+        if (event.type == CreateNotify && event.xcreatewindow.window == Child(e)) {
+            created = true;
+            break;
+        }
+    }
+    ASSERT_TRUE(created);
+    EXPECT_EQ(Property(Child(e), "_XEMBED_INFO"), (std::vector<long>{0, 0}));
+}
+
+TEST_F(X11PresenterTest, TheXWindowShowsTheEditorsPixelsThroughSharedMemoryAndPutImage)
+{
+    for (const bool shared : {true, false}) {
+        SCOPED_TRACE(shared ? "MIT-SHM" : "put_image");
+        X11HostLoop::SetSharedMemoryAllowed(shared);
+        Editor& e = OpenEditor(210, 160);
+        EXPECT_EQ(X11HostLoop::UsesSharedMemory(e.host), shared);
+        EXPECT_EQ(Mismatches(e), 0);
+
+        // A new size: the X window follows the host window and shows the repainted editor.
+        SetWindowPos(e.editor, nullptr, 0, 0, 300, 220, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(e.host, nullptr, 0, 0, 300, 220, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        Settle(e);
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display_, Child(e), &attributes);
+        EXPECT_EQ(attributes.width, 300);
+        EXPECT_EQ(attributes.height, 220);
+        EXPECT_EQ(Mismatches(e), 0);
+
+        // Expose is answered from the back buffer, without a repaint.
+        const int paints = g_paints;
+        XClearArea(display_, Child(e), 0, 0, 0, 0, True);
+        Settle(e);
+        EXPECT_EQ(g_paints, paints);
+        EXPECT_EQ(Mismatches(e), 0);
+        Close(e);
+        editors_.clear();
+    }
+}
+
+TEST_F(X11PresenterTest, PointerAndKeysReachTheWindowProcedureAsWindowMessages)
+{
+    const Editor& e = OpenEditor();
+    const POINT origin = RootOf(Child(e));
+    g_log.clear();
+
+    Click(POINT{origin.x + 10, origin.y + 20}, 1);
+    Settle(e);
+    const std::vector<Seen> downs = Only(WM_LBUTTONDOWN);
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(downs[0].window, e.editor);
+    EXPECT_EQ(downs[0].lParam, MAKELPARAM(10, 20));
+    EXPECT_EQ(Only(WM_LBUTTONUP).size(), 1u);
+
+    // A second click at once is a double click, by the layer's rule.
+    Click(POINT{origin.x + 10, origin.y + 20}, 1);
+    Settle(e);
+    EXPECT_EQ(Only(WM_LBUTTONDBLCLK).size(), 1u);
+
+    Click(POINT{origin.x + 30, origin.y + 40}, 3);
+    Settle(e);
+    EXPECT_EQ(Only(WM_RBUTTONDOWN).size(), 1u);
+    EXPECT_EQ(Only(WM_RBUTTONUP).size(), 1u);
+
+    g_log.clear();
+    Click(POINT{origin.x + 30, origin.y + 40}, 4);
+    Click(POINT{origin.x + 30, origin.y + 40}, 5);
+    Click(POINT{origin.x + 30, origin.y + 40}, 8); // no such button in the layer
+    Settle(e);
+    const std::vector<Seen> wheel = Only(WM_MOUSEWHEEL);
+    ASSERT_EQ(wheel.size(), 2u);
+    EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(wheel[0].wParam), 120);
+    EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(wheel[1].wParam), -120);
+    EXPECT_TRUE(Only(WM_LBUTTONDOWN).empty());
+
+    // Motion: a run of moves read at once comes as one WM_MOUSEMOVE at the last point.
+    g_log.clear();
+    for (int i = 1; i <= 5; ++i)
+        XTestFakeMotionEvent(display_, -1, origin.x + 50 + i, origin.y + 60, 0);
+    Settle(e);
+    const std::vector<Seen> moves = Only(WM_MOUSEMOVE);
+    ASSERT_FALSE(moves.empty());
+    EXPECT_LT(moves.size(), 5u);
+    EXPECT_EQ(moves.back().lParam, MAKELPARAM(55, 60));
+
+    g_log.clear();
+    const KeyCode a = XKeysymToKeycode(display_, XK_a);
+    XTestFakeKeyEvent(display_, a, True, 0);
+    XTestFakeKeyEvent(display_, a, False, 0);
+    XSync(display_, False);
+    Settle(e);
+    const std::vector<Seen> keys = Only(WM_KEYDOWN);
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].wParam, 65u);
+    const std::vector<Seen> characters = Only(WM_CHAR);
+    ASSERT_EQ(characters.size(), 1u);
+    EXPECT_EQ(characters[0].wParam, static_cast<WPARAM>(u'a'));
+    EXPECT_EQ(Only(WM_KEYUP).size(), 1u);
+}
+
+TEST_F(X11PresenterTest, AnIdleServiceMakesNoRequestAndNoRepaint)
+{
+    const Editor& e = OpenEditor();
+    const uint64_t calls = X11HostLoop::CallsMade();
+    const int paints = g_paints;
+    for (int i = 0; i < 50; ++i)
+        X11HostLoop::Service(e.host);
+    EXPECT_EQ(X11HostLoop::CallsMade(), calls);
+    EXPECT_EQ(g_paints, paints);
+}
+
+TEST_F(X11PresenterTest, TwoEditorsAtOnceBothShowTheirPixels)
+{
+    const Window second = MakeParent(300, 200, 600, 500); // beside the first: XGetImage needs it unobscured
+    OpenEditor(200, 150);
+    OpenEditor(180, 120, second);
+    const Editor& a = editors_[0];
+    const Editor& b = editors_[1];
+    Settle(a);
+    EXPECT_EQ(Mismatches(editors_[0]), 0);
+    EXPECT_EQ(Mismatches(editors_[1]), 0);
+    EXPECT_NE(Child(a), Child(b));
+    const X11HostLoop::Descriptors da = X11HostLoop::DescriptorsOf(a.host);
+    const X11HostLoop::Descriptors db = X11HostLoop::DescriptorsOf(b.host);
+    EXPECT_GE(da.connection, 0);
+    EXPECT_NE(da.connection, db.connection);
+    EXPECT_EQ(da.wake, db.wake); // one editor thread
+}
+
+TEST_F(X11PresenterTest, OpenAndCloseCyclesGiveBackEveryDescriptorAndSegment)
+{
+    // One cycle first: the libraries' own first-use state stays for the process.
+    Editor warm = Open(parent_, 100, 80);
+    Settle(warm);
+    Close(warm);
+    const int descriptors = OpenDescriptors();
+    const int segments = SharedMemorySegments();
+    for (int i = 0; i < 100; ++i) {
+        Editor e = Open(parent_, 100 + i % 7, 80);
+        Settle(e, 1);
+        ASSERT_TRUE(X11HostLoop::IsPresented(e.host));
+        Close(e);
+    }
+    std::vector<Editor> four;
+    for (int i = 0; i < 4; ++i)
+        four.push_back(Open(parent_, 60, 40));
+    for (Editor& e : four)
+        Settle(e, 1);
+    for (Editor& e : four)
+        Close(e);
+    XSync(display_, False);
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    XQueryTree(display_, parent_, &root, &parent, &children, &count);
+    if (children != nullptr)
+        XFree(children);
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(OpenDescriptors(), descriptors);
+    EXPECT_EQ(SharedMemorySegments(), segments);
+}
+
+TEST_F(X11PresenterTest, AParentDestroyedBeforeTheCloseEndsThePresenterAlone)
+{
+    const int descriptors = OpenDescriptors();
+    Editor& e = OpenEditor();
+    XDestroyWindow(display_, parent_);
+    Settle(e);
+    EXPECT_FALSE(X11HostLoop::IsPresented(e.host));
+    // The editor runs on off screen.
+    InvalidateRect(e.editor, nullptr, FALSE);
+    const int paints = g_paints;
+    X11HostLoop::Service(e.host);
+    EXPECT_EQ(g_paints, paints + 1);
+    Close(e);
+    editors_.clear();
+    EXPECT_EQ(OpenDescriptors(), descriptors);
+}
+
+TEST_F(X11PresenterTest, PostsAndInvalidationsFromAnotherThreadMakeNoXCallThere)
+{
+    const Editor& e = OpenEditor();
+    const HWND editor = e.editor;
+    const uint64_t before = X11HostLoop::ForeignThreadCalls();
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        for (int i = 0; i < 2000; ++i) {
+            PostMessageW(editor, WM_USER + 7, static_cast<WPARAM>(i), 0);
+            RECT r{i % 100, 0, i % 100 + 5, 5};
+            InvalidateRect(editor, &r, FALSE);
+        }
+        done = true;
+    });
+    const X11HostLoop::Descriptors watch = X11HostLoop::DescriptorsOf(e.host);
+    while (!done) {
+        pollfd fds[2] = {{watch.connection, POLLIN, 0}, {watch.wake, POLLIN, 0}};
+        poll(fds, 2, X11HostLoop::TickMilliseconds);
+        X11HostLoop::Service(e.host);
+    }
+    worker.join();
+    Settle(e);
+    EXPECT_EQ(Only(WM_USER + 7).size(), 2000u);
+    EXPECT_EQ(X11HostLoop::ForeignThreadCalls(), before);
+    EXPECT_EQ(Mismatches(e), 0);
+}
+
+TEST(X11ServerTest, StoppingTheServerUnderAnOpenEditorFallsBackAndClosesCleanly)
+{
+    if (!XvfbServer::Installed()) {
+        if (std::getenv("CI") != nullptr)
+            FAIL() << X11Testing::MissingXvfb;
+        GTEST_SKIP() << X11Testing::MissingXvfb;
+    }
+    const char* shared = std::getenv("DISPLAY");
+    const std::string previous = shared != nullptr ? shared : "";
+    ASSERT_TRUE(X11HostLoop::Install());
+    RegisterEditorClass();
+    const int descriptors = OpenDescriptors();
+    {
+        XvfbServer server;
+        ASSERT_TRUE(server.Start()) << server.Error();
+        Display* display = XOpenDisplay(nullptr);
+        ASSERT_NE(display, nullptr);
+        const Window parent = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 300, 200, 0, 0, 0);
+        XMapWindow(display, parent);
+        // The parent outlives this client, so that only the server's end ends the editor's window.
+        XSetCloseDownMode(display, RetainPermanent);
+        XSync(display, False);
+        Editor e = Open(parent, 200, 150);
+        X11HostLoop::Service(e.host);
+        X11HostLoop::Sync(e.host);
+        ASSERT_TRUE(X11HostLoop::IsPresented(e.host));
+        XCloseDisplay(display);
+        server.Stop();
+
+        const uint64_t calls = X11HostLoop::CallsMade();
+        InvalidateRect(e.editor, nullptr, FALSE);
+        X11HostLoop::Service(e.host);
+        EXPECT_FALSE(X11HostLoop::IsPresented(e.host));
+        X11HostLoop::Service(e.host);
+        Close(e);
+        // Finding the broken connection is the last X call: the close sends nothing.
+        EXPECT_LE(X11HostLoop::CallsMade() - calls, 0u);
+    }
+    EXPECT_EQ(OpenDescriptors(), descriptors);
+    if (!previous.empty())
+        setenv("DISPLAY", previous.c_str(), 1);
+}
+
+TEST(X11PluginTest, ThePluginNeedsNoXLibrary)
+{
+    std::ifstream in(YOMBREL_PLUGIN_PATH, std::ios::binary);
+    ASSERT_TRUE(in);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const std::string file = buffer.str();
+    ASSERT_GE(file.size(), sizeof(Elf64_Ehdr));
+    const auto* header = reinterpret_cast<const Elf64_Ehdr*>(file.data());
+    ASSERT_EQ(std::memcmp(header->e_ident, ELFMAG, SELFMAG), 0);
+    ASSERT_EQ(header->e_ident[EI_CLASS], ELFCLASS64);
+    const auto* sections = reinterpret_cast<const Elf64_Shdr*>(file.data() + header->e_shoff);
+    std::vector<std::string> needed;
+    for (int i = 0; i < header->e_shnum; ++i) {
+        if (sections[i].sh_type != SHT_DYNAMIC)
+            continue;
+        const Elf64_Shdr& strings = sections[sections[i].sh_link];
+        const auto* entries = reinterpret_cast<const Elf64_Dyn*>(file.data() + sections[i].sh_offset);
+        for (size_t n = 0; n < sections[i].sh_size / sizeof(Elf64_Dyn) && entries[n].d_tag != DT_NULL; ++n)
+            if (entries[n].d_tag == DT_NEEDED)
+                needed.emplace_back(file.data() + strings.sh_offset + entries[n].d_un.d_val);
+    }
+    ASSERT_FALSE(needed.empty());
+    for (const std::string& library : needed) {
+        EXPECT_EQ(library.find("libX"), std::string::npos) << library;
+        EXPECT_EQ(library.find("xcb"), std::string::npos) << library;
+        EXPECT_EQ(library.find("xkb"), std::string::npos) << library;
+    }
+}
+
+} // namespace
