@@ -471,8 +471,9 @@ X11Presenter::~X11Presenter()
         X().xcb_destroy_window(connection_, window_);
     }
     FreeSegments();
+    // A round trip: once the close returns the server has let go of the segments too.
     if (!dead_)
-        X().xcb_flush(connection_);
+        std::free(X().xcb_get_input_focus_reply(connection_, X().xcb_get_input_focus(connection_), nullptr));
     Unc().xcb_disconnect(connection_); // on a dead connection it only frees the client side
 }
 

@@ -11,6 +11,7 @@
 #include <elf.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <unistd.h>
 // Xlib's macros (None, Bool, Status) come after everything they would clash with.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -141,13 +142,19 @@ int OpenDescriptors()
     return count;
 }
 
+// The System V segments this process made that still exist (the table is the machine's).
 int SharedMemorySegments()
 {
     std::ifstream in("/proc/sysvipc/shm");
     std::string line;
-    int count = -1; // the heading
-    while (std::getline(in, line))
-        ++count;
+    std::getline(in, line); // the heading
+    int count = 0;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        long key = 0, id = 0, perms = 0, size = 0, creator = 0;
+        if (fields >> key >> id >> perms >> size >> creator && creator == getpid())
+            ++count;
+    }
     return count;
 }
 
@@ -157,10 +164,24 @@ XvfbServer& SharedServer()
     return *server;
 }
 
+// Held open while the shared server runs: a server whose last client leaves resets, and a test
+// connecting meanwhile would be refused.
+Display*& Keeper()
+{
+    static Display* keeper = nullptr;
+    return keeper;
+}
+
 class X11PresenterTest : public testing::Test
 {
 protected:
-    static void TearDownTestSuite() { SharedServer().Stop(); }
+    static void TearDownTestSuite()
+    {
+        if (Keeper() != nullptr)
+            XCloseDisplay(Keeper());
+        Keeper() = nullptr;
+        SharedServer().Stop();
+    }
 
     void SetUp() override
     {
@@ -171,6 +192,8 @@ protected:
         }
         if (!SharedServer().Running()) {
             ASSERT_TRUE(SharedServer().Start()) << SharedServer().Error();
+            Keeper() = XOpenDisplay(nullptr);
+            ASSERT_NE(Keeper(), nullptr);
         }
         setenv("DISPLAY", SharedServer().Display().c_str(), 1);
         ASSERT_TRUE(X11HostLoop::Install());
