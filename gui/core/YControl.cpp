@@ -81,12 +81,18 @@ YControl::~YControl()
     YERWLock* ownLock = IsTopWindow() ? windowLock : nullptr;
     {
         auto guard = LockExclusive();
-        // Owned windows outlive their owner only as ownerless windows.
-        for (YControl* window : ownedWindows)
+        // Owned windows outlive their owner only as ownerless, closed windows.
+        const YArray<YControl*> owned = ownedWindows;
+        for (YControl* window : owned)
             window->owner = nullptr;
         ownedWindows.Clear();
+        for (YControl* window : owned)
+            YBoundary("YControl::~YControl", [window] { window->OnCloseRequest(); });
         delete captionContent;
         captionContent = nullptr;
+        if (IsTopWindow() && nativeWindowRegistered)
+            if (YWindowSystem* system = GetWindowSystem(); system != nullptr && system->IsVisible(this))
+                YBoundary("YControl::~YControl", [this] { CloseWindow(); });
         if (placingLayout != nullptr)
             placingLayout->DetachControl(this);
         layouts.Clear();
@@ -272,14 +278,10 @@ void YControl::Actualise()
     InvalidateControl();
 }
 
-void YControl::WriteHelp(YHelpWriter*) {}
-
 bool YControl::ProvidesItemHelp()
 {
     return false;
 }
-
-void YControl::ShowHelp(YControl*, YControl*) {}
 
 bool YControl::NotifyChange()
 {
@@ -291,24 +293,9 @@ void YControl::NotifyChangeNow()
     onChange.FireNow(YOnNotifyParams{nullptr, this});
 }
 
-bool YControl::FilterEvent(YControl*, YSystemEvent*)
-{
-    return false;
-}
-
 bool YControl::OnUnhandledEvent(YSystemEvent*)
 {
     return false;
-}
-
-bool YControl::OnEvent(YSystemEvent*)
-{
-    return false;
-}
-
-bool YControl::CanClose()
-{
-    return true;
 }
 
 void YControl::OnCollapseChanged() {}
@@ -328,19 +315,6 @@ void YControl::OnClose()
 {
     onClose.Call(YOnNotifyParams{nullptr, this});
 }
-
-int32_t YControl::ShowModal(YControl*)
-{
-    return 0;
-}
-
-void YControl::ShowModeless(YControl*) {}
-
-void YControl::BeginResize(int32_t, int32_t, uint8_t) {}
-
-void YControl::BeginMove(int32_t, int32_t) {}
-
-void YControl::OnNativeResize(int32_t, int32_t) {}
 
 void YControl::HitTestResizeBorder(uint8_t& flags, int32_t px, int32_t py)
 {
@@ -444,9 +418,10 @@ void YControl::InitializeWindow(YControl* windowOwner, const YString& windowCapt
         SetOwner(windowOwner);
         nativeWindowRegistered = native ? 1 : 0;
     }
-    if (native)
+    if (native) {
         windows->windows.Add(this);
-    windows->UpdateFirstWindow();
+        windows->UpdateFirstWindow();
+    }
     unhandledEventReceivers.Add(this);
 }
 
@@ -492,16 +467,6 @@ void YControl::RefreshLayout()
 {
     minimalSizesKnown = 0;
     UpdateLayout();
-}
-
-void YControl::UpdateLayout()
-{
-    auto guard = LockExclusive();
-    // Before the window's first arrangement changes wait for it.
-    if (!topWindow->liveUpdate)
-        return;
-    if (IsTopWindow() || visible)
-        ArrangeTree();
 }
 
 // Tree.

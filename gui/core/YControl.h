@@ -4,6 +4,7 @@
 // (a control that owns the native window and the lock of the tree). Every public operation
 // runs on the GUI thread and holds the window's lock (shared to read, exclusive to change); a
 // control whose window has no lock yet runs unlocked.
+#include "core/YContentData.h"
 #include "core/YHashMap.h"
 #include "core/YList.h"
 #include "core/YOwnedPointer.h"
@@ -17,8 +18,8 @@
 #include <cstdint>
 
 class YBitmap;
+class YCursor;
 class YDrawer;
-class YHelpWriter;
 class YLayout;
 class YRenderer;
 class YStringList;
@@ -68,11 +69,38 @@ public:
     bool loaded = false;
 };
 
+// The content a control shows for its caption, shared with whoever made it.
+class YCaptionContent : public YObject
+{
+public:
+    explicit YCaptionContent(const YContentRef& reference) : content(reference) {}
+
+    YContentRef content;
+};
+
 class YControl : public YEventTarget
 {
 public:
     // Builds controls, layouts and values from XML by element name.
     class YXmlLoader;
+
+    // Writes the value back into the live-update bit of the control's top window when it
+    // ends: bulk changers clear the bit, make their changes and let this put it back.
+    class RestoreLiveUpdateFlag
+    {
+    public:
+        RestoreLiveUpdateFlag(YControl* control, bool value) : control_(control), value_(value) {}
+        ~RestoreLiveUpdateFlag() { control_->topWindow->liveUpdate = value_ ? 1 : 0; }
+        RestoreLiveUpdateFlag(const RestoreLiveUpdateFlag&) = delete;
+        RestoreLiveUpdateFlag& operator=(const RestoreLiveUpdateFlag&) = delete;
+
+    private:
+        YControl* control_;
+        bool value_;
+    };
+
+    // The owner argument of ShowModal and ShowModeless that keeps the current owner.
+    static YControl* const KeepOwner;
 
     // Tags of the tag table.
     static constexpr uint32_t CachedBitmapTag = 0x59424350u; // 'YBCP'
@@ -123,7 +151,8 @@ public:
     virtual void PaintBackground(YDrawer* drawer);
     virtual void PaintContent(YDrawer* drawer);
     virtual void Actualise();
-    virtual void WriteHelp(YHelpWriter* writer);
+    // Writes the help text, when there is one, as the element's "info".
+    virtual void WriteHelp(YXmlItem* item);
     virtual bool ProvidesItemHelp();
     virtual void ShowHelp(YControl* owner, YControl* control);
     virtual bool NotifyChange();
@@ -175,7 +204,44 @@ public:
     void SetStyleRecursive(YControl* other);
     void SetOwner(YControl* control);
     void RefreshLayout();
+    // Nothing while the window's live-update bit is clear; the window itself is arranged
+    // again, a visible control repainted and re-arranged with its visible children.
     void UpdateLayout();
+
+    // Changes of the look; each goes through UpdateLayout.
+    void SetVisible(bool value);
+    void SetCollapsed(bool value);
+    void SetCaption(const YString& text, int32_t type);
+    void SetCaptionType(int32_t type);
+    // Shares the content; nothing is repainted.
+    void SetCaptionContent(const YContentRef& content);
+    // Bit value 8 shows the help button.
+    void SetCaptionOptions(uint8_t bits);
+    // Position from the native window; with resize also the size (raised to the minimal one).
+    void UpdateFromNativeRect(bool resize);
+    // Handlers of the caption's close and collapse buttons.
+    void OnCaptionClose(YOnClickParams* params);
+    void OnCaptionCollapse(YOnClickParams* params);
+    // Posts the key, modifiers and position of the event through the shortcut event; true when
+    // a handler answers it.
+    static bool PostInputEvent(YOnKeyboardShortcut& shortcuts, YEventProcessor* processor, YControl* sender,
+                               bool global, const YSystemEvent& event);
+
+    // Top-level windows.
+    // The full arrangement: state, minimal sizes, shape, layouts, centring, repaint.
+    void ArrangeWindow();
+    void ShowWindow();
+    // Saves the state when asked to, hides the owned windows and then this one.
+    void HideWindow();
+    // Hides a shown window for good and fires OnClose; the owned windows first.
+    void CloseWindow();
+    // Ends the window with the result: closes it, or ends its modal loop.
+    void Close(int32_t result);
+    // The close button, Escape, WM_CLOSE or a closing owner: modal windows end with 2.
+    void OnCloseRequest();
+    // The control under the mouse, or its first ancestor that accepts files, gets them; false
+    // when a modal window blocks this one or nobody took them.
+    bool DispatchDroppedFiles(const YStringList& files);
 
     // Tree.
     void InitializeFields();
@@ -288,6 +354,18 @@ public:
     int32_t DispatchEvent(YSystemEvent* event);
     // Sends focus lost to the focus control and clears the window's focus path.
     void KillFocus();
+    void FocusNext();
+    void FocusPrevious();
+    // Shows the cursor that the control under the mouse asks for.
+    void UpdateCursorUnderMouse();
+    // A mouse move or the left release while the window is moved or resized; false when no
+    // drag runs.
+    bool DragMoveOrResize(int32_t x, int32_t y);
+    bool EndDrag(int32_t x, int32_t y);
+
+    // Window state in "{0}.winstate"; true when a failure stopped them.
+    bool SaveStateToFile();
+    bool LoadStateFromFile();
 
     // Guards every control's pending and effective rectangles (after a window lock).
     static YLock drawLock;
@@ -428,8 +506,8 @@ public:
     uint8_t hasPendingDirtyRect = 0;
     uint8_t hasEffectiveDirtyRect = 0;
     YString caption;
-    // Owned holder of the content built from the caption; null until needed.
-    YObject* captionContent = nullptr;
+    // Owned; null until needed, dropped whenever the caption or its type changes.
+    YCaptionContent* captionContent = nullptr;
     int32_t captionType = 0;
     int32_t controlType = TypeControl;
     int32_t font = 0;
@@ -473,6 +551,8 @@ protected:
     YSyncGuard LockExclusive() const;
 
 private:
+    // Steps 1 to 3 of a modal or modeless run: owner, bits, show and activate.
+    void BeginRun(YControl* newOwner, bool modeless);
     static YControl* LinkTraversal(YControl* node, YControl* predecessor);
     // The minimal outer size from the layouts (minimal sizes when updating, else current
     // ones), the client control, the free children, the content and the style's frame.

@@ -1,12 +1,15 @@
 #include "gui/core/YWindowSystemMSWindows.h"
 
 #include "core/YBoundary.h"
+#include "core/YPath.h"
+#include "core/YStringList.h"
 #include "graphics/YAlphaMask.h"
 #include "graphics/YGDIObject.h"
 #include "gui/core/MessageLoopCounter.h"
 #include "gui/core/YControl.h"
 #include "gui/core/YEvent.h"
 #include "gui/core/YSystemEvent.h"
+#include "gui/core/YWin32Cursor.h"
 #include "gui/core/YWindows.h"
 #include "system/YLibrary.h"
 #include "system/YModule.h"
@@ -465,9 +468,10 @@ void YWindowSystemMSWindows::RunModalLoop(YControl* window)
 
 void YWindowSystemMSWindows::EndModal(YControl* window, int32_t result)
 {
-    // A second call keeps the first result.
-    if (window->modalResult != 0)
+    if (window->modalResult != 0) {
+        YDebugReport(YString("YWindowSystemMSWindows::EndModal called more than once"));
         return;
+    }
     window->modalResult = result;
     PostMessageW(HandleOf(window), EndModalMessage, 0, reinterpret_cast<LPARAM>(window));
 }
@@ -540,6 +544,37 @@ void YWindowSystemMSWindows::SetCapture(YControl* window, bool flag)
         ::SetCapture(HandleOf(window));
     else
         ReleaseCapture();
+}
+
+void YWindowSystemMSWindows::SetCursor(YControl*, YCursor* cursor)
+{
+    CountedOperation counted(this);
+    if (cursor == nullptr) {
+        ::SetCursor(nullptr);
+        return;
+    }
+    YAttachment* entries = cursor->GetAttachments();
+    constexpr int32_t count = YAttachmentTable::Count;
+    const auto key = static_cast<uint32_t>(CursorTag);
+    const int32_t home = static_cast<int32_t>((key ^ key >> 8 ^ key >> 16 ^ key >> 24) & (count - 1));
+    const YWin32Cursor* native = nullptr;
+    int32_t free = -1;
+    for (int32_t i = 0; i < count && native == nullptr; ++i) {
+        YAttachment& entry = entries[(home + i) % count];
+        if (entry.key == CursorTag)
+            native = static_cast<const YWin32Cursor*>(entry.object);
+        else if (entry.key == -1 && free < 0)
+            free = (home + i) % count;
+    }
+    if (native == nullptr) {
+        if (free < 0)
+            throw YException(YString(), YString("Cursor attachment table is full."), 0);
+        // A failed build attaches nothing, so the next showing tries again.
+        auto made = std::make_unique<YWin32Cursor>(*cursor);
+        entries[free] = YAttachment{CursorTag, 2, made.get()};
+        native = made.release();
+    }
+    ::SetCursor(native->GetHandle());
 }
 
 void YWindowSystemMSWindows::GetCursorPos(YVector2DT<int32_t>& point)
@@ -728,6 +763,27 @@ LRESULT KeyMessage(YWindowSystemMSWindows* system, YControl* control, HWND windo
     return handled ? 0 : DefWindowProcW(window, message, wParam, lParam);
 }
 
+// Reads the dropped names (at most 1024 characters each, up to the first that cannot be read
+// whole), frees the drop and hands the names to the control under the mouse.
+bool DispatchDrop(YControl* control, HDROP drop)
+{
+    constexpr UINT longest = 1024;
+    YStringList files;
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        const UINT length = DragQueryFileW(drop, i, nullptr, 0);
+        // A cut name would name another file.
+        if (length == 0 || length > longest)
+            break;
+        WCHAR name[longest + 1] = {};
+        if (DragQueryFileW(drop, i, name, longest + 1) != length)
+            break;
+        files.Add(YPath::Normalize(YString(std::u16string_view(name, length))));
+    }
+    DragFinish(drop);
+    return control->DispatchDroppedFiles(files);
+}
+
 } // namespace
 
 LRESULT CALLBACK YWindowSystemMSWindows::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -815,6 +871,12 @@ LRESULT CALLBACK YWindowSystemMSWindows::WindowProc(HWND window, UINT message, W
             // A modal window's loop ends with its result unchanged.
             if (control->modal)
                 PostMessageW(window, EndModalMessage, 0, reinterpret_cast<LPARAM>(control));
+            else
+                control->OnCloseRequest();
+            break;
+        case WM_DROPFILES:
+            if (!DispatchDrop(control, reinterpret_cast<HDROP>(wParam)))
+                result = DefWindowProcW(window, message, wParam, lParam);
             break;
         case WM_STYLECHANGING:
         case WM_STYLECHANGED:
