@@ -77,6 +77,12 @@ enum class ForeignKind
 using PresenterFactory = std::function<std::unique_ptr<Presenter>(HWND hostWindow, uintptr_t handle)>;
 void RegisterPresenterFactory(ForeignKind kind, PresenterFactory factory);
 
+// Makes the presenter of a top-level window of the calling thread (not a virtual host window)
+// when it is shown while it has none; null keeps it on the offscreen presenter. Set per thread;
+// an empty factory removes it.
+using TopLevelPresenterFactory = std::function<std::unique_ptr<Presenter>(HWND window)>;
+void SetTopLevelPresenterFactory(TopLevelPresenterFactory factory);
+
 // A visible top-level window of the layer's class for the host's window, owned by the calling
 // thread, of no size until its presenter sizes it; null (ERROR_INVALID_PARAMETER) for an
 // unknown kind.

@@ -145,6 +145,7 @@ struct ThreadState
     HWND focus = nullptr;
     HWND capture = nullptr;
     std::unique_ptr<Queue> queue; // made at the thread's first user32 call
+    Win32Presenting::TopLevelPresenterFactory topLevelPresenters;
 };
 
 struct Click
@@ -1456,8 +1457,38 @@ BOOL WINAPI ClientToScreen(HWND window, POINT* point)
 }
 
 namespace {
+// A top-level window about to be shown gets its presenter from its thread's factory (on the
+// owner thread, no lock held).
+void GivePresenter(HWND window, int command)
+{
+    if (command == SW_HIDE || command == SW_MINIMIZE)
+        return;
+    Win32Presenting::TopLevelPresenterFactory factory;
+    {
+        Desktop& desktop = TheDesktop();
+        Guard guard(desktop.lock);
+        const Window* w = Lookup(desktop, window);
+        if (w == nullptr || w->parent != nullptr || (w->style & (WS_CHILD | WS_VISIBLE)) || w->foreignKind != 0 ||
+            w->presenter != nullptr)
+            return;
+        auto it = desktop.threads.find(w->thread);
+        if (it == desktop.threads.end() || !it->second.topLevelPresenters)
+            return;
+        factory = it->second.topLevelPresenters;
+    }
+    std::unique_ptr<Win32Presenting::Presenter> presenter = factory(window);
+    if (presenter == nullptr)
+        return;
+    Desktop& desktop = TheDesktop();
+    Guard guard(desktop.lock);
+    if (Window* w = Lookup(desktop, window); w != nullptr && w->presenter == nullptr)
+        w->presenter = std::move(presenter);
+    // Else the window went meanwhile; the unused presenter is freed after the lock is let go.
+}
+
 BOOL Show(HWND window, int command)
 {
+    GivePresenter(window, command);
     bool wasVisible = false;
     bool sized = false;
     bool activate = false;
@@ -2815,6 +2846,13 @@ std::unique_ptr<Win32Presenting::Presenter> Win32Presenting::TakePresenter(HWND 
     }
     Offscreen().Changed(hostWindow, Change::Shown);
     return presenter;
+}
+
+void Win32Presenting::SetTopLevelPresenterFactory(TopLevelPresenterFactory factory)
+{
+    Desktop& desktop = TheDesktop();
+    Guard guard(desktop.lock);
+    desktop.threads[GetCurrentThreadId()].topLevelPresenters = std::move(factory);
 }
 
 void Win32Presenting::RegisterPresenterFactory(ForeignKind kind, PresenterFactory factory)

@@ -159,6 +159,38 @@ struct Segment
 
 class X11Presenter;
 
+// One X connection: the editor's presenter opens it; the top-level windows the layer shows
+// meanwhile (menus, message boxes, dialogs) use it too. The last of them closes it.
+struct Link
+{
+    explicit Link(const Functions& functions) : f(functions) {}
+    Link(const Link&) = delete;
+    Link& operator=(const Link&) = delete;
+    ~Link()
+    {
+        // Local frees, no requests: not counted. On a dead connection the disconnect only frees
+        // the client side.
+        if (keyState != nullptr)
+            f.xkb_state_unref(keyState);
+        if (keymap != nullptr)
+            f.xkb_keymap_unref(keymap);
+        if (xkbContext != nullptr)
+            f.xkb_context_unref(xkbContext);
+        if (connection != nullptr)
+            f.xcb_disconnect(connection);
+    }
+
+    const Functions& f;
+    xcb_connection_t* connection = nullptr;
+    int fd = -1;
+    bool dead = false;
+    bool inService = false;
+    xkb_context* xkbContext = nullptr;
+    xkb_keymap* keymap = nullptr;
+    xkb_state* keyState = nullptr;
+    std::vector<X11Presenter*> members; // the editor's first
+};
+
 // Every presenter by its host window (looked up on the editor thread; kept under a lock as
 // tests and the adapters may ask from any thread).
 std::mutex g_registryLock;
@@ -168,6 +200,7 @@ class X11Presenter final : public Win32Presenting::Presenter
 {
 public:
     static std::unique_ptr<Win32Presenting::Presenter> Create(HWND host, uintptr_t parent);
+    static std::unique_ptr<Win32Presenting::Presenter> CreateTopLevel(HWND window);
     ~X11Presenter() override;
 
     void Present(HWND window, const RECT& rectangle) override;
@@ -175,16 +208,24 @@ public:
 
     void Service();
     void Drain();
-    bool Alive() const { return connection_ != nullptr && !dead_; }
-    int ConnectionFd() const { return fd_; }
+    bool Alive() const { return connection_ != nullptr && !link_->dead; }
+    int ConnectionFd() const { return link_->fd; }
     xcb_window_t Child() const { return window_; }
     bool SharedMemory() const { return useShm_; }
     void SetMinimumSize(int width, int height);
     void Sync();
 
 private:
-    X11Presenter(HWND host, const Functions& f) : host_(host), f_(f), owner_(GetCurrentThreadId()) {}
+    X11Presenter(HWND host, std::shared_ptr<Link> link)
+        : host_(host), link_(std::move(link)), f_(link_->f), owner_(GetCurrentThreadId())
+    {
+    }
     bool Open(uintptr_t parent);
+    bool OpenTopLevel(const X11Presenter& editor);
+    bool ReadFormat(xcb_visualid_t visual, uint8_t depth);
+    bool OpenWindow();
+    void ClosePopup();
+    void GrabForPopup();
     // The functions, checked for the thread; X also counts the call (Unc, for the poll, does not).
     const Functions& X() const;
     const Functions& Unc() const;
@@ -212,13 +253,13 @@ private:
     void Die(const char* why);
     void SetupKeyboard();
 
-    HWND host_;
+    HWND host_; // the virtual host window, or the top-level window shown
+    std::shared_ptr<Link> link_;
     const Functions& f_;
     DWORD owner_;
-    xcb_connection_t* connection_ = nullptr;
-    int fd_ = -1;
-    bool dead_ = false;
-    bool inService_ = false;
+    xcb_connection_t* connection_ = nullptr; // the link's
+    bool topLevel_ = false;
+    bool popup_ = false;
     xcb_window_t parent_ = 0;
     xcb_window_t window_ = 0;
     xcb_window_t root_ = 0;
@@ -244,9 +285,6 @@ private:
     HWND editor_ = nullptr;
     std::unordered_map<HCURSOR, xcb_cursor_t> cursors_;
     xcb_cursor_t emptyCursor_ = 0;
-    xkb_context* xkbContext_ = nullptr;
-    xkb_keymap* keymap_ = nullptr;
-    xkb_state* keyState_ = nullptr;
 };
 
 RECT Unite(const RECT& a, const RECT& b)
@@ -284,29 +322,52 @@ std::unique_ptr<Win32Presenting::Presenter> X11Presenter::Create(HWND host, uint
     const Functions* f = X11Api::Load();
     if (f == nullptr || parent == 0 || parent > 0xFFFFFFFFu)
         return nullptr;
-    std::unique_ptr<X11Presenter> presenter(new X11Presenter(host, *f));
+    std::unique_ptr<X11Presenter> presenter(new X11Presenter(host, std::make_shared<Link>(*f)));
     if (!presenter->Open(parent))
         return nullptr;
     {
         std::lock_guard<std::mutex> guard(g_registryLock);
         g_registry[host] = presenter.get();
     }
+    presenter->link_->members.push_back(presenter.get());
     X11Presenter* self = presenter.get();
-    Win32Presenting::WatchPresenterInput(presenter->fd_, [self] { self->Drain(); });
+    Win32Presenting::WatchPresenterInput(presenter->link_->fd, [self] { self->Drain(); });
+    Win32Presenting::SetTopLevelPresenterFactory(&X11Presenter::CreateTopLevel);
+    return presenter;
+}
+
+// A top-level window shown while an editor of this thread is in an X window goes to the same
+// X server, on the editor's connection.
+std::unique_ptr<Win32Presenting::Presenter> X11Presenter::CreateTopLevel(HWND window)
+{
+    const X11Presenter* editor = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(g_registryLock);
+        for (const auto& [host, p] : g_registry)
+            if (p->owner_ == GetCurrentThreadId() && p->Alive()) {
+                editor = p;
+                break;
+            }
+    }
+    if (editor == nullptr)
+        return nullptr;
+    std::unique_ptr<X11Presenter> presenter(new X11Presenter(window, editor->link_));
+    if (!presenter->OpenTopLevel(*editor))
+        return nullptr;
+    presenter->link_->members.push_back(presenter.get());
     return presenter;
 }
 
 bool X11Presenter::Open(uintptr_t parent)
 {
     int screenNumber = 0;
-    connection_ = X().xcb_connect(nullptr, &screenNumber);
-    if (connection_ == nullptr || X().xcb_connection_has_error(connection_)) {
-        if (connection_ != nullptr)
-            X().xcb_disconnect(connection_);
-        connection_ = nullptr;
+    link_->connection = X().xcb_connect(nullptr, &screenNumber);
+    if (link_->connection == nullptr)
         return false;
-    }
-    fd_ = X().xcb_get_file_descriptor(connection_);
+    if (X().xcb_connection_has_error(link_->connection))
+        return false; // the link frees it
+    connection_ = link_->connection;
+    link_->fd = X().xcb_get_file_descriptor(connection_);
     parent_ = static_cast<xcb_window_t>(parent);
     xcb_get_window_attributes_reply_t* attributes = X().xcb_get_window_attributes_reply(
         connection_, X().xcb_get_window_attributes(connection_, parent_), nullptr);
@@ -326,7 +387,18 @@ bool X11Presenter::Open(uintptr_t parent)
         return false;
     }
 
-    // The visual's pixel layout.
+    if (!ReadFormat(visual_, format_.depth)) {
+        std::fprintf(stderr, "The host's X window has a visual the editor cannot draw on; it stays off screen.\n");
+        return false;
+    }
+    maxRequestBytes_ = X().xcb_get_maximum_request_length(connection_) * 4u;
+    return OpenWindow();
+}
+
+// The visual's pixel layout; false for one the presenter cannot draw on.
+bool X11Presenter::ReadFormat(xcb_visualid_t visual, uint8_t depth)
+{
+    format_.depth = depth;
     const xcb_setup_t* setup = X().xcb_get_setup(connection_);
     const xcb_visualtype_t* visualType = nullptr;
     for (xcb_screen_iterator_t s = X().xcb_setup_roots_iterator(setup); s.rem && visualType == nullptr;
@@ -334,7 +406,7 @@ bool X11Presenter::Open(uintptr_t parent)
         for (xcb_depth_iterator_t d = X().xcb_screen_allowed_depths_iterator(s.data); d.rem && visualType == nullptr;
              X().xcb_depth_next(&d))
             for (xcb_visualtype_iterator_t v = X().xcb_depth_visuals_iterator(d.data); v.rem; X().xcb_visualtype_next(&v))
-                if (v.data->visual_id == visual_) {
+                if (v.data->visual_id == visual) {
                     visualType = v.data;
                     break;
                 }
@@ -343,10 +415,8 @@ bool X11Presenter::Open(uintptr_t parent)
             format_.bitsPerPixel = fm.data->bits_per_pixel;
     if (visualType == nullptr ||
         (visualType->_class != XCB_VISUAL_CLASS_TRUE_COLOR && visualType->_class != XCB_VISUAL_CLASS_DIRECT_COLOR) ||
-        (format_.bitsPerPixel != 32 && format_.bitsPerPixel != 16)) {
-        std::fprintf(stderr, "The host's X window has a visual the editor cannot draw on; it stays off screen.\n");
+        (format_.bitsPerPixel != 32 && format_.bitsPerPixel != 16))
         return false;
-    }
     format_.bigEndian = setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST;
     format_.masks[0] = visualType->red_mask;
     format_.masks[1] = visualType->green_mask;
@@ -359,8 +429,11 @@ bool X11Presenter::Open(uintptr_t parent)
         format_.alpha = ~(format_.masks[0] | format_.masks[1] | format_.masks[2]);
     format_.direct = format_.bitsPerPixel == 32 && !format_.bigEndian && format_.depth == 24 &&
                      format_.masks[0] == 0xFF0000u && format_.masks[1] == 0xFF00u && format_.masks[2] == 0xFFu;
-    maxRequestBytes_ = X().xcb_get_maximum_request_length(connection_) * 4u;
+    return true;
+}
 
+bool X11Presenter::OpenWindow()
+{
     xembed_ = Atom("_XEMBED");
     xembedInfo_ = Atom("_XEMBED_INFO");
 
@@ -418,6 +491,86 @@ bool X11Presenter::Open(uintptr_t parent)
     return !X().xcb_connection_has_error(connection_);
 }
 
+bool X11Presenter::OpenTopLevel(const X11Presenter& editor)
+{
+    topLevel_ = true;
+    connection_ = link_->connection;
+    root_ = editor.root_;
+    // Top-level windows take the root's visual.
+    const xcb_screen_t* screen = nullptr;
+    for (xcb_screen_iterator_t it = X().xcb_setup_roots_iterator(X().xcb_get_setup(connection_)); it.rem;
+         X().xcb_screen_next(&it))
+        if (it.data->root == root_)
+            screen = it.data;
+    if (screen == nullptr)
+        return false;
+    visual_ = screen->root_visual;
+    if (!ReadFormat(visual_, screen->root_depth))
+        return false;
+    maxRequestBytes_ = editor.maxRequestBytes_;
+    xembed_ = editor.xembed_;
+    xembedInfo_ = editor.xembedInfo_;
+    useShm_ = editor.useShm_ && format_.direct;
+    shmCompletion_ = editor.shmCompletion_;
+    shmMajor_ = editor.shmMajor_;
+
+    const DWORD style = static_cast<DWORD>(GetWindowLongW(host_, GWL_STYLE));
+    popup_ = (style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION;
+    RECT at{};
+    GetWindowRect(host_, &at);
+    width_ = std::max<LONG>(at.right - at.left, 1);
+    height_ = std::max<LONG>(at.bottom - at.top, 1);
+    window_ = X().xcb_generate_id(connection_);
+    const uint32_t values[] = {XCB_BACK_PIXMAP_NONE, 0, popup_ ? 1u : 0u, EventMask};
+    X().xcb_create_window(connection_, format_.depth, window_, root_, static_cast<int16_t>(at.left),
+                          static_cast<int16_t>(at.top), static_cast<uint16_t>(width_), static_cast<uint16_t>(height_), 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, visual_,
+                          XCB_CW_BACK_PIXMAP | XCB_CW_BORDER_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK,
+                          values);
+    if (!popup_) {
+        // Dialogs stay above the host's window: transient for its top-level window.
+        xcb_window_t top = editor.parent_;
+        for (int depth = 0; depth < 64; ++depth) {
+            xcb_query_tree_reply_t* tree =
+                X().xcb_query_tree_reply(connection_, X().xcb_query_tree(connection_, top), nullptr);
+            if (tree == nullptr)
+                break;
+            const xcb_window_t up = tree->parent;
+            std::free(tree);
+            if (up == root_ || up == XCB_NONE)
+                break;
+            top = up;
+        }
+        X().xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_TRANSIENT_FOR,
+                                XCB_ATOM_WINDOW, 32, 1, &top);
+        SetSizeHints();
+    }
+    gc_ = X().xcb_generate_id(connection_);
+    const uint32_t gcValues[] = {0};
+    X().xcb_create_gc(connection_, gc_, window_, XCB_GC_GRAPHICS_EXPOSURES, gcValues);
+    ResizeBuffers();
+    MarkDirty(RECT{0, 0, width_, height_});
+    X().xcb_flush(connection_);
+    return true;
+}
+
+void X11Presenter::GrabForPopup()
+{
+    xcb_grab_pointer_reply_t* reply = X().xcb_grab_pointer_reply(
+        connection_,
+        X().xcb_grab_pointer(connection_, 1, window_, GrabMask, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE,
+                             XCB_NONE, XCB_CURRENT_TIME),
+        nullptr);
+    // Without the grab a click into the editor's window still closes the popup.
+    grabbed_ = reply != nullptr && reply->status == XCB_GRAB_STATUS_SUCCESS;
+    std::free(reply);
+}
+
+void X11Presenter::ClosePopup()
+{
+    PostMessageW(host_, WM_CLOSE, 0, 0);
+}
+
 void X11Presenter::SetupKeyboard()
 {
     if (!f_.keyboard)
@@ -426,41 +579,41 @@ void X11Presenter::SetupKeyboard()
                                          XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr))
         return;
     const int32_t device = X().xkb_x11_get_core_keyboard_device_id(connection_);
-    xkbContext_ = X().xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-    if (xkbContext_ == nullptr || device < 0)
+    link_->xkbContext = X().xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    if (link_->xkbContext == nullptr || device < 0)
         return;
-    keymap_ = X().xkb_x11_keymap_new_from_device(xkbContext_, connection_, device, XKB_KEYMAP_COMPILE_NO_FLAGS);
-    if (keymap_ != nullptr)
-        keyState_ = X().xkb_x11_state_new_from_device(keymap_, connection_, device);
+    link_->keymap =
+        X().xkb_x11_keymap_new_from_device(link_->xkbContext, connection_, device, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    if (link_->keymap != nullptr)
+        link_->keyState = X().xkb_x11_state_new_from_device(link_->keymap, connection_, device);
 }
 
 X11Presenter::~X11Presenter()
 {
-    {
-        std::lock_guard<std::mutex> guard(g_registryLock);
-        g_registry.erase(host_);
-    }
-    Win32Presenting::WatchPresenterInput(-1, nullptr);
-    // Another presenter of this thread keeps its connection watched.
-    {
+    std::erase(link_->members, this);
+    if (!topLevel_) {
+        bool others = false;
+        {
+            std::lock_guard<std::mutex> guard(g_registryLock);
+            g_registry.erase(host_);
+            for (const auto& [host, other] : g_registry)
+                others = others || other->owner_ == owner_;
+        }
+        Win32Presenting::WatchPresenterInput(-1, nullptr);
+        if (!others)
+            Win32Presenting::SetTopLevelPresenterFactory(nullptr);
+        // Another editor of this thread keeps its connection watched.
         std::lock_guard<std::mutex> guard(g_registryLock);
         for (auto& [host, other] : g_registry)
             if (other->owner_ == owner_ && other->Alive()) {
                 X11Presenter* next = other;
-                Win32Presenting::WatchPresenterInput(next->fd_, [next] { next->Drain(); });
+                Win32Presenting::WatchPresenterInput(next->link_->fd, [next] { next->Drain(); });
                 break;
             }
     }
-    // Local frees, no requests: not counted.
-    if (keyState_ != nullptr)
-        Unc().xkb_state_unref(keyState_);
-    if (keymap_ != nullptr)
-        Unc().xkb_keymap_unref(keymap_);
-    if (xkbContext_ != nullptr)
-        Unc().xkb_context_unref(xkbContext_);
-    if (connection_ == nullptr)
+    if (connection_ == nullptr || window_ == 0)
         return;
-    if (!dead_) {
+    if (!link_->dead) {
         for (const auto& [cursor, id] : cursors_)
             X().xcb_free_cursor(connection_, id);
         if (emptyCursor_ != 0)
@@ -472,9 +625,8 @@ X11Presenter::~X11Presenter()
     }
     FreeSegments();
     // A round trip: once the close returns the server has let go of the segments too.
-    if (!dead_)
+    if (!link_->dead)
         std::free(X().xcb_get_input_focus_reply(connection_, X().xcb_get_input_focus(connection_), nullptr));
-    Unc().xcb_disconnect(connection_); // on a dead connection it only frees the client side
 }
 
 xcb_atom_t X11Presenter::Atom(const char* name)
@@ -525,9 +677,9 @@ void X11Presenter::Sync()
 
 void X11Presenter::Die(const char* why)
 {
-    if (dead_)
+    if (link_->dead)
         return;
-    dead_ = true;
+    link_->dead = true;
     std::fprintf(stderr, "The editor's X window ended (%s); the editor goes on off screen.\n", why);
 }
 
@@ -578,7 +730,7 @@ void X11Presenter::MakeSegments()
 void X11Presenter::FreeSegments()
 {
     for (Segment& s : segments_) {
-        if (s.server != 0 && !dead_)
+        if (s.server != 0 && !link_->dead)
             X().xcb_shm_detach(connection_, s.server);
         if (s.memory != nullptr)
             shmdt(s.memory);
@@ -703,7 +855,7 @@ void X11Presenter::Present(HWND window, const RECT& rectangle)
     ClientToScreen(host_, &hostOrigin);
     MarkDirty(RECT{rectangle.left + origin.x - hostOrigin.x, rectangle.top + origin.y - hostOrigin.y,
                    rectangle.right + origin.x - hostOrigin.x, rectangle.bottom + origin.y - hostOrigin.y});
-    if (!inService_)
+    if (!link_->inService)
         Flush();
 }
 
@@ -712,6 +864,36 @@ void X11Presenter::Changed(HWND window, Win32Presenting::Change what)
     using Win32Presenting::Change;
     if (!Alive())
         return;
+    if (topLevel_ && window == host_) {
+        RECT at{};
+        GetWindowRect(host_, &at);
+        switch (what) {
+        case Change::Shown:
+            X().xcb_map_window(connection_, window_);
+            if (popup_)
+                GrabForPopup();
+            break;
+        case Change::Hidden:
+            if (grabbed_)
+                X().xcb_ungrab_pointer(connection_, XCB_CURRENT_TIME);
+            grabbed_ = false;
+            X().xcb_unmap_window(connection_, window_);
+            break;
+        case Change::Moved: {
+            const uint32_t place[] = {static_cast<uint32_t>(at.left), static_cast<uint32_t>(at.top)};
+            X().xcb_configure_window(connection_, window_, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
+            break;
+        }
+        case Change::Sized: Resize(at.right - at.left, at.bottom - at.top); break;
+        default: break;
+        }
+        if (what != Change::Capture && what != Change::Cursor && what != Change::Focus) {
+            if (!link_->inService)
+                Flush();
+            X().xcb_flush(connection_);
+            return;
+        }
+    }
     switch (what) {
     case Change::Focus: return;
     case Change::Capture: UpdateCapture(); break;
@@ -736,7 +918,7 @@ void X11Presenter::Changed(HWND window, Win32Presenting::Change what)
             MarkDirty(RECT{0, 0, width_, height_});
         break;
     }
-    if (!inService_)
+    if (!link_->inService)
         Flush();
 }
 
@@ -750,15 +932,21 @@ void X11Presenter::Drain()
     std::vector<xcb_generic_event_t*> events;
     while (xcb_generic_event_t* event = Unc().xcb_poll_for_event(connection_))
         events.push_back(event);
-    for (size_t i = 0; i < events.size(); ++i)
-        if (!dead_)
-            Handle(events[i], i + 1 < events.size() ? events[i + 1] : nullptr);
+    // Each window of the connection takes the events that are its own.
+    const std::shared_ptr<Link> link = link_; // a member may go while it handles an event
+    for (size_t i = 0; i < events.size(); ++i) {
+        const std::vector<X11Presenter*> members = link->members;
+        for (X11Presenter* member : members)
+            if (!link->dead && std::find(link->members.begin(), link->members.end(), member) != link->members.end())
+                member->Handle(events[i], i + 1 < events.size() ? events[i + 1] : nullptr);
+    }
     for (xcb_generic_event_t* event : events)
         std::free(event);
-    if (!dead_ && Unc().xcb_connection_has_error(connection_))
+    if (!link->dead && Unc().xcb_connection_has_error(connection_))
         Die("the connection to the X server broke");
-    if (!inService_)
-        Flush();
+    if (!link->inService)
+        for (X11Presenter* member : std::vector<X11Presenter*>(link->members))
+            member->Flush();
 }
 
 void X11Presenter::Handle(const xcb_generic_event_t* event, const xcb_generic_event_t* next)
@@ -773,12 +961,15 @@ void X11Presenter::Handle(const xcb_generic_event_t* event, const xcb_generic_ev
             FreeSegments();
             MarkDirty(RECT{0, 0, width_, height_});
         }
-        std::fprintf(stderr, "X error %u (request %u.%u) on the editor's window; ignored.\n", error->error_code,
-                     error->major_code, error->minor_code);
+        if (!link_->members.empty() && link_->members.front() == this)
+            std::fprintf(stderr, "X error %u (request %u.%u) on the editor's window; ignored.\n", error->error_code,
+                         error->major_code, error->minor_code);
         return;
     }
     if (useShm_ && type == shmCompletion_) {
         const auto* done = reinterpret_cast<const xcb_shm_completion_event_t*>(event);
+        if (done->drawable != window_)
+            return;
         for (Segment& s : segments_)
             if (s.server == done->shmseg)
                 s.busy = false;
@@ -794,7 +985,17 @@ void X11Presenter::Handle(const xcb_generic_event_t* event, const xcb_generic_ev
     case XCB_BUTTON_PRESS:
     case XCB_BUTTON_RELEASE: {
         const auto* e = reinterpret_cast<const xcb_button_press_event_t*>(event);
+        if (e->event != window_)
+            return;
         const bool down = type == XCB_BUTTON_PRESS;
+        if (down && popup_ && (e->event_x < 0 || e->event_y < 0 || e->event_x >= width_ || e->event_y >= height_)) {
+            ClosePopup(); // a click outside, reported through the grab
+            return;
+        }
+        if (down && !popup_)
+            for (X11Presenter* member : link_->members)
+                if (member->popup_)
+                    member->ClosePopup();
         Pointer(e->root_x, e->root_y, e->event_x, e->event_y);
         const POINT at{e->root_x, e->root_y};
         if (down)
@@ -819,12 +1020,16 @@ void X11Presenter::Handle(const xcb_generic_event_t* event, const xcb_generic_ev
         if (nextType == XCB_MOTION_NOTIFY)
             return; // only the last of a run counts
         const auto* e = reinterpret_cast<const xcb_motion_notify_event_t*>(event);
+        if (e->event != window_)
+            return;
         Pointer(e->root_x, e->root_y, e->event_x, e->event_y);
         Win32Presenting::FeedPointerMove(POINT{e->root_x, e->root_y});
         return;
     }
     case XCB_ENTER_NOTIFY: {
         const auto* e = reinterpret_cast<const xcb_enter_notify_event_t*>(event);
+        if (e->event != window_)
+            return;
         pointerInside_ = true;
         Pointer(e->root_x, e->root_y, e->event_x, e->event_y);
         Win32Presenting::FeedPointerMove(POINT{e->root_x, e->root_y});
@@ -832,7 +1037,7 @@ void X11Presenter::Handle(const xcb_generic_event_t* event, const xcb_generic_ev
     }
     case XCB_LEAVE_NOTIFY: {
         const auto* e = reinterpret_cast<const xcb_leave_notify_event_t*>(event);
-        if (e->detail == XCB_NOTIFY_DETAIL_INFERIOR || e->mode != XCB_NOTIFY_MODE_NORMAL)
+        if (e->event != window_ || e->detail == XCB_NOTIFY_DETAIL_INFERIOR || e->mode != XCB_NOTIFY_MODE_NORMAL)
             return;
         pointerInside_ = false;
         Win32Presenting::FeedPointerMove(POINT{e->root_x, e->root_y});
@@ -842,6 +1047,8 @@ void X11Presenter::Handle(const xcb_generic_event_t* event, const xcb_generic_ev
     case XCB_KEY_PRESS:
     case XCB_KEY_RELEASE: {
         const auto* e = reinterpret_cast<const xcb_key_press_event_t*>(event);
+        if (e->event != window_)
+            return;
         if (type == XCB_KEY_RELEASE && nextType == XCB_KEY_PRESS) {
             const auto* n = reinterpret_cast<const xcb_key_press_event_t*>(next);
             if (n->detail == e->detail && n->time == e->time)
@@ -866,7 +1073,7 @@ void X11Presenter::Handle(const xcb_generic_event_t* event, const xcb_generic_ev
     }
     case XCB_CONFIGURE_NOTIFY: {
         const auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
-        if (e->window != window_ || (e->width == width_ && e->height == height_))
+        if (e->window != window_ || topLevel_ || (e->width == width_ && e->height == height_))
             return;
         SetWindowPos(host_, nullptr, 0, 0, e->width, e->height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         if (editor_ != nullptr)
@@ -951,6 +1158,8 @@ void X11Presenter::TakeFocus()
 void X11Presenter::Pointer(int16_t rootX, int16_t rootY, int16_t eventX, int16_t eventY)
 {
     lastPointer_ = POINT{rootX, rootY};
+    if (topLevel_)
+        return;
     RECT at{};
     GetWindowRect(host_, &at);
     const LONG x = rootX - eventX;
@@ -961,16 +1170,16 @@ void X11Presenter::Pointer(int16_t rootX, int16_t rootY, int16_t eventX, int16_t
 
 void X11Presenter::Key(const xcb_key_press_event_t& event, bool down)
 {
-    if (keyState_ == nullptr)
+    if (link_->keyState == nullptr)
         return;
-    X().xkb_state_update_mask(keyState_, event.state & 0xFF, 0, 0, 0, 0, (event.state >> 13) & 3);
-    const xkb_keysym_t sym = X().xkb_state_key_get_one_sym(keyState_, event.detail);
+    X().xkb_state_update_mask(link_->keyState, event.state & 0xFF, 0, 0, 0, 0, (event.state >> 13) & 3);
+    const xkb_keysym_t sym = X().xkb_state_key_get_one_sym(link_->keyState, event.detail);
     const UINT virtualKey = VirtualKeyOf(sym);
     if (virtualKey != 0)
         Win32Presenting::FeedKey(virtualKey, down);
     if (!down || (virtualKey != 0 && TranslatedByLayer(virtualKey)))
         return;
-    const uint32_t character = X().xkb_state_key_get_utf32(keyState_, event.detail);
+    const uint32_t character = X().xkb_state_key_get_utf32(link_->keyState, event.detail);
     if (character < 0x20 || character == 0x7F)
         return;
     if (character < 0x10000) {
@@ -1127,15 +1336,17 @@ void X11Presenter::Service()
 {
     if (!Alive())
         return;
-    inService_ = true;
+    const std::shared_ptr<Link> link = link_;
+    link->inService = true;
     Drain();
-    if (!dead_) {
+    if (!link->dead) {
         Win32Presenting::PumpThreadMessages(1024);
-        if (!dead_)
+        if (!link->dead)
             CheckWarp();
     }
-    inService_ = false;
-    Flush();
+    link->inService = false;
+    for (X11Presenter* member : std::vector<X11Presenter*>(link->members))
+        member->Flush();
 }
 
 X11Presenter* Find(HWND host)

@@ -34,6 +34,9 @@ namespace X11Api {
     F(xcb_create_window)                                                                                               \
     F(xcb_destroy_window)                                                                                              \
     F(xcb_map_window)                                                                                                  \
+    F(xcb_unmap_window)                                                                                                \
+    F(xcb_query_tree)                                                                                                  \
+    F(xcb_query_tree_reply)                                                                                            \
     F(xcb_configure_window)                                                                                            \
     F(xcb_change_window_attributes)                                                                                    \
     F(xcb_change_property)                                                                                             \
