@@ -20,7 +20,10 @@
 #include <X11/keysym.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -42,10 +45,13 @@ struct Seen
 };
 std::vector<Seen> g_log;
 int g_paints = 0;
+int g_shift = 0;      // moves the pattern, so that a repaint shows
+bool g_escape = false; // Escape reached a window
 
-// The fixed pattern the editor paints: every pixel differs from its neighbours.
+// The fixed pattern the windows paint: every pixel differs from its neighbours.
 uint32_t Pattern(LONG x, LONG y)
 {
+    x += g_shift;
     return (static_cast<uint32_t>(x * 7 + y) & 0xFF) << 16 | (static_cast<uint32_t>(y * 5) & 0xFF) << 8 |
            (static_cast<uint32_t>(x ^ y) & 0xFF);
 }
@@ -54,6 +60,8 @@ LRESULT CALLBACK EditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 {
     if (message != WM_CREATE && message != WM_PAINT)
         g_log.push_back(Seen{window, message, wParam, lParam});
+    if (message == WM_KEYDOWN && wParam == VK_ESCAPE)
+        g_escape = true;
     if (message == WM_PAINT) {
         ++g_paints;
         PAINTSTRUCT paint{};
@@ -203,6 +211,8 @@ protected:
         parent_ = MakeParent(400, 300);
         g_log.clear();
         g_paints = 0;
+        g_shift = 0;
+        g_escape = false;
     }
 
     void TearDown() override
@@ -257,12 +267,13 @@ protected:
     }
 
     // Mismatching pixels between the X window and the editor's surface (RGB).
-    int Mismatches(const Editor& e)
+    int Mismatches(const Editor& e) { return Mismatches(e.editor, Child(e)); }
+    int Mismatches(HWND window, Window shown)
     {
-        const Win32Presenting::Surface s = Win32Presenting::SurfaceOf(e.editor);
+        const Win32Presenting::Surface s = Win32Presenting::SurfaceOf(window);
         if (s.pixels == nullptr)
             return -1;
-        XImage* image = XGetImage(display_, Child(e), 0, 0, static_cast<unsigned>(s.width),
+        XImage* image = XGetImage(display_, shown, 0, 0, static_cast<unsigned>(s.width),
                                   static_cast<unsigned>(s.height), AllPlanes, ZPixmap);
         if (image == nullptr)
             return -1;
@@ -598,6 +609,76 @@ TEST_F(X11PresenterTest, PostsAndInvalidationsFromAnotherThreadMakeNoXCallThere)
     EXPECT_EQ(Only(WM_USER + 7).size(), 2000u);
     EXPECT_EQ(X11HostLoop::ForeignThreadCalls(), before);
     EXPECT_EQ(Mismatches(e), 0);
+}
+
+TEST_F(X11PresenterTest, APopupIsAnOverrideRedirectWindowAtItsPointAndAModalLoopOnItKeepsTheEditorPainting)
+{
+    const Editor& e = OpenEditor();
+    // A click first gives the editor's X window the keyboard (a click into it later would close
+    // the popup).
+    const POINT origin = RootOf(Child(e));
+    Click(POINT{origin.x + 5, origin.y + 5}, 1);
+    Settle(e);
+    HWND popup = CreateWindowExW(0, EditorClass, u"", WS_POPUP, 700, 400, 120, 80, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(popup, nullptr);
+    ShowWindow(popup, SW_SHOW);
+    UpdateWindow(popup);
+    Settle(e);
+
+    // The root's new child: override-redirect, at the popup's point and size, with its pixels.
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    ASSERT_TRUE(XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count));
+    Window shown = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes a{};
+        if (XGetWindowAttributes(display_, children[i], &a) && a.override_redirect && a.x == 700 && a.y == 400 &&
+            a.width == 120 && a.height == 80 && a.map_state == IsViewable)
+            shown = children[i];
+    }
+    XFree(children);
+    ASSERT_NE(shown, 0u);
+    EXPECT_EQ(Mismatches(popup, shown), 0);
+
+    // A modal loop on the popup: the editor repaints meanwhile; Escape ends it.
+    SetFocus(popup);
+    g_shift = 3;
+    InvalidateRect(e.editor, nullptr, FALSE);
+    const KeyCode escape = XKeysymToKeycode(display_, XK_Escape);
+    XTestFakeKeyEvent(display_, escape, True, 0);
+    XTestFakeKeyEvent(display_, escape, False, 0);
+    XSync(display_, False);
+    // Only a guard against hanging on a failure: the loop ends on Escape long before.
+    std::mutex lock;
+    std::condition_variable ended;
+    bool over = false;
+    const DWORD self = GetCurrentThreadId();
+    std::thread guard([&] {
+        std::unique_lock<std::mutex> hold(lock);
+        if (!ended.wait_for(hold, std::chrono::seconds(60), [&] { return over; }))
+            PostThreadMessageW(self, WM_QUIT, 0, 0);
+    });
+    MSG message{};
+    while (!g_escape && GetMessageW(&message, nullptr, 0, 0)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        over = true;
+    }
+    ended.notify_one();
+    guard.join();
+    EXPECT_TRUE(g_escape);
+    X11HostLoop::Sync(e.host);
+    EXPECT_EQ(Mismatches(e), 0);
+    ASSERT_TRUE(IsWindow(popup));
+    EXPECT_EQ(Only(WM_KEYDOWN).back().window, popup);
+
+    // A click outside closes it.
+    Click(POINT{20, 20}, 1);
+    Settle(e);
+    EXPECT_FALSE(IsWindow(popup));
 }
 
 TEST(X11ServerTest, StoppingTheServerUnderAnOpenEditorFallsBackAndClosesCleanly)
