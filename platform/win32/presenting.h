@@ -77,6 +77,12 @@ enum class ForeignKind
 using PresenterFactory = std::function<std::unique_ptr<Presenter>(HWND hostWindow, uintptr_t handle)>;
 void RegisterPresenterFactory(ForeignKind kind, PresenterFactory factory);
 
+// While a presenter shows windows on a real screen, the virtual monitor is that screen: its
+// rectangle and work area (screen coordinates, right and bottom exclusive). ResetScreen gives
+// back the virtual one (ScreenWidth x ScreenHeight).
+void SetScreen(const RECT& monitor, const RECT& workArea);
+void ResetScreen();
+
 // Makes the presenter of a top-level window of the calling thread (not a virtual host window)
 // when it is shown while it has none; null keeps it on the offscreen presenter. Set per thread;
 // an empty factory removes it.

@@ -173,6 +173,7 @@ struct Desktop
     std::unordered_map<DWORD, ThreadState> threads;
     HWND foreground = nullptr;
     RECT workArea{0, 0, ScreenWidth, ScreenHeight};
+    RECT monitor{0, 0, ScreenWidth, ScreenHeight}; // a presenter's real screen while one runs
     // Input state, one for the desktop.
     POINT cursor{};
     BYTE keys[256] = {};         // 0x80: down, 0x01: toggled
@@ -1749,7 +1750,10 @@ HWND WINAPI GetCapture()
 namespace {
 bool OnMonitor(LONG x, LONG y)
 {
-    return x >= 0 && y >= 0 && x < ScreenWidth && y < ScreenHeight;
+    Desktop& desktop = TheDesktop();
+    Guard guard(desktop.lock);
+    const RECT& m = desktop.monitor;
+    return x >= m.left && y >= m.top && x < m.right && y < m.bottom;
 }
 
 HMONITOR MonitorOrDefault(bool hit, DWORD flags)
@@ -1800,7 +1804,13 @@ HMONITOR WINAPI MonitorFromWindow(HWND window, DWORD flags)
     RECT r{};
     if (!GetWindowRect(window, &r))
         return nullptr;
-    const bool meets = r.left < ScreenWidth && r.top < ScreenHeight && r.right > 0 && r.bottom > 0;
+    RECT m{};
+    {
+        Desktop& desktop = TheDesktop();
+        Guard guard(desktop.lock);
+        m = desktop.monitor;
+    }
+    const bool meets = r.left < m.right && r.top < m.bottom && r.right > m.left && r.bottom > m.top;
     return MonitorOrDefault(meets, flags);
 }
 
@@ -1812,7 +1822,7 @@ BOOL WINAPI GetMonitorInfoW(HMONITOR monitor, LPMONITORINFO info)
     }
     Desktop& desktop = TheDesktop();
     Guard guard(desktop.lock);
-    info->rcMonitor = RECT{0, 0, ScreenWidth, ScreenHeight};
+    info->rcMonitor = desktop.monitor;
     info->rcWork = desktop.workArea;
     info->dwFlags = MONITORINFOF_PRIMARY;
     return TRUE;
@@ -2580,7 +2590,8 @@ BOOL WINAPI SetCursorPos(int x, int y)
 {
     Desktop& desktop = TheDesktop();
     Guard guard(desktop.lock);
-    MovePointer(desktop, POINT{std::clamp<LONG>(x, 0, ScreenWidth - 1), std::clamp<LONG>(y, 0, ScreenHeight - 1)});
+    const RECT& m = desktop.monitor;
+    MovePointer(desktop, POINT{std::clamp<LONG>(x, m.left, m.right - 1), std::clamp<LONG>(y, m.top, m.bottom - 1)});
     return TRUE;
 }
 
@@ -2846,6 +2857,19 @@ std::unique_ptr<Win32Presenting::Presenter> Win32Presenting::TakePresenter(HWND 
     }
     Offscreen().Changed(hostWindow, Change::Shown);
     return presenter;
+}
+
+void Win32Presenting::SetScreen(const RECT& monitor, const RECT& workArea)
+{
+    Desktop& desktop = TheDesktop();
+    Guard guard(desktop.lock);
+    desktop.monitor = monitor;
+    desktop.workArea = workArea;
+}
+
+void Win32Presenting::ResetScreen()
+{
+    SetScreen(RECT{0, 0, ScreenWidth, ScreenHeight}, RECT{0, 0, ScreenWidth, ScreenHeight});
 }
 
 void Win32Presenting::SetTopLevelPresenterFactory(TopLevelPresenterFactory factory)
