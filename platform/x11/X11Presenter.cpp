@@ -252,6 +252,7 @@ private:
     void CheckWarp();
     void Die(const char* why);
     void SetupKeyboard();
+    void ReadScreen();
 
     HWND host_; // the virtual host window, or the top-level window shown
     std::shared_ptr<Link> link_;
@@ -478,6 +479,7 @@ bool X11Presenter::OpenWindow()
         }
     }
     SetupKeyboard();
+    ReadScreen();
     ResizeBuffers();
 
     // Where the window is on the X screen is where the host window is on the desktop.
@@ -571,6 +573,34 @@ void X11Presenter::ClosePopup()
     PostMessageW(host_, WM_CLOSE, 0, 0);
 }
 
+// The virtual desktop becomes the X screen: its size, and the work area the window manager
+// announces on the root (_NET_WORKAREA, the first desktop's) when it does.
+void X11Presenter::ReadScreen()
+{
+    const xcb_screen_t* screen = nullptr;
+    for (xcb_screen_iterator_t it = X().xcb_setup_roots_iterator(X().xcb_get_setup(connection_)); it.rem;
+         X().xcb_screen_next(&it))
+        if (it.data->root == root_)
+            screen = it.data;
+    if (screen == nullptr)
+        return;
+    const RECT monitor{0, 0, screen->width_in_pixels, screen->height_in_pixels};
+    RECT work = monitor;
+    if (const xcb_atom_t workArea = Atom("_NET_WORKAREA"); workArea != XCB_ATOM_NONE) {
+        xcb_get_property_reply_t* reply = X().xcb_get_property_reply(
+            connection_, X().xcb_get_property(connection_, 0, root_, workArea, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+        if (reply != nullptr && reply->format == 32 && X().xcb_get_property_value_length(reply) >= 16) {
+            const auto* v = static_cast<const uint32_t*>(X().xcb_get_property_value(reply));
+            const RECT announced{static_cast<LONG>(v[0]), static_cast<LONG>(v[1]), static_cast<LONG>(v[0] + v[2]),
+                                 static_cast<LONG>(v[1] + v[3])};
+            if (announced.left < announced.right && announced.top < announced.bottom)
+                work = announced;
+        }
+        std::free(reply);
+    }
+    Win32Presenting::SetScreen(monitor, work);
+}
+
 void X11Presenter::SetupKeyboard()
 {
     if (!f_.keyboard)
@@ -602,6 +632,13 @@ X11Presenter::~X11Presenter()
         Win32Presenting::WatchPresenterInput(-1, nullptr);
         if (!others)
             Win32Presenting::SetTopLevelPresenterFactory(nullptr);
+        bool anyEditor = false;
+        {
+            std::lock_guard<std::mutex> guard(g_registryLock);
+            anyEditor = !g_registry.empty();
+        }
+        if (!anyEditor && window_ != 0)
+            Win32Presenting::ResetScreen();
         // Another editor of this thread keeps its connection watched.
         std::lock_guard<std::mutex> guard(g_registryLock);
         for (auto& [host, other] : g_registry)

@@ -373,11 +373,46 @@ TEST_F(X11PresenterTest, AViewableChildOfTheEditorsSizeIsUnderThePlainParent)
     EXPECT_EQ(hints.min_width, 120);
     EXPECT_EQ(hints.min_height, 90);
 
-    // The host window sits where the X window is on the screen.
+    // The host window sits where the X window is on the screen, and the monitor is the X screen.
     RECT at{};
     GetWindowRect(e.host, &at);
     EXPECT_EQ(at.left, 100);
     EXPECT_EQ(at.top, 100);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(e.host, MONITOR_DEFAULTTONEAREST), &monitor));
+    EXPECT_EQ(monitor.rcMonitor.right, 1280);
+    EXPECT_EQ(monitor.rcMonitor.bottom, 1024);
+}
+
+TEST_F(X11PresenterTest, TheWorkAreaComesFromTheRootAndAWarpMovesTheXPointer)
+{
+    // A window manager's announcement: 1280 x 1000 below a 24-pixel panel.
+    const long area[] = {0, 24, 1280, 1000};
+    XChangeProperty(display_, DefaultRootWindow(display_), AtomOf("_NET_WORKAREA"), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(area), 4);
+    XSync(display_, False);
+    const Editor& e = OpenEditor();
+    RECT work{};
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+    EXPECT_EQ(work.top, 24);
+    EXPECT_EQ(work.bottom, 1024);
+    XDeleteProperty(display_, DefaultRootWindow(display_), AtomOf("_NET_WORKAREA"));
+
+    // A knob that holds the mouse puts the pointer back.
+    const POINT origin = RootOf(Child(e));
+    XTestFakeMotionEvent(display_, -1, origin.x + 50, origin.y + 50, 0);
+    Settle(e);
+    SetCapture(e.editor);
+    SetCursorPos(origin.x + 10, origin.y + 12);
+    Settle(e);
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned mask = 0;
+    XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &rootX, &rootY, &x, &y, &mask);
+    EXPECT_EQ(rootX, origin.x + 10);
+    EXPECT_EQ(rootY, origin.y + 12);
+    ReleaseCapture();
 }
 
 TEST_F(X11PresenterTest, AStrictEmbedderSeesMappedAfterEmbeddedNotifyAndGetsFocusRequests)
