@@ -5,6 +5,7 @@
 #include "platform/win32/presenting.h"
 #include "platform/win32/synch.h"
 #include "platform/win32/winuser.h"
+#include "platform/x11/Vst3RunLoop.h"
 #include "platform/x11/hostloop.h"
 
 #include <dirent.h>
@@ -714,6 +715,165 @@ TEST_F(X11PresenterTest, APopupIsAnOverrideRedirectWindowAtItsPointAndAModalLoop
     Click(POINT{20, 20}, 1);
     Settle(e);
     EXPECT_FALSE(IsWindow(popup));
+}
+
+// A host's run loop on poll: handlers by descriptor and timers, called from Run and Tick.
+class PollRunLoop final : public Steinberg::Linux::IRunLoop
+{
+public:
+    explicit PollRunLoop(bool refuseSharedDescriptors = false) : refuseShared_(refuseSharedDescriptors) {}
+
+    Steinberg::tresult PLUGIN_API registerEventHandler(Steinberg::Linux::IEventHandler* handler,
+                                                      Steinberg::Linux::FileDescriptor fd) override
+    {
+        for (const auto& [h, f] : handlers)
+            if (f == fd && refuseShared_)
+                return Steinberg::kResultFalse;
+        handlers.emplace_back(handler, fd);
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API unregisterEventHandler(Steinberg::Linux::IEventHandler* handler) override
+    {
+        std::erase_if(handlers, [&](const auto& entry) { return entry.first == handler; });
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API registerTimer(Steinberg::Linux::ITimerHandler* handler,
+                                               Steinberg::Linux::TimerInterval milliseconds) override
+    {
+        timers.emplace_back(handler, milliseconds);
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API unregisterTimer(Steinberg::Linux::ITimerHandler* handler) override
+    {
+        std::erase_if(timers, [&](const auto& entry) { return entry.first == handler; });
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID queried, void** obj) override
+    {
+        QUERY_INTERFACE(queried, obj, Steinberg::FUnknown::iid, Steinberg::Linux::IRunLoop)
+        QUERY_INTERFACE(queried, obj, Steinberg::Linux::IRunLoop::iid, Steinberg::Linux::IRunLoop)
+        *obj = nullptr;
+        return Steinberg::kNoInterface;
+    }
+    Steinberg::uint32 PLUGIN_API addRef() override { return ++references; }
+    Steinberg::uint32 PLUGIN_API release() override { return --references; }
+
+    // Calls the handlers of the readable descriptors (no waiting).
+    void Run()
+    {
+        std::vector<pollfd> fds;
+        for (const auto& [h, fd] : handlers)
+            fds.push_back(pollfd{fd, POLLIN, 0});
+        poll(fds.data(), fds.size(), 0);
+        const auto copy = handlers;
+        for (size_t i = 0; i < copy.size(); ++i)
+            if (fds[i].revents & POLLIN)
+                copy[i].first->onFDIsSet(copy[i].second);
+    }
+    void Tick()
+    {
+        for (const auto& [timer, interval] : std::vector(timers))
+            timer->onTimer();
+    }
+
+    std::vector<std::pair<Steinberg::Linux::IEventHandler*, int>> handlers;
+    std::vector<std::pair<Steinberg::Linux::ITimerHandler*, Steinberg::Linux::TimerInterval>> timers;
+    Steinberg::uint32 references = 1;
+
+private:
+    bool refuseShared_;
+};
+
+TEST_F(X11PresenterTest, TheRunLoopClientRegistersOnceAndIdlesWithoutRequestsOrRepaints)
+{
+    const Editor& e = OpenEditor();
+    PollRunLoop loop;
+    X11HostLoop::Vst3RunLoopClient* client = X11HostLoop::Vst3RunLoopClient::Create(e.host);
+    ASSERT_TRUE(client->Attach(&loop));
+    ASSERT_EQ(loop.handlers.size(), 2u); // the connection and the wake handle
+    ASSERT_EQ(loop.timers.size(), 1u);
+    EXPECT_EQ(loop.timers[0].second, X11HostLoop::TickMilliseconds);
+    loop.Tick();
+    X11HostLoop::Sync(e.host);
+    loop.Tick();
+
+    // (d) Fifty calls with nothing to read: no request but the poll, no repaint, no blocking.
+    const uint64_t calls = X11HostLoop::CallsMade();
+    const int paints = g_paints;
+    for (int i = 0; i < 50; ++i)
+        client->onFDIsSet(loop.handlers[0].second);
+    EXPECT_EQ(X11HostLoop::CallsMade(), calls);
+    EXPECT_EQ(g_paints, paints);
+
+    client->Detach();
+    EXPECT_TRUE(loop.handlers.empty());
+    EXPECT_TRUE(loop.timers.empty());
+    EXPECT_EQ(loop.references, 1u);
+    client->release();
+}
+
+TEST_F(X11PresenterTest, TheTimerAloneKeepsInputAndRepaintsGoing)
+{
+    // (e) A host that never calls the descriptors' handlers.
+    const Editor& e = OpenEditor();
+    PollRunLoop loop;
+    X11HostLoop::Vst3RunLoopClient* client = X11HostLoop::Vst3RunLoopClient::Create(e.host);
+    ASSERT_TRUE(client->Attach(&loop));
+    const POINT origin = RootOf(Child(e));
+    g_log.clear();
+    Click(POINT{origin.x + 7, origin.y + 9}, 1);
+    X11HostLoop::Sync(e.host);
+    loop.Tick();
+    ASSERT_EQ(Only(WM_LBUTTONDOWN).size(), 1u);
+    EXPECT_EQ(Only(WM_LBUTTONDOWN)[0].lParam, MAKELPARAM(7, 9));
+
+    g_shift = 5;
+    InvalidateRect(e.editor, nullptr, FALSE);
+    loop.Tick();
+    X11HostLoop::Sync(e.host);
+    EXPECT_EQ(Mismatches(e), 0);
+    client->release();
+}
+
+TEST_F(X11PresenterTest, TwoEditorsWorkUnderAHostThatRefusesADescriptorTwice)
+{
+    // (f) Both editors share the thread's wake handle; the host takes it once.
+    const Window second = MakeParent(300, 200, 600, 500);
+    OpenEditor(200, 150);
+    OpenEditor(180, 120, second);
+    PollRunLoop loop(true);
+    X11HostLoop::Vst3RunLoopClient* a = X11HostLoop::Vst3RunLoopClient::Create(editors_[0].host);
+    X11HostLoop::Vst3RunLoopClient* b = X11HostLoop::Vst3RunLoopClient::Create(editors_[1].host);
+    ASSERT_TRUE(a->Attach(&loop));
+    ASSERT_TRUE(b->Attach(&loop));
+    EXPECT_EQ(loop.handlers.size(), 3u);
+
+    g_log.clear();
+    const POINT first = RootOf(Child(editors_[0]));
+    const POINT other = RootOf(Child(editors_[1]));
+    Click(POINT{first.x + 3, first.y + 4}, 1);
+    Click(POINT{other.x + 5, other.y + 6}, 1);
+    X11HostLoop::Sync(editors_[0].host);
+    X11HostLoop::Sync(editors_[1].host);
+    loop.Run();
+    loop.Tick();
+    const std::vector<Seen> downs = Only(WM_LBUTTONDOWN);
+    ASSERT_EQ(downs.size(), 2u);
+    EXPECT_EQ(downs[0].window, editors_[0].editor);
+    EXPECT_EQ(downs[1].window, editors_[1].editor);
+
+    g_shift = 9;
+    InvalidateRect(editors_[0].editor, nullptr, FALSE);
+    InvalidateRect(editors_[1].editor, nullptr, FALSE);
+    loop.Run();
+    loop.Tick();
+    X11HostLoop::Sync(editors_[0].host);
+    X11HostLoop::Sync(editors_[1].host);
+    EXPECT_EQ(Mismatches(editors_[0]), 0);
+    EXPECT_EQ(Mismatches(editors_[1]), 0);
+    a->release();
+    b->release();
+    EXPECT_TRUE(loop.handlers.empty());
 }
 
 TEST(X11ServerTest, StoppingTheServerUnderAnOpenEditorFallsBackAndClosesCleanly)
