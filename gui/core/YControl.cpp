@@ -293,23 +293,7 @@ void YControl::NotifyChangeNow()
     onChange.FireNow(YOnNotifyParams{nullptr, this});
 }
 
-bool YControl::OnUnhandledEvent(YSystemEvent*)
-{
-    return false;
-}
-
 void YControl::OnCollapseChanged() {}
-
-void YControl::OnCaptureLost() {}
-
-void YControl::OnMouseEnter() {}
-
-void YControl::OnMouseLeave() {}
-
-int32_t YControl::GetCursor(int32_t, int32_t)
-{
-    return -1;
-}
 
 void YControl::OnClose()
 {
@@ -352,10 +336,6 @@ void YControl::OnTimer()
 {
     RepaintNow();
 }
-
-void YControl::SaveState(YXmlItem*) {}
-
-void YControl::LoadState(YXmlItem*) {}
 
 // Names and tags.
 
@@ -599,12 +579,16 @@ void YControl::ApplyStyleSizesRecursive()
 void YControl::ArrangeTree()
 {
     auto guard = LockExclusive();
-    if (!topWindow->liveUpdate)
-        return;
+    if (topWindow->liveUpdate)
+        ArrangeSubtree();
+}
+
+void YControl::ArrangeSubtree()
+{
     Arrange();
     for (YControl* child : children)
         if (child->visible)
-            child->ArrangeTree();
+            child->ArrangeSubtree();
     arrangedOnce = 1;
 }
 
@@ -728,6 +712,11 @@ void YControl::GetRectInParent(YRectangle& rectangle) const
 void YControl::UpdateWindowOffset()
 {
     auto guard = LockExclusive();
+    UpdateWindowOffsetHeld();
+}
+
+void YControl::UpdateWindowOffsetHeld()
+{
     if (parent == nullptr) {
         windowX = 0;
         windowY = 0;
@@ -761,6 +750,11 @@ bool YControl::IsInDragArea(int32_t px, int32_t py)
 void YControl::ComputeRects()
 {
     auto guard = LockExclusive();
+    ComputeRectsHeld();
+}
+
+void YControl::ComputeRectsHeld()
+{
     if (YStyle* current = GetStyle()) {
         current->ComputeRects(this, contentRect, clientRect);
     } else {
@@ -774,8 +768,8 @@ void YControl::ComputeRects()
 void YControl::LayoutChildren()
 {
     auto guard = LockExclusive();
-    ComputeRects();
-    UpdateWindowOffset();
+    ComputeRectsHeld();
+    UpdateWindowOffsetHeld();
     YStyle* current = GetStyle();
     if (current != nullptr)
         for (YControl* child : children)
@@ -801,7 +795,8 @@ void YControl::PlaceInRect(const YRectangle& rectangle)
                   (layoutPlacement & PlaceBottom) != 0, size);
     if (!collapsed)
         height = size;
-    UpdateWindowOffset();
+    // Layouts place children inside the arrangement, which holds the window lock.
+    UpdateWindowOffsetHeld();
 }
 
 int32_t YControl::PlaceAxis(int32_t ratio, int32_t border, int32_t low, int32_t high, bool alignStart, bool alignEnd,
@@ -1253,43 +1248,6 @@ YControl* YControl::DeepestChildAt(int32_t px, int32_t py)
     return deepest;
 }
 
-void YControl::CaptureMouse()
-{
-    auto guard = LockExclusive();
-    capturedChild = nullptr;
-    if (parent != nullptr)
-        parent->LinkCaptureChain(this);
-    else if (YWindowSystem* system = GetWindowSystem())
-        system->SetCapture(this, true);
-}
-
-void YControl::LinkCaptureChain(YControl* child)
-{
-    capturedChild = child;
-    if (parent != nullptr)
-        parent->LinkCaptureChain(this);
-    else if (YWindowSystem* system = GetWindowSystem())
-        system->SetCapture(this, true);
-}
-
-void YControl::ReleaseMouse()
-{
-    auto guard = LockExclusive();
-    if (parent != nullptr)
-        parent->UnlinkCaptureChain();
-    else if (YWindowSystem* system = GetWindowSystem())
-        system->SetCapture(this, false);
-}
-
-void YControl::UnlinkCaptureChain()
-{
-    capturedChild = nullptr;
-    if (parent != nullptr)
-        parent->UnlinkCaptureChain();
-    else if (YWindowSystem* system = GetWindowSystem())
-        system->SetCapture(this, false);
-}
-
 void YControl::GetMouseState(uint8_t& state)
 {
     state = 0;
@@ -1327,33 +1285,6 @@ void YControl::ResetRenderingRecursive()
     for (YControl* child : children)
         if (child->visible)
             child->ResetRenderingRecursive();
-}
-
-int32_t YControl::DispatchEvent(YSystemEvent* e)
-{
-    const bool atWindow = IsTopWindow();
-    if (atWindow && e->type == YSystemEvent::Activation)
-        active = e->active != 0 ? 1 : 0;
-    if (YStyle* current = GetStyle())
-        if (const int32_t answer = current->FilterEvent(this, e); answer != 0)
-            return answer;
-    if (atWindow && FilterEvent(this, e))
-        return 1;
-    int32_t handled = 0;
-    if (e->IsMouse() && capturedChild != nullptr)
-        handled = capturedChild->DispatchEvent(e);
-    else if (e->IsKey() && focusedChild != nullptr && topWindow->focusControl != nullptr)
-        handled = focusedChild->DispatchEvent(e);
-    else
-        handled = OnEvent(e) ? 1 : 0;
-    if (handled != 0 || !atWindow)
-        return handled;
-    // A receiver may leave the list while it handles the event.
-    const YArray<YControl*> receivers = unhandledEventReceivers;
-    for (YControl* receiver : receivers)
-        if (receiver->OnUnhandledEvent(e))
-            return 1;
-    return 0;
 }
 
 void YControl::KillFocus()

@@ -13,12 +13,14 @@
 #include "graphics/YRectangle.h"
 #include "graphics/YVector2DT.h"
 #include "gui/core/YEvent.h"
+#include "platform/win32/windows.h"
 #include "system/YSync.h"
 
 #include <cstdint>
 
 class YBitmap;
 class YCursor;
+class YFont;
 class YDrawer;
 class YLayout;
 class YRenderer;
@@ -165,8 +167,9 @@ public:
     virtual void OnCaptureLost();
     virtual void OnMouseEnter();
     virtual void OnMouseLeave();
-    // A standard cursor index, -1 for none.
-    virtual int32_t GetCursor(int32_t x, int32_t y);
+    // The standard cursor for the point (control coordinates); a subclass may set a cursor
+    // object of its own instead.
+    virtual int32_t GetCursor(int32_t x, int32_t y, YCursor*& custom);
     virtual void OnClose();
     virtual int32_t ShowModal(YControl* owner);
     virtual void ShowModeless(YControl* owner);
@@ -177,8 +180,17 @@ public:
     virtual void HitTestResizeBorder(uint8_t& flags, int32_t x, int32_t y);
     virtual bool OnDropFiles(const YStringList& files);
     virtual void OnTimer();
-    virtual void SaveState(YXmlItem* item);
+    // Writes the control's state keys (and its saved children's sub-items) into the item;
+    // true when it wrote anything.
+    virtual bool SaveState(YXmlItem* item);
     virtual void LoadState(YXmlItem* item);
+
+    // Window state files: "{name}.winstate" in the module's data folder, written at a hide
+    // and read at the first arrangement. Both answer true when a failure stopped them (or,
+    // loading, when there was no file); failures are dropped and leave the window unchanged.
+    YString GetStateFilePath();
+    bool SaveStateToFile();
+    bool LoadStateFromFile();
 
     // Names and tags.
     YString GetName() const { return name; }
@@ -316,6 +328,15 @@ public:
     // The maximal width when resizable horizontally, else the minimal one; the height alike.
     void GetMaximalTrackSize(int32_t& trackWidth, int32_t& trackHeight) const;
 
+    // What the plug-in editor's embedding calls of a top-level window.
+    // Embeds the window into the host's window as a child; null floats it again. No lock.
+    void SetHostWindow(HWND host, int32_t passed);
+    // Client coordinates of the control's top window.
+    void GetCursorPositionInWindow(YVector2DT<int32_t>& point);
+    int32_t DispatchEventTo(YSystemEvent* event) { return DispatchEvent(event); }
+    // Drops the layouts and traversal links of the control and its descendants.
+    void ReleaseLayoutsRecursive(bool keepStyleLinks);
+
     // Repaint. Requests record a dirty rectangle and ask the native window for a paint; the
     // paint step pushes the rectangles down the tree (pass 1) and renders them (pass 2).
     // False when the rectangle is empty, the window repaints whole, or nothing was added.
@@ -354,18 +375,54 @@ public:
     int32_t DispatchEvent(YSystemEvent* event);
     // Sends focus lost to the focus control and clears the window's focus path.
     void KillFocus();
+
+    // Hands an event to a control of another window, moving a mouse point between the two.
+    void DispatchMenuEvent(YControl* target, YSystemEvent event);
+    // The state changes and click events around OnEvent.
+    void PreProcessEvent(YSystemEvent* event);
+    int32_t PostProcessEvent(YSystemEvent* event, int32_t result);
+
+    // Focus.
+    void SetFocus();
+    bool CanTakeFocus();
+    // The next (previous) control of the traversal ring that can take the focus; the control
+    // itself when none other can, null before the ring is built.
+    YControl* FindNextFocusable();
+    YControl* FindPreviousFocusable();
     void FocusNext();
     void FocusPrevious();
-    // Shows the cursor that the control under the mouse asks for.
-    void UpdateCursorUnderMouse();
-    // A mouse move or the left release while the window is moved or resized; false when no
-    // drag runs.
-    bool DragMoveOrResize(int32_t x, int32_t y);
-    bool EndDrag(int32_t x, int32_t y);
+    bool IsFocusControl();
+    bool IsOnFocusPath();
+    bool IsEnabledInTree();
+    void SetEnabled(bool value);
 
-    // Window state in "{0}.winstate"; true when a failure stopped them.
-    bool SaveStateToFile();
-    bool LoadStateFromFile();
+    // Hover and capture.
+    void SetHoverChild(YControl* child);
+    // x, y in window coordinates; child: the child under the point when known.
+    void UpdateHoverAt(int32_t px, int32_t py, YControl* child);
+    bool IsCaptureTarget();
+
+    // Pointer. Points in control coordinates unless the name says otherwise.
+    void UpdateMouseCursor(int32_t px, int32_t py);
+    void UpdateCursorUnderMouse();
+    void GetCursorScreenPosition(YVector2DT<int32_t>& point);
+    void GetCursorPositionInControl(YVector2DT<int32_t>& point);
+    void GetScreenPosition(YVector2DT<int32_t>& point);
+    // Refused (false) in tablet mode.
+    bool SetMousePosition(int32_t px, int32_t py);
+    YFont* GetFont();
+
+    // Window operations.
+    bool IsWindowVisible();
+    bool IsMovable();
+    bool CanMinimizeWindow();
+    void MinimizeWindow();
+    void ToggleMaximize();
+    void EraseDragFrame();
+    void DrawDragFrame();
+    // x, y in window coordinates; true when a move or resize was running.
+    bool DragMoveOrResize(int32_t px, int32_t py);
+    bool EndDrag(int32_t px, int32_t py);
 
     // Guards every control's pending and effective rectangles (after a window lock).
     static YLock drawLock;
@@ -437,6 +494,13 @@ public:
     uint8_t movable : 1 = 1;
     uint8_t embeddedInHost : 1 = 0;
     uint8_t movesOnlyFromDragArea : 1 = 1;
+    // Input flags.
+    uint8_t noStateRepaint : 1 = 0;
+    uint8_t passesCursorToParent : 1 = 0;
+    // A press over the control of an inactive window reaches it (else only hover changes).
+    uint8_t takesMouse : 1 = 1;
+    // Window: every mouse message is dispatched, active or not.
+    uint8_t alwaysDispatchMouse : 1 = 0;
     uint8_t captionArea : 1 = 0;
     uint8_t keep : 1 = 0;
     uint8_t fullRepaint : 1 = 0;
@@ -551,15 +615,27 @@ protected:
     YSyncGuard LockExclusive() const;
 
 private:
+    // The stored geometry of a top window: maximised, or placed back on the monitor.
+    void LoadWindowGeometry(YXmlItem& item);
     // Steps 1 to 3 of a modal or modeless run: owner, bits, show and activate.
     void BeginRun(YControl* newOwner, bool modeless);
     static YControl* LinkTraversal(YControl* node, YControl* predecessor);
+    // The same operations for a caller that holds the window lock already.
+    void ArrangeSubtree();
+    void ComputeRectsHeld();
+    void UpdateWindowOffsetHeld();
     // The minimal outer size from the layouts (minimal sizes when updating, else current
     // ones), the client control, the free children, the content and the style's frame.
     void ComputeRequirement(bool updating, int32_t& outerWidth, int32_t& outerHeight);
     // The first visible child whose rectangle in this control holds the point.
     YControl* VisibleChildAt(int32_t px, int32_t py) const;
     void LinkCaptureChain(YControl* child);
+    // Repaints after a hover, press or focus change when the control shows that state.
+    void RepaintState();
+    // Posts the click event when the point (window coordinates) lies in the content rectangle.
+    void PostClickInContent(YEvent<YOnClickParams>& click, const YSystemEvent* event);
+    // Dispatches an event of the type with the cursor position in the window and the modifiers.
+    void SendPointerEvent(int32_t type);
     // Maximise or restore: only a resizable window; the capture is released first.
     void ChangeWindowState(void (YWindowSystem::*change)(YControl*));
     void UnlinkCaptureChain();
@@ -567,9 +643,20 @@ private:
     void Unlink();
 };
 
+// The number of wheel steps of a wheel event: whole turns of 120, at least the delta's sign.
+int32_t GetWheelSteps(const YSystemEvent* event);
+// Ends a wait cursor: the controls choose the pointer again.
+void ClearForcedCursor();
+
 // A top-level control: owner (or null), name, caption and taskbar flag.
 class YWindow : public YControl
 {
 public:
     YWindow(YControl* owner, const YString& name, const YString& caption, uint8_t taskbar);
+
+    // The button row of a dialog along the window's bottom edge: an "Ok" button (the default
+    // control) and, when asked, a "Cancel" button. The buttons live with the controls.
+    static void AddOkCancelButtons(YControl* window, bool withCancel);
+    // One "Close" button, the default control.
+    static void AddCloseButton(YControl* window);
 };

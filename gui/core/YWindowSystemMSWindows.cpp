@@ -691,16 +691,30 @@ void YWindowSystemMSWindows::DrawDragFrame(YControl*, int32_t x, int32_t y, int3
 }
 
 LRESULT YWindowSystemMSWindows::WndProcMouse(WPARAM wParam, LPARAM lParam, YControl* window, int32_t type,
-                                             int32_t wheelDelta, bool freshState, bool)
+                                             int32_t wheelDelta, bool freshState, bool press)
 {
     return YBoundary<LRESULT>("WndProcMouse", 0, [&]() -> LRESULT {
-        if ((inputFlags & MouseInput) == 0 || !window->IsNotBlockedByModal())
+        if ((inputFlags & MouseInput) == 0 || !window->IsNotBlockedByModal()) {
+            window->UpdateCursorUnderMouse();
             return 0;
+        }
         YSystemEvent event;
         event.type = type;
         event.wheelDelta = wheelDelta;
         {
             YSyncGuard shared(window->windowLock, YERWLock::ReadMode, -1);
+            if (!window->active) {
+                // An inactive window: only a control that takes the mouse, or a press, gets it.
+                const int32_t px = GET_X_LPARAM(lParam), py = GET_Y_LPARAM(lParam);
+                YControl* under = window->HitTest(px, py) ? window->DeepestChildAt(px, py) : nullptr;
+                if (under == nullptr || !under->takesMouse) {
+                    if (!press && !window->alwaysDispatchMouse) {
+                        window->UpdateHoverAt(px, py, nullptr);
+                        return 0;
+                    }
+                    window->ActivateWindow();
+                }
+            }
             if (freshState) {
                 YVector2DT<int32_t> point;
                 GetCursorPosInWindow(window, point);

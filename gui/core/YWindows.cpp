@@ -8,6 +8,7 @@
 #include "system/YLibrary.h"
 #include "system/YModule.h"
 
+std::atomic<uint8_t> YTabletMode{0};
 YStyle* (*YCreateDefaultStyle)() = nullptr;
 
 YWindows::YWindows(YModule* owningModule, YStyle* style, YWindowSystem* system) : module(owningModule)

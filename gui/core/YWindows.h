@@ -16,6 +16,9 @@ class YModule;
 class YStyle;
 class YWindowSystem;
 
+// The window system's tablet mode (not 0: on), which the editor consults when it builds
+// controls; the plug-in's configuration writes it.
+extern std::atomic<uint8_t> YTabletMode;
 // Makes the default style of a GUI instance given none; set by the start-up to the textured
 // style, which lives in a layer above this one. Null: no default style.
 extern YStyle* (*YCreateDefaultStyle)();

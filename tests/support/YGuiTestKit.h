@@ -404,7 +404,7 @@ public:
         cursor = {point.x + r.left, point.y + r.top};
         return true;
     }
-    void TrackMouseLeave(YControl*, uint8_t) override {}
+    void TrackMouseLeave(YControl*, uint8_t flag) override { calls.push_back(flag ? "track" : "untrack"); }
     void GetInputState(uint8_t& state) override { state = inputState; }
     void SetTimer(YControl* control, int32_t period) override
     {
@@ -452,3 +452,17 @@ public:
     YWindowSystem* windowSystem;
     YWindows* windows = nullptr;
 };
+
+// Gives a child of a window its place, size and offset in the window by hand, visible and
+// hit over its whole rectangle, as an arrangement would.
+inline void YPlaceInWindow(YControl* control, int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    control->x = x;
+    control->y = y;
+    control->width = w;
+    control->height = h;
+    control->windowX = control->parent->windowX + x;
+    control->windowY = control->parent->windowY + y;
+    control->visibleRect = {0, 0, w - 1, h - 1};
+    control->contentRect = control->visibleRect;
+}

@@ -919,6 +919,52 @@ TEST(X11ServerTest, StoppingTheServerUnderAnOpenEditorFallsBackAndClosesCleanly)
         setenv("DISPLAY", previous.c_str(), 1);
 }
 
+TEST(X11ServerTest, OnASixteenBitScreenThePixelsAreConvertedToTheVisual)
+{
+    if (!XvfbServer::Installed()) {
+        if (std::getenv("CI") != nullptr)
+            FAIL() << X11Testing::MissingXvfb;
+        GTEST_SKIP() << X11Testing::MissingXvfb;
+    }
+    const char* shared = std::getenv("DISPLAY");
+    const std::string previous = shared != nullptr ? shared : "";
+    ASSERT_TRUE(X11HostLoop::Install());
+    RegisterEditorClass();
+    {
+        XvfbServer server;
+        ASSERT_TRUE(server.Start("640x480x16")) << server.Error();
+        Display* display = XOpenDisplay(nullptr);
+        ASSERT_NE(display, nullptr);
+        const Window parent = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 100, 80, 0, 0, 0);
+        XMapWindow(display, parent);
+        XSync(display, False);
+        Editor e = Open(parent, 64, 48);
+        for (int i = 0; i < 2; ++i) {
+            X11HostLoop::Service(e.host);
+            X11HostLoop::Sync(e.host);
+        }
+        ASSERT_TRUE(X11HostLoop::IsPresented(e.host));
+        EXPECT_FALSE(X11HostLoop::UsesSharedMemory(e.host)); // the rows need converting
+        XImage* image = XGetImage(display, X11HostLoop::ChildWindowOf(e.host), 0, 0, 64, 48, AllPlanes, ZPixmap);
+        ASSERT_NE(image, nullptr);
+        int wrong = 0;
+        const auto scale = [](uint32_t channel, uint32_t top) { return (channel * top + 127) / 255; };
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const uint32_t p = Pattern(x, y);
+                const uint32_t want = scale(p >> 16 & 0xFF, 31) << 11 | scale(p >> 8 & 0xFF, 63) << 5 |
+                                      scale(p & 0xFF, 31);
+                wrong += XGetPixel(image, x, y) != want;
+            }
+        XDestroyImage(image);
+        EXPECT_EQ(wrong, 0);
+        Close(e);
+        XCloseDisplay(display);
+    }
+    if (!previous.empty())
+        setenv("DISPLAY", previous.c_str(), 1);
+}
+
 TEST(X11PluginTest, ThePluginNeedsNoXLibrary)
 {
     std::ifstream in(YOMBREL_PLUGIN_PATH, std::ios::binary);

@@ -38,7 +38,7 @@ bool X11Testing::XvfbServer::Installed()
     return !FindProgram("Xvfb").empty();
 }
 
-bool X11Testing::XvfbServer::Start()
+bool X11Testing::XvfbServer::Start(const char* screen)
 {
     Stop();
     const std::string program = FindProgram("Xvfb");
@@ -62,8 +62,8 @@ bool X11Testing::XvfbServer::Start()
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], target);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> arguments = {program, "-displayfd", std::to_string(target), "-screen", "0",
-                                          "1280x1024x24", "-nolisten", "tcp"};
+    std::vector<std::string> arguments = {program, "-displayfd", std::to_string(target), "-screen", "0", screen,
+                                          "-nolisten", "tcp"};
     std::vector<char*> argv;
     for (std::string& a : arguments)
         argv.push_back(a.data());

@@ -16,8 +16,9 @@ public:
 
     // Whether the Xvfb program is installed.
     static bool Installed();
-    // Starts the server and sets DISPLAY; false (with the reason in Error) when it did not start.
-    bool Start();
+    // Starts the server with one screen of that geometry and depth, and sets DISPLAY; false
+    // (with the reason in Error) when it did not start.
+    bool Start(const char* screen = "1280x1024x24");
     // Ends the server (and waits for it); DISPLAY goes back to what it was.
     void Stop();
 

@@ -244,8 +244,10 @@ TEST_F(YControlChangeTest, EscapeClosesAWindowThatClosesOnEscapeAndElseReachesTh
     window->closeOnEscape = 0;
     EXPECT_EQ(window->DispatchEvent(&down), 0);
     EXPECT_EQ(window->DispatchEvent(&up), 0);
-    EXPECT_EQ(log, (std::vector<std::string>{"w:13", "w unhandled:13", "label unhandled:13", "w:14", "w unhandled:14",
-                                             "label unhandled:14"}));
+    // Showing gave the focus to the first tab stop, the panel: the keys go there first.
+    EXPECT_EQ(window->focusControl, panel);
+    EXPECT_EQ(log, (std::vector<std::string>{"panel:13", "w unhandled:13", "label unhandled:13", "panel:14",
+                                             "w unhandled:14", "label unhandled:14"}));
 
     // A window that must confirm refuses, yet the key counts as handled.
     window->closeOnEscape = 1;
