@@ -1305,8 +1305,11 @@ void X11Presenter::UpdateCursor()
             DeleteObject(info.hbmColor);
         if (!read)
             return;
-        // X bitmaps: rows padded to 32 bits, least significant bit first (the server's order asked below).
-        const size_t rowBytes = ((static_cast<size_t>(width) + 31) / 32) * 4;
+        // X bitmaps: rows padded to the server's scanline pad, bits in its order.
+        const xcb_setup_t* setup = X().xcb_get_setup(connection_);
+        const size_t pad = std::max<size_t>(setup->bitmap_format_scanline_pad, 8);
+        const bool msbFirst = setup->bitmap_format_bit_order == XCB_IMAGE_ORDER_MSB_FIRST;
+        const size_t rowBytes = ((static_cast<size_t>(width) + pad - 1) / pad) * (pad / 8);
         std::vector<uint8_t> source(rowBytes * static_cast<size_t>(height));
         std::vector<uint8_t> shape(rowBytes * static_cast<size_t>(height));
         for (int y = 0; y < height; ++y)
@@ -1317,7 +1320,7 @@ void X11Presenter::UpdateCursor()
                 const uint32_t c = info.hbmColor != nullptr ? colour[i] : mask[i + static_cast<size_t>(width) * height];
                 const int grey = static_cast<int>(((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF));
                 const size_t byte = static_cast<size_t>(y) * rowBytes + static_cast<size_t>(x) / 8;
-                const uint8_t bit = static_cast<uint8_t>(1u << (x % 8));
+                const uint8_t bit = static_cast<uint8_t>(msbFirst ? 0x80u >> (x % 8) : 1u << (x % 8));
                 if (shown)
                     shape[byte] |= bit;
                 if (grey >= 3 * 128)
@@ -1331,14 +1334,14 @@ void X11Presenter::UpdateCursor()
                               static_cast<uint16_t>(height));
         const xcb_gcontext_t gc = X().xcb_generate_id(connection_);
         X().xcb_create_gc(connection_, gc, sourcePixmap, 0, nullptr);
-        X().xcb_put_image(connection_, XCB_IMAGE_FORMAT_XY_BITMAP, sourcePixmap, gc, static_cast<uint16_t>(width),
+        X().xcb_put_image(connection_, XCB_IMAGE_FORMAT_XY_PIXMAP, sourcePixmap, gc, static_cast<uint16_t>(width),
                           static_cast<uint16_t>(height), 0, 0, 0, 1, static_cast<uint32_t>(source.size()),
                           source.data());
-        X().xcb_put_image(connection_, XCB_IMAGE_FORMAT_XY_BITMAP, shapePixmap, gc, static_cast<uint16_t>(width),
+        X().xcb_put_image(connection_, XCB_IMAGE_FORMAT_XY_PIXMAP, shapePixmap, gc, static_cast<uint16_t>(width),
                           static_cast<uint16_t>(height), 0, 0, 0, 1, static_cast<uint32_t>(shape.size()), shape.data());
         X().xcb_free_gc(connection_, gc);
         id = X().xcb_generate_id(connection_);
-        X().xcb_create_cursor(connection_, id, sourcePixmap, shapePixmap, 0, 0, 0, 0xFFFF, 0xFFFF, 0xFFFF,
+        X().xcb_create_cursor(connection_, id, sourcePixmap, shapePixmap, 0xFFFF, 0xFFFF, 0xFFFF, 0, 0, 0,
                               static_cast<uint16_t>(std::clamp<DWORD>(info.xHotspot, 0, static_cast<DWORD>(width - 1))),
                               static_cast<uint16_t>(std::clamp<DWORD>(info.yHotspot, 0, static_cast<DWORD>(height - 1))));
         X().xcb_free_pixmap(connection_, sourcePixmap);

@@ -18,6 +18,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
 
 #include <atomic>
@@ -540,6 +541,73 @@ TEST_F(X11PresenterTest, PointerAndKeysReachTheWindowProcedureAsWindowMessages)
     ASSERT_EQ(characters.size(), 1u);
     EXPECT_EQ(characters[0].wParam, static_cast<WPARAM>(u'a'));
     EXPECT_EQ(Only(WM_KEYUP).size(), 1u);
+}
+
+TEST_F(X11PresenterTest, CaptureGrabsThePointerAndTheLayersCursorBecomesAnXCursor)
+{
+    const Editor& e = OpenEditor();
+    const POINT origin = RootOf(Child(e));
+    XTestFakeMotionEvent(display_, -1, origin.x + 40, origin.y + 40, 0);
+    Settle(e);
+
+    // Capture without a button held: a pointer grab, which another client then cannot take.
+    SetCapture(e.editor);
+    Settle(e);
+    EXPECT_EQ(XGrabPointer(display_, parent_, False, 0, GrabModeAsync, GrabModeAsync, None, None, CurrentTime),
+              AlreadyGrabbed);
+    ReleaseCapture();
+    Settle(e);
+    EXPECT_EQ(XGrabPointer(display_, parent_, False, 0, GrabModeAsync, GrabModeAsync, None, None, CurrentTime),
+              GrabSuccess);
+    XUngrabPointer(display_, CurrentTime);
+    XSync(display_, False);
+
+    // A 16 x 16 cursor: the left half shown in white, the right half transparent.
+    HDC screen = GetDC(nullptr);
+    HBITMAP mask = CreateCompatibleBitmap(screen, 16, 16);
+    HBITMAP colour = CreateCompatibleBitmap(screen, 16, 16);
+    HDC maskDC = CreateCompatibleDC(screen);
+    HDC colourDC = CreateCompatibleDC(screen);
+    HGDIOBJ oldMask = SelectObject(maskDC, mask);
+    HGDIOBJ oldColour = SelectObject(colourDC, colour);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            SetPixel(maskDC, x, y, x < 8 ? 0u : 0xFFFFFFu);
+            SetPixel(colourDC, x, y, x < 8 ? RGB(255, 255, 255) : 0u);
+        }
+    SelectObject(maskDC, oldMask);
+    SelectObject(colourDC, oldColour);
+    DeleteDC(maskDC);
+    DeleteDC(colourDC);
+    ReleaseDC(nullptr, screen);
+    ICONINFO info{FALSE, 3, 4, mask, colour};
+    HICON cursor = CreateIconIndirect(&info);
+    DeleteObject(mask);
+    DeleteObject(colour);
+    ASSERT_NE(cursor, nullptr);
+    SetCursor(cursor);
+    Settle(e);
+    XFixesCursorImage* shown = XFixesGetCursorImage(display_);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->width, 16);
+    EXPECT_EQ(shown->height, 16);
+    EXPECT_EQ(shown->xhot, 3);
+    EXPECT_EQ(shown->yhot, 4);
+    EXPECT_EQ(shown->pixels[5 * 16 + 2] & 0xFFFFFFFFul, 0xFFFFFFFFul); // shown, white
+    EXPECT_EQ(shown->pixels[5 * 16 + 12] & 0xFF000000ul, 0u);          // transparent
+    XFree(shown);
+
+    // Hidden: an empty cursor.
+    SetCursor(nullptr);
+    Settle(e);
+    shown = XFixesGetCursorImage(display_);
+    ASSERT_NE(shown, nullptr);
+    unsigned long visible = 0;
+    for (int i = 0; i < shown->width * shown->height; ++i)
+        visible |= shown->pixels[i] & 0xFF000000ul;
+    EXPECT_EQ(visible, 0u);
+    XFree(shown);
+    DestroyCursor(cursor);
 }
 
 TEST_F(X11PresenterTest, AnIdleServiceMakesNoRequestAndNoRepaint)
