@@ -944,17 +944,34 @@ TEST_F(X11PresenterTest, TwoEditorsWorkUnderAHostThatRefusesADescriptorTwice)
     EXPECT_TRUE(loop.handlers.empty());
 }
 
-TEST(X11ServerTest, StoppingTheServerUnderAnOpenEditorFallsBackAndClosesCleanly)
+// Tests that start an X server of their own (the shared one's DISPLAY comes back afterwards).
+class X11ServerTest : public testing::Test
 {
-    if (!XvfbServer::Installed()) {
-        if (std::getenv("CI") != nullptr)
-            FAIL() << X11Testing::MissingXvfb;
-        GTEST_SKIP() << X11Testing::MissingXvfb;
+protected:
+    void SetUp() override
+    {
+        if (!XvfbServer::Installed()) {
+            if (std::getenv("CI") != nullptr)
+                FAIL() << X11Testing::MissingXvfb;
+            GTEST_SKIP() << X11Testing::MissingXvfb;
+        }
+        const char* shared = std::getenv("DISPLAY");
+        previous_ = shared != nullptr ? shared : "";
+        ASSERT_TRUE(X11HostLoop::Install());
+        RegisterEditorClass();
     }
-    const char* shared = std::getenv("DISPLAY");
-    const std::string previous = shared != nullptr ? shared : "";
-    ASSERT_TRUE(X11HostLoop::Install());
-    RegisterEditorClass();
+    void TearDown() override
+    {
+        if (!previous_.empty())
+            setenv("DISPLAY", previous_.c_str(), 1);
+    }
+
+private:
+    std::string previous_;
+};
+
+TEST_F(X11ServerTest, StoppingTheServerUnderAnOpenEditorFallsBackAndClosesCleanly)
+{
     const int descriptors = OpenDescriptors();
     {
         XvfbServer server;
@@ -983,21 +1000,10 @@ TEST(X11ServerTest, StoppingTheServerUnderAnOpenEditorFallsBackAndClosesCleanly)
         EXPECT_LE(X11HostLoop::CallsMade() - calls, 0u);
     }
     EXPECT_EQ(OpenDescriptors(), descriptors);
-    if (!previous.empty())
-        setenv("DISPLAY", previous.c_str(), 1);
 }
 
-TEST(X11ServerTest, OnASixteenBitScreenThePixelsAreConvertedToTheVisual)
+TEST_F(X11ServerTest, OnASixteenBitScreenThePixelsAreConvertedToTheVisual)
 {
-    if (!XvfbServer::Installed()) {
-        if (std::getenv("CI") != nullptr)
-            FAIL() << X11Testing::MissingXvfb;
-        GTEST_SKIP() << X11Testing::MissingXvfb;
-    }
-    const char* shared = std::getenv("DISPLAY");
-    const std::string previous = shared != nullptr ? shared : "";
-    ASSERT_TRUE(X11HostLoop::Install());
-    RegisterEditorClass();
     {
         XvfbServer server;
         ASSERT_TRUE(server.Start("640x480x16")) << server.Error();
@@ -1029,8 +1035,6 @@ TEST(X11ServerTest, OnASixteenBitScreenThePixelsAreConvertedToTheVisual)
         Close(e);
         XCloseDisplay(display);
     }
-    if (!previous.empty())
-        setenv("DISPLAY", previous.c_str(), 1);
 }
 
 TEST(X11PluginTest, ThePluginNeedsNoXLibrary)
