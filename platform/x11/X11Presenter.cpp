@@ -8,8 +8,11 @@
 #include "platform/x11/hostloop.h"
 #include "platform/x11/xcbapi.h"
 
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -178,11 +181,42 @@ struct Link
             f.xkb_context_unref(xkbContext);
         if (connection != nullptr)
             f.xcb_disconnect(connection);
+        if (watch >= 0)
+            close(watch);
+        if (queued >= 0)
+            close(queued);
+    }
+
+    // One descriptor for the host to watch: readable when the connection is, or when a round
+    // trip may have left events in xcb's queue that no readable socket would announce.
+    bool MakeWatch()
+    {
+        watch = epoll_create1(EPOLL_CLOEXEC);
+        queued = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        if (watch < 0 || queued < 0)
+            return false;
+        epoll_event socket{EPOLLIN, {}};
+        socket.data.fd = fd;
+        epoll_event note{EPOLLIN, {}};
+        note.data.fd = queued;
+        return epoll_ctl(watch, EPOLL_CTL_ADD, fd, &socket) == 0 && epoll_ctl(watch, EPOLL_CTL_ADD, queued, &note) == 0;
+    }
+    void NoteQueued() const
+    {
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = write(queued, &one, sizeof one);
+    }
+    void ClearQueued() const
+    {
+        uint64_t count = 0;
+        [[maybe_unused]] const ssize_t read = ::read(queued, &count, sizeof count);
     }
 
     const Functions& f;
     xcb_connection_t* connection = nullptr;
-    int fd = -1;
+    int fd = -1;     // the connection's socket
+    int watch = -1;  // epoll over the socket and queued
+    int queued = -1; // eventfd
     bool dead = false;
     bool inService = false;
     xkb_context* xkbContext = nullptr;
@@ -209,7 +243,7 @@ public:
     void Service();
     void Drain();
     bool Alive() const { return connection_ != nullptr && !link_->dead; }
-    int ConnectionFd() const { return link_->fd; }
+    int ConnectionFd() const { return link_->watch; }
     xcb_window_t Child() const { return window_; }
     bool SharedMemory() const { return useShm_; }
     void SetMinimumSize(int width, int height);
@@ -332,7 +366,7 @@ std::unique_ptr<Win32Presenting::Presenter> X11Presenter::Create(HWND host, uint
     }
     presenter->link_->members.push_back(presenter.get());
     X11Presenter* self = presenter.get();
-    Win32Presenting::WatchPresenterInput(presenter->link_->fd, [self] { self->Drain(); });
+    Win32Presenting::WatchPresenterInput(presenter->link_->watch, [self] { self->Drain(); });
     Win32Presenting::SetTopLevelPresenterFactory(&X11Presenter::CreateTopLevel);
     return presenter;
 }
@@ -369,6 +403,8 @@ bool X11Presenter::Open(uintptr_t parent)
         return false; // the link frees it
     connection_ = link_->connection;
     link_->fd = X().xcb_get_file_descriptor(connection_);
+    if (!link_->MakeWatch())
+        return false;
     parent_ = static_cast<xcb_window_t>(parent);
     xcb_get_window_attributes_reply_t* attributes = X().xcb_get_window_attributes_reply(
         connection_, X().xcb_get_window_attributes(connection_, parent_), nullptr);
@@ -490,6 +526,7 @@ bool X11Presenter::OpenWindow()
     }
     MarkDirty(RECT{0, 0, width_, height_});
     Flush();
+    link_->NoteQueued();
     return !X().xcb_connection_has_error(connection_);
 }
 
@@ -553,6 +590,7 @@ bool X11Presenter::OpenTopLevel(const X11Presenter& editor)
     ResizeBuffers();
     MarkDirty(RECT{0, 0, width_, height_});
     X().xcb_flush(connection_);
+    link_->NoteQueued();
     return true;
 }
 
@@ -566,6 +604,7 @@ void X11Presenter::GrabForPopup()
     // Without the grab a click into the editor's window still closes the popup.
     grabbed_ = reply != nullptr && reply->status == XCB_GRAB_STATUS_SUCCESS;
     std::free(reply);
+    link_->NoteQueued();
 }
 
 void X11Presenter::ClosePopup()
@@ -644,7 +683,7 @@ X11Presenter::~X11Presenter()
         for (auto& [host, other] : g_registry)
             if (other->owner_ == owner_ && other->Alive()) {
                 X11Presenter* next = other;
-                Win32Presenting::WatchPresenterInput(next->link_->fd, [next] { next->Drain(); });
+                Win32Presenting::WatchPresenterInput(next->link_->watch, [next] { next->Drain(); });
                 break;
             }
     }
@@ -708,6 +747,7 @@ void X11Presenter::Sync()
     if (!Alive())
         return;
     std::free(X().xcb_get_input_focus_reply(connection_, X().xcb_get_input_focus(connection_), nullptr));
+    link_->NoteQueued();
     if (X().xcb_connection_has_error(connection_))
         Die("the connection to the X server broke");
 }
@@ -726,8 +766,10 @@ void X11Presenter::ResizeBuffers()
 {
     back_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0);
     FreeSegments();
-    if (useShm_)
+    if (useShm_) {
         MakeSegments();
+        link_->NoteQueued(); // the attach's round trip
+    }
 }
 
 void X11Presenter::MakeSegments()
@@ -966,6 +1008,7 @@ void X11Presenter::Drain()
     if (!Alive())
         return;
     // Read everything first, so that runs of motion coalesce and auto-repeat pairs are seen whole.
+    link_->ClearQueued();
     std::vector<xcb_generic_event_t*> events;
     while (xcb_generic_event_t* event = Unc().xcb_poll_for_event(connection_))
         events.push_back(event);
@@ -1248,6 +1291,7 @@ void X11Presenter::UpdateCapture()
             nullptr);
         grabbed_ = reply != nullptr && reply->status == XCB_GRAB_STATUS_SUCCESS;
         std::free(reply);
+        link_->NoteQueued();
     } else if (!ours && grabbed_) {
         X().xcb_ungrab_pointer(connection_, XCB_CURRENT_TIME);
         grabbed_ = false;

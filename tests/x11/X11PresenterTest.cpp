@@ -752,6 +752,9 @@ TEST_F(X11PresenterTest, APopupIsAnOverrideRedirectWindowAtItsPointAndAModalLoop
     XTestFakeKeyEvent(display_, escape, True, 0);
     XTestFakeKeyEvent(display_, escape, False, 0);
     XSync(display_, False);
+    // The round trip reads the key events into the connection's queue: the socket no longer
+    // announces them, the presenter's descriptor still does.
+    X11HostLoop::Sync(e.host);
     // Only a guard against hanging on a failure: the loop ends on Escape long before.
     std::mutex lock;
     std::condition_variable ended;
