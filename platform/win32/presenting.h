@@ -143,6 +143,10 @@ void WatchPresenterInput(int fd, std::function<void()> callback);
 // VK_MBUTTON.
 void FeedPointerMove(POINT at);
 void FeedButton(POINT at, int button, bool down);
+// The held buttons and modifiers as a pointer event reports them (MK_LBUTTON, MK_RBUTTON,
+// MK_MBUTTON, MK_SHIFT, MK_CONTROL; alt), taken into the key state without any message, for
+// keys pressed while another program had the keyboard.
+void FeedHeldKeys(WPARAM mouseKeys, bool alt);
 // delta: multiples of WHEEL_DELTA, negative for a backward turn.
 void FeedWheel(POINT at, int delta);
 void FeedKey(UINT virtualKey, bool down);

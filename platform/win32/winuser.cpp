@@ -2793,6 +2793,21 @@ void Win32Presenting::FeedButton(POINT at, int button, bool down)
     PostInput(desktop, target, message, MouseKeys(desktop), ClientPoint(desktop, target, at));
 }
 
+void Win32Presenting::FeedHeldKeys(WPARAM mouseKeys, bool alt)
+{
+    Desktop& desktop = TheDesktop();
+    Guard guard(desktop.lock);
+    const std::pair<int, bool> held[] = {{VK_LBUTTON, (mouseKeys & MK_LBUTTON) != 0},
+                                         {VK_RBUTTON, (mouseKeys & MK_RBUTTON) != 0},
+                                         {VK_MBUTTON, (mouseKeys & MK_MBUTTON) != 0},
+                                         {VK_SHIFT, (mouseKeys & MK_SHIFT) != 0},
+                                         {VK_CONTROL, (mouseKeys & MK_CONTROL) != 0},
+                                         {VK_MENU, alt}};
+    for (const auto& [key, down] : held)
+        if (Down(desktop, key) != down)
+            PressKey(desktop, key, down);
+}
+
 void Win32Presenting::FeedWheel(POINT at, int delta)
 {
     Desktop& desktop = TheDesktop();

@@ -119,6 +119,23 @@ UINT VirtualKeyOf(xkb_keysym_t sym)
     }
 }
 
+// The buttons and modifiers an X event's state holds (as they were before the event).
+void FeedState(uint16_t state)
+{
+    WPARAM keys = 0;
+    if (state & XCB_MOD_MASK_SHIFT)
+        keys |= MK_SHIFT;
+    if (state & XCB_MOD_MASK_CONTROL)
+        keys |= MK_CONTROL;
+    if (state & XCB_BUTTON_MASK_1)
+        keys |= MK_LBUTTON;
+    if (state & XCB_BUTTON_MASK_2)
+        keys |= MK_MBUTTON;
+    if (state & XCB_BUTTON_MASK_3)
+        keys |= MK_RBUTTON;
+    Win32Presenting::FeedHeldKeys(keys, (state & XCB_MOD_MASK_1) != 0);
+}
+
 // Whether the layer's own translation makes the character of this virtual key (letters, digits,
 // space and the control keys), so that it must not be fed a second time.
 bool TranslatedByLayer(UINT virtualKey)
@@ -1077,6 +1094,8 @@ void X11Presenter::Handle(const xcb_generic_event_t* event, const xcb_generic_ev
                 if (member->popup_)
                     member->ClosePopup();
         Pointer(e->root_x, e->root_y, e->event_x, e->event_y);
+        // The state is the one before the event; the feed below sets the event's own button.
+        FeedState(e->state);
         const POINT at{e->root_x, e->root_y};
         if (down)
             TakeFocus();
@@ -1103,6 +1122,7 @@ void X11Presenter::Handle(const xcb_generic_event_t* event, const xcb_generic_ev
         if (e->event != window_)
             return;
         Pointer(e->root_x, e->root_y, e->event_x, e->event_y);
+        FeedState(e->state);
         Win32Presenting::FeedPointerMove(POINT{e->root_x, e->root_y});
         return;
     }

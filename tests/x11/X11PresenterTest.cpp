@@ -610,6 +610,27 @@ TEST_F(X11PresenterTest, CaptureGrabsThePointerAndTheLayersCursorBecomesAnXCurso
     DestroyCursor(cursor);
 }
 
+TEST_F(X11PresenterTest, AClickCarriesTheModifiersHeldWhileAnotherWindowHadTheKeyboard)
+{
+    const Editor& e = OpenEditor();
+    const POINT origin = RootOf(Child(e));
+    XSetInputFocus(display_, parent_, RevertToParent, CurrentTime);
+    const KeyCode shift = XKeysymToKeycode(display_, XK_Shift_L);
+    XTestFakeKeyEvent(display_, shift, True, 0);
+    XSync(display_, False);
+    Settle(e);
+    g_log.clear();
+    Click(POINT{origin.x + 10, origin.y + 10}, 1);
+    XTestFakeKeyEvent(display_, shift, False, 0);
+    Settle(e);
+    const std::vector<Seen> downs = Only(WM_LBUTTONDOWN);
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(downs[0].wParam, static_cast<WPARAM>(MK_LBUTTON | MK_SHIFT));
+    const std::vector<Seen> ups = Only(WM_LBUTTONUP);
+    ASSERT_EQ(ups.size(), 1u);
+    EXPECT_EQ(ups[0].wParam, static_cast<WPARAM>(MK_SHIFT));
+}
+
 TEST_F(X11PresenterTest, AnIdleServiceMakesNoRequestAndNoRepaint)
 {
     const Editor& e = OpenEditor();
