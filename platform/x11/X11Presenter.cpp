@@ -893,6 +893,15 @@ void X11Presenter::SendPut(const RECT& r)
     const size_t rowsPerRequest = std::max<size_t>((maxRequestBytes_ - header) / rowBytes, 1);
     for (LONG top = r.top; top < r.bottom;) {
         const LONG rows = static_cast<LONG>(std::min<size_t>(rowsPerRequest, static_cast<size_t>(r.bottom - top)));
+        if (format_.direct && width == width_) {
+            // Whole rows lie one after the other in the back buffer already.
+            X().xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, gc_, static_cast<uint16_t>(width),
+                              static_cast<uint16_t>(rows), 0, static_cast<int16_t>(top), 0, format_.depth,
+                              static_cast<uint32_t>(rowBytes * static_cast<size_t>(rows)),
+                              reinterpret_cast<const uint8_t*>(back_.data() + static_cast<size_t>(top) * width_));
+            top += rows;
+            continue;
+        }
         scratch_.resize(rowBytes * static_cast<size_t>(rows));
         for (LONG y = 0; y < rows; ++y) {
             const uint32_t* source = back_.data() + static_cast<size_t>(top + y) * static_cast<size_t>(width_) +

@@ -269,8 +269,8 @@ protected:
     }
 
     // Mismatching pixels between the X window and the editor's surface (RGB).
-    int Mismatches(const Editor& e) { return Mismatches(e.editor, Child(e)); }
-    int Mismatches(HWND window, Window shown)
+    int Mismatches(const Editor& e, bool pattern = true) { return Mismatches(e.editor, Child(e), pattern); }
+    int Mismatches(HWND window, Window shown, bool pattern = true)
     {
         const Win32Presenting::Surface s = Win32Presenting::SurfaceOf(window);
         if (s.pixels == nullptr)
@@ -283,7 +283,7 @@ protected:
         for (LONG y = 0; y < s.height; ++y)
             for (LONG x = 0; x < s.width; ++x) {
                 const uint32_t want = s.pixels[y * (s.stride / 4) + x] & 0xFFFFFF;
-                if ((XGetPixel(image, x, y) & 0xFFFFFF) != want || want != Pattern(x, y))
+                if ((XGetPixel(image, x, y) & 0xFFFFFF) != want || (pattern && want != Pattern(x, y)))
                     ++wrong;
             }
         XDestroyImage(image);
@@ -478,6 +478,14 @@ TEST_F(X11PresenterTest, TheXWindowShowsTheEditorsPixelsThroughSharedMemoryAndPu
         Settle(e);
         EXPECT_EQ(g_paints, paints);
         EXPECT_EQ(Mismatches(e), 0);
+
+        // A part repainted goes out alone; the window still equals the surface.
+        g_shift = 2;
+        const RECT part{10, 20, 70, 45};
+        InvalidateRect(e.editor, &part, FALSE);
+        Settle(e);
+        EXPECT_EQ(Mismatches(e, false), 0);
+        g_shift = 0;
         Close(e);
         editors_.clear();
     }
