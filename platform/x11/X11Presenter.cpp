@@ -265,6 +265,8 @@ public:
     bool SharedMemory() const { return useShm_; }
     void SetMinimumSize(int width, int height);
     void Sync();
+    void MoveToCallingThread();
+    void Watch();
 
 private:
     X11Presenter(HWND host, std::shared_ptr<Link> link)
@@ -308,7 +310,7 @@ private:
     HWND host_; // the virtual host window, or the top-level window shown
     std::shared_ptr<Link> link_;
     const Functions& f_;
-    DWORD owner_;
+    std::atomic<DWORD> owner_; // the editor thread; a host that moves the editor moves it
     xcb_connection_t* connection_ = nullptr; // the link's
     bool topLevel_ = false;
     bool popup_ = false;
@@ -382,10 +384,30 @@ std::unique_ptr<Win32Presenting::Presenter> X11Presenter::Create(HWND host, uint
         g_registry[host] = presenter.get();
     }
     presenter->link_->members.push_back(presenter.get());
-    X11Presenter* self = presenter.get();
-    Win32Presenting::WatchPresenterInput(presenter->link_->watch, [self] { self->Drain(); });
-    Win32Presenting::SetTopLevelPresenterFactory(&X11Presenter::CreateTopLevel);
+    presenter->Watch();
     return presenter;
+}
+
+// The calling thread's waits (modal loops) drain the connection; a thread the editor left lets
+// go of it at its next wake-up.
+void X11Presenter::Watch()
+{
+    Win32Presenting::WatchPresenterInput(link_->watch, [this] {
+        if (GetCurrentThreadId() != owner_.load())
+            Win32Presenting::WatchPresenterInput(-1, nullptr);
+        else
+            Drain();
+    });
+    Win32Presenting::SetTopLevelPresenterFactory(&X11Presenter::CreateTopLevel);
+}
+
+// After the layer moved the host window's tree to the calling thread (RebindWindowTree).
+void X11Presenter::MoveToCallingThread()
+{
+    const DWORD self = GetCurrentThreadId();
+    for (X11Presenter* member : link_->members)
+        member->owner_.store(self);
+    Watch();
 }
 
 // A top-level window shown while an editor of this thread is in an X window goes to the same
@@ -699,8 +721,7 @@ X11Presenter::~X11Presenter()
         std::lock_guard<std::mutex> guard(g_registryLock);
         for (auto& [host, other] : g_registry)
             if (other->owner_ == owner_ && other->Alive()) {
-                X11Presenter* next = other;
-                Win32Presenting::WatchPresenterInput(next->link_->watch, [next] { next->Drain(); });
+                other->Watch();
                 break;
             }
     }
@@ -1520,6 +1541,12 @@ uint32_t X11HostLoop::ChildWindowOf(HWND hostWindow)
 {
     const X11Presenter* p = Find(hostWindow);
     return p != nullptr && p->Alive() ? p->Child() : 0;
+}
+
+void X11HostLoop::MoveToCallingThread(HWND hostWindow)
+{
+    if (X11Presenter* p = Find(hostWindow))
+        p->MoveToCallingThread();
 }
 
 void X11HostLoop::Sync(HWND hostWindow)

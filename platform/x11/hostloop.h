@@ -37,6 +37,11 @@ inline constexpr unsigned TickMilliseconds = 16;
 // was painted (at most once). With nothing to do it makes no X request.
 void Service(HWND hostWindow);
 
+// A host that calls the editor from another thread than the one that opened it: after the
+// layer moved the host window's tree there (Win32Presenting::RebindWindowTree), the presenter
+// follows, on the calling thread.
+void MoveToCallingThread(HWND hostWindow);
+
 // The editor's minimal size, which the X window announces (WM_NORMAL_HINTS).
 void SetMinimumSize(HWND hostWindow, int width, int height);
 

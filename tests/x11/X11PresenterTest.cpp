@@ -717,6 +717,33 @@ TEST_F(X11PresenterTest, AParentDestroyedBeforeTheCloseEndsThePresenterAlone)
     EXPECT_EQ(OpenDescriptors(), descriptors);
 }
 
+TEST_F(X11PresenterTest, AnEditorMovedToAnotherThreadIsServedThereWithoutForeignCalls)
+{
+    Editor& e = OpenEditor();
+    const uint64_t before = X11HostLoop::ForeignThreadCalls();
+    const POINT origin = RootOf(Child(e));
+    g_log.clear();
+    std::thread host([&] {
+        ASSERT_TRUE(Win32Presenting::RebindWindowTree(e.host));
+        X11HostLoop::MoveToCallingThread(e.host);
+        Click(POINT{origin.x + 11, origin.y + 13}, 1);
+        g_shift = 4;
+        InvalidateRect(e.editor, nullptr, FALSE);
+        Settle(e);
+        EXPECT_EQ(Mismatches(e), 0);
+        // It closes there too.
+        Close(e);
+    });
+    host.join();
+    editors_.clear();
+    EXPECT_EQ(Only(WM_LBUTTONDOWN).size(), 1u);
+    EXPECT_EQ(X11HostLoop::ForeignThreadCalls(), before);
+    // The thread the editor left lets go of the connection at its next wake-up.
+    PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
+    MSG message{};
+    EXPECT_TRUE(GetMessageW(&message, nullptr, 0, 0));
+}
+
 TEST_F(X11PresenterTest, PostsAndInvalidationsFromAnotherThreadMakeNoXCallThere)
 {
     const Editor& e = OpenEditor();
