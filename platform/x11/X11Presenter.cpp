@@ -341,6 +341,13 @@ private:
     xcb_cursor_t emptyCursor_ = 0;
 };
 
+X11Presenter* Find(HWND host)
+{
+    std::lock_guard<std::mutex> guard(g_registryLock);
+    auto it = g_registry.find(host);
+    return it == g_registry.end() ? nullptr : it->second;
+}
+
 RECT Unite(const RECT& a, const RECT& b)
 {
     if (a.left >= a.right || a.top >= a.bottom)
@@ -392,11 +399,13 @@ std::unique_ptr<Win32Presenting::Presenter> X11Presenter::Create(HWND host, uint
 // go of it at its next wake-up.
 void X11Presenter::Watch()
 {
-    Win32Presenting::WatchPresenterInput(link_->watch, [this] {
-        if (GetCurrentThreadId() != owner_.load())
+    // Found again at each call: the presenter may have ended on the thread it moved to.
+    Win32Presenting::WatchPresenterInput(link_->watch, [host = host_] {
+        X11Presenter* p = Find(host);
+        if (p == nullptr || GetCurrentThreadId() != p->owner_.load())
             Win32Presenting::WatchPresenterInput(-1, nullptr);
         else
-            Drain();
+            p->Drain();
     });
     Win32Presenting::SetTopLevelPresenterFactory(&X11Presenter::CreateTopLevel);
 }
@@ -1483,12 +1492,6 @@ void X11Presenter::Service()
         member->Flush();
 }
 
-X11Presenter* Find(HWND host)
-{
-    std::lock_guard<std::mutex> guard(g_registryLock);
-    auto it = g_registry.find(host);
-    return it == g_registry.end() ? nullptr : it->second;
-}
 
 } // namespace
 
