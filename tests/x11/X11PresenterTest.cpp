@@ -141,8 +141,10 @@ void Close(Editor& e)
     e = Editor{};
 }
 
+// The process's open descriptors, the calling thread's message queue (which stays) made first.
 int OpenDescriptors()
 {
+    Win32Presenting::GetQueueWakeHandle(GetCurrentThreadId());
     int count = 0;
     if (DIR* folder = opendir("/proc/self/fd")) {
         while (readdir(folder) != nullptr)
