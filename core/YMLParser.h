@@ -84,6 +84,8 @@ public:
     // Past a bound the reads throw "Invalid file contents. " with the reason.
     YMarkupLimits Limits;
     YTextReader* GetReader() const { return reader_; }
+    // The end of the current line: the views that the reads answer lie before it.
+    const char* LineEnd() const { return line_.data() + line_.size(); }
     // Replaces the reader's codec (there must be a reader): the lines after the current one
     // are decoded with it.
     void SetReaderCodec(const YEncoding::Codec& codec);

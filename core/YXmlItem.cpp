@@ -174,9 +174,29 @@ YXmlItem::~YXmlItem()
         callback_.Reset();
     // A read tree shares a few names among all its items: they are given back in bulk.
     if (attributes_.GetCount() > 0 || subItems_.GetCount() > 0) {
-        YStringReleases releases;
-        ReleaseContents(releases);
+        if (IsLargeReadTree()) {
+            YStringReleases::LargeTable table;
+            YStringReleases releases(table);
+            ReleaseContents(releases);
+        } else {
+            YStringReleases::SmallTable table;
+            YStringReleases releases(table);
+            ReleaseContents(releases);
+        }
     }
+}
+
+bool YXmlItem::IsLargeReadTree() const noexcept
+{
+    // From this many nodes on, a document's few hundred distinct values would keep taking
+    // each other's slots in the small table. Only a root: a sub-tree removed from a read
+    // document is usually small.
+    constexpr int64_t LargeTreeNodes = 512;
+    if (level_ != 0)
+        return false;
+    const void* node = subItems_.GetCount() > 0 ? static_cast<const void*>(subItems_[0]) : attributes_.begin();
+    const YLibraryInternals::YXmlNodePool* pool = YLibraryInternals::YXmlNodeAllocation::PoolOf(node);
+    return pool != nullptr && pool->GetLiveCount() >= LargeTreeNodes;
 }
 
 void YXmlItem::ReleaseContents(YStringReleases& releases) noexcept
