@@ -186,6 +186,12 @@ protected:
     // Set by a parser whose OnText trims its text: the parse hands it over without the
     // spaces that folding leaves at its ends.
     bool TrimsText = false;
+    // Set by a parser that keeps the names of the elements it opens. The parse then hands the
+    // name of an opening event over with a reference already taken for the event to keep
+    // (YString::ShareHeld), when ElementNameHeld says so; the event clears the flag. A
+    // document of many elements so costs few interlocked adds.
+    bool TakesElementNames = false;
+    bool ElementNameHeld = false;
 };
 
 // Throws "Invalid file contents. " followed by the reason (code 256), each part translated.

@@ -161,6 +161,13 @@ public:
             GetBlock()->refCount.Add(count);
     }
     YString ShareHeld() const noexcept { return YString(*this, HeldCopy{}); }
+    // AddHolders for a block just made that no one else has seen yet (its count is 1): no
+    // interlocked add.
+    void AddHoldersToFresh(int32_t count) const noexcept
+    {
+        if (!IsLiteral())
+            GetBlock()->refCount.Reset(1 + count);
+    }
     void DropHolders(int32_t count) const noexcept
     {
         if (!IsLiteral() && count > 0 && GetBlock()->refCount.Subtract(count))

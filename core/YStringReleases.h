@@ -23,7 +23,7 @@ public:
         Slot slots[Count];
     };
     using SmallTable = Table<128>;
-    using LargeTable = Table<1024>;
+    using LargeTable = Table<512>;
 
     template <size_t Count>
     explicit YStringReleases(Table<Count>& table) noexcept : slots_(table.slots), mask_(Count - 1)
@@ -52,14 +52,7 @@ public:
             ++slot.count;
             return;
         }
-        // A block held by this string alone (no one else can add a holder) goes at once.
-        if (block->refCount.Get() == 1) {
-            Free(block);
-            return;
-        }
-        Give(slot);
-        slot.block = block;
-        slot.count = 1;
+        Replace(slot, block);
     }
 
     // Gives back every hold taken so far.
@@ -71,6 +64,18 @@ public:
     }
 
 private:
+    // The rarer case, apart so that the common one stays inline.
+    [[gnu::noinline]] void Replace(Slot& slot, YString::Block* block) noexcept
+    {
+        // A block held by this string alone (no one else can add a holder) goes at once.
+        if (block->refCount.Get() == 1) {
+            Free(block);
+            return;
+        }
+        Give(slot);
+        slot.block = block;
+        slot.count = 1;
+    }
     void Give(Slot& slot) noexcept
     {
         if (slot.count > 0 && slot.block->refCount.Subtract(slot.count))

@@ -168,6 +168,8 @@ YXmlItem::YXmlItem() = default;
 
 YXmlItem::YXmlItem(const YString& name) : Name(name) {}
 
+YXmlItem::YXmlItem(YString&& name) : Name(std::move(name)) {}
+
 YXmlItem::~YXmlItem()
 {
     if (callback_.IsSet())
@@ -321,7 +323,17 @@ constexpr int32_t FirstParsedChildren = 16;
 
 YXmlItem* YXmlItem::AppendNew(const YString& name, YLibraryInternals::YXmlNodePool* pool)
 {
-    YXmlItem* item = pool != nullptr ? new (*pool) YXmlItem(name) : new YXmlItem(name);
+    return Append(pool != nullptr ? new (*pool) YXmlItem(name) : new YXmlItem(name), pool != nullptr);
+}
+
+YXmlItem* YXmlItem::AppendNew(YString&& name, YLibraryInternals::YXmlNodePool* pool)
+{
+    return Append(pool != nullptr ? new (*pool) YXmlItem(std::move(name)) : new YXmlItem(std::move(name)),
+                  pool != nullptr);
+}
+
+YXmlItem* YXmlItem::Append(YXmlItem* item, bool pooled)
+{
     item->parent_ = this;
     item->level_ = level_ + 1;
     const int32_t count = subItems_.GetCount();
@@ -332,7 +344,7 @@ YXmlItem* YXmlItem::AppendNew(const YString& name, YLibraryInternals::YXmlNodePo
     }
     try {
         // A parsed parent takes its children in one go: their list grows once, not from 1.
-        if (count == 0 && pool != nullptr)
+        if (count == 0 && pooled)
             subItems_.Reserve(FirstParsedChildren);
         subItems_.Add(item);
     } catch (...) {

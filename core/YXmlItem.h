@@ -232,6 +232,7 @@ class YXmlItem : public YLibraryInternals::YXmlNodeAllocation
 public:
     YXmlItem();
     explicit YXmlItem(const YString& name);
+    explicit YXmlItem(YString&& name);
     ~YXmlItem();
     YXmlItem(const YXmlItem&) = delete;
     YXmlItem& operator=(const YXmlItem&) = delete;
@@ -314,6 +315,9 @@ private:
     int32_t FindAttributeIndex(const YString& name) const;
     // From the pool when one is given, else from the heap.
     YXmlItem* AppendNew(const YString& name, YLibraryInternals::YXmlNodePool* pool = nullptr);
+    YXmlItem* AppendNew(YString&& name, YLibraryInternals::YXmlNodePool* pool);
+    // Links a new item in as the last sub-item.
+    YXmlItem* Append(YXmlItem* item, bool pooled);
     void UnlinkAt(int32_t index);
     // Rebuilds the sibling links of the sub-items from the list order.
     void LinkSiblings();

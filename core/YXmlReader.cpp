@@ -919,11 +919,22 @@ public:
             Entry* entry = Find(bytes, &guess, readable);
             if (entry == nullptr) {
                 serial_ = 0;
+                referred_ = nullptr;
                 return uncached_;
             }
         }
         serial_ = guess->serial;
+        referred_ = guess;
         return guess->name;
+    }
+    // Spends one of the references held for what Refer answered last (see
+    // YString::ShareHeld), for a holder that keeps the name; false when it is not cached.
+    bool SpendReferred()
+    {
+        if (referred_ == nullptr)
+            return false;
+        Spend(*referred_);
+        return true;
     }
 
     // Elements of one kind repeat their attributes in the same order, often with the same
@@ -980,12 +991,16 @@ private:
             return uncached_;
         }
         serial_ = entry->serial;
-        if (entry->credits == 0) {
-            entry->name.AddHolders(Batch);
-            entry->credits = Batch;
-        }
-        --entry->credits;
+        Spend(*entry);
         return entry->name.ShareHeld();
+    }
+    static void Spend(Entry& entry)
+    {
+        if (entry.credits == 0) {
+            entry.name.AddHolders(Batch);
+            entry.credits = Batch;
+        }
+        --entry.credits;
     }
 
     // The entry that holds the bytes, made when missing; null when they are not kept, with
@@ -1019,8 +1034,9 @@ private:
                 way = turn_++ % Ways;
             entry = &entries_[set + way];
             YString name = FromBytes(bytes, pool_);
+            name.AddHoldersToFresh(Batch);
             entry->name.DropHolders(entry->credits);
-            entry->credits = 0;
+            entry->credits = Batch;
             entry->name = std::move(name);
             entry->serial = ++serials_;
             entry->length = static_cast<uint8_t>(n);
@@ -1144,6 +1160,7 @@ private:
     Entry* guesses_[GuessSlots] = {};
     uint32_t serials_ = 0;
     uint32_t serial_ = 0;
+    Entry* referred_ = nullptr;
     // The last text too long to keep.
     YString uncached_;
 };
@@ -1310,6 +1327,7 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
                 previousName = serial;
             }
             if (tag.Closed) {
+                ElementNameHeld = TakesElementNames && elements.SpendReferred();
                 if (OnElement(*name, attributes, false))
                     return true;
                 closed = true;
@@ -1331,8 +1349,11 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
                         YThrowInvalidFileContents("Invalid element finishing sequence.");
                     // "<?name/>" is an instruction too: it must not open an element that no
                     // closing event would ever end.
-                    if ((*name)[0] != u'?' && OnElement(*name, attributes, false))
-                        return true;
+                    if ((*name)[0] != u'?') {
+                        ElementNameHeld = TakesElementNames && elements.SpendReferred();
+                        if (OnElement(*name, attributes, false))
+                            return true;
+                    }
                     closed = true;
                     break;
                 }
@@ -1382,6 +1403,7 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
         }
 
         if ((*name)[0] != u'?') {
+            ElementNameHeld = TakesElementNames && !closed && elements.SpendReferred();
             if (OnElement(*name, attributes, closed))
                 return true;
         } else if (tokenizer.GetReader() != nullptr) {
@@ -1406,6 +1428,8 @@ namespace YLibraryInternals {
 
 bool YXMLParser::OnElement(const YString& name, AttributeList& attributes, bool closing)
 {
+    // The parse may have taken the reference for the name already.
+    const bool counted = std::exchange(ElementNameHeld, false);
     if (closing) {
         // Names from the parser's cache share their units, so most compare by address.
         if (Current == nullptr || Current->Name.GetLength() != name.GetLength() ||
@@ -1415,14 +1439,15 @@ bool YXMLParser::OnElement(const YString& name, AttributeList& attributes, bool 
         Current = Current == Root ? nullptr : Current->parent_;
         return Current == nullptr;
     }
+    YString held = counted ? name.ShareHeld() : name;
     if (Current != nullptr) {
         // Refused before it can exhaust the stack of the recursive writers and destructors.
         if (Depth >= MaxDepth)
             YThrowInvalidFileContents("Elements are nested too deeply.");
-        Current = Current->AppendNew(name, NodePool);
+        Current = Current->AppendNew(std::move(held), NodePool);
     } else {
         Current = Root;
-        Root->Name = name;
+        Root->Name = std::move(held);
         Started = true;
     }
     ++Depth;
