@@ -979,6 +979,8 @@ private:
         // References taken and not yet handed out.
         int32_t credits = 0;
         uint32_t serial = 0;
+        // One bit for each of the key's first 32 bytes.
+        uint32_t mask = 0;
         uint8_t length = 0;
         // The bytes it was read from.
         char key[MaxKey];
@@ -1040,6 +1042,7 @@ private:
             entry->name = std::move(name);
             entry->serial = ++serials_;
             entry->length = static_cast<uint8_t>(n);
+            entry->mask = n >= 32 ? ~uint32_t{0} : (uint32_t{1} << n) - 1;
             std::memcpy(entry->key, bytes.data(), n);
             // Zero past the text, where the one-step comparison reads.
             std::memset(entry->key + n, 0, MaxKey - n);
@@ -1119,9 +1122,8 @@ private:
                 _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(a), _mm_loadu_si128(b))));
             const auto high = static_cast<uint32_t>(
                 _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(a + 1), _mm_loadu_si128(b + 1))));
-            const uint64_t same = low | static_cast<uint64_t>(high) << 16;
-            const uint64_t wanted = (uint64_t{1} << n) - 1;
-            return static_cast<bool>(static_cast<int>((same & wanted) == wanted) & static_cast<int>(entry.length == n));
+            const uint32_t differ = ~(low | high << 16) & entry.mask;
+            return static_cast<bool>(static_cast<int>(differ == 0) & static_cast<int>(entry.length == n));
         }
 #else
         (void)readable;
@@ -1220,7 +1222,7 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
     NameCache<128, 32> names(32, NodePool);
     // Short values (units, ranges, flags, numbers as the writer gives them, the parameter
     // names of controller records) repeat as much as names do; longer ones rarely.
-    NameCache<256, 39> values(39, NodePool);
+    NameCache<256, 35> values(35, NodePool);
     AttributeSorter sorter;
     // The serial of the last tag's name, opening or closing.
     uint32_t previousTag = 0;
