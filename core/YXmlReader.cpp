@@ -106,10 +106,12 @@ YString FromBytes(std::string_view bytes)
     return text;
 }
 
-// The same in the document's pool when there is one.
+// The same in the document's pool when there is one. Only short texts go there: a string
+// kept from a document keeps the pool's strings with it, which must stay small.
 YString FromBytes(std::string_view bytes, YLibraryInternals::YXmlNodePool* pool)
 {
-    if (pool == nullptr || bytes.empty() || (bytes.size() == 1 && bytes[0] == ' '))
+    constexpr size_t LongestPooled = 256;
+    if (pool == nullptr || bytes.empty() || (bytes.size() == 1 && bytes[0] == ' ') || bytes.size() > LongestPooled)
         return FromBytes(bytes);
     const int units = static_cast<int>(bytes.size()) + 1;
     YString text;
