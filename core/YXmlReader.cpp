@@ -971,7 +971,8 @@ public:
 
 private:
     static constexpr uint32_t Ways = 4;
-    static_assert(std::has_single_bit(Size) && Size >= Ways && MaxKey >= 32, "slots come in sets; keys compare in words");
+    static_assert(std::has_single_bit(Size) && Size >= Ways && MaxKey >= 32,
+                  "slots come in sets; keys compare in words");
     // References are taken this many at a time: a copy handed out costs no interlocked add.
     static constexpr int32_t Batch = 64;
     // One cache line each: a probe touches a single line.
@@ -1120,8 +1121,8 @@ private:
         if (n - 1 < 32 && readable >= 32) {
             const auto* a = reinterpret_cast<const __m128i*>(entry.key);
             const auto* b = reinterpret_cast<const __m128i*>(bytes.data());
-            const auto low = static_cast<uint32_t>(
-                _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(a), _mm_loadu_si128(b))));
+            const auto low =
+                static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(a), _mm_loadu_si128(b))));
             const auto high = static_cast<uint32_t>(
                 _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(a + 1), _mm_loadu_si128(b + 1))));
             const uint32_t differ = ~(low | high << 16) & entry.mask;
@@ -1325,8 +1326,8 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
                 const std::string_view attributeValue = tag.Parts[2 * i + 1];
                 attribute->Name = names.GetAt(attributeName, slot, readable(attributeName));
                 const uint32_t serial = names.Serial();
-                attribute->Value = values.GetAt(attributeValue, ValueSlot(kind, i), NamedValueSlot(serial),
-                                                readable(attributeValue));
+                attribute->Value =
+                    values.GetAt(attributeValue, ValueSlot(kind, i), NamedValueSlot(serial), readable(attributeValue));
                 sorter.Insert(attributes, attribute, serial, slot);
                 previousName = serial;
             }
@@ -1399,8 +1400,9 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
                 } else {
                     if (found)
                         text.assign(direct);
-                    value = FindIn(text.data(), 0, text.size(), '&') == text.size() ? values.GetAt(text, valueSlot)
-                                                                                    : DecodedText(Entities, text, NodePool);
+                    value = FindIn(text.data(), 0, text.size(), '&') == text.size()
+                                ? values.GetAt(text, valueSlot)
+                                : DecodedText(Entities, text, NodePool);
                 }
                 sorter.Insert(attributes, makeAttribute(std::move(attributeName), std::move(value)), serial, slot);
             }

@@ -106,8 +106,8 @@ TEST(YXmlNodePoolTest, StringsOutliveTheirTreeOnAnyThread)
     // More nodes than a small release table takes, shared and distinct values, a decoded one.
     std::string text = "<state Title=\"a &amp; b\">";
     for (int i = 0; i < 600; ++i)
-        text += "<p Name=\"Input gain\" Index=\"" + std::to_string(i) + "\" Value=\"0." + std::to_string(i % 10) +
-                "\"/>";
+        text +=
+            "<p Name=\"Input gain\" Index=\"" + std::to_string(i) + "\" Value=\"0." + std::to_string(i % 10) + "\"/>";
     text += "<note>some text</note></state>";
     auto* item = new YXmlItem();
     LoadText(*item, text);
