@@ -193,6 +193,11 @@ public:
     // --- Settings storage ---
     void StoreStandardSettings(YStoreContext& context);
     void StoreControllers(YStoreContext& context);
+    void LoadSettingsInTwoSteps(YXmlItem& item);
+    void ApplyStagedValues();
+    bool HandStagedValuesToAudioThread();
+    void PrepareControllers(YXmlItem& item);
+    void ApplyPreparedControllers();
     void ActualiseAfterLoading();
 
     // --- Fields ---
@@ -240,6 +245,7 @@ protected:
     void RebuildParameters() override;
     void ConnectEditors() override;
     void ApplyMaxBlockSize() override { UpdateMaxBlockSize(); }
+    void ApplyStagedSettings() override;
 
 private:
     // Stores a request: kind in the low 32 bits, a 32-bit value in the high ones.
@@ -252,6 +258,34 @@ private:
     YPluginPostedCall GetInitProcessingGUICall();
     static void RunInitProcessingGUI(void* context);
     static void OnEffectParameterChanged(YPluginHost* effectHost, intptr_t recordIndex);
+
+    // A controller as a load read it (a note controller keeps its note in controller).
+    struct StagedController
+    {
+        uint8_t enabled = 0;
+        uint8_t invert = 0;
+        int32_t targetIndex = 0;
+        YString targetName;
+        double value = 0.0;
+        double maxValue = 0.0;
+        double range = 0.0;
+        int32_t mode = 0;
+        int32_t channel = 0;
+        int32_t controller = 0;
+    };
+    StagedController stagedControllers[YMIDIControllers::ControllerCount];
+    StagedController stagedNoteControllers[YMIDIControllers::NoteControllerCount];
+    // A load's values on their way to the audio thread.
+    enum StagedLoadState : int32_t
+    {
+        StagedNone = 0,
+        StagedReady = 1,
+        StagedTaken = 2,
+        StagedDone = 3,
+    };
+    std::atomic<int32_t> stagedLoad{StagedNone};
+    bool stagedControllersMatch = false;
+    uint64_t stagedEditCount = 0;
 
     std::atomic<uint64_t> pendingRequest_{0};
     std::atomic<YXmlItem*> pendingSettings_{nullptr};

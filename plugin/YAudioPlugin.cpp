@@ -165,6 +165,22 @@ void YAudioPlugin::SetUpsamplingFactor(int32_t factor)
     InitProcessing();
 }
 
+bool YAudioPlugin::IsProcessingArrangedForSettings() const
+{
+    if (channelModeRequested != channelModeActive)
+        return false;
+    if (channelModeActive == 7)
+        for (int32_t c = 0; c < SurroundChannels; ++c)
+            if (surroundEnablesRequested[c] != surroundEnablesActive[c])
+                return false;
+    for (const YOversampler* resampler : resamplers)
+        if (resampler != nullptr && (resampler->factor != upsamplingFactor ||
+                                     resampler->firMode != (highQualityOversampling != 0) ||
+                                     resampler->baseSampleRate != baseSampleRate))
+            return false;
+    return true;
+}
+
 int32_t YAudioPlugin::GetTotalLatency()
 {
     // The factor and the resamplers change under this lock.

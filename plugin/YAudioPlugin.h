@@ -156,6 +156,9 @@ public:
     virtual void InvalidateEditor() {}
     // Called with the processing lock held; takes the editor and processing-data locks.
     virtual void InitProcessing();
+    // Whether what InitProcessing arranges (channel modes, the resamplers' factor and mode)
+    // already matches the requested settings, so that applying values needs no new set-up.
+    bool IsProcessingArrangedForSettings() const;
     virtual int32_t GetLatency() { return 0; }
     // -1: no tail given.
     virtual int32_t GetTail() { return -1; }
@@ -168,6 +171,9 @@ public:
     virtual void Process(float** /*inputs*/, float** /*outputs*/, int32_t /*count*/) {}
     virtual void ProcessUpdate() {}
     virtual void PreProcess(float** /*inputs*/, float** /*outputs*/, int32_t /*count*/, bool /*replacing*/) {}
+    // Audio thread, with the processing locks held, at the start of each block: stores
+    // settings a load handed over.
+    virtual void ApplyStagedSettings() {}
     virtual void PostProcess(float** /*inputs*/, float** /*outputs*/, int32_t /*count*/, bool /*replacing*/) {}
     virtual void PrepareForProcessingOnce(float** /*inputs*/, float** /*outputs*/, int32_t /*count*/) {}
     virtual bool AdjustMainParameter(double* /*linearFactor*/, double /*value*/) { return false; }
@@ -474,6 +480,9 @@ protected:
     YOrderedLock bypassLock{BypassLockPlace, "bypass delays"};
     std::atomic<int64_t> settingsLoadsBegun{0};
     std::atomic<int64_t> settingsLoadsEnded{0};
+    // Counted by the audio thread (one writer, under the processing lock): a load tells
+    // whether blocks are coming.
+    std::atomic<uint64_t> blocksBegun{0};
     // One per group: the channel a mode leaves unprocessed, delayed by the effect's latency.
     YArrayQueue<float> monoDelayQueues[SlotCount / SlotsPerGroup];
     // The original inputs, delayed by the effect's latency, that the audition difference

@@ -220,6 +220,8 @@ void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t n, bool
             ProcessBusyBlock(inputs, outputs, n, replacing);
             return;
         }
+        blocksBegun.store(blocksBegun.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        ApplyStagedSettings();
 
         const int32_t inCh = ClampChannels(inputChannels);
         const int32_t outCh = ClampChannels(outputChannels);

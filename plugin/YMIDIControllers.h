@@ -248,9 +248,21 @@ public:
     {
         YLockGuard guard(editLock, -1);
         change();
+        editCount.fetch_add(1, std::memory_order_relaxed);
         PublishLocked();
     }
+    // Runs the look under the edit lock; answers the edit count it saw.
+    template <class Look>
+    uint64_t Inspect(Look look)
+    {
+        YLockGuard guard(editLock, -1);
+        look();
+        return editCount.load(std::memory_order_relaxed);
+    }
+    uint64_t GetEditCount() const { return editCount.load(std::memory_order_relaxed); }
     YLock editLock;
+    // Counts the edits, so that a reader can tell whether the fields changed since it looked.
+    std::atomic<uint64_t> editCount{0};
 
     // The live records and switches; their plain fields change only inside Edit.
     YMIDIControllerRecord controllers[ControllerCount];

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <utility>
 
 #include "core/YSharedRandom.h"
 #include "core/YStoreContext.h"
@@ -94,57 +95,94 @@ int64_t ReadInteger(const YXmlItem& item, const YString& name, int64_t defaultVa
     return item.GetAttribute(name, YString::FromInteger(defaultValue)).ToInt64(10);
 }
 
-// Hosts read the values while a load writes them: each is one relaxed atomic store.
-void LoadRecord(YPluginParameterRecord& record, YXmlItem& item, bool group)
+// What a load reads for one record, before anything changes.
+YPluginStagedValue ReadRecord(const YPluginParameterRecord& record, YXmlItem& item, bool group)
 {
+    YPluginStagedValue staged;
     const YString name = AttributeName(record, group);
     switch (record.kind) {
     case YPluginParameterRecord::KindFloat: {
-        YPluginParameterRecord::FloatValue& f = record.floatValue;
-        const double v = item.GetAttribute(name, YString::FromDouble(f.defaultValue, 6)).ToDouble();
+        const YPluginParameterRecord::FloatValue& f = record.floatValue;
+        // A missing value is the default as saved with six digits, as the text would read.
+        const double v = item.HasAttribute(name) ? item.GetCachedAttribute().ToDouble()
+                                                 : YString::FromDouble(f.defaultValue, 6).ToDouble();
         // A text that reads as no number at all ("nan") must not reach the processing.
-        YStoreRelaxed(f.value, std::isnan(v) ? f.defaultValue : YPluginClamp(v, f.minimum, f.maximum));
+        staged.number = std::isnan(v) ? f.defaultValue : YPluginClamp(v, f.minimum, f.maximum);
         break;
     }
     case YPluginParameterRecord::KindInteger: {
-        YPluginParameterRecord::IntegerValue& n = record.integerValue;
-        YStoreRelaxed(n.value, Clamp(ReadInteger(item, name, n.defaultValue), n.minimum, n.maximum));
+        const YPluginParameterRecord::IntegerValue& n = record.integerValue;
+        staged.integer = Clamp(ReadInteger(item, name, n.defaultValue), n.minimum, n.maximum);
         break;
     }
     case YPluginParameterRecord::KindEnum: {
-        YPluginParameterRecord::EnumValue& e = record.enumValue;
+        const YPluginParameterRecord::EnumValue& e = record.enumValue;
         const YString byName = name + "Enum";
         if (item.HasAttribute(byName)) {
             const YString text = item.GetCachedAttribute();
-            int32_t index = e.defaultIndex;
-            e.loadedByName = 1;
+            staged.integer = e.defaultIndex;
+            staged.byName = 1;
             for (int32_t i = 0; e.names != nullptr && i < e.count; ++i) {
                 if (YString::FromAnsiOrEmpty(e.names[i]) == text) {
-                    index = i;
+                    staged.integer = i;
                     break;
                 }
             }
-            YStoreRelaxed(e.index, index);
         } else {
-            e.loadedByName = 0;
-            YStoreRelaxed(e.index, Clamp(ReadInteger(item, name, e.defaultIndex), 0, e.count > 0 ? e.count - 1 : 0));
+            staged.integer = Clamp(ReadInteger(item, name, e.defaultIndex), 0, e.count > 0 ? e.count - 1 : 0);
         }
         break;
     }
     // A switch is on for any number but 0, never its low byte: -1 is on, 256 is not off.
     case YPluginParameterRecord::KindSwitch:
-        record.switchValue.value = ReadInteger(item, name, record.switchValue.defaultValue) != 0 ? 1 : 0;
+        staged.integer = ReadInteger(item, name, record.switchValue.defaultValue) != 0 ? 1 : 0;
         break;
     case YPluginParameterRecord::KindGroup:
-        if (uint8_t* place = record.groupValue.switchPlace)
-            *place = ReadInteger(item, name, record.groupValue.switchDefault) != 0 ? 1 : 0;
+        staged.integer = ReadInteger(item, name, record.groupValue.switchDefault) != 0 ? 1 : 0;
         break;
     case YPluginParameterRecord::KindText:
-        record.text = item.GetAttribute(name, YString());
+        staged.text = item.GetAttribute(name, YString());
         break;
     default:
         break;
     }
+    return staged;
+}
+
+// Hosts read the values while a load writes them: each is one relaxed atomic store.
+void StoreRecord(YPluginParameterRecord& record, YPluginStagedValue& staged)
+{
+    switch (record.kind) {
+    case YPluginParameterRecord::KindFloat:
+        YStoreRelaxed(record.floatValue.value, staged.number);
+        break;
+    case YPluginParameterRecord::KindInteger:
+        YStoreRelaxed(record.integerValue.value, static_cast<int32_t>(staged.integer));
+        break;
+    case YPluginParameterRecord::KindEnum:
+        record.enumValue.loadedByName = staged.byName;
+        YStoreRelaxed(record.enumValue.index, static_cast<int32_t>(staged.integer));
+        break;
+    case YPluginParameterRecord::KindSwitch:
+        YStoreRelaxed(record.switchValue.value, static_cast<uint8_t>(staged.integer));
+        break;
+    case YPluginParameterRecord::KindGroup:
+        if (uint8_t* place = record.groupValue.switchPlace)
+            YStoreRelaxed(*place, static_cast<uint8_t>(staged.integer));
+        break;
+    case YPluginParameterRecord::KindText:
+        if (!(record.text == staged.text))
+            std::swap(record.text, staged.text);
+        break;
+    default:
+        break;
+    }
+}
+
+void LoadRecord(YPluginParameterRecord& record, YXmlItem& item, bool group)
+{
+    YPluginStagedValue staged = ReadRecord(record, item, group);
+    StoreRecord(record, staged);
 }
 
 // A new switch value: bit 16 of the generator's new state.
@@ -244,17 +282,36 @@ bool YPlugin::SaveSettings(YXmlItem& item)
 
 bool YPlugin::LoadSettings(YXmlItem& item)
 {
+    PrepareSettings(item);
+    StorePreparedOwnSettings(item);
+    ApplyPreparedValues();
+    return false;
+}
+
+void YPlugin::PrepareSettings(YXmlItem& item)
+{
+    staged.Clear();
+    staged.Reserve(info.recordCount);
     for (int32_t i = 0; i < info.recordCount; ++i)
-        LoadRecord(info.records[i], item, false);
-    {
-        YLockGuard guard(lockPointer, -1);
-        YStoreContext context(false, &item);
-        Store(context);
-    }
+        staged.Add(ReadRecord(info.records[i], item, false));
+}
+
+void YPlugin::StorePreparedOwnSettings(YXmlItem& item)
+{
+    YLockGuard guard(lockPointer, -1);
+    YStoreContext context(false, &item);
+    Store(context);
+}
+
+// Takes the texts over by swapping, so that the old ones are freed by the next prepare and
+// not here: this may run on the audio thread.
+void YPlugin::ApplyPreparedValues()
+{
+    for (int32_t i = 0; i < info.recordCount && i < staged.GetCount(); ++i)
+        StoreRecord(info.records[i], staged[i]);
     OnSettingsLoaded();
     UpdateParameters();
     ResetValueRamps();
-    return false;
 }
 
 int32_t YPlugin::GroupEnd(int32_t first) const

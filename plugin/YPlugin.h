@@ -3,7 +3,9 @@
 // YAudioEffectPlugin, the callback back to the host, and the effect's interface function.
 #include <cstdint>
 
+#include "core/YList.h"
 #include "core/YObject.h"
+#include "core/YString.h"
 #include "plugin/YPluginInfo.h"
 #include "system/YPluginNotifyParams.h"
 #include "system/YSync.h"
@@ -28,6 +30,15 @@ struct YPluginCallback
     {
         return function != nullptr ? function(userData, code, params) : -1;
     }
+};
+
+// One record's value as a load read it, kept until the load stores them all at once.
+struct YPluginStagedValue
+{
+    double number = 0.0;
+    int64_t integer = 0;
+    YString text;
+    uint8_t byName = 0;
 };
 
 class YPlugin : public YObject
@@ -68,7 +79,15 @@ public:
     virtual void OpenEditor(void* /*parent*/) {}
     virtual void OnEditorClosed(intptr_t /*value*/) {}
     virtual bool SaveSettings(YXmlItem& item);
+    // Prepare + apply.
     virtual bool LoadSettings(YXmlItem& item);
+    // A load in steps, so that the audio thread never waits for the reading: the prepare
+    // reads every value and changes nothing; the effect's own Store runs under the lock
+    // pointer; the values are then stored at once with OnSettingsLoaded, UpdateParameters
+    // and ResetValueRamps, which allocates nothing and may run on the audio thread.
+    void PrepareSettings(YXmlItem& item);
+    void StorePreparedOwnSettings(YXmlItem& item);
+    void ApplyPreparedValues();
     // The effect's own extra settings.
     virtual void Store(YStoreContext& /*context*/) {}
     virtual void SaveGroup(int32_t first, YXmlItem& item);
@@ -103,6 +122,7 @@ protected:
     YPluginInfo info;
 
 private:
+    YArray<YPluginStagedValue> staged;
     // The records from first up to the next group record after it (or the end).
     int32_t GroupEnd(int32_t first) const;
 };

@@ -231,7 +231,7 @@ void YOmbrelAudioEffectPlugin::Store(YStoreContext& context)
     YXmlItem* item = context.GetItem();
     if (item == nullptr)
         return;
-    const YString names[2] = {YString("AutomationRead"), YString("AutomationWrite")};
+    const YString names[2] = {YString::BorrowStatic("AutomationRead"), YString::BorrowStatic("AutomationWrite")};
     uint8_t* flags[2] = {&automationRead_, &automationWrite_};
     for (int32_t i = 0; i < 2; ++i) {
         if (context.IsStoring())

@@ -7,6 +7,8 @@
 #include "dsp/YCPUFeatures.h"
 #include "graphics/YBitmap.h"
 #include "graphics/YFont.h"
+#include "gui/core/YWindows.h"
+#include "gui/styles/YTexturedStyle.h"
 #include "platform/win32/presenting.h"
 #include "platform/win32/synch.h"
 #include "platform/win32/wpath.h"
@@ -60,6 +62,11 @@ bool WriteSnapshot(const std::string& path, const Win32Presenting::Surface& surf
     }
 }
 
+YStyle* CreateTexturedStyle()
+{
+    return new YTexturedStyle;
+}
+
 constinit StepLog gStartupLog;
 constinit StepLog gShutdownLog;
 constinit bool gStarted = false;
@@ -78,6 +85,7 @@ void Startup()
     // The lower layers' hooks into subsystems above them.
     YLibraryAttachStep = &YDetectCPUFeatures;
     YReleaseFreeTypeUsers = &YFont::ReleaseSystemFonts;
+    YCreateDefaultStyle = &CreateTexturedStyle;
     Win32Presenting::SetSnapshotWriter(&WriteSnapshot);
 
     YRegisterGlobalResources(YEmbeddedGlobalResources, YEmbeddedGlobalResourcesSize);

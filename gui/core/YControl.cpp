@@ -81,12 +81,18 @@ YControl::~YControl()
     YERWLock* ownLock = IsTopWindow() ? windowLock : nullptr;
     {
         auto guard = LockExclusive();
-        // Owned windows outlive their owner only as ownerless windows.
-        for (YControl* window : ownedWindows)
+        // Owned windows outlive their owner only as ownerless, closed windows.
+        const YArray<YControl*> owned = ownedWindows;
+        for (YControl* window : owned)
             window->owner = nullptr;
         ownedWindows.Clear();
+        for (YControl* window : owned)
+            YBoundary("YControl::~YControl", [window] { window->OnCloseRequest(); });
         delete captionContent;
         captionContent = nullptr;
+        if (IsTopWindow() && nativeWindowRegistered)
+            if (YWindowSystem* system = GetWindowSystem(); system != nullptr && system->IsVisible(this))
+                YBoundary("YControl::~YControl", [this] { CloseWindow(); });
         if (placingLayout != nullptr)
             placingLayout->DetachControl(this);
         layouts.Clear();
@@ -272,14 +278,10 @@ void YControl::Actualise()
     InvalidateControl();
 }
 
-void YControl::WriteHelp(YHelpWriter*) {}
-
 bool YControl::ProvidesItemHelp()
 {
     return false;
 }
-
-void YControl::ShowHelp(YControl*, YControl*) {}
 
 bool YControl::NotifyChange()
 {
@@ -291,56 +293,12 @@ void YControl::NotifyChangeNow()
     onChange.FireNow(YOnNotifyParams{nullptr, this});
 }
 
-bool YControl::FilterEvent(YControl*, YSystemEvent*)
-{
-    return false;
-}
-
-bool YControl::OnUnhandledEvent(YSystemEvent*)
-{
-    return false;
-}
-
-bool YControl::OnEvent(YSystemEvent*)
-{
-    return false;
-}
-
-bool YControl::CanClose()
-{
-    return true;
-}
-
 void YControl::OnCollapseChanged() {}
-
-void YControl::OnCaptureLost() {}
-
-void YControl::OnMouseEnter() {}
-
-void YControl::OnMouseLeave() {}
-
-int32_t YControl::GetCursor(int32_t, int32_t)
-{
-    return -1;
-}
 
 void YControl::OnClose()
 {
     onClose.Call(YOnNotifyParams{nullptr, this});
 }
-
-int32_t YControl::ShowModal(YControl*)
-{
-    return 0;
-}
-
-void YControl::ShowModeless(YControl*) {}
-
-void YControl::BeginResize(int32_t, int32_t, uint8_t) {}
-
-void YControl::BeginMove(int32_t, int32_t) {}
-
-void YControl::OnNativeResize(int32_t, int32_t) {}
 
 void YControl::HitTestResizeBorder(uint8_t& flags, int32_t px, int32_t py)
 {
@@ -444,9 +402,10 @@ void YControl::InitializeWindow(YControl* windowOwner, const YString& windowCapt
         SetOwner(windowOwner);
         nativeWindowRegistered = native ? 1 : 0;
     }
-    if (native)
+    if (native) {
         windows->windows.Add(this);
-    windows->UpdateFirstWindow();
+        windows->UpdateFirstWindow();
+    }
     unhandledEventReceivers.Add(this);
 }
 
@@ -492,16 +451,6 @@ void YControl::RefreshLayout()
 {
     minimalSizesKnown = 0;
     UpdateLayout();
-}
-
-void YControl::UpdateLayout()
-{
-    auto guard = LockExclusive();
-    // Before the window's first arrangement changes wait for it.
-    if (!topWindow->liveUpdate)
-        return;
-    if (IsTopWindow() || visible)
-        ArrangeTree();
 }
 
 // Tree.
@@ -634,12 +583,16 @@ void YControl::ApplyStyleSizesRecursive()
 void YControl::ArrangeTree()
 {
     auto guard = LockExclusive();
-    if (!topWindow->liveUpdate)
-        return;
+    if (topWindow->liveUpdate)
+        ArrangeSubtree();
+}
+
+void YControl::ArrangeSubtree()
+{
     Arrange();
     for (YControl* child : children)
         if (child->visible)
-            child->ArrangeTree();
+            child->ArrangeSubtree();
     arrangedOnce = 1;
 }
 
@@ -763,6 +716,11 @@ void YControl::GetRectInParent(YRectangle& rectangle) const
 void YControl::UpdateWindowOffset()
 {
     auto guard = LockExclusive();
+    UpdateWindowOffsetHeld();
+}
+
+void YControl::UpdateWindowOffsetHeld()
+{
     if (parent == nullptr) {
         windowX = 0;
         windowY = 0;
@@ -796,6 +754,11 @@ bool YControl::IsInDragArea(int32_t px, int32_t py)
 void YControl::ComputeRects()
 {
     auto guard = LockExclusive();
+    ComputeRectsHeld();
+}
+
+void YControl::ComputeRectsHeld()
+{
     if (YStyle* current = GetStyle()) {
         current->ComputeRects(this, contentRect, clientRect);
     } else {
@@ -809,8 +772,8 @@ void YControl::ComputeRects()
 void YControl::LayoutChildren()
 {
     auto guard = LockExclusive();
-    ComputeRects();
-    UpdateWindowOffset();
+    ComputeRectsHeld();
+    UpdateWindowOffsetHeld();
     YStyle* current = GetStyle();
     if (current != nullptr)
         for (YControl* child : children)
@@ -836,7 +799,8 @@ void YControl::PlaceInRect(const YRectangle& rectangle)
                   (layoutPlacement & PlaceBottom) != 0, size);
     if (!collapsed)
         height = size;
-    UpdateWindowOffset();
+    // Layouts place children inside the arrangement, which holds the window lock.
+    UpdateWindowOffsetHeld();
 }
 
 int32_t YControl::PlaceAxis(int32_t ratio, int32_t border, int32_t low, int32_t high, bool alignStart, bool alignEnd,
@@ -1288,43 +1252,6 @@ YControl* YControl::DeepestChildAt(int32_t px, int32_t py)
     return deepest;
 }
 
-void YControl::CaptureMouse()
-{
-    auto guard = LockExclusive();
-    capturedChild = nullptr;
-    if (parent != nullptr)
-        parent->LinkCaptureChain(this);
-    else if (YWindowSystem* system = GetWindowSystem())
-        system->SetCapture(this, true);
-}
-
-void YControl::LinkCaptureChain(YControl* child)
-{
-    capturedChild = child;
-    if (parent != nullptr)
-        parent->LinkCaptureChain(this);
-    else if (YWindowSystem* system = GetWindowSystem())
-        system->SetCapture(this, true);
-}
-
-void YControl::ReleaseMouse()
-{
-    auto guard = LockExclusive();
-    if (parent != nullptr)
-        parent->UnlinkCaptureChain();
-    else if (YWindowSystem* system = GetWindowSystem())
-        system->SetCapture(this, false);
-}
-
-void YControl::UnlinkCaptureChain()
-{
-    capturedChild = nullptr;
-    if (parent != nullptr)
-        parent->UnlinkCaptureChain();
-    else if (YWindowSystem* system = GetWindowSystem())
-        system->SetCapture(this, false);
-}
-
 void YControl::GetMouseState(uint8_t& state)
 {
     state = 0;
@@ -1362,33 +1289,6 @@ void YControl::ResetRenderingRecursive()
     for (YControl* child : children)
         if (child->visible)
             child->ResetRenderingRecursive();
-}
-
-int32_t YControl::DispatchEvent(YSystemEvent* e)
-{
-    const bool atWindow = IsTopWindow();
-    if (atWindow && e->type == YSystemEvent::Activation)
-        active = e->active != 0 ? 1 : 0;
-    if (YStyle* current = GetStyle())
-        if (const int32_t answer = current->FilterEvent(this, e); answer != 0)
-            return answer;
-    if (atWindow && FilterEvent(this, e))
-        return 1;
-    int32_t handled = 0;
-    if (e->IsMouse() && capturedChild != nullptr)
-        handled = capturedChild->DispatchEvent(e);
-    else if (e->IsKey() && focusedChild != nullptr && topWindow->focusControl != nullptr)
-        handled = focusedChild->DispatchEvent(e);
-    else
-        handled = OnEvent(e) ? 1 : 0;
-    if (handled != 0 || !atWindow)
-        return handled;
-    // A receiver may leave the list while it handles the event.
-    const YArray<YControl*> receivers = unhandledEventReceivers;
-    for (YControl* receiver : receivers)
-        if (receiver->OnUnhandledEvent(e))
-            return 1;
-    return 0;
 }
 
 void YControl::KillFocus()

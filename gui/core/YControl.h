@@ -4,6 +4,7 @@
 // (a control that owns the native window and the lock of the tree). Every public operation
 // runs on the GUI thread and holds the window's lock (shared to read, exclusive to change); a
 // control whose window has no lock yet runs unlocked.
+#include "core/YContentData.h"
 #include "core/YHashMap.h"
 #include "core/YList.h"
 #include "core/YOwnedPointer.h"
@@ -12,13 +13,15 @@
 #include "graphics/YRectangle.h"
 #include "graphics/YVector2DT.h"
 #include "gui/core/YEvent.h"
+#include "platform/win32/windows.h"
 #include "system/YSync.h"
 
 #include <cstdint>
 
 class YBitmap;
+class YCursor;
+class YFont;
 class YDrawer;
-class YHelpWriter;
 class YLayout;
 class YRenderer;
 class YStringList;
@@ -68,11 +71,38 @@ public:
     bool loaded = false;
 };
 
+// The content a control shows for its caption, shared with whoever made it.
+class YCaptionContent : public YObject
+{
+public:
+    explicit YCaptionContent(const YContentRef& reference) : content(reference) {}
+
+    YContentRef content;
+};
+
 class YControl : public YEventTarget
 {
 public:
     // Builds controls, layouts and values from XML by element name.
     class YXmlLoader;
+
+    // Writes the value back into the live-update bit of the control's top window when it
+    // ends: bulk changers clear the bit, make their changes and let this put it back.
+    class RestoreLiveUpdateFlag
+    {
+    public:
+        RestoreLiveUpdateFlag(YControl* control, bool value) : control_(control), value_(value) {}
+        ~RestoreLiveUpdateFlag() { control_->topWindow->liveUpdate = value_ ? 1 : 0; }
+        RestoreLiveUpdateFlag(const RestoreLiveUpdateFlag&) = delete;
+        RestoreLiveUpdateFlag& operator=(const RestoreLiveUpdateFlag&) = delete;
+
+    private:
+        YControl* control_;
+        bool value_;
+    };
+
+    // The owner argument of ShowModal and ShowModeless that keeps the current owner.
+    static YControl* const KeepOwner;
 
     // Tags of the tag table.
     static constexpr uint32_t CachedBitmapTag = 0x59424350u; // 'YBCP'
@@ -123,7 +153,8 @@ public:
     virtual void PaintBackground(YDrawer* drawer);
     virtual void PaintContent(YDrawer* drawer);
     virtual void Actualise();
-    virtual void WriteHelp(YHelpWriter* writer);
+    // Writes the help text, when there is one, as the element's "info".
+    virtual void WriteHelp(YXmlItem* item);
     virtual bool ProvidesItemHelp();
     virtual void ShowHelp(YControl* owner, YControl* control);
     virtual bool NotifyChange();
@@ -136,8 +167,9 @@ public:
     virtual void OnCaptureLost();
     virtual void OnMouseEnter();
     virtual void OnMouseLeave();
-    // A standard cursor index, -1 for none.
-    virtual int32_t GetCursor(int32_t x, int32_t y);
+    // The standard cursor for the point (control coordinates); a subclass may set a cursor
+    // object of its own instead.
+    virtual int32_t GetCursor(int32_t x, int32_t y, YCursor*& custom);
     virtual void OnClose();
     virtual int32_t ShowModal(YControl* owner);
     virtual void ShowModeless(YControl* owner);
@@ -175,7 +207,44 @@ public:
     void SetStyleRecursive(YControl* other);
     void SetOwner(YControl* control);
     void RefreshLayout();
+    // Nothing while the window's live-update bit is clear; the window itself is arranged
+    // again, a visible control repainted and re-arranged with its visible children.
     void UpdateLayout();
+
+    // Changes of the look; each goes through UpdateLayout.
+    void SetVisible(bool value);
+    void SetCollapsed(bool value);
+    void SetCaption(const YString& text, int32_t type);
+    void SetCaptionType(int32_t type);
+    // Shares the content; nothing is repainted.
+    void SetCaptionContent(const YContentRef& content);
+    // Bit value 8 shows the help button.
+    void SetCaptionOptions(uint8_t bits);
+    // Position from the native window; with resize also the size (raised to the minimal one).
+    void UpdateFromNativeRect(bool resize);
+    // Handlers of the caption's close and collapse buttons.
+    void OnCaptionClose(YOnClickParams* params);
+    void OnCaptionCollapse(YOnClickParams* params);
+    // Posts the key, modifiers and position of the event through the shortcut event; true when
+    // a handler answers it.
+    static bool PostInputEvent(YOnKeyboardShortcut& shortcuts, YEventProcessor* processor, YControl* sender,
+                               bool global, const YSystemEvent& event);
+
+    // Top-level windows.
+    // The full arrangement: state, minimal sizes, shape, layouts, centring, repaint.
+    void ArrangeWindow();
+    void ShowWindow();
+    // Saves the state when asked to, hides the owned windows and then this one.
+    void HideWindow();
+    // Hides a shown window for good and fires OnClose; the owned windows first.
+    void CloseWindow();
+    // Ends the window with the result: closes it, or ends its modal loop.
+    void Close(int32_t result);
+    // The close button, Escape, WM_CLOSE or a closing owner: modal windows end with 2.
+    void OnCloseRequest();
+    // The control under the mouse, or its first ancestor that accepts files, gets them; false
+    // when a modal window blocks this one or nobody took them.
+    bool DispatchDroppedFiles(const YStringList& files);
 
     // Tree.
     void InitializeFields();
@@ -250,6 +319,15 @@ public:
     // The maximal width when resizable horizontally, else the minimal one; the height alike.
     void GetMaximalTrackSize(int32_t& trackWidth, int32_t& trackHeight) const;
 
+    // What the plug-in editor's embedding calls of a top-level window.
+    // Embeds the window into the host's window as a child; null floats it again. No lock.
+    void SetHostWindow(HWND host, int32_t passed);
+    // Client coordinates of the control's top window.
+    void GetCursorPositionInWindow(YVector2DT<int32_t>& point);
+    int32_t DispatchEventTo(YSystemEvent* event) { return DispatchEvent(event); }
+    // Drops the layouts and traversal links of the control and its descendants.
+    void ReleaseLayoutsRecursive(bool keepStyleLinks);
+
     // Repaint. Requests record a dirty rectangle and ask the native window for a paint; the
     // paint step pushes the rectangles down the tree (pass 1) and renders them (pass 2).
     // False when the rectangle is empty, the window repaints whole, or nothing was added.
@@ -288,6 +366,58 @@ public:
     int32_t DispatchEvent(YSystemEvent* event);
     // Sends focus lost to the focus control and clears the window's focus path.
     void KillFocus();
+
+    // Window state in "{0}.winstate"; true when a failure stopped them.
+    bool SaveStateToFile();
+    bool LoadStateFromFile();
+
+    // Hands an event to a control of another window, moving a mouse point between the two.
+    void DispatchMenuEvent(YControl* target, YSystemEvent event);
+    // The state changes and click events around OnEvent.
+    void PreProcessEvent(YSystemEvent* event);
+    int32_t PostProcessEvent(YSystemEvent* event, int32_t result);
+
+    // Focus.
+    void SetFocus();
+    bool CanTakeFocus();
+    // The next (previous) control of the traversal ring that can take the focus; the control
+    // itself when none other can, null before the ring is built.
+    YControl* FindNextFocusable();
+    YControl* FindPreviousFocusable();
+    void FocusNext();
+    void FocusPrevious();
+    bool IsFocusControl();
+    bool IsOnFocusPath();
+    bool IsEnabledInTree();
+    void SetEnabled(bool value);
+
+    // Hover and capture.
+    void SetHoverChild(YControl* child);
+    // x, y in window coordinates; child: the child under the point when known.
+    void UpdateHoverAt(int32_t px, int32_t py, YControl* child);
+    bool IsCaptureTarget();
+
+    // Pointer. Points in control coordinates unless the name says otherwise.
+    void UpdateMouseCursor(int32_t px, int32_t py);
+    void UpdateCursorUnderMouse();
+    void GetCursorScreenPosition(YVector2DT<int32_t>& point);
+    void GetCursorPositionInControl(YVector2DT<int32_t>& point);
+    void GetScreenPosition(YVector2DT<int32_t>& point);
+    // Refused (false) in tablet mode.
+    bool SetMousePosition(int32_t px, int32_t py);
+    YFont* GetFont();
+
+    // Window operations.
+    bool IsWindowVisible();
+    bool IsMovable();
+    bool CanMinimizeWindow();
+    void MinimizeWindow();
+    void ToggleMaximize();
+    void EraseDragFrame();
+    void DrawDragFrame();
+    // x, y in window coordinates; true when a move or resize was running.
+    bool DragMoveOrResize(int32_t px, int32_t py);
+    bool EndDrag(int32_t px, int32_t py);
 
     // Guards every control's pending and effective rectangles (after a window lock).
     static YLock drawLock;
@@ -359,6 +489,13 @@ public:
     uint8_t movable : 1 = 1;
     uint8_t embeddedInHost : 1 = 0;
     uint8_t movesOnlyFromDragArea : 1 = 1;
+    // Input flags.
+    uint8_t noStateRepaint : 1 = 0;
+    uint8_t passesCursorToParent : 1 = 0;
+    // A press over the control of an inactive window reaches it (else only hover changes).
+    uint8_t takesMouse : 1 = 1;
+    // Window: every mouse message is dispatched, active or not.
+    uint8_t alwaysDispatchMouse : 1 = 0;
     uint8_t captionArea : 1 = 0;
     uint8_t keep : 1 = 0;
     uint8_t fullRepaint : 1 = 0;
@@ -428,8 +565,8 @@ public:
     uint8_t hasPendingDirtyRect = 0;
     uint8_t hasEffectiveDirtyRect = 0;
     YString caption;
-    // Owned holder of the content built from the caption; null until needed.
-    YObject* captionContent = nullptr;
+    // Owned; null until needed, dropped whenever the caption or its type changes.
+    YCaptionContent* captionContent = nullptr;
     int32_t captionType = 0;
     int32_t controlType = TypeControl;
     int32_t font = 0;
@@ -473,13 +610,25 @@ protected:
     YSyncGuard LockExclusive() const;
 
 private:
+    // Steps 1 to 3 of a modal or modeless run: owner, bits, show and activate.
+    void BeginRun(YControl* newOwner, bool modeless);
     static YControl* LinkTraversal(YControl* node, YControl* predecessor);
+    // The same operations for a caller that holds the window lock already.
+    void ArrangeSubtree();
+    void ComputeRectsHeld();
+    void UpdateWindowOffsetHeld();
     // The minimal outer size from the layouts (minimal sizes when updating, else current
     // ones), the client control, the free children, the content and the style's frame.
     void ComputeRequirement(bool updating, int32_t& outerWidth, int32_t& outerHeight);
     // The first visible child whose rectangle in this control holds the point.
     YControl* VisibleChildAt(int32_t px, int32_t py) const;
     void LinkCaptureChain(YControl* child);
+    // Repaints after a hover, press or focus change when the control shows that state.
+    void RepaintState();
+    // Posts the click event when the point (window coordinates) lies in the content rectangle.
+    void PostClickInContent(YEvent<YOnClickParams>& click, const YSystemEvent* event);
+    // Dispatches an event of the type with the cursor position in the window and the modifiers.
+    void SendPointerEvent(int32_t type);
     // Maximise or restore: only a resizable window; the capture is released first.
     void ChangeWindowState(void (YWindowSystem::*change)(YControl*));
     void UnlinkCaptureChain();
@@ -487,9 +636,20 @@ private:
     void Unlink();
 };
 
+// The number of wheel steps of a wheel event: whole turns of 120, at least the delta's sign.
+int32_t GetWheelSteps(const YSystemEvent* event);
+// Ends a wait cursor: the controls choose the pointer again.
+void ClearForcedCursor();
+
 // A top-level control: owner (or null), name, caption and taskbar flag.
 class YWindow : public YControl
 {
 public:
     YWindow(YControl* owner, const YString& name, const YString& caption, uint8_t taskbar);
+
+    // The button row of a dialog along the window's bottom edge: an "Ok" button (the default
+    // control) and, when asked, a "Cancel" button. The buttons live with the controls.
+    static void AddOkCancelButtons(YControl* window, bool withCancel);
+    // One "Close" button, the default control.
+    static void AddCloseButton(YControl* window);
 };

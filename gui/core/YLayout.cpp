@@ -63,7 +63,7 @@ void YLayout::LoadFromXml(YXmlItem* item)
     read("deflayoutbordery", defaultBorderY);
 }
 
-void YLayout::LoadChildFromXml(YControl*, YXmlItem*) {}
+void YLayout::LoadControlFromXml(YControl*, YXmlItem*) {}
 
 void YLayout::AttachControl(YControl* child)
 {

@@ -60,7 +60,8 @@ public:
     // Virtual operations, in slot order after the destructor.
     // Reads "layoutspace", "deflayoutborderx" and "deflayoutbordery" where present.
     virtual void LoadFromXml(YXmlItem* item);
-    virtual void LoadChildFromXml(YControl* child, YXmlItem* item);
+    // Reads what a layout keeps of a child's element; the base keeps nothing.
+    virtual void LoadControlFromXml(YControl* child, YXmlItem* item);
     // Marks the child laid out by this layout, copies the default borders that are set and
     // appends it.
     virtual void AttachControl(YControl* child);

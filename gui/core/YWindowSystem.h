@@ -15,6 +15,7 @@
 class YAlphaMask;
 class YBitmap;
 class YControl;
+class YCursor;
 class YDrawer;
 class YWindows;
 
@@ -92,6 +93,10 @@ public:
     virtual void Quit() = 0;
     // Wakes the GUI thread so that its window procedure drains the event queue.
     virtual void WakeGuiThread() = 0;
+    // The inverted frame of a window drag in screen coordinates; drawing it twice removes it.
+    // The last word is not used.
+    virtual void DrawDragFrame(YControl* window, int32_t x, int32_t y, int32_t width, int32_t height,
+                               uint8_t erase) = 0;
     // Right and bottom exclusive, in the top window's client coordinates. now set: invalidates
     // the native window without erasing; clear: posts a repaint of the whole control to the
     // GUI thread (safe from any thread).
@@ -104,6 +109,8 @@ public:
     virtual bool CopyWindowToBitmap(YControl* window, YBitmap* target) = 0;
     // Set: captures the mouse for the window; clear: releases the capture.
     virtual void SetCapture(YControl* window, bool flag) = 0;
+    // Shows the cursor (null: the standard arrow) while the mouse is over the window.
+    virtual void SetCursor(YControl*, YCursor*) {}
     // Screen coordinates.
     virtual void GetCursorPos(YVector2DT<int32_t>& point) = 0;
     // The window's client coordinates.

@@ -1,12 +1,15 @@
 #include "gui/core/YWindowSystemMSWindows.h"
 
 #include "core/YBoundary.h"
+#include "core/YPath.h"
+#include "core/YStringList.h"
 #include "graphics/YAlphaMask.h"
 #include "graphics/YGDIObject.h"
 #include "gui/core/MessageLoopCounter.h"
 #include "gui/core/YControl.h"
 #include "gui/core/YEvent.h"
 #include "gui/core/YSystemEvent.h"
+#include "gui/core/YWin32Cursor.h"
 #include "gui/core/YWindows.h"
 #include "system/YLibrary.h"
 #include "system/YModule.h"
@@ -465,9 +468,10 @@ void YWindowSystemMSWindows::RunModalLoop(YControl* window)
 
 void YWindowSystemMSWindows::EndModal(YControl* window, int32_t result)
 {
-    // A second call keeps the first result.
-    if (window->modalResult != 0)
+    if (window->modalResult != 0) {
+        YDebugReport(YString("YWindowSystemMSWindows::EndModal called more than once"));
         return;
+    }
     window->modalResult = result;
     PostMessageW(HandleOf(window), EndModalMessage, 0, reinterpret_cast<LPARAM>(window));
 }
@@ -540,6 +544,37 @@ void YWindowSystemMSWindows::SetCapture(YControl* window, bool flag)
         ::SetCapture(HandleOf(window));
     else
         ReleaseCapture();
+}
+
+void YWindowSystemMSWindows::SetCursor(YControl*, YCursor* cursor)
+{
+    CountedOperation counted(this);
+    if (cursor == nullptr) {
+        ::SetCursor(nullptr);
+        return;
+    }
+    YAttachment* entries = cursor->GetAttachments();
+    constexpr int32_t count = YAttachmentTable::Count;
+    const auto key = static_cast<uint32_t>(CursorTag);
+    const int32_t home = static_cast<int32_t>((key ^ key >> 8 ^ key >> 16 ^ key >> 24) & (count - 1));
+    const YWin32Cursor* native = nullptr;
+    int32_t free = -1;
+    for (int32_t i = 0; i < count && native == nullptr; ++i) {
+        YAttachment& entry = entries[(home + i) % count];
+        if (entry.key == CursorTag)
+            native = static_cast<const YWin32Cursor*>(entry.object);
+        else if (entry.key == -1 && free < 0)
+            free = (home + i) % count;
+    }
+    if (native == nullptr) {
+        if (free < 0)
+            throw YException(YString(), YString("Cursor attachment table is full."), 0);
+        // A failed build attaches nothing, so the next showing tries again.
+        auto made = std::make_unique<YWin32Cursor>(*cursor);
+        entries[free] = YAttachment{CursorTag, 2, made.get()};
+        native = made.release();
+    }
+    ::SetCursor(native->GetHandle());
 }
 
 void YWindowSystemMSWindows::GetCursorPos(YVector2DT<int32_t>& point)
@@ -656,16 +691,30 @@ void YWindowSystemMSWindows::DrawDragFrame(YControl*, int32_t x, int32_t y, int3
 }
 
 LRESULT YWindowSystemMSWindows::WndProcMouse(WPARAM wParam, LPARAM lParam, YControl* window, int32_t type,
-                                             int32_t wheelDelta, bool freshState, bool)
+                                             int32_t wheelDelta, bool freshState, bool press)
 {
     return YBoundary<LRESULT>("WndProcMouse", 0, [&]() -> LRESULT {
-        if ((inputFlags & MouseInput) == 0 || !window->IsNotBlockedByModal())
+        if ((inputFlags & MouseInput) == 0 || !window->IsNotBlockedByModal()) {
+            window->UpdateCursorUnderMouse();
             return 0;
+        }
         YSystemEvent event;
         event.type = type;
         event.wheelDelta = wheelDelta;
         {
             YSyncGuard shared(window->windowLock, YERWLock::ReadMode, -1);
+            if (!window->active) {
+                // An inactive window: only a control that takes the mouse, or a press, gets it.
+                const int32_t px = GET_X_LPARAM(lParam), py = GET_Y_LPARAM(lParam);
+                YControl* under = window->HitTest(px, py) ? window->DeepestChildAt(px, py) : nullptr;
+                if (under == nullptr || !under->takesMouse) {
+                    if (!press && !window->alwaysDispatchMouse) {
+                        window->UpdateHoverAt(px, py, nullptr);
+                        return 0;
+                    }
+                    window->ActivateWindow();
+                }
+            }
             if (freshState) {
                 YVector2DT<int32_t> point;
                 GetCursorPosInWindow(window, point);
@@ -726,6 +775,27 @@ LRESULT KeyMessage(YWindowSystemMSWindows* system, YControl* control, HWND windo
         handled = control->DispatchEvent(&event) != 0;
     });
     return handled ? 0 : DefWindowProcW(window, message, wParam, lParam);
+}
+
+// Reads the dropped names (at most 1024 characters each, up to the first that cannot be read
+// whole), frees the drop and hands the names to the control under the mouse.
+bool DispatchDrop(YControl* control, HDROP drop)
+{
+    constexpr UINT longest = 1024;
+    YStringList files;
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        const UINT length = DragQueryFileW(drop, i, nullptr, 0);
+        // A cut name would name another file.
+        if (length == 0 || length > longest)
+            break;
+        WCHAR name[longest + 1] = {};
+        if (DragQueryFileW(drop, i, name, longest + 1) != length)
+            break;
+        files.Add(YPath::Normalize(YString(std::u16string_view(name, length))));
+    }
+    DragFinish(drop);
+    return control->DispatchDroppedFiles(files);
 }
 
 } // namespace
@@ -815,6 +885,12 @@ LRESULT CALLBACK YWindowSystemMSWindows::WindowProc(HWND window, UINT message, W
             // A modal window's loop ends with its result unchanged.
             if (control->modal)
                 PostMessageW(window, EndModalMessage, 0, reinterpret_cast<LPARAM>(control));
+            else
+                control->OnCloseRequest();
+            break;
+        case WM_DROPFILES:
+            if (!DispatchDrop(control, reinterpret_cast<HDROP>(wParam)))
+                result = DefWindowProcW(window, message, wParam, lParam);
             break;
         case WM_STYLECHANGING:
         case WM_STYLECHANGED:

@@ -42,6 +42,8 @@ public:
     static constexpr DWORD PopupStyle = WS_POPUP | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
     static constexpr DWORD EmbeddedStyle = WS_CHILD | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
     static constexpr UINT ClassStyle = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_PARENTDC;
+    // The attachment of a cursor that holds its native cursor ('W3CD'; home entry 3 of 8).
+    static constexpr int32_t CursorTag = 0x57334344;
     // Private messages: a deferred repaint of the control in LPARAM; show on the GUI thread.
     static constexpr UINT EndModalMessage = WM_USER;
     static constexpr UINT WakeMessage = WM_USER + 1;
@@ -97,6 +99,9 @@ public:
     YDrawer* GetWindowDrawer(YControl* window) override;
     bool CopyWindowToBitmap(YControl* window, YBitmap* target) override;
     void SetCapture(YControl* window, bool flag) override;
+    // Builds the cursor's native cursor once and keeps it among the cursor's attachments; null
+    // takes the library's cursor away, leaving the platform's arrow.
+    void SetCursor(YControl* window, YCursor* cursor) override;
     void GetCursorPos(YVector2DT<int32_t>& point) override;
     void GetCursorPosInWindow(YControl* window, YVector2DT<int32_t>& point) override;
     bool SetCursorPosInWindow(YControl* window, const YVector2DT<int32_t>& point) override;
@@ -112,7 +117,8 @@ public:
     void PaintWindow(YControl* window, int32_t left, int32_t top, int32_t right, int32_t bottom, YWin32DC& dc);
     // Four nested XOR focus rectangles on the screen (screen coordinates); the same call again
     // removes them. The window and the erase flag are not used.
-    void DrawDragFrame(YControl* window, int32_t x, int32_t y, int32_t width, int32_t height, uint8_t erase);
+    void DrawDragFrame(YControl* window, int32_t x, int32_t y, int32_t width, int32_t height,
+                       uint8_t erase) override;
     // A mouse message as an event for the window; type and wheel delta as the table gives them.
     // freshState takes position and modifiers from the window system (the wheel's message
     // carries screen coordinates).

@@ -8,6 +8,9 @@
 #include "system/YLibrary.h"
 #include "system/YModule.h"
 
+std::atomic<uint8_t> YTabletMode{0};
+YStyle* (*YCreateDefaultStyle)() = nullptr;
+
 YWindows::YWindows(YModule* owningModule, YStyle* style, YWindowSystem* system) : module(owningModule)
 {
     try {
@@ -17,9 +20,10 @@ YWindows::YWindows(YModule* owningModule, YStyle* style, YWindowSystem* system) 
         delete style;
         throw;
     }
-    // The textured default style for a null one comes with the styles.
     defaultStyle = style;
     try {
+        if (defaultStyle == nullptr && YCreateDefaultStyle != nullptr)
+            defaultStyle = YCreateDefaultStyle();
         if (defaultStyle != nullptr)
             defaultStyle->Load(this);
     } catch (...) {
@@ -28,12 +32,7 @@ YWindows::YWindows(YModule* owningModule, YStyle* style, YWindowSystem* system) 
         throw;
     }
     hideTime = 0;
-    YControlInvalidatorThread& invalidation = YControlInvalidatorThread::Get();
-    invalidation.Start();
-    invalidation.SetPriority(YThread::Idle);
-    forceThread.owner = this;
-    forceThread.SetPriority(YThread::Low);
-    forceThread.Start();
+    StartThreads();
 }
 
 namespace {
@@ -54,6 +53,25 @@ void StopThread(YThread& thread, const char* context)
 }
 
 } // namespace
+
+void YWindows::StartThreads()
+{
+    YControlInvalidatorThread& invalidation = YControlInvalidatorThread::Get();
+    try {
+        invalidation.Start();
+        invalidation.SetPriority(YThread::Idle);
+        forceThread.owner = this;
+        forceThread.SetPriority(YThread::Low);
+        forceThread.Start();
+    } catch (...) {
+        // The instance is not built: take back what its construction made, in reverse order.
+        StopThread(forceThread, "Destroying force execute thread");
+        StopThread(invalidation, "Destroying invalidator thread");
+        delete defaultStyle;
+        delete windowSystem;
+        throw;
+    }
+}
 
 YWindows::~YWindows()
 {
@@ -114,4 +132,21 @@ bool YWindows::IsRegisteredWindow(const YControl* control) const
         if (window == control)
             return true;
     return false;
+}
+
+void YWindows::ShowHelpWindow(YControl* owner, YControl* control)
+{
+    if (helpWindowHandler != nullptr)
+        helpWindowHandler(owner, control);
+}
+
+void RestoreForcedCursor(int32_t saved)
+{
+    YWindows* windows = YWindows::Get();
+    if (windows == nullptr)
+        return;
+    windows->forcedCursor = saved;
+    if (windows->windowSystem != nullptr)
+        if (YControl* foreground = windows->windowSystem->GetForegroundControl())
+            foreground->UpdateCursorUnderMouse();
 }

@@ -16,6 +16,13 @@ class YModule;
 class YStyle;
 class YWindowSystem;
 
+// The window system's tablet mode (not 0: on), which the editor consults when it builds
+// controls; the plug-in's configuration writes it.
+extern std::atomic<uint8_t> YTabletMode;
+// Makes the default style of a GUI instance given none; set by the start-up to the textured
+// style, which lives in a layer above this one. Null: no default style.
+extern YStyle* (*YCreateDefaultStyle)();
+
 class YWindows : public YObject
 {
 public:
@@ -31,8 +38,9 @@ public:
         std::atomic<uint8_t> force{0};
     };
 
-    // Owns the style and the window system it is given; a null window system makes the Win32
-    // one. Registers the window class and starts the invalidation and force-execute threads;
+    // Owns the style and the window system it is given; a null style makes the default style
+    // (YCreateDefaultStyle), a null window system the Win32 one. The style is loaded at once;
+    // a failure to load it destroys what was built and passes the exception on. Registers the window class and starts the invalidation and force-execute threads;
     // the destructor stops both (and waits for them) before the window system goes.
     YWindows(YModule* owningModule, YStyle* style, YWindowSystem* system);
     ~YWindows() override;
@@ -57,6 +65,10 @@ public:
     // The standard cursor every control shows while set; -1 for none.
     int32_t forcedCursor = -1;
     bool IsRegisteredWindow(const YControl* control) const;
+    // Shows the help window of the control through the installed help view; none installed:
+    // nothing.
+    void ShowHelpWindow(YControl* owner, YControl* control);
+    void (*helpWindowHandler)(YControl* owner, YControl* control) = nullptr;
     // Any thread: the force-execute thread wakes the GUI thread soon.
     void RequestEventProcessing() { forceThread.force.store(1); }
     // GUI thread, after each change of the window list: the handle WakeGuiThread posts to.
@@ -70,4 +82,13 @@ public:
     // The native window of the first registered window, for other threads; null for none.
     std::atomic<HWND> firstWindow{nullptr};
     YForceExecuteEventsThread forceThread;
+
+private:
+    // The last step of construction; a failure stops what it started and frees the style and
+    // the window system.
+    void StartThreads();
 };
+
+// Puts a saved forced-cursor value back (-1: none) and shows at once what the window in the
+// foreground asks for.
+void RestoreForcedCursor(int32_t saved);

@@ -188,11 +188,11 @@ void YBaseStyle::ComputeRects(YControl* control, YRectangle& outer, YRectangle& 
     const int32_t h = control->GetEffectiveHeight();
     int32_t bx, by;
     GetControlBorders(control, 0, bx, by);
-    outer = YRectangle(bx, by, w - 1 - bx, h - 1 - by);
+    outer = YRectangle{bx, by, w - 1 - bx, h - 1 - by};
     ApplyCaptionToRect(control, outer);
     if (!control->windowFrame)
         GetBorderSize(control->controlType, 1, bx, by);
-    client = YRectangle(bx, by, w - 1 - bx, h - 1 - by);
+    client = YRectangle{bx, by, w - 1 - bx, h - 1 - by};
     ApplyCaptionToRect(control, client);
 }
 

@@ -8,38 +8,29 @@
 #include "gui/core/YStdTypes.h"
 #include "gui/core/YWindows.h"
 #include "gui/styles/YBaseStyle.h"
+#include "gui/styles/YStyleReading.h"
 #include "system/YFile.h"
 #include "system/YModule.h"
 #include "system/YStdFileStream.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
+
+using YStyleReading::ReadInt;
+using YStyleReading::ReadReal;
+using YStyleReading::Scale;
 
 namespace {
 
 constexpr int32_t kFirstSizedType = 3;
-
-int32_t ReadInt(YXmlItem& item, const YString& name, int32_t fallback)
-{
-    return item.HasAttribute(name) ? static_cast<int32_t>(item.GetAttribute(name).ToInt64(10)) : fallback;
-}
-
-double ReadReal(YXmlItem& item, const YString& name, double fallback)
-{
-    return item.HasAttribute(name) ? item.GetAttribute(name).ToDouble() : fallback;
-}
 
 YColor ReadColor(const YXmlItem& item, const YString& name)
 {
     YColor colour;
     ParseColorAttribute(colour, item.GetRequiredAttribute(name));
     return colour;
-}
-
-int32_t Scale(int32_t value, double factor)
-{
-    return static_cast<int32_t>(value * factor);
 }
 
 // The system font list is scanned once per process, and only when a named face is tried.
@@ -241,7 +232,8 @@ void YBaseStyle::LoadFont(YFont& font, YXmlItem& element, double factor)
                 break;
             } catch (const YException&) {
                 h *= 0.9;
-                if (h < 1.0)
+                // An infinite height never shrinks: the face keeps its own size.
+                if (h < 1.0 || !std::isfinite(h))
                     break;
             }
         }

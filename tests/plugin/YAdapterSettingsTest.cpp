@@ -3,12 +3,16 @@
 // loaded numbers kept as they were stored.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "core/YStoreContext.h"
 #include "core/YXmlItem.h"
+#include "support/YAllocationCounter.h"
 #include "plugin/YEffectAdapterTestSupport.h"
 #include "system/YByteArray.h"
 
@@ -240,20 +244,91 @@ TEST(YAdapterSettings, LoadedNumbersAreKeptAsStored)
     EXPECT_EQ(Attribute(*saved, "MaxLFOBlockSize"), "0");
 }
 
-TEST(YAdapterSettings, LoadingHoldsTheThreeLocksWhileTheEffectLoads)
+// A load reads everything first and holds the three locks only while it stores the values;
+// a new set-up runs only when the loaded settings change what it arranges (here the channel
+// mode), and then under the same locks.
+TEST(YAdapterSettings, LoadingHoldsTheThreeLocksOnlyWhileItStores)
+{
+    struct Row
+    {
+        const char* channelMode;
+        int setUps;
+    };
+    for (const Row& row : {Row{"Left + Right", 0}, Row{"Mono", 1}}) {
+        CountingAdapter adapter;
+        Initialize(adapter);
+        ScopedAdapterHooks scoped;
+        auto allHeld = [&] {
+            return HeldElsewhere(adapter.GetProcessingLock()) && HeldElsewhere(adapter.GetEditorLock()) &&
+                   HeldElsewhere(adapter.GetProcessingDataLock());
+        };
+        bool heldWhileStoring = false;
+        bool heldWhileSettingUp = true;
+        scoped.hooks.onSettingsLoaded = [&] { heldWhileStoring = allHeld(); };
+        scoped.hooks.onInitProcessing = [&] { heldWhileSettingUp = heldWhileSettingUp && allHeld(); };
+        YXmlItem item(YString("settings"));
+        item.SetAttribute(YString("ChannelMode"), YString::CopyFromAnsi(row.channelMode));
+        item.SetAttribute(YString("parametergain"), YString("6"));
+        Load(adapter, item);
+        EXPECT_TRUE(heldWhileStoring) << row.channelMode;
+        EXPECT_TRUE(heldWhileSettingUp) << row.channelMode;
+        EXPECT_EQ(scoped.hooks.initCount, row.setUps) << row.channelMode;
+        EXPECT_EQ(adapter.interpolationRestart, 1);
+        EXPECT_DOUBLE_EQ(adapter.Effect().GetRecord(AdapterTestEffect::RecordGain).floatValue.value, 6.0)
+            << row.channelMode;
+    }
+}
+
+// While blocks come, a load that keeps the arrangement hands its values to the audio thread,
+// which stores them at the start of a block without allocating; the load returns once they
+// are in place.
+TEST(YAdapterSettings, WhileBlocksComeTheAudioThreadStoresTheLoadedValues)
 {
     CountingAdapter adapter;
     Initialize(adapter);
-    bool allHeld = false;
+    adapter.SetSampleRate(44100.0);
+    adapter.SetChannelCounts(2, 2);
+    adapter.InitProcessing();
     ScopedAdapterHooks scoped;
-    scoped.hooks.onInitProcessing = [&] {
-        allHeld = HeldElsewhere(adapter.GetProcessingLock()) && HeldElsewhere(adapter.GetEditorLock()) &&
-                  HeldElsewhere(adapter.GetProcessingDataLock());
-    };
-    YXmlItem item(YString("settings"));
-    Load(adapter, item);
-    EXPECT_TRUE(allHeld);
-    EXPECT_EQ(adapter.interpolationRestart, 1);
+    std::atomic<std::thread::id> storedOn{};
+    scoped.hooks.onSettingsLoaded = [&] { storedOn.store(std::this_thread::get_id()); };
+    std::atomic<bool> stop{false};
+    std::atomic<std::thread::id> audioId{};
+    std::atomic<int64_t> allocations{0};
+    std::atomic<bool> running{false};
+    std::thread audio([&] {
+        audioId.store(std::this_thread::get_id());
+        constexpr int32_t N = 32;
+        std::vector<float> in[2] = {std::vector<float>(N, 0.1f), std::vector<float>(N, 0.1f)};
+        std::vector<float> out[2] = {std::vector<float>(N), std::vector<float>(N)};
+        float* inputs[YAudioPlugin::SlotCount] = {in[0].data(), in[1].data()};
+        float* outputs[YAudioPlugin::SlotCount] = {out[0].data(), out[1].data()};
+        for (int i = 0; i < 8; ++i)
+            adapter.ProcessBlock(inputs, outputs, N, true);
+        YAllocationCounter::ThreadScope scope;
+        running = true;
+        while (!stop.load())
+            adapter.ProcessBlock(inputs, outputs, N, true);
+        allocations = scope.Count();
+    });
+    while (!running.load())
+        std::this_thread::yield();
+    // A load falls back to storing the values itself when no block begins for a while, which
+    // a thread descheduled on a busy machine can cause now and then.
+    int onAudioThread = 0;
+    for (int i = 0; i < 20; ++i) {
+        const int gain = i % 2 == 0 ? 6 : -3;
+        YXmlItem item(YString("settings"));
+        item.SetAttribute(YString("parametergain"), YString::FromInt(gain));
+        Load(adapter, item);
+        EXPECT_DOUBLE_EQ(adapter.Effect().GetRecord(AdapterTestEffect::RecordGain).floatValue.value, gain);
+        onAudioThread += storedOn.load() == audioId.load() ? 1 : 0;
+    }
+    EXPECT_GT(onAudioThread, 10);
+    stop = true;
+    audio.join();
+    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(scoped.hooks.initCount, 0); // no new set-up
 }
 
 } // namespace

@@ -24,6 +24,7 @@ public:
     {
         int32_t maxBlockSize = 2147483647;
         std::function<void()> onInitProcessing;
+        std::function<void()> onSettingsLoaded;
         std::function<void()> onDestroy;
         int initCount = 0;
         int lastChannels = 0;
@@ -59,6 +60,11 @@ public:
                 hooks->onInitProcessing();
         }
         return 0;
+    }
+    void OnSettingsLoaded() override
+    {
+        if (hooks != nullptr && hooks->onSettingsLoaded)
+            hooks->onSettingsLoaded();
     }
     void Process(YPluginProcessContext*, float** inputs, float** outputs, int32_t count) override
     {

@@ -190,10 +190,11 @@ TEST_P(YProductStateTraffic, AtRealTimePaceNoBlockIsLostAndNoChange)
     EXPECT_EQ(tally.unwritten, 0);
     EXPECT_EQ(tally.lostChanges, 0);
     EXPECT_GT(tally.checkedChanges, 0);
+    EXPECT_LE(tally.silent + tally.delayed, kBlocks / 1000);
 }
 
-// As fast as blocks go, the blocks that meet a load's lock carry the input (the share is
-// reported: a load holds the locks while it applies what it read).
+// As fast as blocks go, at most one block in a thousand meets a load's lock (the audio thread
+// stores what a load read at the start of its next block), and those carry the input.
 TEST_P(YProductStateTraffic, UnpacedBlocksThatMeetABusyLockCarryTheInput)
 {
     const std::unique_ptr<Host> host = MakeHost(GetParam());
@@ -202,6 +203,7 @@ TEST_P(YProductStateTraffic, UnpacedBlocksThatMeetABusyLockCarryTheInput)
     Report(*host, "unpaced", tally);
     EXPECT_EQ(tally.unwritten, 0);
     EXPECT_EQ(tally.lostChanges, 0);
+    EXPECT_LE(tally.silent + tally.delayed, kBlocks / 1000);
     // Silence only while the set-up itself runs (a run may meet no busy lock at all).
     if (tally.silent + tally.delayed > 0) {
         EXPECT_LT(tally.silent, tally.delayed);

@@ -368,6 +368,11 @@ public:
     void Quit() override {}
     // From the force-execute thread.
     void WakeGuiThread() override { ++wakes; }
+    void DrawDragFrame(YControl*, int32_t x, int32_t y, int32_t width, int32_t height, uint8_t word) override
+    {
+        calls.push_back("frame " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(width) + " " +
+                        std::to_string(height) + " " + std::to_string(word));
+    }
     void InvalidateNative(YControl*, const RECT& r, uint8_t now) override
     {
         calls.push_back((now != 0 ? "invalidate " : "post invalidate ") + std::to_string(r.left) + " " +
@@ -386,6 +391,7 @@ public:
         return true;
     }
     void SetCapture(YControl*, bool flag) override { calls.push_back(flag ? "capture" : "release capture"); }
+    void SetCursor(YControl*, YCursor* shown) override { cursors.push_back(shown); }
     void GetCursorPos(YVector2DT<int32_t>& point) override { point = cursor; }
     void GetCursorPosInWindow(YControl* window, YVector2DT<int32_t>& point) override
     {
@@ -398,7 +404,7 @@ public:
         cursor = {point.x + r.left, point.y + r.top};
         return true;
     }
-    void TrackMouseLeave(YControl*, uint8_t) override {}
+    void TrackMouseLeave(YControl*, uint8_t flag) override { calls.push_back(flag ? "track" : "untrack"); }
     void GetInputState(uint8_t& state) override { state = inputState; }
     void SetTimer(YControl* control, int32_t period) override
     {
@@ -406,6 +412,8 @@ public:
     }
 
     std::atomic<int32_t> wakes{0};
+    // The cursors shown, in order.
+    std::vector<YCursor*> cursors;
     YVector2DT<int32_t> cursor{0, 0};
     uint8_t inputState = 0;
 };
@@ -444,3 +452,17 @@ public:
     YWindowSystem* windowSystem;
     YWindows* windows = nullptr;
 };
+
+// Gives a child of a window its place, size and offset in the window by hand, visible and
+// hit over its whole rectangle, as an arrangement would.
+inline void YPlaceInWindow(YControl* control, int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    control->x = x;
+    control->y = y;
+    control->width = w;
+    control->height = h;
+    control->windowX = control->parent->windowX + x;
+    control->windowY = control->parent->windowY + y;
+    control->visibleRect = {0, 0, w - 1, h - 1};
+    control->contentRect = control->visibleRect;
+}

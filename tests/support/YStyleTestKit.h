@@ -12,6 +12,10 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <fstream>
+#include <initializer_list>
+#include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -126,3 +130,94 @@ inline void YLoadStyleArchive(YStyle& style, const std::string& bytes)
     stream.Seek(0, YStreamOrigin::Begin);
     style.LoadResources(stream);
 }
+
+// The DejaVu Sans file, the tests' font resource for definitions whose faces open nothing.
+inline std::string YTestFontFile()
+{
+    std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The 14 standard cursors, 2 x 3 each; the definition needs every one.
+inline std::vector<YTestResource> YTestCursors()
+{
+    std::vector<YTestResource> cursors;
+    for (const char* name : {"arrow", "wait", "cross", "ibeam", "link", "no", "pen", "eraser", "selection", "move",
+                             "size", "arrowud", "arrowlr", "hollow"})
+        cursors.push_back({std::string("cursor") + name, YTestTGA(2, 3, YColor(1, 2, 3, 255)), false, {}});
+    return cursors;
+}
+
+// A complete textured definition: the base part (fonts from the resource "font") and every
+// textured element with the smallest image sets it takes. A test replaces or removes single
+// elements, adds root attributes and images, and builds the archive.
+struct YTexturedTestDefinition
+{
+    std::string rootAttributes;
+    // Element name to its whole XML text; an empty text leaves the element out.
+    std::map<std::string, std::string> elements = DefaultElements();
+    std::vector<YTestResource> images;
+
+    static std::map<std::string, std::string> DefaultElements()
+    {
+        const std::string set = "><normal/></";
+        auto imageSets = [&](const std::string& name, std::initializer_list<const char*> sets,
+                             const std::string& attributes = "") {
+            std::string text = "<" + name + attributes + ">";
+            for (const char* s : sets)
+                text += std::string("<") + s + set + s + ">";
+            return text + "</" + name + ">";
+        };
+        auto framed = [&](const std::string& name, const std::string& extra = "") {
+            std::string text = "<" + name + "><image><normal/></image>";
+            for (const char* c : {"smallcaption", "normalcaption", "largecaption"})
+                text += std::string("<") + c + " captionheight=\"10\"><normal/></" + c + ">";
+            return text + extra + "</" + name + ">";
+        };
+        const std::string selection = "<selector><normal/></selector><selecteditem><normal/></selecteditem>";
+        std::map<std::string, std::string> e;
+        for (const char* name : {"window", "panel", "control", "edit"})
+            e[name] = framed(name);
+        e["menu"] = framed("menu", selection);
+        for (const char* name : {"button", "captionbutton"})
+            e[name] = imageSets(name, {"image"});
+        e["checkbox"] = imageSets("checkbox", {"image", "on", "off", "grayed"});
+        for (const char* name : {"tracker", "progressbar"})
+            e[name] = imageSets(name, {"image", "selector"});
+        for (const char* name : {"rotator", "knob"})
+            e[name] = imageSets(name, {"image", "selector", "valuebutton"});
+        for (const char* name : {"hscrollbar", "vscrollbar"})
+            e[name] = imageSets(name, {"image", "locator"}, " arrowsize=\"12\"");
+        for (const char* name : {"tabset", "menubar"})
+            e[name] = imageSets(name, {"image", "item", "selecteditem"});
+        e["controlcheckbox"] = "<controlcheckbox iconon=\"on\" iconoff=\"off\" icongrayed=\"grayed\"/>";
+        e["listcontrol"] = "<listcontrol>" + selection + "</listcontrol>";
+        e["treecontrol"] = "<treecontrol/>";
+        e["splitter"] = imageSets("splitter", {"vimage", "himage"});
+        return e;
+    }
+
+    std::string Xml() const
+    {
+        std::string text = "<style iconcolor=\"FF8000\" " + rootAttributes + ">";
+        text += "<defaultcontrolsizes x=\"12\" y=\"12\"/><minimalcontrolsizes/><fonts>";
+        for (const char* name : {"normal", "bold", "italic", "small", "large1", "large2", "large3", "large4"})
+            text += std::string("<") + name + " id=\"font\" height=\"10\"/>";
+        text += "</fonts><colors text=\"FFFFFF\" shape=\"808080\" highlight=\"C0C0C0\" light=\"E0E0E0\" "
+                "dark=\"202020\" red=\"FF0000\" green=\"00FF00\" blue=\"0000FF\"/>";
+        for (const auto& [name, element] : elements)
+            text += element;
+        return text + "</style>";
+    }
+
+    std::string Archive() const
+    {
+        static const std::string font = YTestFontFile();
+        std::vector<YTestResource> resources = YTestCursors();
+        resources.push_back({"font", font, false, {}});
+        resources.insert(resources.end(), images.begin(), images.end());
+        return YBuildStyleArchive(Xml(), resources);
+    }
+};

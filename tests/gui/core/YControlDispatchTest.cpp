@@ -40,21 +40,10 @@ protected:
         window = new Logged(nullptr, "w", log);
         window->InitializeWindow(nullptr, YString("W"), 1, {0, 0}, {100, 100}, 0);
         panel = new Logged(window, "panel", log);
-        Place(panel, 10, 10, 50, 50);
+        YPlaceInWindow(panel, 10, 10, 50, 50);
         button = new Logged(panel, "button", log);
-        Place(button, 5, 5, 10, 10);
+        YPlaceInWindow(button, 5, 5, 10, 10);
         system.calls.clear();
-    }
-
-    static void Place(YControl* control, int32_t x, int32_t y, int32_t w, int32_t h)
-    {
-        control->x = x;
-        control->y = y;
-        control->width = w;
-        control->height = h;
-        control->windowX = control->parent->windowX + x;
-        control->windowY = control->parent->windowY + y;
-        control->visibleRect = {0, 0, w - 1, h - 1};
     }
 
     int32_t Send(YControl* to, int32_t type)
@@ -100,8 +89,10 @@ TEST_F(YControlDispatchTest, CaptureLinksThePathAndTheCapturedChildGetsTheMouse)
     EXPECT_EQ(system.calls.back(), "release capture");
     log.clear();
     button->handles = true;
-    EXPECT_EQ(Send(window, YSystemEvent::LeftDown), 0);
-    EXPECT_EQ(log, (std::vector<std::string>{"w:0", "w unhandled:0"}));
+    // The press outside the path makes the hovered path leave; a press nobody took still
+    // answers 1 outside the drag area, so that no window move starts from it.
+    EXPECT_EQ(Send(window, YSystemEvent::LeftDown), 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"button:12", "panel:12", "w:0", "w unhandled:0"}));
 }
 
 TEST_F(YControlDispatchTest, KeysFollowTheFocusPathAndActivationSetsTheActiveFlag)

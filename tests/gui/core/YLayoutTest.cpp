@@ -161,7 +161,9 @@ TEST(YControlBaseTest, PlainAnswersOfTheBaseControl)
     EXPECT_FALSE(control->OnDropFiles(YStringList()));
     EXPECT_FALSE(control->ProvidesItemHelp());
     EXPECT_TRUE(control->CanClose());
-    EXPECT_EQ(control->GetCursor(0, 0), -1);
+    YCursor* custom = nullptr;
+    EXPECT_EQ(control->GetCursor(0, 0, custom), 0);
+    EXPECT_EQ(custom, nullptr);
     uint8_t state = 0;
     control->GetState(state);
     EXPECT_EQ(state, YControl::StateEnabled);

@@ -19,9 +19,11 @@ class Probe : public YControl
 {
 public:
     using YControl::YControl;
+    // Hover changes are not recorded.
     bool OnEvent(YSystemEvent* event) override
     {
-        events.push_back(*event);
+        if (event->type != YSystemEvent::MouseEnter && event->type != YSystemEvent::MouseLeave)
+            events.push_back(*event);
         return true;
     }
     void OnTimer() override

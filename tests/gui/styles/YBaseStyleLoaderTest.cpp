@@ -7,22 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "support/YFailureMessage.h"
 #include "support/YFreeTypeTestSuite.h"
 #include "support/YStyleTestKit.h"
 
 namespace {
-
-std::string FontFile()
-{
-    std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Every required item, fonts from the "font" resource (their faces name nothing installed).
 std::string Definition(const std::string& rootAttributes, const std::string& sizes, const std::string& fonts,
@@ -50,10 +39,9 @@ std::string Fonts(bool withLarge4, const std::string& normal = "<normal id=\"fon
 
 std::vector<YTestResource> Resources()
 {
-    std::vector<YTestResource> resources{{"font", FontFile(), true, {}}};
-    for (const char* name : {"arrow", "wait", "cross", "ibeam", "link", "no", "pen", "eraser", "selection", "move",
-                             "size", "arrowud", "arrowlr", "hollow"})
-        resources.push_back({std::string("cursor") + name, YTestTGA(2, 3, YColor(1, 2, 3, 255)), false, {}});
+    std::vector<YTestResource> resources{{"font", YTestFontFile(), true, {}}};
+    for (YTestResource& cursor : YTestCursors())
+        resources.push_back(cursor);
     resources[1].attributes = {{"hotx", "1"}, {"hoty", "2"}, {"minalpha", "128"}}; // arrow
     resources[2].compressed = true;                                                // wait
     resources.push_back({"iconleft", YTestTGA(4, 5, YColor(10, 20, 30, 255)), true, {}});
@@ -177,5 +165,15 @@ TEST_F(YBaseStyleLoaderTest, MissingRequiredItemsFailWithTheirNames)
         YTestBaseStyle style;
         YLoadStyleArchive(style, YBuildStyleArchive(c.definition, Resources()));
         EXPECT_EQ(YFailureMessage([&] { style.Load(nullptr); }), c.message);
+    }
+}
+
+TEST_F(YBaseStyleLoaderTest, AFontSizeNoFaceAcceptsLeavesTheFaceAtItsOwnSize)
+{
+    for (const char* height : {"1e999", "1e300"}) {
+        YTestBaseStyle style;
+        Load(style, Definition("", kSizes, Fonts(false, std::string("<normal id=\"font\" height=\"") + height + "\"/>")));
+        EXPECT_TRUE(style.fonts[0].HasFontData()) << height;
+        EXPECT_DOUBLE_EQ(style.fonts[1].GetHeight(), 12.0) << height;
     }
 }
