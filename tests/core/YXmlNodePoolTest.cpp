@@ -31,21 +31,24 @@ void LoadText(YXmlItem& item, const std::string& text)
     ASSERT_TRUE(item.Load(stream));
 }
 
+// The heap blocks that loading the text into the item takes, once the run time's first-use
+// allocations are out of the way.
+int64_t HeapBlocksOfLoad(YXmlItem& item, const std::string& text)
+{
+    YXmlItem warm;
+    LoadText(warm, text);
+    YAllocationCounter::Scope scope;
+    LoadText(item, text);
+    return scope.Count();
+}
+
 } // namespace
 
 TEST(YXmlNodePoolTest, AReadElementCostsAboutOneHeapBlock)
 {
     constexpr int Elements = 400;
-    const std::string text = Document(Elements);
-    YXmlItem warm;
-    LoadText(warm, text); // the run time's first-use allocations stay out of the count
     YXmlItem item;
-    int64_t blocks = 0;
-    {
-        YAllocationCounter::Scope scope;
-        LoadText(item, text);
-        blocks = scope.Count();
-    }
+    const int64_t blocks = HeapBlocksOfLoad(item, Document(Elements));
     ASSERT_EQ(item.GetSubItemCount(), Elements);
     EXPECT_EQ(item.GetSubItemAt(7)->GetAttribute("Value"), YString("0.7"));
     // A block per item, per attribute and per attribute array would be six per element; the
@@ -85,15 +88,8 @@ TEST(YXmlNodePoolTest, DistinctValuesCostNoHeapBlockEach)
     for (int i = 0; i < Elements; ++i)
         text += "<p Name=\"gain " + std::to_string(i) + "\" Value=\"" + std::to_string(i * 7) + "\"/>";
     text += "</state>";
-    YXmlItem warm;
-    LoadText(warm, text);
     YXmlItem item;
-    int64_t blocks = 0;
-    {
-        YAllocationCounter::Scope scope;
-        LoadText(item, text);
-        blocks = scope.Count();
-    }
+    const int64_t blocks = HeapBlocksOfLoad(item, text);
     ASSERT_EQ(item.GetSubItemCount(), Elements);
     EXPECT_EQ(item.GetSubItemAt(399)->GetAttribute("Name"), YString("gain 399"));
     EXPECT_EQ(item.GetSubItemAt(399)->GetAttribute("Value"), YString("2793"));
