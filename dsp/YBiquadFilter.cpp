@@ -158,12 +158,10 @@ YBiquadFilter::~YBiquadFilter()
     ippsFree(stateMemory_);
 }
 
-void YBiquadFilter::Update(const YBiquadDesign& design)
+void YBiquadFilter::Rebuild(const YBiquadDesign& design)
 {
     const Ipp64f taps[6] = {design.b0, design.b1, design.b2, 1.0, -design.negA1, -design.negA2};
     if (state != nullptr) {
-        if (changeCounter == design.changeCounter)
-            return;
         ippsIIRSetTaps64f_32f(taps, state);
     } else {
         ippsIIRInit64f_BiQuad_32f(&state, taps, 1, nullptr, stateMemory_);

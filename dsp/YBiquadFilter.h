@@ -60,7 +60,11 @@ public:
 
     // Builds the state (zero delay line) when there is none, or sets the design's taps into
     // it when the design changed since the last update.
-    void Update(const YBiquadDesign& design);
+    void Update(const YBiquadDesign& design)
+    {
+        if (state == nullptr || changeCounter != design.changeCounter)
+            Rebuild(design);
+    }
     // Back to the empty condition: the next Update starts from a zero delay line. The change
     // counter stays. Harmless when already empty.
     void Free();
@@ -76,6 +80,8 @@ public:
     double history[4] = {0.0, 0.0, 0.0, 0.0};
 
 private:
+    void Rebuild(const YBiquadDesign& design);
+
     Ipp8u* stateMemory_ = nullptr;
 };
 

@@ -185,6 +185,11 @@ int32_t YAudioPlugin::GetTotalLatency()
 {
     // The factor and the resamplers change under this lock.
     YLockGuard dataGuard(processingDataLock, -1);
+    return TotalLatencyHeld();
+}
+
+int32_t YAudioPlugin::TotalLatencyHeld()
+{
     const int32_t factor = std::max(upsamplingFactor, 1);
     int32_t latency = GetLatency() / factor;
     if (upsamplingFactor > 1) {
@@ -271,7 +276,7 @@ void YAudioPlugin::SizeDelayQueues(bool restart)
 
 void YAudioPlugin::MarkChangedLatency()
 {
-    if (GetTotalLatency() != lastReportedLatency && latencyReportPending.exchange(1) == 0 &&
+    if (TotalLatencyHeld() != lastReportedLatency && latencyReportPending.exchange(1) == 0 &&
         automationUpdateThread != nullptr)
         automationUpdateThread->GetWakeSemaphore().Unlock();
 }

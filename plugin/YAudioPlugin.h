@@ -523,6 +523,8 @@ private:
     // Under the processing-data lock, at the end of a block: marks a latency that changed
     // by another way than the host's parameter calls (the editor, presets, MIDI).
     void MarkChangedLatency();
+    // GetTotalLatency for a caller that holds the processing-data lock.
+    int32_t TotalLatencyHeld();
     // One load, change and save cycle of a configuration document, serialised within the
     // process; nothing is written when the existing file could not be read.
     template <class Change>

@@ -294,11 +294,12 @@ void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t n, bool
             float** processInputs = inputs;
             if (inputs != nullptr) {
                 // Any shared buffer counts: the effect must never read an input it already
-                // overwrote through an output.
+                // overwrote through an output. The channels taken into our own copies above
+                // share nothing with the host.
                 const int32_t prepared = ClampChannels(channelsPerGroup);
                 bool shared = false;
                 for (int32_t gi = 0; gi < inGroups && !shared; ++gi)
-                    for (int32_t ci = 0; ci < prepared && !shared; ++ci) {
+                    for (int32_t ci = inCh; ci < prepared && !shared; ++ci) {
                         const float* input = inputs[gi * SlotsPerGroup + ci];
                         for (int32_t go = 0; go < outGroups && !shared; ++go)
                             for (int32_t co = 0; co < prepared && !shared; ++co)

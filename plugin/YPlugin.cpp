@@ -524,8 +524,14 @@ bool YAudioEffectPlugin::GetGainRamp(YPluginParameterRecord& record, int32_t n, 
         a = first * first;
         b = last * last;
     } else {
-        a = static_cast<float>(std::pow(10.0, 0.05 * first));
-        b = static_cast<float>(std::pow(10.0, 0.05 * last));
+        YPluginParameterRecord::GainFactor& cached = record.gainFactor;
+        const auto factor = [&cached](float decibels) {
+            if (decibels != cached.decibels)
+                cached = {decibels, static_cast<float>(std::pow(10.0, 0.05 * decibels))};
+            return cached.factor;
+        };
+        a = factor(first);
+        b = factor(last);
     }
     a *= scale;
     b *= scale;

@@ -3,6 +3,7 @@
 // randomiser that random settings reach through them.
 #include <atomic>
 #include <cstdint>
+#include <limits>
 
 #include "core/YList.h"
 #include "core/YObject.h"
@@ -106,6 +107,13 @@ struct YPluginParameterRecord
         double rampStart = 0.0;
         int32_t curve = CurveLinear;
     } floatValue;
+    // The last decibel value processing turned into a factor, and the factor: a steady gain
+    // costs no power function per block. Processing's own, like rampStart.
+    struct GainFactor
+    {
+        float decibels = std::numeric_limits<float>::quiet_NaN();
+        float factor = 1.0f;
+    } gainFactor;
     struct IntegerValue
     {
         int32_t minimum = 0;

@@ -22,9 +22,15 @@ struct YLoudnessFilter
     // outputs must not be each other's input.
     void ProcessTwo(YIIRFilterPair& first, YIIRFilterPair& second, const float* firstInput, const float* secondInput,
                     float* firstOutput, float* secondOutput, int32_t n);
+    // ProcessTwo squared and summed into power (power[i] + first^2 + second^2 in that order,
+    // or first^2 + second^2 with accumulate false), then times scale, as ippsAddProduct_32f
+    // of the outputs onto power and ippsMulC_32f_I would give, without storing the outputs.
+    void ProcessTwoPower(YIIRFilterPair& first, YIIRFilterPair& second, const float* firstInput,
+                         const float* secondInput, float* power, int32_t n, bool accumulate, float scale = 1.0f);
 
 private:
-    template <class Sink>
+    // sink2 takes samples i and i + 1 of both channels, sink1 the last one of an odd count.
+    template <class Sink2, class Sink1>
     void RunTwo(YIIRFilterPair& first, YIIRFilterPair& second, const float* firstInput, const float* secondInput,
-                int32_t n, Sink sink);
+                int32_t n, Sink2 sink2, Sink1 sink1);
 };

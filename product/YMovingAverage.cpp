@@ -3,6 +3,8 @@
 #include "dsp/YResampleTable.h"
 #include "dsp/YVectorOperations.h"
 
+#include <emmintrin.h>
+
 #include <cstring>
 
 void YMovingAverage::Reset(double x)
@@ -66,4 +68,58 @@ void YMovingAverage::Resize(int32_t n)
         // The storage stays: the window may grow back without allocating.
         ring_.count = n < 0 ? 0 : n;
     }
+}
+
+float YMovingAverage::PushScaled(const float* in, float* out, int32_t n, float scale)
+{
+    // Two passes per piece: the running sum (the one serial chain, one addition per value as
+    // in Push), then the scaled means four at a time.
+    constexpr int32_t Piece = 64;
+    double sums[Piece];
+    float* const ring = ring_.items;
+    const int32_t count = ring_.count;
+    const __m128d reciprocal = _mm_set1_pd(reciprocal_);
+    const __m128 factor = _mm_set1_ps(scale);
+    int32_t position = position_;
+    double sum = sum_;
+    float last = static_cast<float>(sum * reciprocal_);
+    for (int32_t i = 0; i < n;) {
+        int32_t m = count - position < n - i ? count - position : n - i;
+        m = m < Piece ? m : Piece;
+        float* const slot = ring + position;
+        const float* const x = in + i;
+        // The serial chain with the ring's update, two values per step.
+        int32_t k = 0;
+        for (; k + 2 <= m; k += 2) {
+            const float v0 = x[k], v1 = x[k + 1];
+            sum += static_cast<double>(v0) - static_cast<double>(slot[k]);
+            sums[k] = sum;
+            sum += static_cast<double>(v1) - static_cast<double>(slot[k + 1]);
+            sums[k + 1] = sum;
+            slot[k] = v0;
+            slot[k + 1] = v1;
+        }
+        if (k < m) {
+            const float v = x[k];
+            sum += static_cast<double>(v) - static_cast<double>(slot[k]);
+            sums[k] = sum;
+            slot[k] = v;
+        }
+        float* const y = out + i;
+        for (k = 0; k + 4 <= m; k += 4) {
+            const __m128 low = _mm_cvtpd_ps(_mm_mul_pd(_mm_loadu_pd(sums + k), reciprocal));
+            const __m128 high = _mm_cvtpd_ps(_mm_mul_pd(_mm_loadu_pd(sums + k + 2), reciprocal));
+            _mm_storeu_ps(y + k, _mm_mul_ps(_mm_movelh_ps(low, high), factor));
+        }
+        for (; k < m; ++k)
+            y[k] = static_cast<float>(sums[k] * reciprocal_) * scale;
+        last = static_cast<float>(sums[m - 1] * reciprocal_);
+        position += m;
+        if (position >= count)
+            position = 0;
+        i += m;
+    }
+    position_ = position;
+    sum_ = sum;
+    return last;
 }

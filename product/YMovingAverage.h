@@ -35,6 +35,10 @@ public:
         return sum_ * reciprocal_;
     }
 
+    // Pushes n values one after another: out[i] is the mean after in[i] as a float, times
+    // scale, with the bits of Push (out may be in). Answers the last mean as a float.
+    float PushScaled(const float* in, float* out, int32_t n, float scale);
+
     int32_t GetLength() const { return ring_.count; }
     int32_t GetPosition() const { return position_; }
     double GetSum() const { return sum_; }

@@ -8,6 +8,8 @@
 #include "plugin/YPluginValueTexts.h"
 #include "system/YSync.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -215,9 +217,12 @@ int32_t YOmbrelAudioEffectPlugin::InitProcessing(int32_t channels, double sample
 void YOmbrelAudioEffectPlugin::ReserveScratch(int32_t n)
 {
     // All together, so that switching the side chain on later never grows one on its own.
-    detectorBuffer_.Reserve(2 * n);
+    if (n <= scratchLength_)
+        return;
+    detectorBuffer_.Reserve(2 * static_cast<int64_t>(n));
     level_.Reserve(n);
     background_.Reserve(n);
+    scratchLength_ = n;
 }
 
 int32_t YOmbrelAudioEffectPlugin::GetLatency()
@@ -276,19 +281,21 @@ void YOmbrelAudioEffectPlugin::SumWeightedPower(YIIRFilterPair* states, float* c
         YVectorLimitFinite(scratch, channels[c], n, YSampleLimit);
         return scratch;
     };
-    ippsZero_32f(power, n);
+    // The mean power over the channels: the last pair scales the sum when no channel is left.
+    const float mean = 1.0f / static_cast<float>(channelCount_);
+    const bool odd = channelCount_ % 2 != 0;
     int32_t c = 0;
-    for (; c + 2 <= channelCount_; c += 2) {
-        detector_.ProcessTwo(states[c], states[c + 1], source(c, first), source(c + 1, second), first, second, n);
-        ippsAddProduct_32f(first, first, power, n);
-        ippsAddProduct_32f(second, second, power, n);
-    }
-    if (c < channelCount_) {
+    for (; c + 2 <= channelCount_; c += 2)
+        detector_.ProcessTwoPower(states[c], states[c + 1], source(c, first), source(c + 1, second), power, n, c > 0,
+                                  !odd && c + 2 == channelCount_ ? mean : 1.0f);
+    if (odd) {
+        if (c == 0)
+            ippsZero_32f(power, n);
         detector_.Process(states[c], source(c, first), first, n);
         ippsAddProduct_32f(first, first, power, n);
+        ippsMulC_32f_I(mean, power, n);
     }
-    // The mean power over the channels, in dB.
-    ippsMulC_32f_I(1.0f / static_cast<float>(channelCount_), power, n);
+    // In dB.
     ippsLn_32f_I(power, n);
     ippsMulC_32f_I(DecibelsPerNeper, power, n);
 }
@@ -312,8 +319,7 @@ void YOmbrelAudioEffectPlugin::MeasureBackground(float* const* sideChain, float*
         ippsAddC_32f_I(start, background, n);
     }
     ippsThreshold_LT_32f_I(background, n, BackgroundFloor);
-    for (int32_t i = 0; i < n; ++i)
-        background[i] = static_cast<float>(sideAverage_.Push(background[i]));
+    sideAverage_.PushScaled(background, background, n, 1.0f);
     const float w = static_cast<float>(records_[RecordBackgroundSensitivity].GetCurrent());
     if (std::fabs(w - 1.0f) >= 1e-20f) {
         const float offset = (1.0f - w) * FixedTarget;
@@ -357,11 +363,21 @@ void YOmbrelAudioEffectPlugin::Process(YPluginProcessContext* /*context*/, float
     if (sideChain)
         backgroundRamps = records_[RecordBackgroundGain].GetRamp(n, backgroundStart, backgroundIncrement);
 
-    ApplyGainParameterTo(records_[RecordInputGain], inputs, outputs, c, n, 1.0f, false);
-    // One infinite or NaN sample would stay in the filter states for good and hold the gain
-    // at the range: it is taken as silence, for the detector and the output alike.
-    for (int32_t ch = 0; ch < c; ++ch)
-        YVectorLimitFinite(outputs[ch], outputs[ch], n, YSampleLimit);
+    // The input gain, then the limit: one infinite or NaN sample would stay in the filter
+    // states for good and hold the gain at the range, so it is taken as silence, for the
+    // detector and the output alike. At unity the limit is the copy.
+    float inputGain = 1.0f, inputIncrement = 0.0f;
+    const bool inputRamps = GetGainRamp(records_[RecordInputGain], n, inputGain, inputIncrement, 1.0f);
+    for (int32_t ch = 0; ch < c; ++ch) {
+        const float* source = inputs[ch];
+        if (inputRamps)
+            YVectorMulRamp(outputs[ch], inputs[ch], n, inputGain, inputIncrement);
+        else if (inputGain != 1.0f)
+            YVectorMulCTo(outputs[ch], inputs[ch], n, inputGain);
+        if (inputRamps || inputGain != 1.0f)
+            source = outputs[ch];
+        YVectorLimitFinite(outputs[ch], source, n, YSampleLimit);
+    }
 
     const bool metering = meters_.IsAttached();
     if (metering) {
@@ -384,15 +400,13 @@ void YOmbrelAudioEffectPlugin::Process(YPluginProcessContext* /*context*/, float
             MeasureBackground(inputs + MaxChannels, background, n, backgroundStart, backgroundIncrement,
                               backgroundRamps);
         }
-        // One pass per sample: the target with its hold below the noise floor, sensitivity,
-        // range and the smoothing. The running sum is a serial chain; the other steps ride
-        // along with it.
+        // The target with its hold below the noise floor, sensitivity and range, then the
+        // smoothing: the running sum is a serial chain, kept in registers for the block.
         const float sensitivity = static_cast<float>(records_[RecordSensitivity].GetCurrent());
         const float k = releaseSlope_;
         float* target = detectorBuffer_.items;
         float h = heldGain_;
-        float smoothed = 0.0f;
-        for (int32_t i = 0; i < n; ++i) {
+        const auto step = [&](int32_t i) {
             const float level = gain[i];
             float g;
             if (level < floor) {
@@ -406,10 +420,28 @@ void YOmbrelAudioEffectPlugin::Process(YPluginProcessContext* /*context*/, float
             g = g < range ? g : range;
             g = g > -range ? g : -range;
             target[i] = g;
-            // The smoothed gain in dB goes on in nepers for the exponential.
-            smoothed = static_cast<float>(smoother_.Push(g));
-            gain[i] = smoothed * NepersPerDecibel;
+        };
+        // Four at a time where none is below the floor (the hold then only keeps the last);
+        // minps and maxps pick as the compares above do, NaN included.
+        const __m128 floors = _mm_set1_ps(floor), sensitivities = _mm_set1_ps(sensitivity);
+        const __m128 highs = _mm_set1_ps(range), lows = _mm_set1_ps(-range);
+        int32_t i = 0;
+        for (; i + 4 <= n; i += 4) {
+            const __m128 level = _mm_loadu_ps(gain + i);
+            if (_mm_movemask_ps(_mm_cmplt_ps(level, floors)) != 0) {
+                for (int32_t j = i; j < i + 4; ++j)
+                    step(j);
+                continue;
+            }
+            const __m128 goal = background != nullptr ? _mm_loadu_ps(background + i) : _mm_set1_ps(FixedTarget);
+            const __m128 g = _mm_sub_ps(goal, level);
+            h = _mm_cvtss_f32(_mm_shuffle_ps(g, g, 3));
+            _mm_storeu_ps(target + i, _mm_max_ps(_mm_min_ps(_mm_mul_ps(g, sensitivities), highs), lows));
         }
+        for (; i < n; ++i)
+            step(i);
+        // The smoothed gain in dB goes on in nepers for the exponential.
+        const float smoothed = smoother_.PushScaled(target, gain, n, NepersPerDecibel);
         // The block's extremes only feed the meter: one reduction when it is shown, and no
         // chains through the per-sample pass.
         if (metering)

@@ -115,6 +115,8 @@ private:
     YArray<float> detectorBuffer_;
     YArray<float> level_;
     YArray<float> background_;
+    // The block length the work buffers have room for.
+    int32_t scratchLength_ = 0;
     float heldGain_ = 0.0f;
     float releaseSlope_ = 0.0f;
     Meters meters_;

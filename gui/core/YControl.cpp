@@ -337,10 +337,6 @@ void YControl::OnTimer()
     RepaintNow();
 }
 
-void YControl::SaveState(YXmlItem*) {}
-
-void YControl::LoadState(YXmlItem*) {}
-
 // Names and tags.
 
 YString YControl::GetLinkedDescription(const YControlLink* link) const

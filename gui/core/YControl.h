@@ -180,8 +180,17 @@ public:
     virtual void HitTestResizeBorder(uint8_t& flags, int32_t x, int32_t y);
     virtual bool OnDropFiles(const YStringList& files);
     virtual void OnTimer();
-    virtual void SaveState(YXmlItem* item);
+    // Writes the control's state keys (and its saved children's sub-items) into the item;
+    // true when it wrote anything.
+    virtual bool SaveState(YXmlItem* item);
     virtual void LoadState(YXmlItem* item);
+
+    // Window state files: "{name}.winstate" in the module's data folder, written at a hide
+    // and read at the first arrangement. Both answer true when a failure stopped them (or,
+    // loading, when there was no file); failures are dropped and leave the window unchanged.
+    YString GetStateFilePath();
+    bool SaveStateToFile();
+    bool LoadStateFromFile();
 
     // Names and tags.
     YString GetName() const { return name; }
@@ -366,10 +375,6 @@ public:
     int32_t DispatchEvent(YSystemEvent* event);
     // Sends focus lost to the focus control and clears the window's focus path.
     void KillFocus();
-
-    // Window state in "{0}.winstate"; true when a failure stopped them.
-    bool SaveStateToFile();
-    bool LoadStateFromFile();
 
     // Hands an event to a control of another window, moving a mouse point between the two.
     void DispatchMenuEvent(YControl* target, YSystemEvent event);
@@ -610,6 +615,8 @@ protected:
     YSyncGuard LockExclusive() const;
 
 private:
+    // The stored geometry of a top window: maximised, or placed back on the monitor.
+    void LoadWindowGeometry(YXmlItem& item);
     // Steps 1 to 3 of a modal or modeless run: owner, bits, show and activate.
     void BeginRun(YControl* newOwner, bool modeless);
     static YControl* LinkTraversal(YControl* node, YControl* predecessor);

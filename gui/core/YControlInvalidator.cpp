@@ -89,6 +89,12 @@ YControlInvalidatorThread& YControlInvalidatorThread::Get()
     return thread;
 }
 
+YControlInvalidatorThread::~YControlInvalidatorThread()
+{
+    RequestStop();
+    Wait(-1);
+}
+
 void YControlInvalidatorThread::Register(YControlInvalidator* invalidator)
 {
     YLockGuard guard(listLock_, -1);

@@ -42,6 +42,9 @@ class YControlInvalidatorThread : public YThread
 public:
     static constexpr int32_t Period = 50;
 
+    // A thread still running at exit stops before the list and its lock go.
+    ~YControlInvalidatorThread() override;
+
     int32_t Thread() override;
     void Register(YControlInvalidator* invalidator);
     void Unregister(YControlInvalidator* invalidator);

@@ -4,6 +4,7 @@
 
 #include <emmintrin.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -184,8 +185,7 @@ IppStatus ippsIIRGetDlyLine64f_32f(const IppsIIRState64f_32f* pState, Ipp64f* pD
 {
     if (pState == nullptr || pDlyLine == nullptr)
         return ippStsNullPtrErr;
-    for (int i = 0; i < HistoryPerSection * pState->numBq; ++i)
-        pDlyLine[i] = pState->history[i];
+    std::copy_n(pState->history, HistoryPerSection * pState->numBq, pDlyLine);
     return ippStsNoErr;
 }
 
@@ -193,7 +193,10 @@ IppStatus ippsIIRSetDlyLine64f_32f(IppsIIRState64f_32f* pState, const Ipp64f* pD
 {
     if (pState == nullptr)
         return ippStsNullPtrErr;
-    for (int i = 0; i < HistoryPerSection * pState->numBq; ++i)
-        pState->history[i] = pDlyLine != nullptr ? pDlyLine[i] : 0.0;
+    const int count = HistoryPerSection * pState->numBq;
+    if (pDlyLine != nullptr)
+        std::copy_n(pDlyLine, count, pState->history);
+    else
+        std::fill_n(pState->history, count, 0.0);
     return ippStsNoErr;
 }

@@ -26,9 +26,17 @@ template <class Scalar, class Vector>
 inline void ForEach(int len, Scalar scalar, Vector vector)
 {
     int i = 0;
-    if (ippUsesSse2())
-        for (; i + 4 <= len; i += 4)
+    if (ippUsesSse2()) {
+        // Two vectors per step: half the loop overhead on the short blocks of real-time use.
+        for (; i + 8 <= len; i += 8) {
             vector(i);
+            vector(i + 4);
+        }
+        if (i + 4 <= len) {
+            vector(i);
+            i += 4;
+        }
+    }
     for (; i < len; ++i)
         scalar(i);
 }

@@ -79,6 +79,15 @@ HWND AdoptForeignWindow(ForeignKind kind, uintptr_t handle);
 // Takes every child off the host window (to the desktop, hidden) and destroys it.
 BOOL ReleaseForeignWindow(HWND hostWindow);
 
+// Moves a top-level window and every window below it to the calling thread, for a host that
+// moves its editor calls to another thread. From then on they belong to this thread: their
+// procedure runs here, and their timers (with their due times), the messages posted and sent
+// to them and the layer's pending calls for them wait in this thread's queue, in their order,
+// after what the queue holds. The old thread's active, focus and capture windows among them
+// come along where this thread has none. Windows they own stay where they are. The old thread
+// must no longer be inside their procedure. FALSE with ERROR_INVALID_PARAMETER for a child.
+BOOL RebindWindowTree(HWND topLevel);
+
 // When the environment variable YOMBREL_SNAPSHOT names a file, a window taken off a virtual
 // host window is written there as a PNG through this writer (the start-up installs one; the
 // layer links no image library). It answers false when the file could not be written, which

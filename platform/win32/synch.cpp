@@ -6,7 +6,9 @@
 #include "platform/win32/testing.h"
 
 #include <pthread.h>
+#include <linux/futex.h>
 #include <sched.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -312,31 +314,79 @@ thread_local DWORD t_threadId = 0;
 
 void WINAPI InitializeCriticalSection(LPCRITICAL_SECTION section)
 {
-    pthread_mutexattr_t attributes;
-    pthread_mutexattr_init(&attributes);
-    pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_RECURSIVE);
-    pthread_mutex_init(&section->mutex, &attributes);
-    pthread_mutexattr_destroy(&attributes);
+    section->state.store(0, std::memory_order_relaxed);
+    section->owner.store(pthread_t{}, std::memory_order_relaxed);
+    section->recursion = 0;
 }
 
-void WINAPI DeleteCriticalSection(LPCRITICAL_SECTION section)
+void WINAPI DeleteCriticalSection(LPCRITICAL_SECTION) {}
+
+namespace {
+
+uint32_t* FutexWord(LPCRITICAL_SECTION section)
 {
-    pthread_mutex_destroy(&section->mutex);
+    static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t));
+    return reinterpret_cast<uint32_t*>(&section->state);
 }
+
+// The section is held by another thread: mark it as having sleepers and sleep until a leave
+// finds it free for us.
+void EnterContended(LPCRITICAL_SECTION section)
+{
+    while (section->state.exchange(2, std::memory_order_acquire) != 0)
+        syscall(SYS_futex, FutexWord(section), FUTEX_WAIT_PRIVATE, 2u, nullptr, nullptr, 0);
+}
+
+bool EnterAgain(LPCRITICAL_SECTION section, pthread_t self)
+{
+    // Only this thread ever stores its own id, so a relaxed read sees it exactly when held.
+    if (!pthread_equal(section->owner.load(std::memory_order_relaxed), self))
+        return false;
+    ++section->recursion;
+    return true;
+}
+
+void TakeOwnership(LPCRITICAL_SECTION section, pthread_t self)
+{
+    section->owner.store(self, std::memory_order_relaxed);
+    section->recursion = 1;
+}
+
+} // namespace
 
 void WINAPI EnterCriticalSection(LPCRITICAL_SECTION section)
 {
-    pthread_mutex_lock(&section->mutex);
+    const pthread_t self = pthread_self();
+    if (EnterAgain(section, self))
+        return;
+    uint32_t expected = 0;
+    if (!section->state.compare_exchange_strong(expected, 1, std::memory_order_acquire, std::memory_order_relaxed))
+        EnterContended(section);
+    TakeOwnership(section, self);
 }
 
 BOOL WINAPI TryEnterCriticalSection(LPCRITICAL_SECTION section)
 {
-    return pthread_mutex_trylock(&section->mutex) == 0 ? TRUE : FALSE;
+    const pthread_t self = pthread_self();
+    if (EnterAgain(section, self))
+        return TRUE;
+    uint32_t expected = 0;
+    if (!section->state.compare_exchange_strong(expected, 1, std::memory_order_acquire, std::memory_order_relaxed))
+        return FALSE;
+    TakeOwnership(section, self);
+    return TRUE;
 }
 
 void WINAPI LeaveCriticalSection(LPCRITICAL_SECTION section)
 {
-    pthread_mutex_unlock(&section->mutex);
+    // A thread that does not hold the section leaves nothing (as a recursive mutex refuses).
+    if (!pthread_equal(section->owner.load(std::memory_order_relaxed), pthread_self()))
+        return;
+    if (--section->recursion != 0)
+        return;
+    section->owner.store(pthread_t{}, std::memory_order_relaxed);
+    if (section->state.exchange(0, std::memory_order_release) == 2)
+        syscall(SYS_futex, FutexWord(section), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
 }
 
 // --- Mutexes and semaphores ---

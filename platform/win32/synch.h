@@ -6,21 +6,26 @@
 
 #include <pthread.h>
 
+#include <atomic>
+#include <cstdint>
+
 typedef LONG* LPLONG;
 typedef struct _SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
 
-// A re-entrant lock of one process.
+// A re-entrant lock of one process. An uncontended enter is one compare-and-swap on the
+// state word and a re-entry none; only a thread that finds it held sleeps (on a futex).
 struct CRITICAL_SECTION
 {
-    pthread_mutex_t mutex;
+    std::atomic<uint32_t> state; // 0 free, 1 held, 2 held with sleepers
+    std::atomic<pthread_t> owner;
+    uint32_t recursion; // the owner's only
 };
 typedef CRITICAL_SECTION* LPCRITICAL_SECTION;
 
 // Constant initialiser of a critical section, for locks that must work before dynamic
 // initialisation has run (the library-wide lock). Such a section needs no Initialize.
-#define Y_CRITICAL_SECTION_STATIC_INIT         \
-    {                                          \
-        PTHREAD_RECURSIVE_MUTEX_INITIALIZER_NP \
+#define Y_CRITICAL_SECTION_STATIC_INIT \
+    {                                  \
     }
 
 void WINAPI InitializeCriticalSection(LPCRITICAL_SECTION section);

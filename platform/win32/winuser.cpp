@@ -1113,22 +1113,10 @@ LONG_PTR WINAPI GetWindowLongPtrW(HWND window, int index)
     }
 }
 
-LONG_PTR WINAPI SetWindowLongPtrW(HWND window, int index, LONG_PTR value)
+namespace {
+// Sets a style word with the two style messages around it (on the window's owner thread).
+LONG_PTR ChangeStyle(HWND window, int index, LONG_PTR value)
 {
-    if (index == GWLP_USERDATA) {
-        Desktop& desktop = TheDesktop();
-        Guard guard(desktop.lock);
-        Window* w = Lookup(desktop, window);
-        if (w == nullptr)
-            return 0;
-        const LONG_PTR previous = w->userData;
-        w->userData = value;
-        return previous;
-    }
-    if (index != GWL_STYLE && index != GWL_EXSTYLE) {
-        SetLastError(ERROR_INVALID_INDEX);
-        return 0;
-    }
     STYLESTRUCT change{};
     {
         Desktop& desktop = TheDesktop();
@@ -1150,6 +1138,29 @@ LONG_PTR WINAPI SetWindowLongPtrW(HWND window, int index, LONG_PTR value)
     }
     Send(window, WM_STYLECHANGED, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&change));
     return static_cast<LONG>(change.styleOld);
+}
+} // namespace
+
+LONG_PTR WINAPI SetWindowLongPtrW(HWND window, int index, LONG_PTR value)
+{
+    if (index == GWLP_USERDATA) {
+        Desktop& desktop = TheDesktop();
+        Guard guard(desktop.lock);
+        Window* w = Lookup(desktop, window);
+        if (w == nullptr)
+            return 0;
+        const LONG_PTR previous = w->userData;
+        w->userData = value;
+        return previous;
+    }
+    if (index != GWL_STYLE && index != GWL_EXSTYLE) {
+        SetLastError(ERROR_INVALID_INDEX);
+        return 0;
+    }
+    LONG_PTR previous = 0;
+    if (!OnOwner(window, [&] { previous = ChangeStyle(window, index, value); }))
+        return 0;
+    return previous;
 }
 
 LONG WINAPI GetWindowLongW(HWND window, int index)
@@ -1187,19 +1198,20 @@ void WriteSnapshot(HWND window)
 }
 } // namespace
 
-HWND WINAPI SetParent(HWND window, HWND newParent)
+namespace {
+// Links the window under its new parent (on its owner thread); false with the error set.
+bool Reparent(HWND window, HWND newParent, HWND& previous)
 {
-    HWND previous = nullptr;
     bool offHost = false;
     {
         Desktop& desktop = TheDesktop();
         Guard guard(desktop.lock);
         Window* w = Lookup(desktop, window);
         if (w == nullptr || (newParent != nullptr && Lookup(desktop, newParent) == nullptr))
-            return nullptr;
+            return false;
         if (newParent != nullptr && IsWithin(desktop, newParent, window)) {
             SetLastError(ERROR_INVALID_PARAMETER);
-            return nullptr;
+            return false;
         }
         previous = w->parent;
         const Window* host = Find(desktop, previous);
@@ -1213,6 +1225,25 @@ HWND WINAPI SetParent(HWND window, HWND newParent)
     if (previous != nullptr && previous != newParent)
         Notify(previous, Win32Presenting::Change::Parent);
     Notify(window, Win32Presenting::Change::Parent);
+    return true;
+}
+} // namespace
+
+HWND WINAPI SetParent(HWND window, HWND newParent)
+{
+    HWND previous = nullptr;
+    DWORD error = ERROR_SUCCESS;
+    bool done = false;
+    if (!OnOwner(window, [&] {
+            done = Reparent(window, newParent, previous);
+            if (!done)
+                error = GetLastError();
+        }))
+        return nullptr;
+    if (!done) {
+        SetLastError(error); // set on the owner thread, which may be another
+        return nullptr;
+    }
     return previous;
 }
 
@@ -2380,7 +2411,9 @@ BOOL WINAPI EndPaint(HWND window, const PAINTSTRUCT* paint)
     return TRUE;
 }
 
-int WINAPI SetWindowRgn(HWND window, HRGN region, BOOL redraw)
+namespace {
+// Gives the window the region's shape (on its owner thread); the region is consumed.
+void Shape(HWND window, HRGN region, BOOL redraw)
 {
     std::vector<RECT> shape;
     if (region != nullptr) {
@@ -2395,16 +2428,26 @@ int WINAPI SetWindowRgn(HWND window, HRGN region, BOOL redraw)
     {
         Desktop& desktop = TheDesktop();
         Guard guard(desktop.lock);
-        Window* w = Lookup(desktop, window);
+        Window* w = Find(desktop, window);
         if (w == nullptr)
-            return 0;
+            return;
         w->shaped = region != nullptr;
         w->shape = std::move(shape);
         if (redraw)
             InvalidateAll(desktop, *w);
     }
     Notify(window, Win32Presenting::Change::Sized);
-    return 1;
+}
+} // namespace
+
+int WINAPI SetWindowRgn(HWND window, HRGN region, BOOL redraw)
+{
+    if (OnOwner(window, [&] { Shape(window, region, redraw); }))
+        return 1;
+    // The region is the window's from the call on, also when there is no window to take it.
+    if (region != nullptr)
+        DeleteObject(region);
+    return 0;
 }
 
 // --- Input ----------------------------------------------------------------------------------------
@@ -2847,6 +2890,78 @@ BOOL Win32Presenting::ReleaseForeignWindow(HWND hostWindow)
         ShowWindow(child, SW_HIDE);
     }
     return DestroyWindow(hostWindow);
+}
+
+namespace {
+// Moves the entries that match to the end of to, keeping their order.
+template <class List, class Match>
+void MoveMatching(List& from, List& to, Match match)
+{
+    for (auto it = from.begin(); it != from.end();)
+        if (match(*it)) {
+            to.push_back(std::move(*it));
+            it = from.erase(it);
+        } else {
+            ++it;
+        }
+}
+
+void CollectTree(Desktop& desktop, HWND window, std::unordered_set<HWND>& tree)
+{
+    tree.insert(window);
+    for (HWND child : Find(desktop, window)->children)
+        CollectTree(desktop, child, tree);
+}
+} // namespace
+
+BOOL Win32Presenting::RebindWindowTree(HWND topLevel)
+{
+    Desktop& desktop = TheDesktop();
+    Guard guard(desktop.lock);
+    const Window* root = Lookup(desktop, topLevel);
+    if (root == nullptr)
+        return FALSE;
+    if (!IsTopLevel(*root) || root->destroying) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    Queue* target = OwnQueue(desktop);
+    if (target == nullptr) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return FALSE;
+    }
+    const DWORD self = GetCurrentThreadId();
+    std::unordered_set<HWND> tree;
+    CollectTree(desktop, topLevel, tree);
+    std::vector<DWORD> previousOwners;
+    for (HWND h : tree) {
+        Window* w = Find(desktop, h);
+        if (w->thread != self && std::find(previousOwners.begin(), previousOwners.end(), w->thread) ==
+                                     previousOwners.end())
+            previousOwners.push_back(w->thread);
+        w->thread = self;
+    }
+    const auto inTree = [&](HWND h) { return h != nullptr && tree.count(h) != 0; };
+    ThreadState& mine = StateOf(desktop, self);
+    for (DWORD thread : previousOwners) {
+        ThreadState& theirs = StateOf(desktop, thread);
+        for (HWND ThreadState::*field : {&ThreadState::active, &ThreadState::focus, &ThreadState::capture})
+            if (inTree(theirs.*field)) {
+                if (mine.*field == nullptr)
+                    mine.*field = theirs.*field;
+                theirs.*field = nullptr;
+            }
+        Queue* queue = theirs.queue.get();
+        if (queue == nullptr)
+            continue;
+        MoveMatching(queue->timers, target->timers, [&](const Timer& t) { return inTree(t.window); });
+        MoveMatching(queue->posted, target->posted, [&](const MSG& m) { return inTree(m.hwnd); });
+        MoveMatching(queue->sent, target->sent,
+                     [&](const std::shared_ptr<SentItem>& item) { return inTree(item->window); });
+    }
+    // Whatever now waits here (paints included) is seen by this thread's next wait.
+    Wake(*target);
+    return TRUE;
 }
 
 void Win32Presenting::SetSnapshotWriter(SnapshotWriter writer)

@@ -337,7 +337,8 @@ BOOL WINAPI DestroyWindow(HWND window);
 BOOL WINAPI IsWindow(HWND window);
 
 // GWL_STYLE and GWL_EXSTYLE; setting one sends WM_STYLECHANGING (whose styleNew is then
-// stored) and WM_STYLECHANGED, with the index in wParam. Answers the previous value.
+// stored) and WM_STYLECHANGED, with the index in wParam, on the window's owner thread (the
+// caller waits). Answers the previous value.
 LONG WINAPI GetWindowLongW(HWND window, int index);
 LONG WINAPI SetWindowLongW(HWND window, int index, LONG value);
 // The same, GWLP_USERDATA at pointer size (no messages), and reading GWLP_WNDPROC.
@@ -346,7 +347,8 @@ LONG_PTR WINAPI SetWindowLongPtrW(HWND window, int index, LONG_PTR value);
 
 // Moves the window into the new parent's client area (null: the desktop) at the same
 // coordinates and on top of its new siblings; it does not change the style. Answers the
-// previous parent, null for the desktop (and on failure, with the last error set).
+// previous parent, null for the desktop (and on failure, with the last error set). Runs on
+// the window's owner thread while the caller waits, as SetWindowPos and ShowWindow do.
 HWND WINAPI SetParent(HWND window, HWND newParent);
 // A child's parent; for a top-level popup its owner; else null.
 HWND WINAPI GetParent(HWND window);
@@ -413,7 +415,8 @@ HDC WINAPI BeginPaint(HWND window, LPPAINTSTRUCT paint);
 // Releases the DC and presents the painted rectangle.
 BOOL WINAPI EndPaint(HWND window, const PAINTSTRUCT* paint);
 // The window's shape (client coordinates) for hit tests and composition; the layer owns the
-// region afterwards (it is deleted at once: the window keeps its own copy). Null: no shape.
+// region afterwards (it is deleted at once: the window keeps its own copy), also when the call
+// fails. Null: no shape. Runs on the window's owner thread while the caller waits.
 int WINAPI SetWindowRgn(HWND window, HRGN region, BOOL redraw);
 
 // --- Input ------------------------------------------------------------------------------------

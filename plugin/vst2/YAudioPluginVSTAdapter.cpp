@@ -410,6 +410,7 @@ void YAudioPluginVSTAdapter::GenerateMIDIEvent(int32_t sampleOffset, const uint8
     if (midiPending_ == nullptr || midiPendingCount_ >= MIDIOutputCapacity)
         return;
     VstMidiEvent& event = midiPending_[midiPendingCount_++];
+    midiQueued_.store(true, std::memory_order_relaxed);
     event = VstMidiEvent();
     event.type = kVstMidiType;
     event.byteSize = static_cast<VstInt32>(sizeof(VstMidiEvent));
@@ -446,19 +447,26 @@ bool YAudioPluginVSTAdapter::PassesHostChannels(int32_t channelsPerGroup, int32_
 int32_t YAudioPluginVSTAdapter::RegroupChannels(float* const* host, int32_t channelCount, int32_t channelsPerGroup,
                                                 float** table, int32_t dirtySlots)
 {
-    std::fill(table, table + std::clamp(dirtySlots, 0, static_cast<int32_t>(YAudioPlugin::SlotCount)), nullptr);
     const int32_t c = std::clamp(channelsPerGroup, 1, static_cast<int32_t>(YAudioPlugin::SlotsPerGroup));
     const int32_t groups = std::clamp(channelCount / c, 0, GroupCount);
+    // Every slot of the groups is written; of the slots the last block used beyond them,
+    // only those are cleared.
     for (int32_t g = 0; g < groups; ++g) {
         float* const* source = host != nullptr ? host + g * c : nullptr;
         float** group = table + g * YAudioPlugin::SlotsPerGroup;
-        if (source == nullptr || source[0] == nullptr)
+        if (source == nullptr || source[0] == nullptr) {
+            std::fill(group, group + YAudioPlugin::SlotsPerGroup, nullptr);
             continue;
-        for (int32_t k = 0; k < YAudioPlugin::SlotsPerGroup; ++k)
-            group[k] = source[std::min(k, c - 1)];
+        }
+        std::copy(source, source + c, group);
+        std::fill(group + c, group + YAudioPlugin::SlotsPerGroup, source[c - 1]);
     }
     // The pipeline fills missing channels within the groups only.
-    return groups * YAudioPlugin::SlotsPerGroup;
+    const int32_t used = groups * YAudioPlugin::SlotsPerGroup;
+    const int32_t dirty = std::clamp(dirtySlots, 0, static_cast<int32_t>(YAudioPlugin::SlotCount));
+    if (dirty > used)
+        std::fill(table + used, table + dirty, nullptr);
+    return used;
 }
 
 void YAudioPluginVSTAdapter::TakeMusicalTime(const VstTimeInfo& time)
@@ -551,6 +559,8 @@ void YAudioPluginVSTAdapter::PerformProcessing(float** inputs, float** outputs, 
 
 void YAudioPluginVSTAdapter::SendQueuedMIDI()
 {
+    if (!midiQueued_.load(std::memory_order_relaxed))
+        return;
     int32_t count = 0;
     {
         YLockGuard guard(midiOutputLock_, -1);
@@ -559,6 +569,7 @@ void YAudioPluginVSTAdapter::SendQueuedMIDI()
             count = midiPendingCount_;
             midiPendingCount_ = 0;
         }
+        midiQueued_.store(false, std::memory_order_relaxed);
     }
     if (count == 0)
         return;

@@ -2,6 +2,7 @@
 // One host-neutral plug-in as a VST 2.4 effect: the SDK operations that the host reaches
 // through the dispatcher, the plug-in's way back to the host (YAudioPluginAdapter), the
 // channel regrouping of the block pipeline, the host's time and the state text.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -110,6 +111,8 @@ private:
     std::unique_ptr<VstMidiEvent[]> midiPending_;
     std::unique_ptr<VstMidiEvent[]> midiSending_;
     int32_t midiPendingCount_ = 0;
+    // Set under the lock with the first pending event, so that blocks without any skip it.
+    std::atomic<bool> midiQueued_{false};
     // Room for MIDIOutputCapacity event pointers, built once.
     std::unique_ptr<unsigned char[]> midiEventList_;
     YPluginInstanceCount count_;

@@ -493,10 +493,13 @@ void YAudioPluginVST3Adapter::ProcessAudio(ProcessData& data)
 
 void YAudioPluginVST3Adapter::WriteMIDIOutput(IEventList& events)
 {
+    if (!midiOutputPending.load(std::memory_order_relaxed))
+        return;
     YLockGuard guard(midiOutputLock, -1);
     for (Event& e : midiOutputQueue)
         events.addEvent(e);
     midiOutputQueue.clear();
+    midiOutputPending.store(false, std::memory_order_relaxed);
 }
 
 void YAudioPluginVST3Adapter::WritePendingChanges(IParameterChanges& changes)
@@ -582,8 +585,10 @@ void YAudioPluginVST3Adapter::GenerateMIDIEvent(int32_t sampleOffset, const uint
     }
     YLockGuard guard(midiOutputLock, -1);
     // The audio thread never grows the queue: events beyond its room in one block are dropped.
-    if (midiOutputQueue.size() < midiOutputQueue.capacity())
+    if (midiOutputQueue.size() < midiOutputQueue.capacity()) {
         midiOutputQueue.push_back(e);
+        midiOutputPending.store(true, std::memory_order_relaxed);
+    }
 }
 
 void YAudioPluginVST3Adapter::ReportLatency()

@@ -130,6 +130,8 @@ private:
     Steinberg::IPlugFrame* plugFrame = nullptr;
     YLock midiOutputLock;
     std::vector<Steinberg::Vst::Event> midiOutputQueue;
+    // Set under the lock when the queue holds events, so that blocks without any skip it.
+    std::atomic<bool> midiOutputPending{false};
     Steinberg::IPlugView* view = nullptr;
     SpeakerArrangement inputArrangement = Steinberg::Vst::SpeakerArr::kStereo;
     SpeakerArrangement outputArrangement = Steinberg::Vst::SpeakerArr::kStereo;

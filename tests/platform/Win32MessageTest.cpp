@@ -25,6 +25,7 @@ namespace {
 using Win32TestMessages::Box;
 using Win32TestMessages::BoxOf;
 using Win32TestMessages::Message;
+using Win32TestMessages::Readable;
 
 // What the main thread's test windows received; WM_PAINT is answered by painting g_colour.
 std::vector<Message> g_log;
@@ -86,12 +87,6 @@ public:
         g_seen.push_back(Seen{"Changed" + std::to_string(static_cast<int>(what)), window, {}, GetCurrentThreadId()});
     }
 };
-
-bool Readable(int fd, int timeout)
-{
-    pollfd p{fd, POLLIN, 0};
-    return ::poll(&p, 1, timeout) == 1;
-}
 
 // What the snapshot writer was handed, and what it answers.
 std::vector<std::pair<std::string, std::vector<uint32_t>>> g_written;

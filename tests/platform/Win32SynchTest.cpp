@@ -9,24 +9,62 @@
 
 namespace {
 
+// Whether another thread can enter the section now (it leaves again at once).
+bool OtherThreadEnters(CRITICAL_SECTION& section)
+{
+    BOOL entered = FALSE;
+    std::thread([&] {
+        entered = TryEnterCriticalSection(&section);
+        if (entered)
+            LeaveCriticalSection(&section);
+    }).join();
+    return entered != FALSE;
+}
+
 TEST(Win32SynchTest, CriticalSectionsAreReentrantAndExclusive)
 {
     CRITICAL_SECTION section;
     InitializeCriticalSection(&section);
     EnterCriticalSection(&section);
     EXPECT_TRUE(TryEnterCriticalSection(&section));
-    BOOL fromOther = TRUE;
-    std::thread([&] { fromOther = TryEnterCriticalSection(&section); }).join();
-    EXPECT_FALSE(fromOther);
+    EXPECT_FALSE(OtherThreadEnters(section));
     LeaveCriticalSection(&section);
     LeaveCriticalSection(&section);
-    std::thread([&] {
-        fromOther = TryEnterCriticalSection(&section);
-        if (fromOther)
-            LeaveCriticalSection(&section);
-    }).join();
-    EXPECT_TRUE(fromOther);
+    EXPECT_TRUE(OtherThreadEnters(section));
     DeleteCriticalSection(&section);
+}
+
+// Threads that contend sleep and wake in turn: every increment made under the section is
+// kept, a leave by a thread that does not hold it leaves nothing, and a statically
+// initialised section works without Initialize.
+TEST(Win32SynchTest, CriticalSectionsSerialiseContendingThreads)
+{
+    static CRITICAL_SECTION section Y_CRITICAL_SECTION_STATIC_INIT;
+    constexpr int kThreads = 4, kRounds = 20000;
+    int64_t counter = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < kRounds; ++i) {
+                EnterCriticalSection(&section);
+                EnterCriticalSection(&section);
+                const int64_t seen = counter;
+                if (i % 64 == 0)
+                    std::this_thread::yield(); // lets the others pile up and sleep
+                counter = seen + 1;
+                LeaveCriticalSection(&section);
+                LeaveCriticalSection(&section);
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(counter, int64_t{kThreads} * kRounds);
+
+    EnterCriticalSection(&section);
+    std::thread([&] { LeaveCriticalSection(&section); }).join();
+    EXPECT_FALSE(OtherThreadEnters(section));
+    LeaveCriticalSection(&section);
+    EXPECT_TRUE(OtherThreadEnters(section));
 }
 
 TEST(Win32SynchTest, MutexOwnershipRecursionAndAbandonment)

@@ -2,6 +2,8 @@
 // What the window tests compare: rectangles as boxes and the messages a window procedure saw.
 #include "platform/win32/winuser.h"
 
+#include <poll.h>
+
 #include <array>
 #include <ostream>
 
@@ -23,6 +25,13 @@ struct Message
 
     bool operator==(const Message&) const = default;
 };
+
+// Whether the descriptor turns readable within timeout ms.
+inline bool Readable(int fd, int timeout)
+{
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, timeout) == 1;
+}
 
 inline void PrintTo(const Message& m, std::ostream* out)
 {

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <numeric>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -110,6 +112,37 @@ TEST(YMovingAverage, ReservedWindowDoesNotAllocate)
             average.Push(0.25f);
     }
     EXPECT_EQ(0, scope.Count());
+}
+
+// The block form gives Push's bits: means, the ring, the sum and the position, for windows
+// shorter and longer than a block, runs across the ring's end, and in place.
+TEST(YMovingAverage, PushScaledMatchesPushOneByOne)
+{
+    std::mt19937 random(17);
+    std::uniform_real_distribution<float> value(-30.0f, 10.0f);
+    for (int32_t length : {1, 3, 64, 100, 1441}) {
+        YMovingAverage block, single;
+        block.Reset(length);
+        single.Reset(length);
+        for (int32_t n : {1, 5, 63, 64, 65, 200, 2000, 7}) {
+            std::vector<float> in(static_cast<size_t>(n)), out(static_cast<size_t>(n));
+            for (float& v : in)
+                v = value(random);
+            const bool inPlace = n == 200;
+            if (inPlace)
+                out = in;
+            const float last = block.PushScaled(inPlace ? out.data() : in.data(), out.data(), n, 0.115129255f);
+            float mean = 0.0f;
+            for (int32_t i = 0; i < n; ++i) {
+                mean = static_cast<float>(single.Push(in[static_cast<size_t>(i)]));
+                ASSERT_EQ(mean * 0.115129255f, out[static_cast<size_t>(i)]) << length << " " << n << " " << i;
+            }
+            EXPECT_EQ(mean, last);
+            EXPECT_EQ(single.GetSum(), block.GetSum());
+            EXPECT_EQ(single.GetPosition(), block.GetPosition());
+            EXPECT_TRUE(std::equal(single.GetRing(), single.GetRing() + length, block.GetRing()));
+        }
+    }
 }
 
 } // namespace

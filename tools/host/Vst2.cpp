@@ -174,8 +174,9 @@ public:
                  const Transport& transport) override
     {
         // Pins beyond the arranged channels read silence and write into scratch.
+        // The counts Inputs() and Outputs() describe, without building their lists per block.
         const int pins = MainPins();
-        const int mainChannels = MainInputChannels();
+        const int mainChannels = arranged_ > 0 ? arranged_ : pins;
         for (size_t pin = 0; pin < inputs_.size(); ++pin) {
             const int channel = static_cast<int>(pin);
             if (channel < mainChannels)
@@ -185,7 +186,7 @@ public:
             else
                 inputs_[pin] = side ? side[channel - pins] : silence_.data();
         }
-        const int outputChannels = OutputChannels();
+        const int outputChannels = arranged_ > 0 ? arranged_ : effect_->numOutputs;
         for (size_t pin = 0; pin < outputs_.size(); ++pin)
             outputs_[pin] = static_cast<int>(pin) < outputChannels ? outputs[pin] : scratch_[pin].data();
         UpdateTime(transport);
