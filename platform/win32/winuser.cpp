@@ -2568,6 +2568,7 @@ bool ButtonOf(int button, ButtonMessages& messages)
 
 constexpr UINT DoubleClickTime = 500;
 constexpr int DoubleClickSize = 4;
+constexpr int DialogFrameSize = 3;
 
 struct Drop
 {
@@ -2673,6 +2674,8 @@ UINT WINAPI GetDoubleClickTime()
 
 int WINAPI GetSystemMetrics(int index)
 {
+    if (index == SM_CYDLGFRAME)
+        return DialogFrameSize;
     return index == SM_CXDOUBLECLK || index == SM_CYDOUBLECLK ? DoubleClickSize : 0;
 }
 
