@@ -1,7 +1,6 @@
 #include "gui/controls/YCheckBox.h"
 
 #include "core/YTranslate.h"
-#include "gui/core/YStyle.h"
 #include "gui/core/YSystemEvent.h"
 
 #include <algorithm>
@@ -37,13 +36,7 @@ YCheckBox::YCheckBox(YControl* parentControl, const YString& boxName, const YVal
     SetStateBinding(binding);
     *state.current = static_cast<int8_t>(std::clamp<int32_t>(*state.current, 0, 2));
     defaultState = *state.current;
-    if (YStyle* current = GetStyle()) {
-        int32_t w = 0, h = 0;
-        current->GetDefaultSize(this, w, h);
-        width = w;
-        height = h;
-    }
-    minimalWidth = minimalHeight = 0;
+    ApplyStyleSize();
 }
 
 void YCheckBox::SetStateBinding(const YValueBinding<int8_t>& binding)

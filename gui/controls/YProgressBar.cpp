@@ -1,7 +1,6 @@
 #include "gui/controls/YProgressBar.h"
 
 #include "graphics/YDrawer.h"
-#include "gui/core/YStyle.h"
 
 #include <cmath>
 #include <cstdio>
@@ -19,13 +18,7 @@ YProgressBar::YProgressBar(YControl* parentControl, const YString& barName, doub
     controlType = TypeProgressBar;
     passive = 1;
     layoutRatioY = 0;
-    if (YStyle* current = GetStyle()) {
-        int32_t w = 0, h = 0;
-        current->GetDefaultSize(this, w, h);
-        width = w;
-        height = h;
-    }
-    minimalWidth = minimalHeight = 0;
+    ApplyStyleSize();
 }
 
 double YProgressBar::Normalise(double point) const

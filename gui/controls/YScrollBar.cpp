@@ -38,13 +38,7 @@ void YScrollBar::SetOrientation(int32_t orientation)
     controlType = horizontal ? TypeHorizontal : TypeVertical;
     layoutRatioX = horizontal ? 100 : 0;
     layoutRatioY = horizontal ? 0 : 100;
-    if (YStyle* current = GetStyle()) {
-        int32_t w = 0, h = 0;
-        current->GetDefaultSize(this, w, h);
-        width = w;
-        height = h;
-    }
-    minimalWidth = minimalHeight = 0;
+    ApplyStyleSize();
 }
 
 void YScrollBar::Notify(bool notify)

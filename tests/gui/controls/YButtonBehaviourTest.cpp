@@ -217,29 +217,26 @@ TEST_F(YButtonDialogTest, ARepeaterClicksOnPressThenFasterAndFasterWhileHeld)
     clicks.start = static_cast<int32_t>(GetTickCount64());
     repeater->onClick.Connect<&TimeLog::OnClick>(&clicks);
 
-    // A short press: one click.
-    Press(*repeater, YSystemEvent::LeftDown);
-    Drain();
-    Deliver();
-    Press(*repeater, YSystemEvent::LeftUp);
-    Win32Testing::AdvanceTestClock(1000);
-    Drain();
-    Deliver();
-    EXPECT_EQ(times, (std::vector<int32_t>{0}));
-
-    // Held for one second with ticks on time.
-    times.clear();
-    clicks.start = static_cast<int32_t>(GetTickCount64());
-    Press(*repeater, YSystemEvent::LeftDown);
-    Deliver();
-    for (int32_t ms = 1; ms <= 1000; ++ms) {
-        Win32Testing::AdvanceTestClock(1);
-        Drain();
+    // Advances the clock a millisecond at a time, delivering the ticks and the clicks.
+    const auto run = [&](int32_t milliseconds) {
+        for (int32_t ms = 0; ms < milliseconds; ++ms) {
+            Win32Testing::AdvanceTestClock(1);
+            Drain();
+            Deliver();
+        }
+    };
+    const auto hold = [&](int32_t milliseconds) {
+        times.clear();
+        clicks.start = static_cast<int32_t>(GetTickCount64());
+        Press(*repeater, YSystemEvent::LeftDown);
         Deliver();
-    }
-    Press(*repeater, YSystemEvent::LeftUp);
-    Win32Testing::AdvanceTestClock(1000);
-    Drain();
-    Deliver();
+        run(milliseconds);
+        Press(*repeater, YSystemEvent::LeftUp);
+        run(1000);
+    };
+
+    hold(0); // a short press
+    EXPECT_EQ(times, (std::vector<int32_t>{0}));
+    hold(1000);
     EXPECT_EQ(times, (std::vector<int32_t>{0, 200, 380, 542, 687, 817, 934}));
 }
