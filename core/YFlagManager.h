@@ -9,8 +9,9 @@ class YFlagManager
     static_assert(N == 8 || N == 16 || N == 32 || N == 64, "a flag word is 8, 16, 32 or 64 bits");
 
 public:
-    using Word = std::conditional_t<N == 8, uint8_t,
-                                    std::conditional_t<N == 16, uint16_t, std::conditional_t<N == 32, uint32_t, uint64_t>>>;
+    using Word =
+        std::conditional_t<N == 8, uint8_t,
+                           std::conditional_t<N == 16, uint16_t, std::conditional_t<N == 32, uint32_t, uint64_t>>>;
     static constexpr int FlagCount = N;
 
     constexpr YFlagManager() = default;

@@ -28,8 +28,8 @@ YControl* FindRoot(YControl* control)
 // A button of the tree other than self that shares the integer.
 YButton* FindGroupMember(YControl* control, const int32_t* value, const YButton* self)
 {
-    if (auto* button = dynamic_cast<YButton*>(control); button != nullptr && button != self &&
-                                                       button->groupValue == value)
+    if (auto* button = dynamic_cast<YButton*>(control);
+        button != nullptr && button != self && button->groupValue == value)
         return button;
     for (YControl* child : control->children)
         if (YButton* found = FindGroupMember(child, value, self))

@@ -43,6 +43,6 @@ YString YProgressBar::GetPercentText() const
 void YProgressBar::PaintContent(YDrawer* drawer)
 {
     YRectangle outer = contentRect;
-    drawer->AlignedTextOut(drawer->GetStdFont(-1), outer, GetPercentText(), kPercentTextFlags,
-                           drawer->GetStateColor(0), YColorOp::Alphablend);
+    drawer->AlignedTextOut(drawer->GetStdFont(-1), outer, GetPercentText(), kPercentTextFlags, drawer->GetStateColor(0),
+                           YColorOp::Alphablend);
 }

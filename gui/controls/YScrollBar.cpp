@@ -159,8 +159,7 @@ void YScrollBar::HandleMouse(YSystemEvent* e, int32_t arrowSize)
             break;
         const double range = static_cast<double>(maximum) - minimum + 1;
         const double offset = range * (p - dragOffset - arrowSize) / track;
-        SetPosition(static_cast<int32_t>(std::clamp(minimum + std::trunc(offset), -2147483648.0, 2147483647.0)),
-                    true);
+        SetPosition(static_cast<int32_t>(std::clamp(minimum + std::trunc(offset), -2147483648.0, 2147483647.0)), true);
         break;
     }
     default:

@@ -132,8 +132,8 @@ YBaseStyle::YSize FitSizeKeepingAspect(YBaseStyle::YSize size, int32_t boxWidth,
 {
     if (boxWidth <= 0 || boxHeight <= 0 || size.width == 0 || size.height == 0)
         return size;
-    const double factor = 1.0 / std::max(static_cast<double>(size.height) / boxHeight,
-                                         static_cast<double>(size.width) / boxWidth);
+    const double factor =
+        1.0 / std::max(static_cast<double>(size.height) / boxHeight, static_cast<double>(size.width) / boxWidth);
     return YBaseStyle::YSize{static_cast<int32_t>(size.width * factor), static_cast<int32_t>(size.height * factor)};
 }
 
@@ -256,14 +256,13 @@ void YTexturedStyle::StateImage::DrawAligned(YDrawer* drawer, const YRectangle& 
     if (const ImageLayer* layer = FindLayer(rectangle)) {
         YBitmap* bitmap = const_cast<YBitmap*>(&layer->bitmap);
         const YRectangle source{0, 0, bitmap->GetWidth() - 1, bitmap->GetHeight() - 1};
-        drawer->DrawBitmapAligned(rectangle, bitmap, source, flags, ScaleAlpha(alpha, parameters.alpha),
-                                  parameters.op);
+        drawer->DrawBitmapAligned(rectangle, bitmap, source, flags, ScaleAlpha(alpha, parameters.alpha), parameters.op);
     }
     DrawShape(drawer, rectangle, alpha, false);
 }
 
-void YTexturedStyle::FramedElement::Paint(YTexturedStyle& style, YControl* owner, YDrawer* drawer,
-                                          const YRectangle& r, uint8_t state) const
+void YTexturedStyle::FramedElement::Paint(YTexturedStyle& style, YControl* owner, YDrawer* drawer, const YRectangle& r,
+                                          uint8_t state) const
 {
     const int32_t captionType = owner->captionType;
     if (captionType < 1 || captionType > 3) {
@@ -476,8 +475,8 @@ void YTexturedStyle::PaintDial(const DialElement& dial, YControl* owner, YDrawer
         centre = GetRotatorCentre(owner);
         direction = GetRotatorDirection(owner, value);
         const YSize fitted = FitSizeKeepingAspect(dial.image.states[Normal].GetImageSize(), w, h);
-        const YRectangle face{centre.x - fitted.width / 2, centre.y - fitted.height / 2,
-                              centre.x + fitted.width / 2, centre.y + fitted.height / 2};
+        const YRectangle face{centre.x - fitted.width / 2, centre.y - fitted.height / 2, centre.x + fitted.width / 2,
+                              centre.y + fitted.height / 2};
         dial.image.Draw(drawer, face, state);
         rx = (face.right - face.left + 1) / 2;
         ry = (face.bottom - face.top + 1) / 2;
@@ -617,8 +616,8 @@ void YTexturedStyle::DrawTreeLine(YControl* owner, YDrawer* drawer, int32_t x1, 
 void YTexturedStyle::DrawTab(YControl*, YDrawer* drawer, int32_t left, int32_t top, int32_t right, int32_t bottom,
                              bool selected)
 {
-    (selected ? tabset.selecteditem : tabset.item).Draw(drawer, YRectangle{left, top, right, bottom},
-                                                         drawer->GetState());
+    (selected ? tabset.selecteditem : tabset.item)
+        .Draw(drawer, YRectangle{left, top, right, bottom}, drawer->GetState());
 }
 
 void YTexturedStyle::DrawMenuBarItem(YControl*, YDrawer* drawer, int32_t left, int32_t top, int32_t right,
@@ -630,8 +629,8 @@ void YTexturedStyle::DrawMenuBarItem(YControl*, YDrawer* drawer, int32_t left, i
     (selected ? menubar.selecteditem : menubar.item).Draw(drawer, YRectangle{left, top, right, bottom}, state);
 }
 
-void YTexturedStyle::DrawSplitter(YControl*, YDrawer* drawer, int32_t left, int32_t top, int32_t right,
-                                  int32_t bottom, int32_t orientation, bool pressed)
+void YTexturedStyle::DrawSplitter(YControl*, YDrawer* drawer, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                                  int32_t orientation, bool pressed)
 {
     uint8_t state = drawer->GetState();
     state = pressed ? static_cast<uint8_t>(state | YControl::StateClicked)

@@ -69,8 +69,7 @@ protected:
 class TextRecorder : public YRecordingDrawer
 {
 public:
-    void AlignedTextOut(YFont*, YRectangle r, const YString& text, int32_t alignment, YColor colour,
-                        YColorOp) override
+    void AlignedTextOut(YFont*, YRectangle r, const YString& text, int32_t alignment, YColor colour, YColorOp) override
     {
         calls.push_back("text " + Text(r) + " " + text.ToStdString() + " " + std::to_string(alignment) + " alpha " +
                         std::to_string(colour.alpha));

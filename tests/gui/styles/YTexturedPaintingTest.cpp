@@ -58,7 +58,10 @@ int32_t ChosenIndex(const Style::ImageSet& set, uint8_t state)
 
 // A control of a given type and state that also stands in for the value, check box, progress
 // bar and scroll bar the style reads.
-class Stand : public YControl, public YStyledValue, public YStyledCheckBox, public YStyledProgressBar,
+class Stand : public YControl,
+              public YStyledValue,
+              public YStyledCheckBox,
+              public YStyledProgressBar,
               public YStyledScrollBar
 {
 public:
@@ -254,9 +257,14 @@ TEST(YTexturedPaintingTest, ControlTypesPaintTheirElements)
     bar.fraction = 0.5;
     const std::vector<std::string> progress = paint(bar);
     const std::string op = " op " + std::to_string(static_cast<int>(YColorOp::Alphablend));
-    const std::vector<std::string> expected = {
-        "clip 0 0 99 99",         "clip 0 0 0 7",   "fill 0 0 41 7 ff3c0000" + op, "clip 21 0 41 7",
-        "fill 0 0 41 7 ff3c0000" + op, "clip 1 0 20 7", "fill 0 0 41 7 ff460000" + op, "clip 0 0 99 99"};
+    const std::vector<std::string> expected = {"clip 0 0 99 99",
+                                               "clip 0 0 0 7",
+                                               "fill 0 0 41 7 ff3c0000" + op,
+                                               "clip 21 0 41 7",
+                                               "fill 0 0 41 7 ff3c0000" + op,
+                                               "clip 1 0 20 7",
+                                               "fill 0 0 41 7 ff460000" + op,
+                                               "clip 0 0 99 99"};
     EXPECT_EQ(progress, expected);
 
     Stand scroll(12, 120, 12);
