@@ -1,6 +1,7 @@
 #include "gui/controls/YButton.h"
 
 #include "core/YTranslate.h"
+#include "graphics/YDrawer.h"
 #include "gui/core/YLayouts.h"
 #include "gui/core/YSystemEvent.h"
 
@@ -162,6 +163,32 @@ void YButton::GetState(uint8_t& state)
         state |= StateClicked;
     else
         state &= static_cast<uint8_t>(~StateClicked);
+}
+
+void YButton::PaintBackground(YDrawer* drawer)
+{
+    if (controlType != TypeNoBackground) {
+        YControl::PaintBackground(drawer);
+        return;
+    }
+    uint8_t state = 0;
+    GetState(state);
+    const bool clicked = (state & StateClicked) != 0;
+    inverted = clicked ? 1 : 0;
+    YColor colour = drawer->GetStateColor(highlightColor);
+    int32_t alpha;
+    if (clicked) {
+        colour = YColor(static_cast<uint8_t>(255 - colour.blue), static_cast<uint8_t>(255 - colour.green),
+                        static_cast<uint8_t>(255 - colour.red), colour.alpha);
+        alpha = ((colour.alpha + 1) * 230) >> 8;
+    } else if ((state & StateHighlighted) != 0) {
+        alpha = ((colour.alpha + 1) * 30) >> 8;
+    } else {
+        return;
+    }
+    colour.alpha = static_cast<uint8_t>(((alpha + 1) * drawer->GetStateAlpha()) >> 8);
+    drawer->FillRectangle(YRectangle{0, 0, GetEffectiveWidth() - 1, GetEffectiveHeight() - 1}, colour,
+                          YColorOp::Alphablend);
 }
 
 void YButton::Click(int32_t px, int32_t py)

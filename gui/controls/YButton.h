@@ -34,6 +34,9 @@ public:
     void HideSwitchedContent();
 
     void GetState(uint8_t& state) override;
+    // A "nobackground" button paints a flat highlight: faint when hovered, inverted when
+    // clicked or switched, nothing when idle.
+    void PaintBackground(YDrawer* drawer) override;
     bool OnEvent(YSystemEvent* event) override;
     bool OnUnhandledEvent(YSystemEvent* event) override;
 

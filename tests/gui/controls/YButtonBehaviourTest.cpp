@@ -240,3 +240,33 @@ TEST_F(YButtonDialogTest, ARepeaterClicksOnPressThenFasterAndFasterWhileHeld)
     hold(1000);
     EXPECT_EQ(times, (std::vector<int32_t>{0, 200, 380, 542, 687, 817, 934}));
 }
+
+TEST(YButtonBehaviourTest, AFlatButtonHighlightsFaintlyOnHoverAndInvertedWhenClicked)
+{
+    struct Flat : YRecordingDrawer
+    {
+        YColor GetStateColor(int32_t) override { return YColor(0x10, 0x20, 0x30, 255); }
+        int32_t GetStateAlpha() override { return 255; }
+    };
+    YControl parent(nullptr, YString("p"));
+    YButton button(&parent, YString("b"), -1);
+    button.controlType = YControl::TypeNoBackground;
+    button.width = 20;
+    button.height = 10;
+    struct Case
+    {
+        bool hover, pressed;
+        const char* fill;
+    };
+    // Alphas: ((255 + 1) x 30) >> 8 = 30, then ((30 + 1) x 255) >> 8 = 30; inverted: 230, then 230.
+    for (const Case& c : {Case{false, false, ""}, Case{true, false, "fill 0 0 19 9 1e302010"},
+                          Case{true, true, "fill 0 0 19 9 e6cfdfef"}}) {
+        button.mouseOver = c.hover ? 1 : 0;
+        button.SetFlag(YButton::FlagPressedByMouse, c.pressed);
+        Flat drawer;
+        button.PaintBackground(&drawer);
+        const std::string fill = drawer.calls.empty() ? "" : drawer.calls[0].substr(0, 22);
+        EXPECT_EQ(fill, c.fill);
+        EXPECT_EQ(button.inverted, c.pressed ? 1 : 0);
+    }
+}
