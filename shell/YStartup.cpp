@@ -7,7 +7,9 @@
 #include "dsp/YCPUFeatures.h"
 #include "graphics/YBitmap.h"
 #include "graphics/YFont.h"
+#include "gui/controls/YStatics.h"
 #include "gui/core/YWindows.h"
+#include "gui/core/YXmlLoader.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "platform/win32/presenting.h"
 #include "platform/win32/synch.h"
@@ -87,6 +89,7 @@ void Startup()
     YReleaseFreeTypeUsers = &YFont::ReleaseSystemFonts;
     YCreateDefaultStyle = &CreateTexturedStyle;
     Win32Presenting::SetSnapshotWriter(&WriteSnapshot);
+    YControl::YXmlLoader::AddLayerRegistration(&YRegisterControlCreators);
 
     YRegisterGlobalResources(YEmbeddedGlobalResources, YEmbeddedGlobalResourcesSize);
     gStartupLog.Add("global resources");
