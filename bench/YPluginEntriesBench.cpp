@@ -10,6 +10,7 @@
 
 #include "YBenchSignals.h"
 
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,13 +39,22 @@ std::vector<uint8_t> WithUpsampling(const std::vector<uint8_t>& packed, int fact
     return std::vector<uint8_t>(text.begin(), text.end());
 }
 
-// One loaded and prepared plug-in per format and factor, kept for the whole run.
-host::Plugin& Loaded(bool vst3, int factor)
+std::map<std::pair<bool, int>, std::unique_ptr<host::Plugin>>& LoadedPlugins()
 {
     static std::map<std::pair<bool, int>, std::unique_ptr<host::Plugin>> plugins;
-    std::unique_ptr<host::Plugin>& plugin = plugins[{vst3, factor}];
+    return plugins;
+}
+
+// One loaded and prepared plug-in per format and factor, kept for the whole run. A handler
+// registered after each load releases them, so that they go before the exit handlers of the
+// library just loaded tear its platform layer down (a static map's destructor, registered
+// before the loads, would run after those).
+host::Plugin& Loaded(bool vst3, int factor)
+{
+    std::unique_ptr<host::Plugin>& plugin = LoadedPlugins()[{vst3, factor}];
     if (!plugin) {
         plugin = vst3 ? host::LoadPlugin(YOMBREL_VST3_BUNDLE_PATH) : host::LoadVst2(YOMBREL_PLUGIN_PATH);
+        std::atexit([] { LoadedPlugins().clear(); });
         plugin->Prepare(kRate, kLargestBlock, false);
         if (factor != 1)
             plugin->LoadState(WithUpsampling(plugin->SaveState(), factor));

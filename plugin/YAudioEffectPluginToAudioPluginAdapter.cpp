@@ -164,9 +164,7 @@ YAudioEffectPluginToAudioPluginAdapter::~YAudioEffectPluginToAudioPluginAdapter(
         if (YThePluginWindowServices != nullptr)
             YThePluginWindowServices->CancelPostedCalls(GetInitProcessingGUICall());
         if (host != nullptr) {
-            delete editor;
-            editor = nullptr;
-            editorCreated = 0;
+            DestroyEditor();
             ClearAutomationAdapters();
             // Code 1: the effect deletes itself once it holds its lock.
             YAudioEffectPluginHost* owned = host;
@@ -478,7 +476,7 @@ int32_t YAudioEffectPluginToAudioPluginAdapter::GetInputGroups()
 void YAudioEffectPluginToAudioPluginAdapter::InvalidateEditor()
 {
     if (editor != nullptr)
-        editor->Invalidate();
+        editor->InvalidateControl();
 }
 
 int32_t YAudioEffectPluginToAudioPluginAdapter::GetLatency()

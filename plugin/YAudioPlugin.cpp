@@ -50,8 +50,7 @@ YAudioPlugin::YAudioPlugin()
 
 YAudioPlugin::~YAudioPlugin()
 {
-    delete editor;
-    editor = nullptr;
+    DestroyEditor();
     StopAutomationUpdateThread();
     ReleaseAutomationAdapters();
     for (int32_t slot = 0; slot < SlotCount; ++slot) {
@@ -88,7 +87,7 @@ bool YAudioPlugin::ChangeEditorSize(YEditorSize size)
     if (adapter == nullptr || !adapter->ChangeEditorSize(size))
         return false;
     if (editor != nullptr)
-        editor->SetSize(size);
+        editor->SetClientSize(size);
     return true;
 }
 

@@ -16,8 +16,10 @@
 #include "plugin/YOrderedLock.h"
 #include "plugin/YOversampler.h"
 #include "plugin/YPluginInfo.h"
+#include "platform/win32/windows.h"
 #include "plugin/YPluginWindowServices.h"
 #include "system/YArrayQueue.h"
+#include "system/YSync.h"
 #include "system/YThread.h"
 
 class YControl;
@@ -28,6 +30,31 @@ struct YEditorSize
 {
     int32_t width = 0;
     int32_t height = 0;
+};
+
+struct YEditorPoint
+{
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
+// A key or character for the editor control: the fields of the window system's event that
+// the hosts' key calls fill.
+struct YEditorEvent
+{
+    static constexpr int32_t KeyDown = 13;
+    static constexpr int32_t KeyUp = 14;
+    static constexpr int32_t Character = 15;
+    static constexpr uint8_t Ctrl = 0x10;
+    static constexpr uint8_t Alt = 0x20;
+    static constexpr uint8_t Shift = 0x40;
+
+    int32_t type = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+    uint8_t modifiers = 0;
+    int32_t keyCode = 0;
+    char16_t character = 0;
 };
 
 // One entry of the parameter list that a host's controller shows.
@@ -85,19 +112,51 @@ public:
     static constexpr int32_t ChannelModeCount = 8;
     static const ChannelMode ChannelModes[ChannelModeCount];
 
-    // The editor's top-level control. The window system implements it; the plug-in only
-    // asks its size and gives it a new one.
+    // The editor's top-level control, as the plug-in layer reaches it: the shell's control
+    // implements it over the window system. The answers here are those of no window.
     class YEditor
     {
     public:
         virtual ~YEditor() = default;
+        // Makes the control a top-level window without an owner.
+        virtual void InitializeWindow(const YString& /*caption*/, YEditorPoint /*position*/, YEditorSize /*size*/) {}
+        // Embeds the window into the host's window; null makes it a top-level popup again.
+        virtual void SetHostWindow(HWND /*host*/, int32_t /*flag*/) {}
+        virtual void ShowWindow() {}
+        virtual void HideWindow() {}
+        // The window's control-tree lock, taken with YSyncGuard (mode 1 exclusive); null
+        // before the window has one.
+        virtual YSynchronizationObject* GetWindowLock() { return nullptr; }
+        virtual void ArrangeWindow() {}
         virtual YEditorSize GetSize() const = 0;
-        virtual bool IsMaximized() const = 0;
+        virtual bool IsMaximized() const { return false; }
         // The size remembered while maximised ((0, 0) when none).
-        virtual YEditorSize GetNormalSize() const = 0;
-        virtual void SetSize(YEditorSize size) = 0;
-        // Asks for a repaint of the whole editor.
-        virtual void Invalidate() {}
+        virtual YEditorSize GetNormalSize() const { return {}; }
+        // The window's minimal size as the style scaled it.
+        virtual YEditorSize GetMinimalSize() const { return {}; }
+        virtual void SetMinimalSize(YEditorSize /*size*/) {}
+        // Before style scaling.
+        virtual void SetMinimalClientSize(YEditorSize /*size*/) {}
+        virtual void UpdateMinimalSizes() {}
+        virtual void SetClientSize(YEditorSize size) = 0;
+        // A repaint request of the whole editor.
+        virtual void InvalidateControl() {}
+        // Routes the event through the control tree; true when a control handled it.
+        virtual bool DispatchEventTo(YEditorEvent& /*event*/) { return false; }
+        // YEditorEvent's modifier bits and the mouse buttons (1 left, 2 middle, 4 right).
+        virtual uint8_t GetMouseState() { return 0; }
+        // In client coordinates of the window.
+        virtual YEditorPoint GetCursorPositionInWindow() { return {}; }
+        virtual void SetWindowOptions(bool /*centreOnFirstShow*/, bool /*saveStateOnHide*/, bool /*closeOnEscape*/) {}
+        // Showing the window then keeps its size.
+        virtual void SetInitialSizeSet() {}
+        virtual void SetCaptionOptions(uint8_t /*options*/) {}
+        virtual void BuildTraversalOrder() {}
+        virtual void UpdateLayout() {}
+        virtual void ReleaseLayoutsRecursive(bool /*keepStyleLinks*/) {}
+        virtual void ClearLinkedParameters() {}
+        // Null while the window has none.
+        virtual HWND GetNativeWindow() { return nullptr; }
     };
 
     // The audio thread's hold of the plug-in: the processing lock tried, then the
@@ -146,7 +205,8 @@ public:
     virtual int32_t GetParameterType(int32_t index);
     virtual double GetParameterDefaultValue(int32_t index);
 
-    virtual void Store(YStoreContext& /*context*/) {}
+    // After a load, an existing editor's layout follows the settings.
+    virtual void Store(YStoreContext& context);
     virtual int32_t GetProcessedInputChannels();
     virtual int32_t GetProcessedOutputChannels();
     virtual int32_t GetInputChannels();
@@ -183,10 +243,27 @@ public:
     virtual YEditor* CreateEditorControl(YControl* /*parent*/, const YString& /*name*/) { return nullptr; }
     virtual void CreateEditorContents() {}
     virtual void DestroyEditorContents() {}
-    virtual bool CreateEditor() { return false; }
+    // Creates the editor when there is none; true when it made one now.
+    virtual bool CreateEditor();
     // Asks the host adapter; when it accepts, the editor control takes the size.
     virtual bool ChangeEditorSize(YEditorSize size);
     virtual void SetEditorOpen(bool open) { editorOpen.store(open ? 1 : 0, std::memory_order_relaxed); }
+    // --- Editor lifecycle ---
+    // Creates the editor when there is none, else rebuilds its contents in place.
+    bool RebuildEditor();
+    // Finishes a new or rebuilt editor: its window options, minimal and stored default size
+    // and layout.
+    void OnEditorCreated();
+    void DestroyEditor();
+    // What both hosts' wrappers do. The size creates the editor first when needed and
+    // answers false when none can be made.
+    bool GetEditorRect(YEditorSize& size);
+    // Embeds the editor into the host's window and shows it; false when no editor can be made.
+    // A parent that is not a window of this process becomes a host window of its own.
+    bool OpenEditor(HWND parent);
+    // Hides the editor and takes it off the host's window; it survives.
+    void CloseEditor();
+
     // Forwards to the host adapter (nothing without one).
     virtual void SendAutomationToHost(int32_t index, double value);
     virtual bool QueryOption(intptr_t /*value*/) { return true; }
@@ -404,6 +481,8 @@ public:
     uint8_t editorCreated = 0;
     std::atomic<uint8_t> editorOpen{0};
     YEditorSize minimalEditorSize;
+    // The host window made for a foreign parent while the editor is open.
+    HWND adoptedHostWindow = nullptr;
     // Scratch channel buffers and the pointer tables of the block pipeline.
     YArray<float> scratchBuffers[SlotCount];
     float* inputPointers[SlotCount] = {};

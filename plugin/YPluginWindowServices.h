@@ -57,6 +57,11 @@ public:
     virtual int32_t RunTreeSelection(const YPluginTreeSelection& /*selection*/) { return -1; }
     // Has the GUI instance run its event processing soon (the editor shows MIDI activity).
     virtual void RequestEventProcessing() {}
+    // GUI thread: delivers the events queued in the global event processor.
+    virtual void ProcessEvents() {}
+    // Runs the call at once, counted as one nested message loop of the calling thread (it may
+    // dispatch window messages); without a GUI instance it runs uncounted.
+    virtual void RunInMessageLoop(YPluginPostedCall call) { call.function(call.context); }
 };
 
 // Null until the window system installs itself (not owned).

@@ -9,6 +9,7 @@ packages=(
   zlib1g-dev libpng-dev libfreetype-dev libflac-dev libmpg123-dev libsndfile1-dev
   libfftw3-dev libebur128-dev libmp3lame-dev libpugixml-dev clang
   fonts-dejavu-core locales python3
+  xvfb libxcb1-dev libxcb-shm0-dev libxkbcommon-x11-dev libx11-dev libxtst-dev
 )
 
 missing=()

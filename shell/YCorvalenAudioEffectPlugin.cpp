@@ -3,6 +3,7 @@
 #include "core/YBoundary.h"
 #include "core/YStoreContext.h"
 #include "presets/YPresetManagerT.h"
+#include "shell/YCustomEditor.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -25,6 +26,10 @@ YCorvalenAudioEffectPlugin::YCorvalenAudioEffectPlugin() = default;
 
 YCorvalenAudioEffectPlugin::~YCorvalenAudioEffectPlugin()
 {
+    // While the shell's contents can still be taken down, and with no pass of the
+    // automation-update thread running into them.
+    StopAutomationUpdateThread();
+    DestroyEditor();
     // Nothing of the shell may run on the automation-update thread once its part is gone.
     ClearAutomationAdapters();
 }
@@ -91,4 +96,9 @@ void YCorvalenAudioEffectPlugin::Store(YStoreContext& context)
 YPluginPresetManager* YCorvalenAudioEffectPlugin::CreatePresetManager()
 {
     return new YPresetManagerT<YAudioEffectPluginToAudioPluginAdapter>(this);
+}
+
+YAudioPlugin::YEditor* YCorvalenAudioEffectPlugin::CreateEditorControl(YControl* parent, const YString& name)
+{
+    return new YCustomEditor(parent, name, this);
 }

@@ -12,6 +12,8 @@ class YCorvalenAudioEffectPlugin : public YAudioEffectPluginToAudioPluginAdapter
 {
 public:
     static constexpr int32_t SnapshotCount = 8;
+    // The editor control (YCustomEditor.h).
+    class YCustomEditor;
 
     YCorvalenAudioEffectPlugin();
     ~YCorvalenAudioEffectPlugin() override;
@@ -25,6 +27,8 @@ public:
     // The shell's keys, then the adapter's chain.
     void Store(YStoreContext& context) override;
     YPluginPresetManager* CreatePresetManager() override;
+    // The shell's editor control.
+    YEditor* CreateEditorControl(YControl* parent, const YString& name) override;
 
     const YXmlItem& GetSnapshot(int32_t index) const { return snapshots_[index]; }
     int32_t GetCurrentSnapshot() const { return currentSnapshot_; }

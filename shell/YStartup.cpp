@@ -1,4 +1,5 @@
 #include "shell/YStartup.h"
+#include "shell/YWindowsPluginServices.h"
 
 #include <cmath>
 
@@ -8,6 +9,7 @@
 #include "graphics/YBitmap.h"
 #include "graphics/YFont.h"
 #include "gui/controls/YStatics.h"
+#include "gui/core/YCreatorRegistry.h"
 #include "gui/core/YWindows.h"
 #include "gui/core/YXmlLoader.h"
 #include "gui/styles/YTexturedStyle.h"
@@ -89,6 +91,8 @@ void Startup()
     YReleaseFreeTypeUsers = &YFont::ReleaseSystemFonts;
     YCreateDefaultStyle = &CreateTexturedStyle;
     Win32Presenting::SetSnapshotWriter(&WriteSnapshot);
+    YCreateGUIInstance = &YWindowsPluginServices::CreateInstance;
+    YThePluginWindowServices = &YWindowsPluginServices::Get();
     YControl::YXmlLoader::AddLayerRegistration(&YRegisterControlCreators);
 
     YRegisterGlobalResources(YEmbeddedGlobalResources, YEmbeddedGlobalResourcesSize);
@@ -121,10 +125,14 @@ void Startup()
     gStartupLog.Add("YGeneratorSeedSource");
 
     // The global lists are constant data, empty at load and without static destructors of
-    // their own: Shutdown empties them. The control values' hash table (between the two
-    // lists) and the invalidation thread object (after them) belong here too.
+    // their own: Shutdown empties them. The XML loader's creator registry comes between them.
     gStartupLog.Add("system fonts");
+    YCreatorRegistry::CreateInstance();
+    gStartupLog.Add("creator registry");
     gStartupLog.Add("documentation names");
+
+    // The invalidation thread object is built at its first use, not here: it holds kernel
+    // handles, which must go before the handle table does when the library unloads.
 }
 
 // Destroys them in the reverse order, after the DLL's detach step.
@@ -135,12 +143,16 @@ void Shutdown()
     gStarted = false;
     gShutdownLog = StepLog();
     Win32Presenting::SetSnapshotWriter(nullptr);
+    // The services stay installed: they are never destroyed, and a plug-in thread that still
+    // runs while the process exits may read the pointer. Without a GUI instance they post nothing.
+    YWindowsPluginServices::Get().DropPostedCalls();
 
-    // (The invalidation thread object is released first.)
     YDocumentationIncludeFiles->Clear();
     gShutdownLog.Add("documentation names");
 
-    // (The control values' hash table is released between the two lists.)
+    YCreatorRegistry::DestroyInstance();
+    gShutdownLog.Add("creator registry");
+
     YFont::ReleaseSystemFonts();
     gShutdownLog.Add("system fonts");
 

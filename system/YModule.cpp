@@ -21,6 +21,7 @@ std::atomic<bool> YControlDefaultFlag{false};
 FT_Library YFreeTypeLibrary = nullptr;
 bool YFreeTypeInitialized = false;
 void (*YReleaseFreeTypeUsers)() = nullptr;
+YObject* (*YCreateGUIInstance)(YWindowsModule*, YObject*, YObject*) = nullptr;
 
 // Registered by the library's start-up, before anything reads it.
 const void* YGlobalResourceBlock = nullptr;
@@ -224,6 +225,19 @@ void YWindowsModule::Initialize()
     AddService("YWindowsConfiguration", static_cast<YModuleServiceHandler>(&YWindowsModule::OnWindowsConfiguration));
     AddService("YWindowsCreateStyle", static_cast<YModuleServiceHandler>(&YWindowsModule::OnWindowsCreateStyle));
     AddService("YWindowsRegisterStyle", static_cast<YModuleServiceHandler>(&YWindowsModule::OnWindowsRegisterStyle));
+}
+
+void YWindowsModule::CreateWindows(YObject* style, YObject* windowSystem)
+{
+    if (YWindowsInstance.load() != nullptr)
+        return;
+    if (YCreateGUIInstance == nullptr) {
+        delete style;
+        delete windowSystem;
+        throw YException(YString(), YString("No window system."), 0);
+    }
+    YWindowsInstance.store(YCreateGUIInstance(this, style, windowSystem));
+    OwnsGUI = 1;
 }
 
 int32_t YWindowsModule::CreateStyle(YString)

@@ -75,6 +75,11 @@ public:
     virtual int32_t CreateStyle(YString styleName);
     virtual void RegisterStyle(bool flag);
 
+    // Creates the GUI instance with this module, the style and the window system (either may
+    // be null) when none exists, and marks this module as its creator; else does nothing.
+    // Throws what the instance's construction throws; without a creator hook it throws too.
+    void CreateWindows(YObject* style, YObject* windowSystem);
+
     // 1 when this module created the GUI instance.
     int32_t OwnsGUI = 0;
 
@@ -98,6 +103,9 @@ extern std::atomic<bool> YControlDefaultFlag;
 typedef struct FT_LibraryRec_* FT_Library;
 extern FT_Library YFreeTypeLibrary;
 extern bool YFreeTypeInitialized;
+// Makes the GUI instance for YWindowsModule::CreateWindows (the window system is a layer above
+// this one); set by the start-up.
+extern YObject* (*YCreateGUIInstance)(YWindowsModule* module, YObject* style, YObject* windowSystem);
 // Run before the module releases FreeType, so that the objects holding its faces (the system
 // font list) go first; set by the start-up.
 extern void (*YReleaseFreeTypeUsers)();

@@ -1,5 +1,6 @@
 // yombrel-host: a small VST 2 / VST 3 host for the command line. It loads a plug-in the way a
-// host does, shows what it offers, runs audio files through it and plays the built-in demo.
+// host does, shows what it offers, runs audio files through it, pictures its editor and plays
+// the built-in demo.
 #include "host/Commands.h"
 #include "host/Plugin.h"
 
@@ -14,6 +15,7 @@ constexpr const char* kUsage =
     "       yombrel-host process PLUGIN IN OUT [--side SC] [--set NAME=VALUE]... [--block N]\n"
     "                    [--state-in FILE] [--state-out FILE] [--quiet]\n"
     "       yombrel-host demo [--vst3 BUNDLE] [--vst2 LIBRARY] [--out FOLDER] [--block N]\n"
+    "       yombrel-host editor PLUGIN OUT.png\n"
     "       yombrel-host --version [PLUGIN]\n"
     "PLUGIN is a .vst3 bundle or a plug-in library (.so). NAME is a parameter's name or id;\n"
     "VALUE is its display value (as 'info' shows it), or norm:X for a normalised value 0..1.\n"
@@ -41,6 +43,8 @@ int main(int argc, char** argv)
             return host::RunInfo(arguments);
         if (command == "process")
             return host::RunProcess(arguments);
+        if (command == "editor")
+            return host::RunEditor(arguments);
         if (command == "demo")
             return host::RunDemo(arguments, argv[0]);
         throw host::UsageError("unknown command '" + command + "'");

@@ -521,6 +521,8 @@ public:
     uint8_t copyMinimalSizeIntoRatios : 1 = 0;
     uint8_t timerRunning : 1 = 0;
     uint8_t hasSecondContent : 1 = 0;
+    // The plug-in's editor window: the help texts name it after the module.
+    uint8_t mainEditor : 1 = 0;
 
     YTaggedSlotTable<16> tags;
     YString name;

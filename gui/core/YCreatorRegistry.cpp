@@ -1,5 +1,33 @@
 #include "gui/core/YCreatorRegistry.h"
 
+#include <atomic>
+
+namespace {
+std::atomic<YCreatorRegistry*> gCreatorRegistry{nullptr};
+}
+
+YCreatorRegistry& YCreatorRegistry::Get()
+{
+    if (gCreatorRegistry.load(std::memory_order_acquire) == nullptr)
+        CreateInstance();
+    return *gCreatorRegistry.load(std::memory_order_acquire);
+}
+
+void YCreatorRegistry::CreateInstance()
+{
+    if (gCreatorRegistry.load(std::memory_order_acquire) != nullptr)
+        return;
+    YCreatorRegistry* made = new YCreatorRegistry;
+    YCreatorRegistry* expected = nullptr;
+    if (!gCreatorRegistry.compare_exchange_strong(expected, made))
+        delete made;
+}
+
+void YCreatorRegistry::DestroyInstance()
+{
+    delete gCreatorRegistry.exchange(nullptr);
+}
+
 YCreatorRegistry::~YCreatorRegistry()
 {
     for (Bucket& bucket : values)

@@ -40,6 +40,12 @@ public:
     // Deletes every creator of the bucket and frees its storage.
     static void ClearBucket(Bucket& bucket);
 
+    // The XML loader's registry: built empty by the start-up when the library loads and
+    // destroyed at unload; code running without the start-up gets it built at first use.
+    static YCreatorRegistry& Get();
+    static void CreateInstance();
+    static void DestroyInstance();
+
     Bucket elements[ElementBucketCount];
     Bucket values[ValueBucketCount];
     // An optional object, owned in mode 2.

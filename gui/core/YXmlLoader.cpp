@@ -16,8 +16,7 @@ namespace {
 
 YCreatorRegistry& Registry()
 {
-    static YCreatorRegistry registry;
-    return registry;
+    return YCreatorRegistry::Get();
 }
 
 // Guards the registry: creators may be added on one thread while another looks one up.
@@ -33,7 +32,16 @@ std::vector<YControl::YXmlLoader::Registration>& LayerRegistrations()
     return registrations;
 }
 
-std::once_flag registered;
+// The registry that was filled last; the start-up may replace it.
+YCreatorRegistry* filled = nullptr;
+
+bool HasElements(const YCreatorRegistry& registry)
+{
+    for (const YCreatorRegistry::Bucket& bucket : registry.elements)
+        if (bucket.GetCount() > 0)
+            return true;
+    return false;
+}
 
 int32_t BucketOf(const YString& name, int32_t buckets)
 {
@@ -80,7 +88,16 @@ void AddLayout(const YString& name)
 
 void YControl::YXmlLoader::RegisterCreators()
 {
-    std::call_once(registered, RunRegistrations);
+    static std::mutex registering;
+    std::lock_guard<std::mutex> lock(registering);
+    YCreatorRegistry* current = &Registry();
+    {
+        YLockGuard guard(RegistryLock(), -1);
+        if (current == filled && HasElements(*current))
+            return;
+    }
+    filled = current;
+    RunRegistrations();
 }
 
 void YControl::YXmlLoader::AddLayerRegistration(Registration registration)

@@ -21,6 +21,8 @@ struct ViewRect
 
 // The platform type of the parent window a host gives to attached.
 constexpr FIDString kPlatformTypeHWND = "HWND";
+// On Linux: the parent is an X11 window id (an XID).
+constexpr FIDString kPlatformTypeX11EmbedWindowID = "X11EmbedWindowID";
 
 class IPlugView : public FUnknown
 {
@@ -54,5 +56,51 @@ public:
 protected:
     ~IPlugFrame() = default;
 };
+
+// The host's event loop on Linux, which a plug-in reaches through the IPlugFrame (or the host
+// context): it calls the registered handlers on the GUI thread.
+namespace Linux {
+
+using TimerInterval = uint64;
+using FileDescriptor = int;
+
+class IEventHandler : public FUnknown
+{
+public:
+    // The descriptor is readable (or was; the handler must not block).
+    virtual void PLUGIN_API onFDIsSet(FileDescriptor fd) = 0;
+
+    static constexpr FUID iid{0x561E65C9, 0x13A0496F, 0x813A2C35, 0x654D7983};
+
+protected:
+    ~IEventHandler() = default;
+};
+
+class ITimerHandler : public FUnknown
+{
+public:
+    virtual void PLUGIN_API onTimer() = 0;
+
+    static constexpr FUID iid{0x10BDD94F, 0x41424774, 0x821FAD8F, 0xECA72CA9};
+
+protected:
+    ~ITimerHandler() = default;
+};
+
+class IRunLoop : public FUnknown
+{
+public:
+    virtual tresult PLUGIN_API registerEventHandler(IEventHandler* handler, FileDescriptor fd) = 0;
+    virtual tresult PLUGIN_API unregisterEventHandler(IEventHandler* handler) = 0;
+    virtual tresult PLUGIN_API registerTimer(ITimerHandler* handler, TimerInterval milliseconds) = 0;
+    virtual tresult PLUGIN_API unregisterTimer(ITimerHandler* handler) = 0;
+
+    static constexpr FUID iid{0x18C35366, 0x97764F1A, 0x9C5B8385, 0x7A871389};
+
+protected:
+    ~IRunLoop() = default;
+};
+
+} // namespace Linux
 
 } // namespace Steinberg

@@ -60,6 +60,11 @@ struct Surface
 };
 Surface SurfaceOf(HWND window);
 
+// Composes a top-level window with its visible children, bottom to top and clipped as the
+// offscreen presenter does, into pixels (32-bit rows of stride bytes at the window's client
+// origin) inside area (client coordinates). Call it on the window's owner thread.
+void ComposeWindow(HWND topLevel, const RECT& area, uint32_t* pixels, LONG stride);
+
 // Kinds of native windows a host may hand over.
 enum class ForeignKind
 {
@@ -72,12 +77,28 @@ enum class ForeignKind
 using PresenterFactory = std::function<std::unique_ptr<Presenter>(HWND hostWindow, uintptr_t handle)>;
 void RegisterPresenterFactory(ForeignKind kind, PresenterFactory factory);
 
+// While a presenter shows windows on a real screen, the virtual monitor is that screen: its
+// rectangle and work area (screen coordinates, right and bottom exclusive). ResetScreen gives
+// back the virtual one (ScreenWidth x ScreenHeight).
+void SetScreen(const RECT& monitor, const RECT& workArea);
+void ResetScreen();
+
+// Makes the presenter of a top-level window of the calling thread (not a virtual host window)
+// when it is shown while it has none; null keeps it on the offscreen presenter. Set per thread;
+// an empty factory removes it.
+using TopLevelPresenterFactory = std::function<std::unique_ptr<Presenter>(HWND window)>;
+void SetTopLevelPresenterFactory(TopLevelPresenterFactory factory);
+
 // A visible top-level window of the layer's class for the host's window, owned by the calling
 // thread, of no size until its presenter sizes it; null (ERROR_INVALID_PARAMETER) for an
 // unknown kind.
 HWND AdoptForeignWindow(ForeignKind kind, uintptr_t handle);
 // Takes every child off the host window (to the desktop, hidden) and destroys it.
 BOOL ReleaseForeignWindow(HWND hostWindow);
+
+// Hands the virtual host window back to the offscreen presenter and gives its presenter to
+// the caller (who destroys it outside that presenter's own calls); null when it had none.
+std::unique_ptr<Presenter> TakePresenter(HWND hostWindow);
 
 // Moves a top-level window and every window below it to the calling thread, for a host that
 // moves its editor calls to another thread. From then on they belong to this thread: their
@@ -122,6 +143,10 @@ void WatchPresenterInput(int fd, std::function<void()> callback);
 // VK_MBUTTON.
 void FeedPointerMove(POINT at);
 void FeedButton(POINT at, int button, bool down);
+// The held buttons and modifiers as a pointer event reports them (MK_LBUTTON, MK_RBUTTON,
+// MK_MBUTTON, MK_SHIFT, MK_CONTROL; alt), taken into the key state without any message, for
+// keys pressed while another program had the keyboard.
+void FeedHeldKeys(WPARAM mouseKeys, bool alt);
 // delta: multiples of WHEEL_DELTA, negative for a backward turn.
 void FeedWheel(POINT at, int delta);
 void FeedKey(UINT virtualKey, bool down);

@@ -145,6 +145,7 @@ struct ThreadState
     HWND focus = nullptr;
     HWND capture = nullptr;
     std::unique_ptr<Queue> queue; // made at the thread's first user32 call
+    Win32Presenting::TopLevelPresenterFactory topLevelPresenters;
 };
 
 struct Click
@@ -172,6 +173,7 @@ struct Desktop
     std::unordered_map<DWORD, ThreadState> threads;
     HWND foreground = nullptr;
     RECT workArea{0, 0, ScreenWidth, ScreenHeight};
+    RECT monitor{0, 0, ScreenWidth, ScreenHeight}; // a presenter's real screen while one runs
     // Input state, one for the desktop.
     POINT cursor{};
     BYTE keys[256] = {};         // 0x80: down, 0x01: toggled
@@ -1487,8 +1489,38 @@ BOOL WINAPI ClientToScreen(HWND window, POINT* point)
 }
 
 namespace {
+// A top-level window about to be shown gets its presenter from its thread's factory (on the
+// owner thread, no lock held).
+void GivePresenter(HWND window, int command)
+{
+    if (command == SW_HIDE || command == SW_MINIMIZE)
+        return;
+    Win32Presenting::TopLevelPresenterFactory factory;
+    {
+        Desktop& desktop = TheDesktop();
+        Guard guard(desktop.lock);
+        const Window* w = Lookup(desktop, window);
+        if (w == nullptr || w->parent != nullptr || (w->style & (WS_CHILD | WS_VISIBLE)) || w->foreignKind != 0 ||
+            w->presenter != nullptr)
+            return;
+        auto it = desktop.threads.find(w->thread);
+        if (it == desktop.threads.end() || !it->second.topLevelPresenters)
+            return;
+        factory = it->second.topLevelPresenters;
+    }
+    std::unique_ptr<Win32Presenting::Presenter> presenter = factory(window);
+    if (presenter == nullptr)
+        return;
+    Desktop& desktop = TheDesktop();
+    Guard guard(desktop.lock);
+    if (Window* w = Lookup(desktop, window); w != nullptr && w->presenter == nullptr)
+        w->presenter = std::move(presenter);
+    // Else the window went meanwhile; the unused presenter is freed after the lock is let go.
+}
+
 BOOL Show(HWND window, int command)
 {
+    GivePresenter(window, command);
     bool wasVisible = false;
     bool sized = false;
     bool activate = false;
@@ -1749,7 +1781,10 @@ HWND WINAPI GetCapture()
 namespace {
 bool OnMonitor(LONG x, LONG y)
 {
-    return x >= 0 && y >= 0 && x < ScreenWidth && y < ScreenHeight;
+    Desktop& desktop = TheDesktop();
+    Guard guard(desktop.lock);
+    const RECT& m = desktop.monitor;
+    return x >= m.left && y >= m.top && x < m.right && y < m.bottom;
 }
 
 HMONITOR MonitorOrDefault(bool hit, DWORD flags)
@@ -1800,7 +1835,13 @@ HMONITOR WINAPI MonitorFromWindow(HWND window, DWORD flags)
     RECT r{};
     if (!GetWindowRect(window, &r))
         return nullptr;
-    const bool meets = r.left < ScreenWidth && r.top < ScreenHeight && r.right > 0 && r.bottom > 0;
+    RECT m{};
+    {
+        Desktop& desktop = TheDesktop();
+        Guard guard(desktop.lock);
+        m = desktop.monitor;
+    }
+    const bool meets = r.left < m.right && r.top < m.bottom && r.right > m.left && r.bottom > m.top;
     return MonitorOrDefault(meets, flags);
 }
 
@@ -1812,7 +1853,7 @@ BOOL WINAPI GetMonitorInfoW(HMONITOR monitor, LPMONITORINFO info)
     }
     Desktop& desktop = TheDesktop();
     Guard guard(desktop.lock);
-    info->rcMonitor = RECT{0, 0, ScreenWidth, ScreenHeight};
+    info->rcMonitor = desktop.monitor;
     info->rcWork = desktop.workArea;
     info->dwFlags = MONITORINFOF_PRIMARY;
     return TRUE;
@@ -2568,6 +2609,7 @@ bool ButtonOf(int button, ButtonMessages& messages)
 
 constexpr UINT DoubleClickTime = 500;
 constexpr int DoubleClickSize = 4;
+constexpr int DialogFrameSize = 3;
 
 struct Drop
 {
@@ -2592,7 +2634,8 @@ BOOL WINAPI SetCursorPos(int x, int y)
 {
     Desktop& desktop = TheDesktop();
     Guard guard(desktop.lock);
-    MovePointer(desktop, POINT{std::clamp<LONG>(x, 0, ScreenWidth - 1), std::clamp<LONG>(y, 0, ScreenHeight - 1)});
+    const RECT& m = desktop.monitor;
+    MovePointer(desktop, POINT{std::clamp<LONG>(x, m.left, m.right - 1), std::clamp<LONG>(y, m.top, m.bottom - 1)});
     return TRUE;
 }
 
@@ -2673,6 +2716,8 @@ UINT WINAPI GetDoubleClickTime()
 
 int WINAPI GetSystemMetrics(int index)
 {
+    if (index == SM_CYDLGFRAME)
+        return DialogFrameSize;
     return index == SM_CXDOUBLECLK || index == SM_CYDOUBLECLK ? DoubleClickSize : 0;
 }
 
@@ -2751,6 +2796,21 @@ void Win32Presenting::FeedButton(POINT at, int button, bool down)
     PostInput(desktop, target, message, MouseKeys(desktop), ClientPoint(desktop, target, at));
 }
 
+void Win32Presenting::FeedHeldKeys(WPARAM mouseKeys, bool alt)
+{
+    Desktop& desktop = TheDesktop();
+    Guard guard(desktop.lock);
+    const std::pair<int, bool> held[] = {{VK_LBUTTON, (mouseKeys & MK_LBUTTON) != 0},
+                                         {VK_RBUTTON, (mouseKeys & MK_RBUTTON) != 0},
+                                         {VK_MBUTTON, (mouseKeys & MK_MBUTTON) != 0},
+                                         {VK_SHIFT, (mouseKeys & MK_SHIFT) != 0},
+                                         {VK_CONTROL, (mouseKeys & MK_CONTROL) != 0},
+                                         {VK_MENU, alt}};
+    for (const auto& [key, down] : held)
+        if (Down(desktop, key) != down)
+            PressKey(desktop, key, down);
+}
+
 void Win32Presenting::FeedWheel(POINT at, int delta)
 {
     Desktop& desktop = TheDesktop();
@@ -2817,6 +2877,67 @@ Win32Presenting::Surface Win32Presenting::SurfaceOf(HWND window)
     if (surface == nullptr || surface->bits == nullptr)
         return {};
     return Surface{reinterpret_cast<const uint32_t*>(surface->bits), surface->width, surface->height, surface->stride};
+}
+
+void Win32Presenting::ComposeWindow(HWND topLevel, const RECT& area, uint32_t* pixels, LONG stride)
+{
+    Desktop& desktop = TheDesktop();
+    Guard guard(desktop.lock);
+    const Window* w = Lookup(desktop, topLevel);
+    if (w == nullptr || pixels == nullptr)
+        return;
+    const RECT client = Intersect(area, RECT{0, 0, w->width, w->height});
+    if (IsEmpty(client))
+        return;
+    GdiInternal::Bitmap target{};
+    target.bitsPerPixel = 32;
+    target.bits = reinterpret_cast<BYTE*>(pixels);
+    target.width = w->width;
+    target.height = w->height;
+    target.stride = stride;
+    for (LONG y = client.top; y < client.bottom; ++y)
+        std::memset(GdiInternal::RowOf(target, y) + client.left * 4, 0, static_cast<size_t>(client.right - client.left) * 4);
+    GdiInternal::Table& table = GdiInternal::TheTable();
+    {
+        std::lock_guard<std::mutex> tableGuard(table.lock);
+        ComposeTree(desktop, table, target, *w, RECT{0, 0, w->width, w->height}, {client});
+    }
+    target.bits = nullptr; // the caller's
+}
+
+std::unique_ptr<Win32Presenting::Presenter> Win32Presenting::TakePresenter(HWND hostWindow)
+{
+    std::unique_ptr<Presenter> presenter;
+    {
+        Desktop& desktop = TheDesktop();
+        Guard guard(desktop.lock);
+        Window* w = Lookup(desktop, hostWindow);
+        if (w == nullptr || w->presenter == nullptr)
+            return nullptr;
+        presenter = std::move(w->presenter);
+    }
+    Offscreen().Changed(hostWindow, Change::Shown);
+    return presenter;
+}
+
+void Win32Presenting::SetScreen(const RECT& monitor, const RECT& workArea)
+{
+    Desktop& desktop = TheDesktop();
+    Guard guard(desktop.lock);
+    desktop.monitor = monitor;
+    desktop.workArea = workArea;
+}
+
+void Win32Presenting::ResetScreen()
+{
+    SetScreen(RECT{0, 0, ScreenWidth, ScreenHeight}, RECT{0, 0, ScreenWidth, ScreenHeight});
+}
+
+void Win32Presenting::SetTopLevelPresenterFactory(TopLevelPresenterFactory factory)
+{
+    Desktop& desktop = TheDesktop();
+    Guard guard(desktop.lock);
+    desktop.threads[GetCurrentThreadId()].topLevelPresenters = std::move(factory);
 }
 
 void Win32Presenting::RegisterPresenterFactory(ForeignKind kind, PresenterFactory factory)

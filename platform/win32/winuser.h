@@ -184,6 +184,7 @@ typedef LRESULT(CALLBACK* WNDPROC)(HWND window, UINT message, WPARAM wParam, LPA
 #define TME_CANCEL 0x80000000u
 
 // GetSystemMetrics.
+#define SM_CYDLGFRAME 8
 #define SM_CXDOUBLECLK 36
 #define SM_CYDOUBLECLK 37
 
@@ -435,7 +436,7 @@ HCURSOR WINAPI GetCursor();
 BOOL WINAPI _TrackMouseEvent(LPTRACKMOUSEEVENT track);
 // 500 ms.
 UINT WINAPI GetDoubleClickTime();
-// SM_CXDOUBLECLK, SM_CYDOUBLECLK: 4; 0 for others.
+// SM_CXDOUBLECLK, SM_CYDOUBLECLK: 4; SM_CYDLGFRAME: 3, the usual dialog frame; 0 for others.
 int WINAPI GetSystemMetrics(int index);
 
 // SWP_NOMOVE, SWP_NOSIZE, SWP_NOZORDER, SWP_NOACTIVATE (without it a top-level window is

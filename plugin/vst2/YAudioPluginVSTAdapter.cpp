@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "core/YBoundary.h"
 #include "plugin/YPluginState.h"
 #include "plugin/YPluginWindowServices.h"
+#include "plugin/vst2/YAudioPluginVSTEditor.h"
 #include "system/YMemoryStream.h"
 
 namespace {
@@ -79,8 +81,7 @@ YAudioPluginVSTAdapter::YAudioPluginVSTAdapter(audioMasterCallback host, YAudioP
         deferred_.Resize(p.GetParameterCount());
         ReportLatency();
         resume();
-        // The editor comes with the window system's VST 2 editor; until then the host is
-        // offered none.
+        setEditor(new YEditor(*this));
         p.InitProcessing();
     });
 }
@@ -432,9 +433,69 @@ bool YAudioPluginVSTAdapter::ChangeEditorSize(YEditorSize size)
 {
     if (plugin_ == nullptr || plugin_->editor == nullptr || plugin_->editorOpen.load(std::memory_order_relaxed) == 0)
         return false;
-    // A host that refuses leaves only its frame windows to resize, which needs the editor's
-    // native window; this adapter has none.
-    return sizeWindow(size.width, size.height);
+    if (sizeWindow(size.width, size.height))
+        return true;
+    // The host cannot size its window itself: its frame windows are resized directly, which
+    // may dispatch window messages.
+    struct Walk
+    {
+        HWND editorWindow;
+        YEditorSize size;
+        bool answer;
+    } walk{plugin_->editor->GetNativeWindow(), size, false};
+    if (walk.editorWindow == nullptr)
+        return false;
+    YPluginPostedCall call;
+    call.context = &walk;
+    call.function = [](void* context) {
+        Walk& w = *static_cast<Walk*>(context);
+        w.answer = ResizeHostFrames(w.editorWindow, w.size);
+    };
+    if (YThePluginWindowServices != nullptr)
+        YThePluginWindowServices->RunInMessageLoop(call);
+    else
+        call.function(call.context);
+    return walk.answer;
+}
+
+bool YAudioPluginVSTAdapter::ResizeHostFrames(HWND editorWindow, YEditorSize size)
+{
+    const auto resize = [&](HWND window, int32_t dx, int32_t dy) {
+        SetWindowPos(window, nullptr, 0, 0, size.width + dx + 1, size.height + dy + 1,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    HWND w = GetParent(editorWindow);
+    const int32_t limit = 2 * GetSystemMetrics(SM_CYDLGFRAME);
+    int32_t dx = 0;
+    int32_t dy = 0;
+    if (limit != 0) {
+        while (w != nullptr) {
+            HWND p = GetParent(w);
+            if (p == nullptr)
+                break;
+            WCHAR className[32] = {};
+            GetClassNameW(p, className, 32);
+            if (std::u16string_view(className) == u"MDIClient")
+                break;
+            RECT own{};
+            RECT outer{};
+            GetWindowRect(w, &own);
+            GetWindowRect(p, &outer);
+            resize(w, dx, dy);
+            dx += (outer.right - outer.left) - (own.right - own.left);
+            dy += (outer.bottom - outer.top) - (own.bottom - own.top);
+            if (dx > 80 || dy > 80)
+                return true;
+            dx = std::max(dx, 0);
+            dy = std::max(dy, 0);
+            w = p;
+            if (dx == limit)
+                break;
+        }
+    }
+    if (w != nullptr)
+        resize(w, dx, dy);
+    return true;
 }
 
 // --- The block ---

@@ -18,6 +18,9 @@
 class YAudioPluginVSTAdapter : public AudioEffectX, public YAudioPluginAdapter
 {
 public:
+    // The editor object handed to the SDK (YAudioPluginVSTEditor.h).
+    class YEditor;
+
     // The VST 2 unique ID: "YOmb".
     static constexpr VstInt32 UniqueID = CCONST('Y', 'O', 'm', 'b');
     // Events queued for the host in one block; more are dropped, so that sending never
@@ -87,6 +90,9 @@ public:
                                    int32_t dirtySlots);
     // The host's time for the block (once per block).
     void PrepareProcessing();
+    // Gives the host's frame windows, from the editor window's parent up to (not including)
+    // the child of an "MDIClient" window, the editor's size plus their frames.
+    static bool ResizeHostFrames(HWND editorWindow, YEditorSize size);
 
     YAudioPlugin* GetPlugin() const { return plugin_; }
 

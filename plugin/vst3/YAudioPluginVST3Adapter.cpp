@@ -9,6 +9,7 @@
 #include "platform/vst3/ibstream.h"
 #include "plugin/YPluginState.h"
 #include "plugin/YPluginWindowServices.h"
+#include "plugin/vst2/YVSTKeys.h"
 #include "system/YMemoryStream.h"
 
 using namespace Steinberg;
@@ -743,18 +744,16 @@ tresult PLUGIN_API YAudioPluginVST3Adapter::YEditor::isPlatformTypeSupported(FID
     return type && std::strcmp(type, kPlatformTypeHWND) == 0 ? kResultTrue : kResultFalse;
 }
 
-tresult PLUGIN_API YAudioPluginVST3Adapter::YEditor::attached(void* /*parent*/, FIDString /*type*/)
+tresult PLUGIN_API YAudioPluginVST3Adapter::YEditor::attached(void* parent, FIDString /*type*/)
 {
-    // The window system of this build has no host window to embed the editor into.
-    return kResultFalse;
+    return YBoundary("YAudioPluginVST3Adapter::YEditor::attached", tresult(kResultFalse), [&]() -> tresult {
+        return adapter.plugin->OpenEditor(static_cast<HWND>(parent)) ? kResultOk : kResultFalse;
+    });
 }
 
 tresult PLUGIN_API YAudioPluginVST3Adapter::YEditor::removed()
 {
-    YBoundary("YAudioPluginVST3Adapter::YEditor::removed", [&] {
-        if (adapter.plugin->editorCreated != 0)
-            adapter.plugin->SetEditorOpen(false);
-    });
+    YBoundary("YAudioPluginVST3Adapter::YEditor::removed", [&] { adapter.plugin->CloseEditor(); });
     return kResultFalse;
 }
 
@@ -763,22 +762,20 @@ tresult PLUGIN_API YAudioPluginVST3Adapter::YEditor::onWheel(float /*distance*/)
     return kResultFalse;
 }
 
-tresult PLUGIN_API YAudioPluginVST3Adapter::YEditor::onKeyDown(char16 /*key*/, int16 /*keyCode*/, int16 /*modifiers*/)
-{
-    return kResultFalse;
-}
-
-tresult PLUGIN_API YAudioPluginVST3Adapter::YEditor::onKeyUp(char16 /*key*/, int16 /*keyCode*/, int16 /*modifiers*/)
-{
-    return kResultFalse;
-}
-
-YAudioPlugin::YEditor* YAudioPluginVST3Adapter::YEditor::Editor()
+tresult PLUGIN_API YAudioPluginVST3Adapter::YEditor::onKeyDown(char16 key, int16 keyCode, int16 /*modifiers*/)
 {
     YAudioPlugin& owner = *adapter.plugin;
     if (owner.editorCreated == 0)
-        owner.CreateEditor();
-    return owner.editorCreated != 0 ? owner.editor : nullptr;
+        return kResultFalse;
+    return ProcessVSTKeyDown(true, keyCode, key, owner.editor) ? kResultTrue : kResultFalse;
+}
+
+tresult PLUGIN_API YAudioPluginVST3Adapter::YEditor::onKeyUp(char16 key, int16 keyCode, int16 /*modifiers*/)
+{
+    YAudioPlugin& owner = *adapter.plugin;
+    if (owner.editorCreated == 0)
+        return kResultFalse;
+    return ProcessVSTKeyDown(false, keyCode, key, owner.editor) ? kResultTrue : kResultFalse;
 }
 
 tresult PLUGIN_API YAudioPluginVST3Adapter::YEditor::getSize(ViewRect* size)
@@ -786,11 +783,10 @@ tresult PLUGIN_API YAudioPluginVST3Adapter::YEditor::getSize(ViewRect* size)
     if (!size)
         return kInvalidArgument;
     return YBoundary("YAudioPluginVST3Adapter::YEditor::getSize", tresult(kResultFalse), [&]() -> tresult {
-        YAudioPlugin::YEditor* editor = Editor();
-        if (!editor)
+        YEditorSize current;
+        if (!adapter.plugin->GetEditorRect(current))
             return kResultFalse;
-        const YEditorSize current = editor->GetSize();
-        *size = ViewRect(0, 0, current.width > 4 ? current.width : 0, current.height > 4 ? current.height : 0);
+        *size = ViewRect(0, 0, current.width, current.height);
         return kResultOk;
     });
 }
@@ -798,9 +794,20 @@ tresult PLUGIN_API YAudioPluginVST3Adapter::YEditor::getSize(ViewRect* size)
 tresult PLUGIN_API YAudioPluginVST3Adapter::YEditor::onSize(ViewRect* newSize)
 {
     YBoundary("YAudioPluginVST3Adapter::YEditor::onSize", [&] {
-        YAudioPlugin::YEditor* editor = adapter.plugin->editorCreated != 0 ? adapter.plugin->editor : nullptr;
-        if (editor && newSize)
-            editor->SetSize(YEditorSize{newSize->getWidth(), newSize->getHeight()});
+        YAudioPlugin& owner = *adapter.plugin;
+        if (!newSize || owner.editorCreated == 0 || !owner.editor)
+            return;
+        // The host gave this size: it is not asked for it again.
+        const uint8_t wasResizing = adapter.resizing;
+        adapter.resizing = 1;
+        try {
+            owner.editor->SetClientSize(YEditorSize{newSize->getWidth(), newSize->getHeight()});
+        } catch (...) {
+            adapter.resizing = wasResizing;
+            throw;
+        }
+        adapter.resizing = wasResizing;
+        owner.editor->InvalidateControl();
     });
     return kResultFalse;
 }
@@ -826,9 +833,12 @@ tresult PLUGIN_API YAudioPluginVST3Adapter::YEditor::checkSizeConstraint(ViewRec
     YAudioPlugin& owner = *adapter.plugin;
     if (!rect || owner.editorCreated == 0 || !owner.editor)
         return kResultFalse;
-    rect->right = std::max(rect->right, rect->left + owner.minimalEditorSize.width);
-    rect->bottom = std::max(rect->bottom, rect->top + owner.minimalEditorSize.height);
-    return kResultOk;
+    return YBoundary("YAudioPluginVST3Adapter::YEditor::checkSizeConstraint", tresult(kResultFalse), [&] {
+        const YEditorSize minimal = owner.editor->GetMinimalSize();
+        rect->right = std::max(rect->right, rect->left + minimal.width);
+        rect->bottom = std::max(rect->bottom, rect->top + minimal.height);
+        return tresult(kResultOk);
+    });
 }
 
 tresult PLUGIN_API YAudioPluginVST3Adapter::getMidiControllerAssignment(int32 busIndex, int16 channel,

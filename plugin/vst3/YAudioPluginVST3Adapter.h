@@ -187,9 +187,6 @@ public:
     virtual ~YEditor();
 
 private:
-    // The plug-in's editor, created when there is none yet; null when it cannot be made.
-    YAudioPlugin::YEditor* Editor();
-
     YAudioPluginVST3Adapter& adapter;
     std::atomic<int32_t> references{1};
 };

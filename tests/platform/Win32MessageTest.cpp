@@ -634,6 +634,7 @@ TEST_F(Win32MessageTest, MouseInputCarriesSignedClientCoordinatesFlagsAndDoubleC
     EXPECT_EQ(GetDoubleClickTime(), 500u);
     EXPECT_EQ(GetSystemMetrics(SM_CXDOUBLECLK), 4);
     EXPECT_EQ(GetSystemMetrics(SM_CYDOUBLECLK), 4);
+    EXPECT_EQ(GetSystemMetrics(SM_CYDLGFRAME), 3);
 }
 
 TEST_F(Win32MessageTest, PointerMovesTrackLeavingAndSetCursorPosMovesThePointer)

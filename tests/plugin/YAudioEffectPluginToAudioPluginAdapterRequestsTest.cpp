@@ -94,7 +94,7 @@ TEST(YAudioEffectPluginToAudioPluginAdapter, RequestsRunUnderTheSettingsLockOnTh
         where.store(std::this_thread::get_id());
         locked.store(HeldElsewhere(adapter.GetSettingsLock()) && !HeldElsewhere(adapter.GetProcessingLock()));
     };
-    ASSERT_EQ(YThePluginWindowServices, nullptr);
+    ASSERT_TRUE(YThePluginWindowServices == nullptr || !YThePluginWindowServices->HasGUIInstance());
     adapter.SwitchPreset(+1);
     const Clock::time_point until = Clock::now() + std::chrono::seconds(5);
     while (adapter.manager->loads.load(std::memory_order_acquire) == 0 && Clock::now() < until)

@@ -59,7 +59,7 @@ public:
     YEditorSize GetSize() const override { return size; }
     bool IsMaximized() const override { return maximized; }
     YEditorSize GetNormalSize() const override { return normal; }
-    void SetSize(YEditorSize newSize) override { size = newSize; }
+    void SetClientSize(YEditorSize newSize) override { size = newSize; }
 
     YEditorSize size{640, 480};
     YEditorSize normal{};

@@ -13,6 +13,7 @@
 #include "graphics/YFont.h"
 #include "platform/win32/presenting.h"
 #include "shell/YStartup.h"
+#include "shell/YWindowsPluginServices.h"
 #include "system/YDocumentationIncludes.h"
 #include "system/YLibrary.h"
 #include "system/YModule.h"
@@ -40,7 +41,8 @@ TEST(YStartupTest, StaticsAreBuiltInOrderBeforeAnyTestRuns)
     EXPECT_TRUE(YStartup::IsStarted());
     const std::vector<std::string> expected = {"global resources",     "YGlobalLock",  "codecs",
                                                "YNote60Frequency",     "WinSock",      "YSharedRandom",
-                                               "YGeneratorSeedSource", "system fonts", "documentation names"};
+                                               "YGeneratorSeedSource", "system fonts", "creator registry",
+                                               "documentation names"};
     EXPECT_EQ(StartupLog(), expected);
     EXPECT_EQ(YGlobalLock.load(), YOwnGlobalLock());
     EXPECT_NE(YGlobalResourceBlock, nullptr);
@@ -66,7 +68,8 @@ TEST(YStartupTest, ShutdownRunsTheStepsInReverse)
     EXPECT_TRUE(YStartup::IsStarted());
 
     EXPECT_EQ(shutdown,
-              (std::vector<std::string>{"documentation names", "system fonts", "WinSock", "codecs", "YGlobalLock"}));
+              (std::vector<std::string>{"documentation names", "creator registry", "system fonts", "WinSock", "codecs",
+                                        "YGlobalLock"}));
     // Each torn-down step comes in the reverse of its place at start-up.
     const std::vector<std::string> startup = StartupLog();
     size_t previous = startup.size();
@@ -104,6 +107,8 @@ TEST(YStartupTest, LowerLayersReachTheSubsystemsAboveThroughItsHooks)
 {
     EXPECT_EQ(YLibraryAttachStep, &YDetectCPUFeatures);
     EXPECT_EQ(YReleaseFreeTypeUsers, &YFont::ReleaseSystemFonts);
+    EXPECT_EQ(YCreateGUIInstance, &YWindowsPluginServices::CreateInstance);
+    EXPECT_EQ(YThePluginWindowServices, &YWindowsPluginServices::Get());
     // A module that releases FreeType takes the system font descriptors with it.
     YDestroyModuleInstance();
     ASSERT_FALSE(YFreeTypeInitialized);

@@ -430,6 +430,9 @@ TEST_F(YombrelHostTest, ErrorsAreOneLineWithUsageOrFailureCode)
         {{"demo", "--vst3", folder.Posix("YOmbrel.vst3"), "--out", folder.Posix("demo")},
          1,
          "the demo needs the built plug-in"},
+        {{"editor", kVst2}, 2, "editor takes a plug-in and an output file"},
+        {{"editor", kVst2, folder.Posix("gain.png")}, 1, "has no editor"},
+        {{"editor", combined, folder.Posix("gain.png")}, 1, "has no editor"},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -497,6 +500,32 @@ TEST_F(YombrelHostTest, TheBuiltPlugInRidesTheDemoLevelAlikeInBothFormats)
     const double spreadIn = peak(in, 10.0, 12.0) - peak(in, 4.0, 6.0);
     const double spreadOut = peak(out, 10.0, 12.0) - peak(out, 4.0, 6.0);
     EXPECT_LT(spreadOut, spreadIn - 6.0) << spreadIn << " dB in, " << spreadOut << " dB out";
+}
+
+// Each format's own editor calls, headless: the picture has the size the plug-in reported and
+// is the same through either format.
+TEST_F(YombrelHostTest, TheBuiltPlugInsEditorIsPicturedAlikeInBothFormats)
+{
+    const std::string vst3Picture = folder.Posix("vst3.png");
+    const std::string vst2Picture = folder.Posix("vst2.png");
+    const Result viaBundle = Host(folder, {"editor", YOMBREL_VST3_BUNDLE_PATH, vst3Picture});
+    ASSERT_EQ(viaBundle.code, 0) << viaBundle.err;
+    const Result viaLibrary = Host(folder, {"editor", YOMBREL_PLUGIN_PATH, vst2Picture});
+    ASSERT_EQ(viaLibrary.code, 0) << viaLibrary.err;
+    EXPECT_EQ(viaBundle.out.rfind("VST 3 editor: ", 0), 0u) << viaBundle.out;
+    EXPECT_EQ(viaLibrary.out.rfind("VST 2 editor: ", 0), 0u) << viaLibrary.out;
+    // "VST n editor: W x H, written to ..." names the same size in both.
+    const auto size = [](const std::string& out) { return out.substr(14, out.find(',') - 14); };
+    EXPECT_EQ(size(viaBundle.out), size(viaLibrary.out));
+    const std::string shown = size(viaBundle.out);
+    const std::string first = folder.Read("vst3.png");
+    ASSERT_GT(first.size(), 24u);
+    const auto word = [&](size_t at) {
+        return (static_cast<unsigned char>(first[at]) << 24) | (static_cast<unsigned char>(first[at + 1]) << 16) |
+               (static_cast<unsigned char>(first[at + 2]) << 8) | static_cast<unsigned char>(first[at + 3]);
+    };
+    EXPECT_EQ(std::to_string(word(16)) + " x " + std::to_string(word(20)), shown);
+    EXPECT_EQ(first, folder.Read("vst2.png"));
 }
 
 // With the whole look-ahead the plug-in delays its audio; the host takes the reported latency
@@ -637,7 +666,7 @@ TEST_F(YombrelHostTest, AnUnwritableFolderFailsBeforeProcessing)
 
 TEST_F(YombrelHostTest, EachCommandHasHelpAndTheHostAVersion)
 {
-    for (const std::string command : {"info", "process", "demo"}) {
+    for (const std::string command : {"info", "process", "demo", "editor"}) {
         const Result result = Host(folder, {command, "--help"});
         EXPECT_EQ(result.code, 0) << command;
         EXPECT_EQ(result.out.rfind("usage: yombrel-host " + command, 0), 0u) << result.out;

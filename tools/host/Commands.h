@@ -17,9 +17,12 @@ public:
 extern const char* const kInfoUsage;
 extern const char* const kProcessUsage;
 extern const char* const kDemoUsage;
+extern const char* const kEditorUsage;
 
 int RunInfo(const std::vector<std::string>& arguments);
 int RunProcess(const std::vector<std::string>& arguments);
+// Opens the editor headless; the PNG picture's size is checked against the reported one.
+int RunEditor(const std::vector<std::string>& arguments);
 // program is the host's own path: the default plug-ins are found beside it.
 int RunDemo(const std::vector<std::string>& arguments, const std::string& program);
 // The host's version and, given a plug-in, the plug-in's.

@@ -49,6 +49,13 @@ struct Transport
     }
 };
 
+// The editor's size as the plug-in reported it.
+struct EditorSize
+{
+    int width = 0;
+    int height = 0;
+};
+
 class Plugin
 {
 public:
@@ -86,6 +93,11 @@ public:
     virtual void Process(float* const* main, float* const* side, float* const* outputs, int frames,
                          const Transport& transport) = 0;
 
+    // Opens the editor headless through the format's own calls, into a parent window of the
+    // host's making, lets it idle and closes it again; answers the size it reported.
+    // HostError for a plug-in without an editor.
+    virtual EditorSize ShowEditor() = 0;
+
     // The channel counts of the main input, the side chain and the main output.
     int MainInputChannels() const { return ChannelsOf(Inputs(), false); }
     int SideChannels() const { return ChannelsOf(Inputs(), true); }
@@ -100,6 +112,13 @@ private:
         return 0;
     }
 };
+
+// Any value that is none of the plug-in's windows: the plug-in makes it a host window.
+inline void* EditorParentWindow()
+{
+    static char parent;
+    return &parent;
+}
 
 // Loads the plug-in at path: a .vst3 bundle (or a library with only the VST 3 factory) as VST 3,
 // a library with the VST 2 entry as VST 2.

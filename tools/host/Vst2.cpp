@@ -16,6 +16,8 @@ using Vst2Entry = AEffect* (*)(audioMasterCallback);
 constexpr VstInt32 kHostVersion = 2400;
 // Room for the texts the plug-in writes; many write more than the interface's limits.
 constexpr size_t kTextRoom = 256;
+// The idle calls a host gives an open editor before closing it again.
+constexpr int kEditorIdles = 3;
 
 class Vst2Plugin;
 // The plug-in being created: its entry calls the host before the record exists.
@@ -117,6 +119,22 @@ public:
         UpdateTime(Transport{0, sampleRate});
     }
     int Latency() override { return effect_->initialDelay; }
+
+    EditorSize ShowEditor() override
+    {
+        if ((effect_->flags & effFlagsHasEditor) == 0)
+            throw HostError("'" + Name() + "' has no editor");
+        ERect* rect = nullptr;
+        if (Dispatch(effEditGetRect, 0, 0, &rect) == 0 || rect == nullptr)
+            throw HostError("'" + Name() + "' reported no editor size");
+        const EditorSize size{rect->right - rect->left, rect->bottom - rect->top};
+        if (Dispatch(effEditOpen, 0, 0, EditorParentWindow()) == 0)
+            throw HostError("'" + Name() + "' could not open its editor");
+        for (int i = 0; i < kEditorIdles; ++i)
+            Dispatch(effEditIdle);
+        Dispatch(effEditClose);
+        return size;
+    }
 
     std::string Display(uint32_t id, double normalised) override
     {

@@ -135,6 +135,36 @@ public:
     std::vector<BusDescription> Outputs() const override { return outputBuses_; }
     const std::vector<ParameterDescription>& Parameters() const override { return parameters_; }
 
+    EditorSize ShowEditor() override
+    {
+        IPlugView* view = controller_->createView(ViewType::kEditor);
+        if (!view)
+            throw HostError("'" + name_ + "' has no editor");
+        // Given back however the steps end.
+        struct Release
+        {
+            IPlugView* view;
+            ~Release() { view->release(); }
+        } release{view};
+        if (view->isPlatformTypeSupported(kPlatformTypeHWND) != kResultTrue)
+            throw HostError("'" + name_ + "' has no editor for a window handle");
+        PlugFrame frame;
+        view->setFrame(&frame);
+        ViewRect rect;
+        if (view->getSize(&rect) != kResultOk) {
+            view->setFrame(nullptr);
+            throw HostError("'" + name_ + "' reported no editor size");
+        }
+        const EditorSize size{rect.getWidth(), rect.getHeight()};
+        if (view->attached(EditorParentWindow(), kPlatformTypeHWND) != kResultOk) {
+            view->setFrame(nullptr);
+            throw HostError("'" + name_ + "' could not open its editor");
+        }
+        view->removed();
+        view->setFrame(nullptr);
+        return size;
+    }
+
     bool Arrange(int channels) override
     {
         // The channels in the usual order (L, R, C, LFE, Ls, Rs, ...); one is the mono speaker.

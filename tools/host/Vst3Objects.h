@@ -9,6 +9,7 @@
 #include "platform/vst3/ivstevents.h"
 #include "platform/vst3/ivstparameterchanges.h"
 #include "platform/vst3/ivstprocesscontext.h"
+#include "platform/vst3/iplugview.h"
 
 #include <atomic>
 #include <cstdint>
@@ -66,6 +67,20 @@ public:
     }
     uint32 PLUGIN_API addRef() override { return 1; }
     uint32 PLUGIN_API release() override { return 1; }
+};
+
+// The frame around a view: it agrees to every size the view asks for and gives it at once.
+class PlugFrame final : public HostOwned<IPlugFrame>
+{
+public:
+    tresult PLUGIN_API queryInterface(const TUID queryIid, void** obj) override { return Answer(queryIid, obj); }
+    tresult PLUGIN_API resizeView(IPlugView* view, ViewRect* newSize) override
+    {
+        if (!view || !newSize)
+            return kInvalidArgument;
+        view->onSize(newSize);
+        return kResultOk;
+    }
 };
 
 // Takes the controller's edits and restart requests.

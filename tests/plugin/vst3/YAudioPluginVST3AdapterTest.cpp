@@ -656,7 +656,9 @@ public:
         YEditorSize GetSize() const override { return size; }
         bool IsMaximized() const override { return false; }
         YEditorSize GetNormalSize() const override { return {}; }
-        void SetSize(YEditorSize newSize) override { size = newSize; }
+        void SetClientSize(YEditorSize newSize) override { size = newSize; }
+        // As the style scaled it.
+        YEditorSize GetMinimalSize() const override { return {500, 100}; }
         YEditorSize size{640, 3};
     } fake;
 };

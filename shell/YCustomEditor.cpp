@@ -1,0 +1,184 @@
+#include "shell/YCustomEditor.h"
+
+#include "gui/core/YSystemEvent.h"
+#include "gui/core/YWindowSystem.h"
+
+YCorvalenAudioEffectPlugin::YCustomEditor::YCustomEditor(YControl* parentControl, const YString& controlName,
+                                                         YAudioPlugin* editedPlugin)
+    : YControl(parentControl, controlName), plugin(editedPlugin)
+{
+    mainEditor = 1;
+}
+
+YCorvalenAudioEffectPlugin::YCustomEditor::~YCustomEditor() = default;
+
+void YCorvalenAudioEffectPlugin::YCustomEditor::Arrange()
+{
+    YControl::Arrange();
+    StartTimer(UpdatePeriod);
+}
+
+void YCorvalenAudioEffectPlugin::YCustomEditor::OnNativeSizeChanged(const YVector2DT<int32_t>&,
+                                                                    const YVector2DT<int32_t>& newSize)
+{
+    if (plugin != nullptr && plugin->adapter != nullptr)
+        plugin->adapter->ChangeEditorSize(YEditorSize{newSize.x, newSize.y});
+}
+
+void YCorvalenAudioEffectPlugin::YCustomEditor::OnTimer()
+{
+    if (plugin != nullptr && plugin->editorOpen.load(std::memory_order_relaxed) != 0)
+        plugin->ProcessUpdate();
+}
+
+void YCorvalenAudioEffectPlugin::YCustomEditor::InitializeWindow(const YString& windowCaption, YEditorPoint position,
+                                                                 YEditorSize size)
+{
+    YControl::InitializeWindow(nullptr, windowCaption, 0, {position.x, position.y}, {size.width, size.height}, 0);
+}
+
+void YCorvalenAudioEffectPlugin::YCustomEditor::SetHostWindow(HWND host, int32_t flag)
+{
+    YControl::SetHostWindow(host, flag);
+}
+
+void YCorvalenAudioEffectPlugin::YCustomEditor::ShowWindow()
+{
+    YControl::ShowWindow();
+}
+
+void YCorvalenAudioEffectPlugin::YCustomEditor::HideWindow()
+{
+    YControl::HideWindow();
+}
+
+YSynchronizationObject* YCorvalenAudioEffectPlugin::YCustomEditor::GetWindowLock()
+{
+    return topWindow != nullptr ? topWindow->windowLock : nullptr;
+}
+
+void YCorvalenAudioEffectPlugin::YCustomEditor::ArrangeWindow()
+{
+    YControl::ArrangeWindow();
+}
+
+YEditorSize YCorvalenAudioEffectPlugin::YCustomEditor::GetSize() const
+{
+    return YEditorSize{width, height};
+}
+
+bool YCorvalenAudioEffectPlugin::YCustomEditor::IsMaximized() const
+{
+    YWindowSystem* system = GetWindowSystem();
+    return system != nullptr && nativeWindowRegistered &&
+           system->IsMaximized(const_cast<YCustomEditor*>(this));
+}
+
+YEditorSize YCorvalenAudioEffectPlugin::YCustomEditor::GetNormalSize() const
+{
+    // This window system keeps no size apart while a window is maximised.
+    return YEditorSize{};
+}
+
+YEditorSize YCorvalenAudioEffectPlugin::YCustomEditor::GetMinimalSize() const
+{
+    return YEditorSize{minimalWidth, minimalHeight};
+}
+
+void YCorvalenAudioEffectPlugin::YCustomEditor::SetMinimalSize(YEditorSize size)
+{
+    minimalWidth = size.width;
+    minimalHeight = size.height;
+}
+
+void YCorvalenAudioEffectPlugin::YCustomEditor::SetMinimalClientSize(YEditorSize size)
+{
+    minimalClientWidth = size.width;
+    minimalClientHeight = size.height;
+}
+
+void YCorvalenAudioEffectPlugin::YCustomEditor::UpdateMinimalSizes()
+{
+    YControl::UpdateMinimalSizes();
+}
+
+void YCorvalenAudioEffectPlugin::YCustomEditor::SetClientSize(YEditorSize size)
+{
+    YControl::SetClientSize(size.width, size.height);
+}
+
+void YCorvalenAudioEffectPlugin::YCustomEditor::InvalidateControl()
+{
+    YControl::InvalidateControl();
+}
+
+bool YCorvalenAudioEffectPlugin::YCustomEditor::DispatchEventTo(YEditorEvent& event)
+{
+    YSystemEvent e;
+    e.type = event.type;
+    e.x = event.x;
+    e.y = event.y;
+    e.modifiers = event.modifiers;
+    e.keyCode = event.keyCode;
+    e.character = event.character;
+    return YControl::DispatchEventTo(&e) != 0;
+}
+
+uint8_t YCorvalenAudioEffectPlugin::YCustomEditor::GetMouseState()
+{
+    uint8_t state = 0;
+    YControl::GetMouseState(state);
+    return state;
+}
+
+YEditorPoint YCorvalenAudioEffectPlugin::YCustomEditor::GetCursorPositionInWindow()
+{
+    YVector2DT<int32_t> point{0, 0};
+    YControl::GetCursorPositionInWindow(point);
+    return YEditorPoint{point.x, point.y};
+}
+
+void YCorvalenAudioEffectPlugin::YCustomEditor::SetWindowOptions(bool centreOnFirstShow, bool saveStateOnHide,
+                                                                 bool escapeCloses)
+{
+    moveToScreenCenter = centreOnFirstShow ? 1 : 0;
+    autoSaveState = saveStateOnHide ? 1 : 0;
+    closeOnEscape = escapeCloses ? 1 : 0;
+}
+
+void YCorvalenAudioEffectPlugin::YCustomEditor::SetInitialSizeSet()
+{
+    // Arranging then keeps the size instead of taking the layout's.
+    sizedAutomatically = 0;
+}
+
+void YCorvalenAudioEffectPlugin::YCustomEditor::SetCaptionOptions(uint8_t options)
+{
+    YControl::SetCaptionOptions(options);
+}
+
+void YCorvalenAudioEffectPlugin::YCustomEditor::BuildTraversalOrder()
+{
+    YControl::BuildTraversalOrder();
+}
+
+void YCorvalenAudioEffectPlugin::YCustomEditor::UpdateLayout()
+{
+    YControl::UpdateLayout();
+}
+
+void YCorvalenAudioEffectPlugin::YCustomEditor::ReleaseLayoutsRecursive(bool keepStyleLinks)
+{
+    YControl::ReleaseLayoutsRecursive(keepStyleLinks);
+}
+
+void YCorvalenAudioEffectPlugin::YCustomEditor::ClearLinkedParameters()
+{
+    YControl::ClearLinkedParameters();
+}
+
+HWND YCorvalenAudioEffectPlugin::YCustomEditor::GetNativeWindow()
+{
+    YWindowSystem* system = GetWindowSystem();
+    return system != nullptr && nativeWindowRegistered ? system->GetNativeHandle(this) : nullptr;
+}

@@ -1,0 +1,77 @@
+// The editor command: opens the plug-in's editor headless and leaves a PNG picture of it.
+#include "host/Commands.h"
+#include "host/Plugin.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace host {
+
+const char* const kEditorUsage = "usage: yombrel-host editor PLUGIN OUT.png\n"
+                                 "Opens the plug-in's editor without a screen, as a host opens it, and writes\n"
+                                 "a PNG picture of it to OUT.png; shows the size the plug-in reported.\n"
+                                 "PLUGIN is a .vst3 bundle or a plug-in library (.so).\n";
+
+namespace {
+
+// The width and height in a PNG file's header; false when the file is no PNG.
+bool ReadPngSize(const std::string& path, int& width, int& height)
+{
+    std::ifstream file(path, std::ios::binary);
+    unsigned char header[24] = {};
+    if (!file.read(reinterpret_cast<char*>(header), sizeof header))
+        return false;
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    for (int i = 0; i < 8; ++i)
+        if (header[i] != signature[i])
+            return false;
+    if (header[12] != 'I' || header[13] != 'H' || header[14] != 'D' || header[15] != 'R')
+        return false;
+    const auto word = [&](int at) {
+        return static_cast<long>(header[at]) << 24 | static_cast<long>(header[at + 1]) << 16 |
+               static_cast<long>(header[at + 2]) << 8 | static_cast<long>(header[at + 3]);
+    };
+    width = static_cast<int>(word(16));
+    height = static_cast<int>(word(20));
+    return true;
+}
+
+} // namespace
+
+int RunEditor(const std::vector<std::string>& arguments)
+{
+    if (AsksForHelp(arguments)) {
+        std::fputs(kEditorUsage, stdout);
+        return 0;
+    }
+    if (arguments.size() != 2)
+        throw UsageError("editor takes a plug-in and an output file");
+    const std::string& output = arguments[1];
+    if (output.empty())
+        throw UsageError("editor needs an output file");
+    // The plug-in writes the picture when its editor leaves the host's window; an old file
+    // must not pass for it.
+    std::error_code ignored;
+    std::filesystem::remove(output, ignored);
+    if (::setenv("YOMBREL_SNAPSHOT", output.c_str(), 1) != 0)
+        throw HostError("could not pass the output file to the plug-in");
+    std::unique_ptr<Plugin> plugin = LoadPlugin(arguments[0]);
+    const EditorSize size = plugin->ShowEditor();
+    if (size.width <= 0 || size.height <= 0)
+        throw HostError("the editor reported no size");
+    int width = 0;
+    int height = 0;
+    if (!ReadPngSize(output, width, height))
+        throw HostError("the plug-in wrote no PNG picture to '" + output + "'");
+    if (width != size.width || height != size.height)
+        throw HostError("the picture is " + std::to_string(width) + " x " + std::to_string(height) +
+                        ", the editor reported " + std::to_string(size.width) + " x " + std::to_string(size.height));
+    std::printf("%s editor: %d x %d, written to %s\n", plugin->Format().c_str(), size.width, size.height,
+                output.c_str());
+    return 0;
+}
+
+} // namespace host
