@@ -146,24 +146,32 @@ YContentRef YContentRef::Adopt(YContentData* data)
     return reference;
 }
 
-YContentRef YContentRef::WithStdIcon(const YString& text, int32_t icon, int32_t position)
+namespace {
+
+// A text (none when empty) with a standard image of either kind at a position.
+YContentRef WithStdImage(const YString& text, int32_t kind, int32_t index, int32_t position)
 {
-    YContentRef reference = MakeNew();
+    YContentRef reference = YContentRef::MakeNew();
     if (!text.IsEmpty())
         reference->SetText(text);
-    reference->SetStdIcon(icon);
+    if (kind == YContentImageKind::StdIcon)
+        reference->SetStdIcon(index);
+    else
+        reference->SetStdBitmap(index);
     reference->imagePosition = position;
     return reference;
 }
 
+} // namespace
+
+YContentRef YContentRef::WithStdIcon(const YString& text, int32_t icon, int32_t position)
+{
+    return WithStdImage(text, YContentImageKind::StdIcon, icon, position);
+}
+
 YContentRef YContentRef::WithStdBitmap(const YString& text, int32_t bitmap, int32_t position)
 {
-    YContentRef reference = MakeNew();
-    if (!text.IsEmpty())
-        reference->SetText(text);
-    reference->SetStdBitmap(bitmap);
-    reference->imagePosition = position;
-    return reference;
+    return WithStdImage(text, YContentImageKind::StdBitmap, bitmap, position);
 }
 
 YContentRef::YContentRef(const YContentRef& other) : data_(other.data_)

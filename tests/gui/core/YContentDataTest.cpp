@@ -104,6 +104,14 @@ TEST_F(YContentDataTest, EmptinessFollowsTheCallbackAndAnyImageCounts)
     text->SetStdIcon(3);
     EXPECT_FALSE(text->IsEmpty());
     EXPECT_TRUE(YContentRef::MakeNew()->IsEmpty());
+
+    const YContentRef withIcon = YContentRef::WithStdIcon(YString(), 4, YContentImagePosition::Above);
+    EXPECT_EQ(withIcon->flags, YContentFlags::HasImage);
+    EXPECT_EQ(withIcon->imageKind, YContentImageKind::StdIcon);
+    const YContentRef bitmap = YContentRef::WithStdBitmap(YString("ok"), 1, YContentImagePosition::Right);
+    EXPECT_EQ(bitmap->flags, YContentFlags::HasText | YContentFlags::HasImage);
+    EXPECT_EQ(bitmap->imageKind, YContentImageKind::StdBitmap);
+    EXPECT_EQ(bitmap->imagePosition, YContentImagePosition::Right);
 }
 
 TEST(YAlignRectangleTest, PlacesTheBoxByTheAlignmentBits)
