@@ -5,6 +5,7 @@
 #include "gui/core/YElementCreators.h"
 #include "gui/core/YGridLayout.h"
 #include "gui/core/YStyle.h"
+#include "gui/core/YSystemEvent.h"
 
 #include <algorithm>
 
@@ -145,6 +146,18 @@ int32_t YPanelGradient::GetCursor(int32_t px, int32_t py, YCursor*& custom)
     if (!passive)
         return LinkCursor;
     return YControl::GetCursor(px, py, custom);
+}
+
+bool YPanelGradient::OnEvent(YSystemEvent* event)
+{
+    if (event->type == YSystemEvent::LeftDown)
+        OnPress();
+    return YControl::OnEvent(event);
+}
+
+void YPanelGradient::OnPress()
+{
+    NotifyChange();
 }
 
 YPanelGradientBlack::YPanelGradientBlack(YControl* parentControl, const YString& controlName,

@@ -44,6 +44,10 @@ public:
     // content over it.
     void PaintContent(YDrawer* drawer) override;
     int32_t GetCursor(int32_t px, int32_t py, YCursor*& custom) override;
+    // A left press is the panel's press; every event is then handled as by any control.
+    bool OnEvent(YSystemEvent* event) override;
+    // Posts the change event.
+    virtual void OnPress();
 
     // Style colour indices of the top and bottom colours.
     int32_t colourIndex1 = 3;

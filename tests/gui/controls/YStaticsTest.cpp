@@ -6,6 +6,7 @@
 #include "graphics/YBitmap.h"
 #include "gui/core/YGridLayout.h"
 #include "gui/core/YRenderer.h"
+#include "gui/core/YSystemEvent.h"
 #include "gui/core/YXmlLoader.h"
 #include "support/YGuiTestKit.h"
 #include "support/YSyntheticFont.h"
@@ -124,6 +125,35 @@ TEST_F(YStaticsTest, AGradientPanelFramesItsEdgesAndFillsTheInside)
         rows += '\n';
     }
     EXPECT_EQ(rows, "gggggggg\ngrrrrrrg\ngrrrrrrg\ngrrrrrrg\ngrrrrrrg\ngggggggg\n");
+}
+
+class CountingGradient : public YPanelGradient
+{
+public:
+    using YPanelGradient::YPanelGradient;
+    void OnPress() override { ++presses; }
+    int presses = 0;
+};
+
+TEST_F(YStaticsTest, AGradientPanelTurnsALeftPressIntoItsPressAndTheRedOneIsWhiteOnRed)
+{
+    CountingGradient panel(&root, YString("g"), YContentRef());
+    YSystemEvent press{};
+    press.type = YSystemEvent::LeftDown;
+    panel.OnEvent(&press);
+    YSystemEvent release{};
+    release.type = YSystemEvent::LeftUp;
+    panel.OnEvent(&release);
+    EXPECT_EQ(panel.presses, 1);
+
+    YContentRef shared(YString("alert"), 8);
+    YPanelGradientRed red(&root, YString("r"), shared);
+    EXPECT_EQ(shared->colourIndex, 0); // the panel's copy changed, not the shared record
+    const YContentRef own = red.GetContent();
+    EXPECT_EQ(own->colourIndex, -1);
+    EXPECT_EQ(own->explicitColour, 0xFFFFFFFFu);
+    EXPECT_EQ(own->borderX, 5);
+    EXPECT_EQ(red.explicitColour1, YColor(0x20, 0x20, 0x80, 255));
 }
 
 } // namespace
