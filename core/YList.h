@@ -36,7 +36,7 @@ struct YRelocatable<YString>
 // YStringList.cpp): accents and case folded, no locale.
 int YCompareNames(const YString& a, const YString& b);
 
-namespace YContainer {
+namespace YContainerStorage {
 
 // The largest count a container can grow to (its needed capacity fits in 32 bits).
 constexpr int32_t MaxCount = 1 << 30;
@@ -316,7 +316,7 @@ int Sign(const A& a, const B& b)
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-} // namespace YContainer
+} // namespace YContainerStorage
 
 // A list of pointers to objects that it owns: removing or clearing deletes them (through the
 // virtual destructor for YObject-derived types) unless the caller keeps them, and so does
@@ -348,7 +348,7 @@ public:
         }
     }
 
-    YList(YList&& source) noexcept { YContainer::TakeStorage(*this, source); }
+    YList(YList&& source) noexcept { YContainerStorage::TakeStorage(*this, source); }
 
     ~YList() { Clear(); }
 
@@ -367,7 +367,7 @@ public:
     {
         if (this != &source) {
             Clear();
-            YContainer::TakeStorage(*this, source);
+            YContainerStorage::TakeStorage(*this, source);
         }
         return *this;
     }
@@ -389,12 +389,12 @@ public:
     {
         if (this == &source)
             return;
-        T** block = YContainer::Reallocate<T*>(nullptr, 0, YContainer::NeededCapacity(source.count));
+        T** block = YContainerStorage::Reallocate<T*>(nullptr, 0, YContainerStorage::NeededCapacity(source.count));
         if (source.count > 0)
             std::memcpy(static_cast<void*>(block), source.items, static_cast<size_t>(source.count) * sizeof(T*));
         std::free(items);
         items = block;
-        capacity = YContainer::NeededCapacity(source.count);
+        capacity = YContainerStorage::NeededCapacity(source.count);
         count = source.count;
     }
 
@@ -428,7 +428,7 @@ public:
         if (index > count)
             index = count;
         Reserve(count + 1);
-        YContainer::Relocate(items + index + 1, items + index, count - index);
+        YContainerStorage::Relocate(items + index + 1, items + index, count - index);
         items[index] = item;
         ++count;
         return index;
@@ -440,7 +440,7 @@ public:
             YThrowIndexOutOfRange();
         T* item = items[index];
         items[index] = nullptr;
-        YContainer::Relocate(items + index, items + index + 1, count - index - 1);
+        YContainerStorage::Relocate(items + index, items + index + 1, count - index - 1);
         --count;
         if (!keep && item != nullptr)
             Destroy(item);
@@ -492,23 +492,23 @@ public:
         to = Clamp(to);
         T* item = items[from];
         if (from < to)
-            YContainer::Relocate(items + from, items + from + 1, to - from);
+            YContainerStorage::Relocate(items + from, items + from + 1, to - from);
         else
-            YContainer::Relocate(items + to + 1, items + to, from - to);
+            YContainerStorage::Relocate(items + to + 1, items + to, from - to);
         items[to] = item;
     }
 
     // Appends every element to the destination and empties this list; nothing is destroyed.
-    void MoveAllTo(YList& destination) { YContainer::MoveAll(*this, destination); }
+    void MoveAllTo(YList& destination) { YContainerStorage::MoveAll(*this, destination); }
 
     // Grows the storage to the needed capacity of n (never shrinks).
     void Reserve(int64_t n)
     {
-        if (n > YContainer::MaxCount || n < 0)
+        if (n > YContainerStorage::MaxCount || n < 0)
             YThrowOutOfMemory();
-        const int32_t needed = YContainer::NeededCapacity(static_cast<int32_t>(n));
+        const int32_t needed = YContainerStorage::NeededCapacity(static_cast<int32_t>(n));
         if (needed > capacity) {
-            items = YContainer::Reallocate(items, count, needed);
+            items = YContainerStorage::Reallocate(items, count, needed);
             capacity = needed;
         }
     }
@@ -518,27 +518,27 @@ public:
     void Sort(int32_t first, int32_t last)
     {
         Sort(first, last, [](const T& a, const T& b) {
-            return YCompareNames(YContainer::LeadingKey{}(a), YContainer::LeadingKey{}(b));
+            return YCompareNames(YContainerStorage::LeadingKey{}(a), YContainerStorage::LeadingKey{}(b));
         });
     }
     template <class Compare>
     void Sort(int32_t first, int32_t last, Compare compare)
     {
-        YContainer::QuickSort(
+        YContainerStorage::QuickSort(
             first, last, [&](int32_t i, int32_t j) { return compare(*items[i], *items[j]); },
             [&](int32_t i, int32_t j) { std::swap(items[i], items[j]); });
     }
 
     // Binary search of a name-sorted list; answers an index holding the key, or -1.
-    template <class KeyOf = YContainer::LeadingKey>
+    template <class KeyOf = YContainerStorage::LeadingKey>
     static int32_t FindSorted(int32_t first, int32_t last, const YList* table, const YString& key, KeyOf keyOf = {})
     {
-        return YContainer::BinarySearch(first, last,
+        return YContainerStorage::BinarySearch(first, last,
                                         [&](int32_t i) { return YCompareNames(keyOf(*table->items[i]), key); });
     }
 
     // The same for objects whose name follows their first word (creator objects).
-    template <class KeyOf = YContainer::LeadingKey>
+    template <class KeyOf = YContainerStorage::LeadingKey>
     static int32_t FindSortedAt4(int32_t first, int32_t last, const YList* table, const YString& key, KeyOf keyOf = {})
     {
         return FindSorted(first, last, table, key, keyOf);
@@ -547,7 +547,7 @@ public:
     // Range search over objects in ascending integer key order: the element holding the key,
     // else the lower neighbour (the upper one when asked); below the first gives the first,
     // above the last gives the last; an empty range gives -1.
-    template <class KeyOf = YContainer::MemberKey>
+    template <class KeyOf = YContainerStorage::MemberKey>
     static int32_t FindInsertPosition(int32_t first, int32_t last, const YList* table, int32_t key, bool upper,
                                       KeyOf keyOf = {})
     {
@@ -587,12 +587,12 @@ private:
     // Storage for exactly the needed capacity of n places (used on empty lists).
     void Fit(int32_t n)
     {
-        const int32_t needed = YContainer::NeededCapacity(n);
-        items = YContainer::Reallocate(items, count, needed);
+        const int32_t needed = YContainerStorage::NeededCapacity(n);
+        items = YContainerStorage::Reallocate(items, count, needed);
         capacity = needed;
     }
 
-    void FitCapacity() { YContainer::Fit(items, capacity, count, YContainer::NeededCapacity(count)); }
+    void FitCapacity() { YContainerStorage::Fit(items, capacity, count, YContainerStorage::NeededCapacity(count)); }
 };
 
 // An array of values stored inline. Values that hold references (strings) are destroyed by
@@ -614,7 +614,7 @@ public:
             ::new (static_cast<void*>(items + count)) T(source.items[count]);
     }
 
-    YArray(YArray&& source) noexcept { YContainer::TakeStorage(*this, source); }
+    YArray(YArray&& source) noexcept { YContainerStorage::TakeStorage(*this, source); }
 
     ~YArray() { Clear(); }
 
@@ -632,7 +632,7 @@ public:
     {
         if (this != &source) {
             Clear();
-            YContainer::TakeStorage(*this, source);
+            YContainerStorage::TakeStorage(*this, source);
         }
         return *this;
     }
@@ -669,7 +669,7 @@ public:
             index = count;
         T copy(value);
         Reserve(count + 1);
-        YContainer::Relocate(items + index + 1, items + index, count - index);
+        YContainerStorage::Relocate(items + index + 1, items + index, count - index);
         ::new (static_cast<void*>(items + index)) T(std::move(copy));
         ++count;
         return index;
@@ -692,7 +692,7 @@ public:
             YThrowIndexOutOfRange();
         if (!keep)
             items[index].~T();
-        YContainer::Relocate(items + index, items + index + 1, count - index - 1);
+        YContainerStorage::Relocate(items + index, items + index + 1, count - index - 1);
         --count;
         FitCapacity();
     }
@@ -751,26 +751,26 @@ public:
     void Swap(int32_t i, int32_t j)
     {
         YASSERT(i >= 0 && i < count && j >= 0 && j < count);
-        YContainer::SwapBytes(items[i], items[j]);
+        YContainerStorage::SwapBytes(items[i], items[j]);
     }
 
     // Appends every value to the destination and empties this array; values move bytewise.
-    void MoveAllTo(YArray& destination) { YContainer::MoveAll(*this, destination); }
+    void MoveAllTo(YArray& destination) { YContainerStorage::MoveAll(*this, destination); }
 
     // Grows the storage to the needed capacity of n (never shrinks).
     void Reserve(int64_t n)
     {
-        if (n > YContainer::MaxCount || n < 0)
+        if (n > YContainerStorage::MaxCount || n < 0)
             YThrowOutOfMemory();
-        const int32_t needed = YContainer::NeededCapacity(static_cast<int32_t>(n));
+        const int32_t needed = YContainerStorage::NeededCapacity(static_cast<int32_t>(n));
         if (needed > capacity) {
-            items = YContainer::Reallocate(items, count, needed);
+            items = YContainerStorage::Reallocate(items, count, needed);
             capacity = needed;
         }
     }
 
     // Reallocates to exactly the needed capacity of the count; 0 releases the storage.
-    void FitCapacity() { YContainer::Fit(items, capacity, count, YContainer::NeededCapacity(count)); }
+    void FitCapacity() { YContainerStorage::Fit(items, capacity, count, YContainerStorage::NeededCapacity(count)); }
 
     // Sorted tables of records {YString key, value}: inserts before the first record whose
     // key compares equal or greater (nothing is replaced); answers the index used.
@@ -793,7 +793,7 @@ public:
     }
     static int32_t FindSorted16(int32_t first, int32_t last, const T* items, const YString& key)
     {
-        return YContainer::BinarySearch(first, last, [&](int32_t i) { return YCompareNames(items[i].key, key); });
+        return YContainerStorage::BinarySearch(first, last, [&](int32_t i) { return YCompareNames(items[i].key, key); });
     }
     static int32_t FindSortedInt32(int32_t first, int32_t last, const YArray* table, int32_t key)
     {
@@ -801,8 +801,8 @@ public:
     }
     static int32_t FindSortedInt32(int32_t first, int32_t last, const T* items, int32_t key)
     {
-        return YContainer::BinarySearch(first, last, [&](int32_t i) {
-            return YContainer::Sign(static_cast<int64_t>(items[i].key), static_cast<int64_t>(key));
+        return YContainerStorage::BinarySearch(first, last, [&](int32_t i) {
+            return YContainerStorage::Sign(static_cast<int64_t>(items[i].key), static_cast<int64_t>(key));
         });
     }
     static int32_t FindSortedU16(int32_t first, int32_t last, const YArray* table, uint16_t key)
@@ -811,8 +811,8 @@ public:
     }
     static int32_t FindSortedU16(int32_t first, int32_t last, const T* items, uint16_t key)
     {
-        return YContainer::BinarySearch(
-            first, last, [&](int32_t i) { return YContainer::Sign(static_cast<uint16_t>(items[i].key), key); });
+        return YContainerStorage::BinarySearch(
+            first, last, [&](int32_t i) { return YContainerStorage::Sign(static_cast<uint16_t>(items[i].key), key); });
     }
 
 protected:
@@ -828,8 +828,8 @@ private:
     // Storage for exactly the needed capacity of n places (used on empty arrays).
     void Place(int32_t n)
     {
-        const int32_t needed = YContainer::NeededCapacity(n);
-        items = YContainer::Reallocate(items, count, needed);
+        const int32_t needed = YContainerStorage::NeededCapacity(n);
+        items = YContainerStorage::Reallocate(items, count, needed);
         capacity = needed;
     }
 };

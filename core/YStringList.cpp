@@ -28,14 +28,14 @@ int32_t YStringList::InsertSorted(const YString& text)
 
 void YStringList::QuickSort(int32_t first, int32_t last)
 {
-    YContainer::QuickSort(
+    YContainerStorage::QuickSort(
         first, last, [this](int32_t i, int32_t j) { return YCompareNames(items[i], items[j]); },
         [this](int32_t i, int32_t j) { Swap(i, j); });
 }
 
 void YStringList::SelectionSort(int32_t first, int32_t last)
 {
-    YContainer::SelectionSort(
+    YContainerStorage::SelectionSort(
         first, last, [this](int32_t i, int32_t j) { return YCompareNames(items[i], items[j]); },
         [this](int32_t i, int32_t j) { Swap(i, j); });
 }
@@ -77,5 +77,5 @@ void YStringList::ShakerSort()
 
 int32_t YStringList::BinarySearch(int32_t first, int32_t last, const YStringList* table, const YString& key)
 {
-    return YContainer::BinarySearch(first, last, [&](int32_t i) { return YCompareNames(table->items[i], key); });
+    return YContainerStorage::BinarySearch(first, last, [&](int32_t i) { return YCompareNames(table->items[i], key); });
 }

@@ -41,7 +41,7 @@ template <class T, int K, class KeyOf>
 int32_t YFindSortedTwoKeys(int32_t first, int32_t last, const YList<T, K>* table, const YString& key1,
                            const YString& key2, KeyOf keyOf)
 {
-    return YContainer::BinarySearch(first, last, [&](int32_t i) {
+    return YContainerStorage::BinarySearch(first, last, [&](int32_t i) {
         const auto& [first1, second1] = keyOf(*table->items[i]);
         const int c = YCompareNames(first1, key1);
         return c != 0 ? c : YCompareNames(second1, key2);

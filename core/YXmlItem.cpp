@@ -77,7 +77,7 @@ YAttribute* NewAttributeArray(int32_t places, YXmlNodePool* pool)
 
 int32_t YXmlAttributeList::FindSorted(const YString& name) const
 {
-    return YContainer::BinarySearch(0, count_ - 1, [&](int32_t i) { return YCompareNames(items_[i].Name, name); });
+    return YContainerStorage::BinarySearch(0, count_ - 1, [&](int32_t i) { return YCompareNames(items_[i].Name, name); });
 }
 
 bool YXmlAttributeList::Adopt(YAttribute* const* attributes, int32_t count, YXmlNodePool* pool, YAttribute* placed)
@@ -112,7 +112,7 @@ void YXmlAttributeList::Insert(int32_t index, YString name, YString value)
 {
     YASSERT(index >= 0 && index <= count_);
     if (count_ == capacity_) {
-        if (count_ >= YContainer::MaxCount)
+        if (count_ >= YContainerStorage::MaxCount)
             YThrowOutOfMemory();
         const int32_t places = capacity_ < 2 ? 2 : capacity_ * 2;
         YAttribute* block = NewAttributeArray(places, nullptr);

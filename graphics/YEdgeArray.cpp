@@ -21,14 +21,14 @@ void YEdgeArray::SwapEdges(int32_t i, int32_t j)
 
 void YEdgeArray::SelectionSort(int32_t first, int32_t last)
 {
-    YContainer::SelectionSort(
+    YContainerStorage::SelectionSort(
         first, last, [this](int32_t i, int32_t j) { return CompareByYThenX(items[i], items[j]); },
         [this](int32_t i, int32_t j) { SwapEdges(i, j); });
 }
 
 void YEdgeArray::SortByY(int32_t first, int32_t last)
 {
-    YContainer::QuickSort(
+    YContainerStorage::QuickSort(
         first, last, [this](int32_t i, int32_t j) { return CompareByYThenX(items[i], items[j]); },
         [this](int32_t i, int32_t j) { SwapEdges(i, j); });
 }

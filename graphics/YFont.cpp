@@ -321,7 +321,7 @@ void YFont::ReScanSystemFonts()
 int32_t YFont::SearchSystemFonts(int32_t first, int32_t last, const YString& name)
 {
     const YList<YFontDescriptor>& fonts = *SystemFonts;
-    return YContainer::BinarySearch(first, last, [&](int32_t i) {
+    return YContainerStorage::BinarySearch(first, last, [&](int32_t i) {
         return YString::CompareRegion(fonts[i]->GetName(), 0, name, 0, YString::WholeString);
     });
 }

@@ -33,7 +33,7 @@ void YFileFilter::AddExtension(const YString& extension)
 
 bool YFileFilter::HoldsExtension(const YString& extension) const
 {
-    return YContainer::BinarySearch(0, Extensions.GetCount() - 1,
+    return YContainerStorage::BinarySearch(0, Extensions.GetCount() - 1,
                                     [&](int32_t i) { return YCompareNoCaseAZ(Extensions[i], extension); }) >= 0;
 }
 

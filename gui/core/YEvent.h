@@ -210,7 +210,7 @@ public:
     void Push(const T& value)
     {
         if (count_ == capacity_)
-            Refit(YContainer::NeededCapacity(count_ + 1), true);
+            Refit(YContainerStorage::NeededCapacity(count_ + 1), true);
         ::new (static_cast<void*>(items_ + Place(count_))) T(value);
         ++count_;
     }

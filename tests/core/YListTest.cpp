@@ -50,7 +50,7 @@ TEST(YContainerTest, NeededCapacityFollowsPowersOfTwo)
     const int counts[] = {0, 1, 2, 3, 4, 5, 8, 9, 17};
     const int needed[] = {0, 1, 2, 4, 4, 8, 8, 16, 32};
     for (int i = 0; i < 9; ++i)
-        EXPECT_EQ(YContainer::NeededCapacity(counts[i]), needed[i]) << counts[i];
+        EXPECT_EQ(YContainerStorage::NeededCapacity(counts[i]), needed[i]) << counts[i];
 }
 
 TEST_F(YListTest, CapacityGrowsAndShrinksWithTheCount)
@@ -267,7 +267,7 @@ TEST(YArrayTest, FailedGrowthKeepsTheOldBlockAndThrows)
     YArray<int> small;
     small.Add(1);
     int* block = small.items;
-    EXPECT_EQ(YFailureMessage([&] { small.Reserve(YContainer::MaxCount + 1); }), "Out of memory.");
+    EXPECT_EQ(YFailureMessage([&] { small.Reserve(YContainerStorage::MaxCount + 1); }), "Out of memory.");
     EXPECT_EQ(YFailureMessage([&] { small.AddCopies(0x7fffffff, 2); }), "Out of memory.");
     EXPECT_EQ(small.items, block);
     EXPECT_EQ(small.count, 1);
