@@ -48,6 +48,13 @@ YPanel::YPanel(YControl* parentControl, const YString& controlName, bool framed)
     TakeDefaultSize(this);
 }
 
+YContainer* YContainer::CreateForXml(YControl* parentControl)
+{
+    auto* container = new YContainer(parentControl, YString());
+    container->helpGroup = 1;
+    return container;
+}
+
 YSpacer::YSpacer(YControl* parentControl, const YString& controlName, int32_t spaceWidth, int32_t spaceHeight)
     : YControl(parentControl, controlName)
 {
@@ -202,6 +209,7 @@ YControl* YControl::AddLabeledRow(const YContentRef& label, YControl* control)
 void YRegisterControlCreators()
 {
     AddControl<YPanel>("panel");
+    AddControl<YContainer>("container");
     AddControl<YStatic>("static");
     AddControl<YStaticMultiLine>("multilinestatic");
 }

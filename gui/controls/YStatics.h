@@ -12,6 +12,15 @@ public:
     static YPanel* CreateForXml(YControl* parentControl) { return new YPanel(parentControl, YString(), true); }
 };
 
+// The panel of the "container" element: unframed, a control class of its own; made from XML
+// it starts a help group.
+class YContainer : public YPanel
+{
+public:
+    YContainer(YControl* parentControl, const YString& controlName) : YPanel(parentControl, controlName, false) {}
+    static YContainer* CreateForXml(YControl* parentControl);
+};
+
 // Takes room and nothing else.
 class YSpacer : public YControl
 {

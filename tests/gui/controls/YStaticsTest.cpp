@@ -63,6 +63,19 @@ TEST_F(YStaticsTest, XmlElementsCreateStaticsWhateverTheirCase)
     EXPECT_EQ(panel->width, YFillStyle::DefaultWidth);
 }
 
+TEST_F(YStaticsTest, AContainerIsAnUnframedPanelThatStartsAHelpGroup)
+{
+    Load(R"(<panel><container id="c"><static text="x"/></container></panel>)");
+    ASSERT_EQ(root.children.GetCount(), 1);
+    auto* container = dynamic_cast<YContainer*>(root.children[0]);
+    ASSERT_NE(container, nullptr);
+    EXPECT_EQ(container->controlType, YControl::TypeEmpty);
+    EXPECT_EQ(container->helpGroup, 1);
+    EXPECT_EQ(container->children.GetCount(), 1);
+    YContainer plain(&root, YString("plain"));
+    EXPECT_EQ(plain.helpGroup, 0);
+}
+
 TEST_F(YStaticsTest, AMultiLineStaticWrapsEvenWhenAskedForOneLine)
 {
     YStaticMultiLine multi(&root, YString("m"), YString("ab abcdef"), 24);
