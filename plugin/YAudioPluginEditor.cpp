@@ -5,6 +5,7 @@
 #include "core/YBoundary.h"
 #include "core/YStoreContext.h"
 #include "platform/win32/presenting.h"
+#include "platform/x11/hostloop.h"
 #include "plugin/YAudioPlugin.h"
 #include "plugin/YPluginWindowServices.h"
 #include "system/YModule.h"
@@ -174,9 +175,11 @@ bool YAudioPlugin::OpenEditor(HWND parent)
     HWND host = parent;
     if (parent != nullptr && !IsWindow(parent)) {
         // A host's own native window: shown through the presenter of its kind.
-        if (adoptedHostWindow == nullptr)
+        if (adoptedHostWindow == nullptr) {
+            X11HostLoop::Install();
             adoptedHostWindow = Win32Presenting::AdoptForeignWindow(Win32Presenting::ForeignKind::X11Window,
                                                                     reinterpret_cast<uintptr_t>(parent));
+        }
         host = adoptedHostWindow;
         if (host == nullptr)
             return false;
