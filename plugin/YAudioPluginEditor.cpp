@@ -183,6 +183,10 @@ bool YAudioPlugin::OpenEditor(HWND parent)
         host = adoptedHostWindow;
         if (host == nullptr)
             return false;
+        // The host window starts without a size; its presenter shows the window at this one.
+        YEditorSize size;
+        if (GetEditorRect(size) && size.width > 0 && size.height > 0)
+            SetWindowPos(host, nullptr, 0, 0, size.width, size.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     editor->SetHostWindow(host, 0);
     SetEditorOpen(true);
