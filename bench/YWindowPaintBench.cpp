@@ -2,11 +2,18 @@
 // buffer, both passes, the copy into the surface and the compose), a request that adds nothing,
 // and pass 1 after many scattered requests.
 #include "YBenchEditorTree.h"
+#include "YBenchLayoutTree.h"
 #include "gui/core/YWindowSystemMSWindows.h"
+#include "gui/styles/YTexturedStyle.h"
+#include "support/YStyleTestKit.h"
 
 #include <benchmark/benchmark.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
+#include <fstream>
 #include <random>
+#include <sstream>
 
 namespace {
 
@@ -77,5 +84,76 @@ void BM_YWindowPaintPassOneAfterScatteredRequests(benchmark::State& state)
     }
 }
 BENCHMARK(BM_YWindowPaintPassOneAfterScatteredRequests)->Unit(benchmark::kMicrosecond);
+
+// A GUI instance on the native window system with the shipped "Default" style.
+struct TexturedGui
+{
+    YObject* previous = YWindowsInstance.load();
+    YTexturedStyle* style = new YTexturedStyle;
+    YWindows* windows = nullptr;
+    bool loaded = false;
+
+    TexturedGui()
+    {
+        std::ifstream in(std::string(YOMBREL_SHIPPED_STYLES_DIR) + "/Default.yrf", std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        if (YFreeTypeLibrary == nullptr)
+            FT_Init_FreeType(&YFreeTypeLibrary);
+        if (!bytes.str().empty()) {
+            YLoadStyleArchive(*style, bytes.str());
+            style->Load(nullptr);
+            loaded = true;
+        }
+        windows = new YWindows(nullptr, style, new YWindowSystemMSWindows);
+        YWindowsInstance = windows;
+    }
+    ~TexturedGui()
+    {
+        while (windows->windows.GetCount() > 0)
+            delete windows->windows[windows->windows.GetCount() - 1];
+        delete windows;
+        YWindowsInstance = previous;
+    }
+};
+
+// The 200-control layout tree in an 800 x 500 window, arranged and shown.
+struct ShownTexturedTree
+{
+    TexturedGui gui;
+    LayoutTree tree;
+    HWND handle = nullptr;
+
+    ShownTexturedTree()
+    {
+        tree.window->width = 800;
+        tree.window->height = 500;
+        tree.window->UpdateMinimalSizes();
+        tree.window->ArrangeTree();
+        handle = gui.windows->windowSystem->GetNativeHandle(tree.window);
+        SetWindowPos(handle, nullptr, 0, 0, 800, 500, SWP_NOMOVE | SWP_NOZORDER);
+        ShowWindow(handle, SW_SHOWNORMAL);
+        while (gui.windows->windowSystem->ProcessPendingMessages(0) > 0) {
+        }
+    }
+};
+
+// Everything dirty, both passes into the back buffer, the copy into the surface and the
+// presenter's compose, with the style the plug-in ships.
+void BM_YWindowPaintLayoutTreeTexturedStyle(benchmark::State& state)
+{
+    ShownTexturedTree shown;
+    if (!shown.gui.loaded) {
+        state.SkipWithError("the shipped styles have not been built");
+        return;
+    }
+    for (auto _ : state) {
+        shown.tree.window->InvalidateWindow();
+        InvalidateRect(shown.handle, nullptr, FALSE);
+        UpdateWindow(shown.handle);
+    }
+    state.counters["controls"] = shown.tree.count;
+}
+BENCHMARK(BM_YWindowPaintLayoutTreeTexturedStyle)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -84,6 +84,8 @@ public:
     // Past a bound the reads throw "Invalid file contents. " with the reason.
     YMarkupLimits Limits;
     YTextReader* GetReader() const { return reader_; }
+    // The end of the current line: the views that the reads answer lie before it.
+    const char* LineEnd() const { return line_.data() + line_.size(); }
     // Replaces the reader's codec (there must be a reader): the lines after the current one
     // are decoded with it.
     void SetReaderCodec(const YEncoding::Codec& codec);
@@ -184,6 +186,12 @@ protected:
     // Set by a parser whose OnText trims its text: the parse hands it over without the
     // spaces that folding leaves at its ends.
     bool TrimsText = false;
+    // Set by a parser that keeps the names of the elements it opens. The parse then hands the
+    // name of an opening event over with a reference already taken for the event to keep
+    // (YString::ShareHeld), when ElementNameHeld says so; the event clears the flag. A
+    // document of many elements so costs few interlocked adds.
+    bool TakesElementNames = false;
+    bool ElementNameHeld = false;
 };
 
 // Throws "Invalid file contents. " followed by the reason (code 256), each part translated.

@@ -106,7 +106,31 @@ char16_t* YString::AllocateBlock(int units)
 
 void YString::FreeBlock(Block* block) noexcept
 {
-    std::free(block);
+    if (IsArenaBlock(block))
+        ArenaOf(block)->ReleaseStringBlocks(1);
+    else
+        std::free(block);
+}
+
+size_t YString::ArenaBlockBytes(int units)
+{
+    return sizeof(YStringArena*) + static_cast<size_t>(CapacityFor(units));
+}
+
+char16_t* YString::MakeInArena(YStringArena& arena, void* memory, int units)
+{
+    const int32_t capacity = CapacityFor(units);
+    Release();
+    *static_cast<YStringArena**>(memory) = &arena;
+    auto* block = reinterpret_cast<Block*>(static_cast<char*>(memory) + sizeof(YStringArena*));
+    block->capacity = -capacity;
+    block->refCount.Reset(1);
+    auto* target = reinterpret_cast<char16_t*>(block + 1);
+    target[0] = 0;
+    data_ = target;
+    length_ = 0;
+    flags_ = 0;
+    return target;
 }
 
 char16_t* YString::ResetToOwned(int length)
@@ -143,7 +167,18 @@ char16_t* YString::MakeWritable(int units)
     Block* block = GetBlock();
     if (block->refCount.Get() < 2) {
         const int32_t capacity = CapacityFor(units);
-        if (block->capacity < capacity) {
+        if (IsArenaBlock(block) && BlockBytes(block) < capacity) {
+            // An arena's block cannot grow in place: the text moves to the heap.
+            char16_t* target = AllocateBlock(units);
+            std::memcpy(target, data_, static_cast<size_t>(keep) * sizeof(char16_t));
+            target[keep] = 0;
+            FreeBlock(block);
+            data_ = target;
+            length_ = keep;
+            flags_ = 0;
+            return target;
+        }
+        if (!IsArenaBlock(block) && block->capacity < capacity) {
             auto* grown = static_cast<Block*>(std::realloc(block, static_cast<size_t>(capacity)));
             if (!grown)
                 ThrowOutOfMemory();
@@ -177,12 +212,12 @@ void YString::SetLength(int length) noexcept
 
 int YString::GetCapacityUnits() const noexcept
 {
-    return IsLiteral() ? 0 : (GetBlock()->capacity - static_cast<int>(sizeof(Block))) / 2;
+    return IsLiteral() ? 0 : (BlockBytes(GetBlock()) - static_cast<int>(sizeof(Block))) / 2;
 }
 
 int YString::GetCapacityBytes() const noexcept
 {
-    return IsLiteral() ? 0 : GetBlock()->capacity;
+    return IsLiteral() ? 0 : BlockBytes(GetBlock());
 }
 
 int YString::GetRefCount() const noexcept
@@ -409,7 +444,7 @@ void YString::AppendChars(const char16_t* buffer, int count)
     if (count <= 0)
         return;
     YString keep;
-    if (!IsLiteral() && Within(buffer, data_, static_cast<size_t>(GetBlock()->capacity)))
+    if (!IsLiteral() && Within(buffer, data_, static_cast<size_t>(BlockBytes(GetBlock()))))
         keep = *this; // the buffer lies in this string's block
     const int length = CheckedSum(length_, count);
     char16_t* units = MakeWritable(length + 1);

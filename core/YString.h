@@ -21,6 +21,19 @@ class Interface;
 // The library's one empty literal: every empty string borrows it.
 inline constexpr char YEmptyLiteral[1] = {0};
 
+// Storage that carves string blocks out of larger regions (a read document's pool) instead
+// of a heap block each. Such a block has its arena's address just before its header and a
+// negative capacity; it goes back to the arena, from any thread, when its last holder lets go.
+class YStringArena
+{
+public:
+    // Gives back count blocks at once.
+    virtual void ReleaseStringBlocks(int64_t count) noexcept = 0;
+
+protected:
+    ~YStringArena() = default;
+};
+
 class YString
 {
 public:
@@ -127,6 +140,12 @@ public:
     char16_t* MakeWritable(int units);
     // After writing through MakeWritable: sets the length (at most units - 1) and the terminator.
     void SetLength(int length) noexcept;
+    // Bytes an arena gives for a block of room for units code units, terminator included
+    // (MakeInArena); the block's capacity follows the capacity rule as any other.
+    static size_t ArenaBlockBytes(int units);
+    // Makes the string an empty owned one in that memory (ArenaBlockBytes(units) bytes from
+    // the arena, eight-byte aligned) and answers its units, as MakeWritable would.
+    char16_t* MakeInArena(YStringArena& arena, void* memory, int units);
     // Units of room, terminator included, that the current block gives (0 for a literal).
     int GetCapacityUnits() const noexcept;
     // Bytes of the current owned block (0 for a literal); follows the capacity rule.
@@ -142,6 +161,13 @@ public:
             GetBlock()->refCount.Add(count);
     }
     YString ShareHeld() const noexcept { return YString(*this, HeldCopy{}); }
+    // AddHolders for a block just made that no one else has seen yet (its count is 1): no
+    // interlocked add.
+    void AddHoldersToFresh(int32_t count) const noexcept
+    {
+        if (!IsLiteral())
+            GetBlock()->refCount.Reset(1 + count);
+    }
     void DropHolders(int32_t count) const noexcept
     {
         if (!IsLiteral() && count > 0 && GetBlock()->refCount.Subtract(count))
@@ -264,6 +290,17 @@ private:
         return reinterpret_cast<Block*>(const_cast<char*>(static_cast<const char*>(data_)) - sizeof(Block));
     }
     static void FreeBlock(Block* block) noexcept;
+    // An arena's block (see YStringArena), and the arena it came from.
+    static bool IsArenaBlock(const Block* block) noexcept { return block->capacity < 0; }
+    static YStringArena* ArenaOf(const Block* block) noexcept
+    {
+        return *reinterpret_cast<YStringArena* const*>(reinterpret_cast<const char*>(block) - sizeof(YStringArena*));
+    }
+    // Bytes of the block, wherever it came from.
+    static int32_t BlockBytes(const Block* block) noexcept
+    {
+        return block->capacity < 0 ? -block->capacity : block->capacity;
+    }
     static char16_t* AllocateBlock(int units);
     // Builds the string in an owned block of exactly room for length units, uninitialised.
     char16_t* ResetToOwned(int length);

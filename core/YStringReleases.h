@@ -1,6 +1,7 @@
 #pragma once
 // Gives back many strings that share a few blocks (the names of a read XML tree) with one
 // interlocked subtraction per block and batch, instead of one per string.
+#include <cstddef>
 #include <cstdint>
 
 #include "core/YString.h"
@@ -8,7 +9,25 @@
 class YStringReleases
 {
 public:
-    YStringReleases() = default;
+    struct Slot
+    {
+        YString::Block* block = nullptr;
+        int32_t count = 0;
+    };
+    // The slots a release walks with; a larger table keeps more blocks apart, so that a tree
+    // whose strings share a few hundred blocks gives each back about once.
+    template <size_t Count>
+    struct Table
+    {
+        static_assert(Count != 0 && (Count & (Count - 1)) == 0, "slots are picked by a mask");
+        Slot slots[Count];
+    };
+    using SmallTable = Table<128>;
+    using LargeTable = Table<512>;
+
+    template <size_t Count>
+    explicit YStringReleases(Table<Count>& table) noexcept : slots_(table.slots), mask_(Count - 1)
+    {}
     ~YStringReleases() { Flush(); }
     YStringReleases(const YStringReleases&) = delete;
     YStringReleases& operator=(const YStringReleases&) = delete;
@@ -28,43 +47,66 @@ public:
         if (text.IsLiteral())
             return;
         YString::Block* block = text.GetBlock();
-        Slot& slot = slots_[(reinterpret_cast<uintptr_t>(block) >> 4) % Slots];
+        Slot& slot = slots_[(reinterpret_cast<uintptr_t>(block) >> 4) & mask_];
         if (slot.block == block) {
             ++slot.count;
             return;
         }
+        Replace(slot, block);
+    }
+
+    // Gives back every hold taken so far.
+    void Flush() noexcept
+    {
+        for (uintptr_t i = 0; i <= mask_; ++i)
+            Give(slots_[i]);
+        GiveArenaBlocks();
+    }
+
+private:
+    // The rarer case, apart so that the common one stays inline.
+    [[gnu::noinline]] void Replace(Slot& slot, YString::Block* block) noexcept
+    {
         // A block held by this string alone (no one else can add a holder) goes at once.
         if (block->refCount.Get() == 1) {
-            YString::FreeBlock(block);
+            Free(block);
             return;
         }
         Give(slot);
         slot.block = block;
         slot.count = 1;
     }
-
-    // Gives back every hold taken so far.
-    void Flush() noexcept
-    {
-        for (Slot& slot : slots_)
-            Give(slot);
-    }
-
-private:
-    struct Slot
-    {
-        YString::Block* block = nullptr;
-        int32_t count = 0;
-    };
-
-    static void Give(Slot& slot) noexcept
+    void Give(Slot& slot) noexcept
     {
         if (slot.count > 0 && slot.block->refCount.Subtract(slot.count))
-            YString::FreeBlock(slot.block);
+            Free(slot.block);
         slot.block = nullptr;
         slot.count = 0;
     }
+    // An arena's blocks go back together: one interlocked subtraction for the arena.
+    void Free(YString::Block* block) noexcept
+    {
+        if (!YString::IsArenaBlock(block)) {
+            YString::FreeBlock(block);
+            return;
+        }
+        YStringArena* arena = YString::ArenaOf(block);
+        if (arena != arena_) {
+            GiveArenaBlocks();
+            arena_ = arena;
+        }
+        ++arenaBlocks_;
+    }
+    void GiveArenaBlocks() noexcept
+    {
+        if (arenaBlocks_ > 0)
+            arena_->ReleaseStringBlocks(arenaBlocks_);
+        arena_ = nullptr;
+        arenaBlocks_ = 0;
+    }
 
-    static constexpr uintptr_t Slots = 128;
-    Slot slots_[Slots];
+    Slot* slots_;
+    uintptr_t mask_;
+    YStringArena* arena_ = nullptr;
+    int64_t arenaBlocks_ = 0;
 };

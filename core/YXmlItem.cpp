@@ -168,15 +168,37 @@ YXmlItem::YXmlItem() = default;
 
 YXmlItem::YXmlItem(const YString& name) : Name(name) {}
 
+YXmlItem::YXmlItem(YString&& name) : Name(std::move(name)) {}
+
 YXmlItem::~YXmlItem()
 {
     if (callback_.IsSet())
         callback_.Reset();
     // A read tree shares a few names among all its items: they are given back in bulk.
     if (attributes_.GetCount() > 0 || subItems_.GetCount() > 0) {
-        YStringReleases releases;
-        ReleaseContents(releases);
+        if (IsLargeReadTree()) {
+            YStringReleases::LargeTable table;
+            YStringReleases releases(table);
+            ReleaseContents(releases);
+        } else {
+            YStringReleases::SmallTable table;
+            YStringReleases releases(table);
+            ReleaseContents(releases);
+        }
     }
+}
+
+bool YXmlItem::IsLargeReadTree() const noexcept
+{
+    // From this many nodes on, a document's few hundred distinct values would keep taking
+    // each other's slots in the small table. Only a root: a sub-tree removed from a read
+    // document is usually small.
+    constexpr int64_t LargeTreeNodes = 512;
+    if (level_ != 0)
+        return false;
+    const void* node = subItems_.GetCount() > 0 ? static_cast<const void*>(subItems_[0]) : attributes_.begin();
+    const YLibraryInternals::YXmlNodePool* pool = YLibraryInternals::YXmlNodeAllocation::PoolOf(node);
+    return pool != nullptr && pool->GetLiveCount() >= LargeTreeNodes;
 }
 
 void YXmlItem::ReleaseContents(YStringReleases& releases) noexcept
@@ -301,7 +323,17 @@ constexpr int32_t FirstParsedChildren = 16;
 
 YXmlItem* YXmlItem::AppendNew(const YString& name, YLibraryInternals::YXmlNodePool* pool)
 {
-    YXmlItem* item = pool != nullptr ? new (*pool) YXmlItem(name) : new YXmlItem(name);
+    return Append(pool != nullptr ? new (*pool) YXmlItem(name) : new YXmlItem(name), pool != nullptr);
+}
+
+YXmlItem* YXmlItem::AppendNew(YString&& name, YLibraryInternals::YXmlNodePool* pool)
+{
+    return Append(pool != nullptr ? new (*pool) YXmlItem(std::move(name)) : new YXmlItem(std::move(name)),
+                  pool != nullptr);
+}
+
+YXmlItem* YXmlItem::Append(YXmlItem* item, bool pooled)
+{
     item->parent_ = this;
     item->level_ = level_ + 1;
     const int32_t count = subItems_.GetCount();
@@ -312,7 +344,7 @@ YXmlItem* YXmlItem::AppendNew(const YString& name, YLibraryInternals::YXmlNodePo
     }
     try {
         // A parsed parent takes its children in one go: their list grows once, not from 1.
-        if (count == 0 && pool != nullptr)
+        if (count == 0 && pooled)
             subItems_.Reserve(FirstParsedChildren);
         subItems_.Add(item);
     } catch (...) {

@@ -2,6 +2,7 @@
 // The library's in-memory XML document: a plain owning tree of elements, each with a name,
 // a text, attributes kept sorted by name and sub-items in document order. Names compare
 // without regard to case or accents everywhere.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,12 +25,13 @@ class YXMLParser;
 // Appends the text's UTF-16 units, a borrowed literal widened as YString widens it.
 void AppendUnits(std::u16string& out, const YString& text);
 
-// Storage for the nodes of one read document: items and attribute arrays are carved from a
-// few large chunks instead of a heap block each. The chunks go back to the heap when the reader
-// and every object carved from them have let go. A pool's objects only ever belong to the
-// one tree the reader built (items move between trees by copy), and a tree is used by one
-// thread at a time, so the count is a plain one.
-class YXmlNodePool
+// Storage for the nodes and strings of one read document: items, attribute arrays and the
+// strings' blocks are carved from a few large chunks instead of a heap block each. A pool's
+// nodes only ever belong to the one tree the reader built (items move between trees by
+// copy), and a tree is used by one thread at a time, so their count is a plain one; the node
+// chunks go back to the heap when the reader and every node have let go. Strings leave the
+// tree freely, to any thread: their chunks stay, apart, until the last of them is released.
+class YXmlNodePool final : public YStringArena
 {
 public:
     // A pool held by its creator.
@@ -51,20 +53,44 @@ public:
     }
     // Sixteen bytes keep an object as aligned as a heap block.
     static constexpr size_t HeaderBytes = 16;
+    // Eight-byte aligned room for a string block (YString::MakeInArena), by the creator only.
+    void* AllocateString(size_t bytes)
+    {
+        const size_t need = (bytes + 7) & ~size_t{7};
+        if (stringCredits_ == 0) {
+            holds_.fetch_add(StringCredits, std::memory_order_relaxed);
+            stringCredits_ = StringCredits;
+        }
+        if (static_cast<size_t>(stringEnd_ - stringCursor_) < need)
+            NewStringChunk(need);
+        char* block = stringCursor_;
+        stringCursor_ += need;
+        --stringCredits_;
+        return block;
+    }
     // The creator lets go; the objects keep the pool alive.
     void Finish() noexcept;
+    // Objects carved and not yet freed.
+    int64_t GetLiveCount() const noexcept { return live_; }
     // One object is gone.
     void ReleaseOne() noexcept
     {
         if (--live_ == 0 && !held_)
-            Destroy();
+            NodesDone();
     }
+    void ReleaseStringBlocks(int64_t count) noexcept override { DropHolds(count); }
 
 private:
+    // Holds on the pool are taken this many at a time for the strings the creator makes.
+    static constexpr int64_t StringCredits = 64;
+
     YXmlNodePool() = default;
     void* AllocateInNewChunk(size_t bytes);
+    void NewStringChunk(size_t need);
     ~YXmlNodePool();
-    void Destroy() noexcept;
+    // The creator and every node have let go: their chunks go.
+    void NodesDone() noexcept;
+    void DropHolds(int64_t count) noexcept;
 
     struct Chunk
     {
@@ -77,6 +103,13 @@ private:
     char* cursor_ = nullptr;
     char* end_ = nullptr;
     size_t nextChunkBytes_ = 8192;
+    // One hold for the nodes and their creator together, one for each string block handed
+    // out, and the creator's credits: those taken and not yet spent on a block.
+    std::atomic<int64_t> holds_{1};
+    int64_t stringCredits_ = 0;
+    Chunk* stringChunks_ = nullptr;
+    char* stringCursor_ = nullptr;
+    char* stringEnd_ = nullptr;
 };
 
 // The allocation that items and attribute arrays share: a header before each names the
@@ -86,6 +119,12 @@ struct YXmlNodeAllocation
 {
     static void* operator new(size_t bytes);
     static void* operator new(size_t bytes, YXmlNodePool& pool) { return pool.Allocate(bytes); }
+    // The pool of an object made by these (never one made on the stack or in place), null
+    // for the heap.
+    static const YXmlNodePool* PoolOf(const void* object) noexcept
+    {
+        return *reinterpret_cast<YXmlNodePool* const*>(static_cast<const char*>(object) - YXmlNodePool::HeaderBytes);
+    }
     static void operator delete(void* object) noexcept;
     // Only when a constructor throws.
     static void operator delete(void* object, YXmlNodePool& pool) noexcept;
@@ -193,6 +232,7 @@ class YXmlItem : public YLibraryInternals::YXmlNodeAllocation
 public:
     YXmlItem();
     explicit YXmlItem(const YString& name);
+    explicit YXmlItem(YString&& name);
     ~YXmlItem();
     YXmlItem(const YXmlItem&) = delete;
     YXmlItem& operator=(const YXmlItem&) = delete;
@@ -275,6 +315,9 @@ private:
     int32_t FindAttributeIndex(const YString& name) const;
     // From the pool when one is given, else from the heap.
     YXmlItem* AppendNew(const YString& name, YLibraryInternals::YXmlNodePool* pool = nullptr);
+    YXmlItem* AppendNew(YString&& name, YLibraryInternals::YXmlNodePool* pool);
+    // Links a new item in as the last sub-item.
+    YXmlItem* Append(YXmlItem* item, bool pooled);
     void UnlinkAt(int32_t index);
     // Rebuilds the sibling links of the sub-items from the list order.
     void LinkSiblings();
@@ -283,6 +326,8 @@ private:
     void Reset();
     // Destroys the attributes and sub-items, their strings going to the releases.
     void ReleaseContents(YStringReleases& releases) noexcept;
+    // True for the root of a large tree that the reader built.
+    bool IsLargeReadTree() const noexcept;
 
     YXmlItem* parent_ = nullptr;
     YXmlItem* next_ = nullptr;

@@ -38,13 +38,39 @@ YXmlNodePool* YXmlNodePool::Create()
     return ::new (memory) YXmlNodePool();
 }
 
+namespace {
+
+void FreeChunks(auto*& chunks) noexcept
+{
+    while (chunks != nullptr) {
+        auto* next = chunks->next;
+        std::free(chunks);
+        chunks = next;
+    }
+}
+
+} // namespace
+
 YXmlNodePool::~YXmlNodePool()
 {
-    while (chunks_ != nullptr) {
-        Chunk* next = chunks_->next;
-        std::free(chunks_);
-        chunks_ = next;
-    }
+    FreeChunks(chunks_);
+    FreeChunks(stringChunks_);
+}
+
+void YXmlNodePool::NewStringChunk(size_t need)
+{
+    // Strings are a small part of a document: chunks of a few kilobytes keep what a string
+    // kept after its tree is gone holds on to small.
+    constexpr size_t ChunkBytes = 4096;
+    const size_t head = RoundUp16(sizeof(Chunk));
+    const size_t bytes = head + need > ChunkBytes ? head + need : ChunkBytes;
+    auto* chunk = static_cast<Chunk*>(std::malloc(bytes));
+    if (chunk == nullptr)
+        throw std::bad_alloc();
+    chunk->next = stringChunks_;
+    stringChunks_ = chunk;
+    stringCursor_ = reinterpret_cast<char*>(chunk) + head;
+    stringEnd_ = reinterpret_cast<char*>(chunk) + bytes;
 }
 
 void* YXmlNodePool::AllocateInNewChunk(size_t bytes)
@@ -66,15 +92,30 @@ void* YXmlNodePool::AllocateInNewChunk(size_t bytes)
 
 void YXmlNodePool::Finish() noexcept
 {
+    // The node hold is still there: this never lets the pool go.
+    if (stringCredits_ > 0)
+        holds_.fetch_sub(stringCredits_, std::memory_order_relaxed);
+    stringCredits_ = 0;
     held_ = false;
     if (live_ == 0)
-        Destroy();
+        NodesDone();
 }
 
-void YXmlNodePool::Destroy() noexcept
+void YXmlNodePool::NodesDone() noexcept
 {
-    this->~YXmlNodePool();
-    std::free(this);
+    FreeChunks(chunks_);
+    cursor_ = nullptr;
+    end_ = nullptr;
+    DropHolds(1);
+}
+
+void YXmlNodePool::DropHolds(int64_t count) noexcept
+{
+    // The last holder sees every other's writes before the pool goes.
+    if (holds_.fetch_sub(count, std::memory_order_acq_rel) == count) {
+        this->~YXmlNodePool();
+        std::free(this);
+    }
 }
 
 void* YXmlNodeAllocation::operator new(size_t bytes)

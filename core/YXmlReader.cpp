@@ -106,6 +106,20 @@ YString FromBytes(std::string_view bytes)
     return text;
 }
 
+// The same in the document's pool when there is one. Only short texts go there: a string
+// kept from a document keeps the pool's strings with it, which must stay small.
+YString FromBytes(std::string_view bytes, YLibraryInternals::YXmlNodePool* pool)
+{
+    constexpr size_t LongestPooled = 256;
+    if (pool == nullptr || bytes.empty() || (bytes.size() == 1 && bytes[0] == ' ') || bytes.size() > LongestPooled)
+        return FromBytes(bytes);
+    const int units = static_cast<int>(bytes.size()) + 1;
+    YString text;
+    char16_t* target = text.MakeInArena(*pool, pool->AllocateString(YString::ArenaBlockBytes(units)), units);
+    text.SetLength(static_cast<int>(YEncoding::Detail::UnitBytesToUnits(bytes, target)));
+    return text;
+}
+
 // The text with its references decoded, in the string's own block.
 YString Decoded(const YXmlEntityTable& table, YString text)
 {
@@ -117,9 +131,9 @@ YString Decoded(const YXmlEntityTable& table, YString text)
 }
 
 // Bytes read as text or a value, with their references decoded.
-YString DecodedText(const YXmlEntityTable& table, std::string_view bytes)
+YString DecodedText(const YXmlEntityTable& table, std::string_view bytes, YLibraryInternals::YXmlNodePool* pool)
 {
-    YString text = FromBytes(bytes);
+    YString text = FromBytes(bytes, pool);
     return FindIn(bytes.data(), 0, bytes.size(), '&') == bytes.size() ? text : Decoded(table, std::move(text));
 }
 
@@ -881,8 +895,11 @@ template <uint32_t Size, size_t MaxKey>
 class NameCache
 {
 public:
-    // Texts longer than this many bytes are not kept.
-    explicit NameCache(size_t longest) : longest_(longest < MaxKey ? longest : MaxKey) {}
+    // Texts longer than this many bytes are not kept; the strings are made in the pool when
+    // there is one.
+    NameCache(size_t longest, YLibraryInternals::YXmlNodePool* pool)
+        : longest_(longest < MaxKey ? longest : MaxKey), pool_(pool)
+    {}
 
     ~NameCache()
     {
@@ -895,42 +912,55 @@ public:
     // The shared string itself, without a counted copy: valid until the next call. The entry
     // that answered last time at this slot is tried first (the parse keys it by the tag before:
     // a document repeats its sequences of tags).
-    const YString& Refer(std::string_view bytes, uint32_t slot)
+    // `readable`: how many bytes may be read from the text's start on (when more than its
+    // length, a short text compares in one step).
+    const YString& Refer(std::string_view bytes, uint32_t slot, size_t readable = 0)
     {
         Entry*& guess = guesses_[slot];
-        if (guess == nullptr || !Holds(*guess, bytes)) {
-            Entry* entry = Find(bytes, &guess);
+        if (guess == nullptr || !Holds(*guess, bytes, readable)) {
+            Entry* entry = Find(bytes, &guess, readable);
             if (entry == nullptr) {
                 serial_ = 0;
+                referred_ = nullptr;
                 return uncached_;
             }
         }
         serial_ = guess->serial;
+        referred_ = guess;
         return guess->name;
+    }
+    // Spends one of the references held for what Refer answered last (see
+    // YString::ShareHeld), for a holder that keeps the name; false when it is not cached.
+    bool SpendReferred()
+    {
+        if (referred_ == nullptr)
+            return false;
+        Spend(*referred_);
+        return true;
     }
 
     // Elements of one kind repeat their attributes in the same order, often with the same
     // values: the entry that answered at this place of a tag of this kind (GuessSlot) last
     // time is tried first, before any hashing.
-    YString GetAt(std::string_view bytes, uint32_t slot)
+    YString GetAt(std::string_view bytes, uint32_t slot, size_t readable = 0)
     {
         Entry* guess = guesses_[slot];
-        if (guess != nullptr && Holds(*guess, bytes))
+        if (guess != nullptr && Holds(*guess, bytes, readable))
             return Share(guess);
-        return Share(Find(bytes, &guesses_[slot]));
+        return Share(Find(bytes, &guesses_[slot], readable));
     }
     // The same with a second slot tried before any hashing.
-    YString GetAt(std::string_view bytes, uint32_t slot, uint32_t second)
+    YString GetAt(std::string_view bytes, uint32_t slot, uint32_t second, size_t readable)
     {
         Entry* guess = guesses_[slot];
-        if (guess != nullptr && Holds(*guess, bytes))
+        if (guess != nullptr && Holds(*guess, bytes, readable))
             return Share(guess);
         Entry* other = guesses_[second];
-        if (other != nullptr && Holds(*other, bytes)) {
+        if (other != nullptr && Holds(*other, bytes, readable)) {
             guesses_[slot] = other;
             return Share(other);
         }
-        Entry* entry = Find(bytes, &guesses_[slot]);
+        Entry* entry = Find(bytes, &guesses_[slot], readable);
         guesses_[second] = entry;
         return Share(entry);
     }
@@ -941,7 +971,8 @@ public:
 
 private:
     static constexpr uint32_t Ways = 4;
-    static_assert(std::has_single_bit(Size) && Size >= Ways && MaxKey >= 8, "slots come in sets; keys compare in words");
+    static_assert(std::has_single_bit(Size) && Size >= Ways && MaxKey >= 32,
+                  "slots come in sets; keys compare in words");
     // References are taken this many at a time: a copy handed out costs no interlocked add.
     static constexpr int32_t Batch = 64;
     // One cache line each: a probe touches a single line.
@@ -951,6 +982,8 @@ private:
         // References taken and not yet handed out.
         int32_t credits = 0;
         uint32_t serial = 0;
+        // One bit for each of the key's first 32 bytes.
+        uint32_t mask = 0;
         uint8_t length = 0;
         // The bytes it was read from.
         char key[MaxKey];
@@ -963,21 +996,25 @@ private:
             return uncached_;
         }
         serial_ = entry->serial;
-        if (entry->credits == 0) {
-            entry->name.AddHolders(Batch);
-            entry->credits = Batch;
-        }
-        --entry->credits;
+        Spend(*entry);
         return entry->name.ShareHeld();
+    }
+    static void Spend(Entry& entry)
+    {
+        if (entry.credits == 0) {
+            entry.name.AddHolders(Batch);
+            entry.credits = Batch;
+        }
+        --entry.credits;
     }
 
     // The entry that holds the bytes, made when missing; null when they are not kept, with
     // the string in uncached_.
-    Entry* Find(std::string_view bytes, Entry** answered)
+    Entry* Find(std::string_view bytes, Entry** answered, size_t readable)
     {
         const size_t n = bytes.size();
         if (n == 0 || n > longest_) {
-            uncached_ = FromBytes(bytes);
+            uncached_ = FromBytes(bytes, pool_);
             return nullptr;
         }
         // Every byte goes into the hash (numbers differ in a few inner digits). Each hash
@@ -991,7 +1028,7 @@ private:
         Entry* entry = nullptr;
         for (unsigned ways = MatchingWays(set, mark); ways != 0 && entry == nullptr; ways &= ways - 1) {
             Entry* candidate = &entries_[set + static_cast<uint32_t>(std::countr_zero(ways))];
-            if (Holds(*candidate, bytes))
+            if (Holds(*candidate, bytes, readable))
                 entry = candidate;
         }
         if (entry == nullptr) {
@@ -1001,13 +1038,17 @@ private:
             if (way == Ways)
                 way = turn_++ % Ways;
             entry = &entries_[set + way];
-            YString name = FromBytes(bytes);
+            YString name = FromBytes(bytes, pool_);
+            name.AddHoldersToFresh(Batch);
             entry->name.DropHolders(entry->credits);
-            entry->credits = 0;
+            entry->credits = Batch;
             entry->name = std::move(name);
             entry->serial = ++serials_;
             entry->length = static_cast<uint8_t>(n);
+            entry->mask = n >= 32 ? ~uint32_t{0} : (uint32_t{1} << n) - 1;
             std::memcpy(entry->key, bytes.data(), n);
+            // Zero past the text, where the one-step comparison reads.
+            std::memset(entry->key + n, 0, MaxKey - n);
             marks_[set + way] = mark;
         }
         if (answered != nullptr)
@@ -1071,6 +1112,27 @@ private:
     }
     // Compared in a few word loads, the last one overlapping, without a call or a loop
     // over single bytes: the texts are short.
+    static bool Holds(const Entry& entry, std::string_view bytes, size_t readable)
+    {
+#if defined(__SSE2__)
+        // Thirty-two bytes side by side, the ones past the text masked off: no branch on its
+        // length, which changes from one attribute to the next.
+        const size_t n = bytes.size();
+        if (n - 1 < 32 && readable >= 32) {
+            const auto* a = reinterpret_cast<const __m128i*>(entry.key);
+            const auto* b = reinterpret_cast<const __m128i*>(bytes.data());
+            const auto low =
+                static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(a), _mm_loadu_si128(b))));
+            const auto high = static_cast<uint32_t>(
+                _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(a + 1), _mm_loadu_si128(b + 1))));
+            const uint32_t differ = ~(low | high << 16) & entry.mask;
+            return static_cast<bool>(static_cast<int>(differ == 0) & static_cast<int>(entry.length == n));
+        }
+#else
+        (void)readable;
+#endif
+        return Holds(entry, bytes);
+    }
     static bool Holds(const Entry& entry, std::string_view bytes)
     {
         const size_t n = bytes.size();
@@ -1096,12 +1158,14 @@ private:
         return word;
     }
     size_t longest_;
+    YLibraryInternals::YXmlNodePool* pool_;
     uint32_t turn_ = 0;
     Entry entries_[Size];
     alignas(16) uint32_t marks_[Size] = {};
     Entry* guesses_[GuessSlots] = {};
     uint32_t serials_ = 0;
     uint32_t serial_ = 0;
+    Entry* referred_ = nullptr;
     // The last text too long to keep.
     YString uncached_;
 };
@@ -1157,11 +1221,11 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
     };
     // Element names apart from attribute names: a start tag's name is used by reference
     // while its attributes are looked up.
-    NameCache<128, 32> elements(32);
-    NameCache<128, 32> names(32);
+    NameCache<128, 32> elements(32, NodePool);
+    NameCache<128, 32> names(32, NodePool);
     // Short values (units, ranges, flags, numbers as the writer gives them, the parameter
     // names of controller records) repeat as much as names do; longer ones rarely.
-    NameCache<256, 39> values(39);
+    NameCache<256, 35> values(35, NodePool);
     AttributeSorter sorter;
     // The serial of the last tag's name, opening or closing.
     uint32_t previousTag = 0;
@@ -1183,7 +1247,7 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
                     piece.remove_prefix(piece.front() == ' ' ? 1 : 0);
                     piece.remove_suffix(!piece.empty() && piece.back() == ' ' ? 1 : 0);
                 }
-                if (!piece.empty() && OnText(DecodedText(Entities, piece)))
+                if (!piece.empty() && OnText(DecodedText(Entities, piece, NodePool)))
                     return true;
             }
             if (tokenizer.IsEnd())
@@ -1232,7 +1296,12 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
             // The element and its attributes at once: a tag past the bound is refused whole.
             nodes += static_cast<int64_t>(count);
             countNode();
-            name = &elements.Refer(tag.Name, GuessSlot(previousTag, 0));
+            // Every view of the tag lies in the current line, which may be read to its end.
+            const char* const lineEnd = tokenizer.LineEnd();
+            const auto readable = [lineEnd](std::string_view bytes) {
+                return static_cast<size_t>(lineEnd - bytes.data());
+            };
+            name = &elements.Refer(tag.Name, GuessSlot(previousTag, 0), readable(tag.Name));
             const uint32_t kind = elements.Serial();
             previousTag = kind;
             uint32_t previousName = 0;
@@ -1253,13 +1322,17 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
             for (size_t i = 0; i < count; ++i) {
                 YAttribute* attribute = into + i;
                 const uint32_t slot = NameSlot(kind, i, previousName);
-                attribute->Name = names.GetAt(tag.Parts[2 * i], slot);
+                const std::string_view attributeName = tag.Parts[2 * i];
+                const std::string_view attributeValue = tag.Parts[2 * i + 1];
+                attribute->Name = names.GetAt(attributeName, slot, readable(attributeName));
                 const uint32_t serial = names.Serial();
-                attribute->Value = values.GetAt(tag.Parts[2 * i + 1], ValueSlot(kind, i), NamedValueSlot(serial));
+                attribute->Value =
+                    values.GetAt(attributeValue, ValueSlot(kind, i), NamedValueSlot(serial), readable(attributeValue));
                 sorter.Insert(attributes, attribute, serial, slot);
                 previousName = serial;
             }
             if (tag.Closed) {
+                ElementNameHeld = TakesElementNames && elements.SpendReferred();
                 if (OnElement(*name, attributes, false))
                     return true;
                 closed = true;
@@ -1269,7 +1342,8 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
             if (tagName.empty())
                 YThrowInvalidFileContents("No element name found.");
             countNode();
-            name = &elements.Refer(tagName, GuessSlot(previousTag, 0));
+            name = &elements.Refer(tagName, GuessSlot(previousTag, 0),
+                                   static_cast<size_t>(tokenizer.LineEnd() - tagName.data()));
             const uint32_t kind = elements.Serial();
             previousTag = kind;
             uint32_t previousName = 0;
@@ -1280,8 +1354,11 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
                         YThrowInvalidFileContents("Invalid element finishing sequence.");
                     // "<?name/>" is an instruction too: it must not open an element that no
                     // closing event would ever end.
-                    if ((*name)[0] != u'?' && OnElement(*name, attributes, false))
-                        return true;
+                    if ((*name)[0] != u'?') {
+                        ElementNameHeld = TakesElementNames && elements.SpendReferred();
+                        if (OnElement(*name, attributes, false))
+                            return true;
+                    }
                     closed = true;
                     break;
                 }
@@ -1300,7 +1377,8 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
                 const size_t place = static_cast<size_t>(attributes.GetCount());
                 const uint32_t slot = NameSlot(kind, place, previousName);
                 const uint32_t valueSlot = ValueSlot(kind, place);
-                YString attributeName = names.GetAt(attributeWord, slot);
+                YString attributeName =
+                    names.GetAt(attributeWord, slot, static_cast<size_t>(tokenizer.LineEnd() - attributeWord.data()));
                 const uint32_t serial = names.Serial();
                 previousName = serial;
                 if (tokenizer.NextSpecial() != u'=')
@@ -1318,18 +1396,20 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
                 }
                 YString value;
                 if (found && FindIn(direct.data(), 0, direct.size(), '&') == direct.size()) {
-                    value = values.GetAt(direct, valueSlot);
+                    value = values.GetAt(direct, valueSlot, static_cast<size_t>(tokenizer.LineEnd() - direct.data()));
                 } else {
                     if (found)
                         text.assign(direct);
-                    value = FindIn(text.data(), 0, text.size(), '&') == text.size() ? values.GetAt(text, valueSlot)
-                                                                                    : DecodedText(Entities, text);
+                    value = FindIn(text.data(), 0, text.size(), '&') == text.size()
+                                ? values.GetAt(text, valueSlot)
+                                : DecodedText(Entities, text, NodePool);
                 }
                 sorter.Insert(attributes, makeAttribute(std::move(attributeName), std::move(value)), serial, slot);
             }
         }
 
         if ((*name)[0] != u'?') {
+            ElementNameHeld = TakesElementNames && !closed && elements.SpendReferred();
             if (OnElement(*name, attributes, closed))
                 return true;
         } else if (tokenizer.GetReader() != nullptr) {
@@ -1354,6 +1434,8 @@ namespace YLibraryInternals {
 
 bool YXMLParser::OnElement(const YString& name, AttributeList& attributes, bool closing)
 {
+    // The parse may have taken the reference for the name already.
+    const bool counted = std::exchange(ElementNameHeld, false);
     if (closing) {
         // Names from the parser's cache share their units, so most compare by address.
         if (Current == nullptr || Current->Name.GetLength() != name.GetLength() ||
@@ -1363,14 +1445,15 @@ bool YXMLParser::OnElement(const YString& name, AttributeList& attributes, bool 
         Current = Current == Root ? nullptr : Current->parent_;
         return Current == nullptr;
     }
+    YString held = counted ? name.ShareHeld() : name;
     if (Current != nullptr) {
         // Refused before it can exhaust the stack of the recursive writers and destructors.
         if (Depth >= MaxDepth)
             YThrowInvalidFileContents("Elements are nested too deeply.");
-        Current = Current->AppendNew(name, NodePool);
+        Current = Current->AppendNew(std::move(held), NodePool);
     } else {
         Current = Root;
-        Root->Name = name;
+        Root->Name = std::move(held);
         Started = true;
     }
     ++Depth;

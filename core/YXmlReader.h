@@ -45,6 +45,7 @@ public:
         NodePool = YXmlNodePool::Create();
         SkipsBlankText = true;
         TrimsText = true;
+        TakesElementNames = true;
     }
     ~YXMLParser() override { NodePool->Finish(); }
     YXMLParser(const YXMLParser&) = delete;

@@ -199,6 +199,10 @@ void YAudioPlugin::CloseEditor()
     if (editorCreated == 0 || editor == nullptr || editorOpen.load(std::memory_order_relaxed) == 0)
         return;
     SetEditorOpen(false);
+    // Pending paint first, so that what the window shows last (and a snapshot taken as it
+    // leaves the host) is current even where the host never let it paint.
+    if (HWND native = editor->GetNativeWindow())
+        UpdateWindow(native);
     {
         ExclusiveWindowLock guard(*editor);
         editor->HideWindow();

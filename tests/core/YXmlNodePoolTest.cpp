@@ -1,12 +1,15 @@
-// A read document's nodes: few heap blocks for many elements, and a pool that lives exactly
-// as long as the last node carved from it, whoever frees it and in whatever order.
+// A read document's nodes and strings: few heap blocks for many elements, and a pool that
+// lives exactly as long as the last node or string carved from it, whoever frees it and in
+// whatever order.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/YXmlItem.h"
 #include "support/YAllocationCounter.h"
+#include "support/YThreadsAtOnce.h"
 #include "system/YMemoryStream.h"
 
 namespace {
@@ -28,21 +31,24 @@ void LoadText(YXmlItem& item, const std::string& text)
     ASSERT_TRUE(item.Load(stream));
 }
 
+// The heap blocks that loading the text into the item takes, once the run time's first-use
+// allocations are out of the way.
+int64_t HeapBlocksOfLoad(YXmlItem& item, const std::string& text)
+{
+    YXmlItem warm;
+    LoadText(warm, text);
+    YAllocationCounter::Scope scope;
+    LoadText(item, text);
+    return scope.Count();
+}
+
 } // namespace
 
 TEST(YXmlNodePoolTest, AReadElementCostsAboutOneHeapBlock)
 {
     constexpr int Elements = 400;
-    const std::string text = Document(Elements);
-    YXmlItem warm;
-    LoadText(warm, text); // the run time's first-use allocations stay out of the count
     YXmlItem item;
-    int64_t blocks = 0;
-    {
-        YAllocationCounter::Scope scope;
-        LoadText(item, text);
-        blocks = scope.Count();
-    }
+    const int64_t blocks = HeapBlocksOfLoad(item, Document(Elements));
     ASSERT_EQ(item.GetSubItemCount(), Elements);
     EXPECT_EQ(item.GetSubItemAt(7)->GetAttribute("Value"), YString("0.7"));
     // A block per item, per attribute and per attribute array would be six per element; the
@@ -73,4 +79,66 @@ TEST(YXmlNodePoolTest, NodesOutliveTheReaderAndGoInAnyOrder)
     EXPECT_EQ(item.GetSubItemCount(), 20);
     item.ClearSubItems();
     EXPECT_EQ(item.GetSubItemCount(), 0);
+}
+
+TEST(YXmlNodePoolTest, DistinctValuesCostNoHeapBlockEach)
+{
+    constexpr int Elements = 400;
+    std::string text = "<state>";
+    for (int i = 0; i < Elements; ++i)
+        text += "<p Name=\"gain " + std::to_string(i) + "\" Value=\"" + std::to_string(i * 7) + "\"/>";
+    text += "</state>";
+    YXmlItem item;
+    const int64_t blocks = HeapBlocksOfLoad(item, text);
+    ASSERT_EQ(item.GetSubItemCount(), Elements);
+    EXPECT_EQ(item.GetSubItemAt(399)->GetAttribute("Name"), YString("gain 399"));
+    EXPECT_EQ(item.GetSubItemAt(399)->GetAttribute("Value"), YString("2793"));
+    // Two new strings per element would be 800 blocks of their own.
+    EXPECT_LT(blocks, Elements / 4) << blocks;
+}
+
+TEST(YXmlNodePoolTest, StringsOutliveTheirTreeOnAnyThread)
+{
+    // More nodes than a small release table takes, shared and distinct values, a decoded one.
+    std::string text = "<state Title=\"a &amp; b\">";
+    for (int i = 0; i < 600; ++i)
+        text +=
+            "<p Name=\"Input gain\" Index=\"" + std::to_string(i) + "\" Value=\"0." + std::to_string(i % 10) + "\"/>";
+    text += "<note>some text</note></state>";
+    auto* item = new YXmlItem();
+    LoadText(*item, text);
+    YString root = item->Name;
+    YString title = item->GetAttribute("Title");
+    YString shared = item->GetSubItemAt(7)->GetAttribute("Value");
+    YString element = item->GetSubItemAt(8)->Name;
+    YString note = item->GetSubItemAt(600)->Text;
+    std::vector<YString> indices;
+    for (int i = 0; i < 600; ++i)
+        indices.push_back(item->GetSubItemAt(i)->GetAttribute("Index"));
+
+    std::thread remover([item] { delete item; });
+    remover.join();
+    // Each kept string holds exactly its own reference: the tree gave back all of its own.
+    for (const YString* kept : {&root, &title, &shared, &element, &note}) {
+        EXPECT_EQ(kept->GetRefCount(), 1) << kept->ToStdString();
+        EXPECT_EQ(kept->GetCapacityBytes(), YString(kept->ToStdU16()).GetCapacityBytes()) << kept->ToStdString();
+    }
+    EXPECT_EQ(root, YString("state"));
+    EXPECT_EQ(title, YString("a & b"));
+    EXPECT_EQ(shared, YString("0.7"));
+    EXPECT_EQ(element, YString("p"));
+    EXPECT_EQ(note, YString("some text"));
+    // Changed in place within their room, or moved once they outgrow it.
+    shared.Delete(0, 1);
+    EXPECT_EQ(shared, YString(".7"));
+    title += YString(", and a good deal more than that");
+    EXPECT_EQ(title, YString("a & b, and a good deal more than that"));
+
+    // The last holders let go on several threads at once.
+    YRunOnThreadsAtOnce(4, [&indices](int t) {
+        for (size_t i = static_cast<size_t>(t); i < indices.size(); i += 4) {
+            EXPECT_EQ(indices[i], YString::FromInt(static_cast<int32_t>(i)));
+            indices[i] = YString();
+        }
+    });
 }

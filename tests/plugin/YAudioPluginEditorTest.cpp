@@ -122,13 +122,24 @@ class PluginEditorLifecycle : public testing::Test
 protected:
     PluginEditorLifecycle()
     {
+        if (const char* root = std::getenv("YOMBREL_ROOT"))
+            previousRoot = root;
         setenv("YOMBREL_ROOT", folder.Posix().c_str(), 1);
         YEnsureModule();
         plugin.pluginName = YString("Editor Test");
         plugin.minimalEditorSize = {500, 100};
     }
-    ~PluginEditorLifecycle() override { plugin.DestroyEditor(); }
+    // The tests after these in the same process find the root they had.
+    ~PluginEditorLifecycle() override
+    {
+        plugin.DestroyEditor();
+        if (previousRoot.empty())
+            unsetenv("YOMBREL_ROOT");
+        else
+            setenv("YOMBREL_ROOT", previousRoot.c_str(), 1);
+    }
 
+    std::string previousRoot;
     YScratchFolder folder;
     ScreenServices services;
     ScopedWindowServices installed{&services};
