@@ -1,8 +1,8 @@
 // The command-line host against two small gain plug-ins, one VST 2 and one VST 3 (one block of
 // latency, separate controller), run as a user runs it: a process with arguments, files and an
 // exit code.
-#include "support/YScratchFolder.h"
 #include "graphics/YBitmap.h"
+#include "support/YScratchFolder.h"
 #include "x11/XvfbServer.h"
 
 #include <gtest/gtest.h>

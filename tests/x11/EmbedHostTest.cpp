@@ -28,7 +28,6 @@ std::unique_ptr<host::Plugin> Load(Format format)
     return format == Format::Vst2 ? host::LoadVst2(YOMBREL_PLUGIN_PATH) : host::LoadVst3(YOMBREL_PLUGIN_PATH);
 }
 
-
 // The host's side of the server: its windows and what the plug-in put under them.
 class HostDisplay
 {
@@ -136,8 +135,7 @@ protected:
 };
 
 class EmbedHostTest : public EmbedHost, public testing::WithParamInterface<Format>
-{
-};
+{};
 
 TEST_P(EmbedHostTest, OpenCloseOpenAgainEmbedsAViewableChildOfTheReportedSizeEachTime)
 {

@@ -11,14 +11,13 @@
 
 namespace host {
 
-const char* const kEditorUsage =
-    "usage: yombrel-host editor PLUGIN OUT.png [--x11 [--seconds N]]\n"
-    "Opens the plug-in's editor without a screen, as a host opens it, and writes\n"
-    "a PNG picture of it to OUT.png; shows the size the plug-in reported.\n"
-    "PLUGIN is a .vst3 bundle or a plug-in library (.so).\n"
-    "  --x11        show the editor in a window on the X display (DISPLAY) until the\n"
-    "               window is closed; OUT.png is then pictured from the window\n"
-    "  --seconds N  with --x11: close the window after N seconds\n";
+const char* const kEditorUsage = "usage: yombrel-host editor PLUGIN OUT.png [--x11 [--seconds N]]\n"
+                                 "Opens the plug-in's editor without a screen, as a host opens it, and writes\n"
+                                 "a PNG picture of it to OUT.png; shows the size the plug-in reported.\n"
+                                 "PLUGIN is a .vst3 bundle or a plug-in library (.so).\n"
+                                 "  --x11        show the editor in a window on the X display (DISPLAY) until the\n"
+                                 "               window is closed; OUT.png is then pictured from the window\n"
+                                 "  --seconds N  with --x11: close the window after N seconds\n";
 
 namespace {
 

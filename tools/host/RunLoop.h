@@ -18,10 +18,10 @@ public:
         return Answer(queryIid, obj);
     }
     Steinberg::tresult PLUGIN_API registerEventHandler(Steinberg::Linux::IEventHandler* handler,
-                                                      Steinberg::Linux::FileDescriptor fd) override;
+                                                       Steinberg::Linux::FileDescriptor fd) override;
     Steinberg::tresult PLUGIN_API unregisterEventHandler(Steinberg::Linux::IEventHandler* handler) override;
     Steinberg::tresult PLUGIN_API registerTimer(Steinberg::Linux::ITimerHandler* handler,
-                                               Steinberg::Linux::TimerInterval milliseconds) override;
+                                                Steinberg::Linux::TimerInterval milliseconds) override;
     Steinberg::tresult PLUGIN_API unregisterTimer(Steinberg::Linux::ITimerHandler* handler) override;
 
     // Waits at most waitMilliseconds for a readable descriptor or the next timer, then calls

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <poll.h>
 #include <cstring>
+#include <poll.h>
 
 namespace host {
 namespace {

@@ -686,10 +686,15 @@ TEST(VST3EditorView, SizesFollowThePlugInsEditor)
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(adapter->GetView(), view);
     // An X window of the host's, or a window of the layer's own; nothing else.
-    const std::pair<const char*, tresult> platformTypes[] = {
-        {"HWND", kResultTrue},         {"X11EmbedWindowID", kResultTrue}, {"NSView", kResultFalse},
-        {"UIView", kResultFalse},      {"HIView", kResultFalse},          {"hwnd", kResultFalse},
-        {"X11EmbedWindow", kResultFalse}, {"", kResultFalse},             {nullptr, kResultFalse}};
+    const std::pair<const char*, tresult> platformTypes[] = {{"HWND", kResultTrue},
+                                                             {"X11EmbedWindowID", kResultTrue},
+                                                             {"NSView", kResultFalse},
+                                                             {"UIView", kResultFalse},
+                                                             {"HIView", kResultFalse},
+                                                             {"hwnd", kResultFalse},
+                                                             {"X11EmbedWindow", kResultFalse},
+                                                             {"", kResultFalse},
+                                                             {nullptr, kResultFalse}};
     for (const auto& [type, answer] : platformTypes)
         EXPECT_EQ(view->isPlatformTypeSupported(type), answer) << (type ? type : "(null)");
     EXPECT_EQ(view->canResize(), kResultTrue);
