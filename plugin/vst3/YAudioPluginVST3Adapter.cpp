@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -766,7 +767,10 @@ tresult PLUGIN_API YAudioPluginVST3Adapter::YEditor::attached(void* parent, FIDS
         // Without the host's run loop nothing would ever drain the X connection.
         Linux::IRunLoop* loop = X11HostLoop::RunLoopOf(adapter.plugFrame, adapter.AudioEffect::getHostContext());
         if (loop == nullptr) {
-            YDebugReport("VST 3 view: the host offers no run loop (IRunLoop), so the editor is not embedded");
+            // Where the layer's X presenter reports too: the host's log.
+            std::fputs("The host offers no run loop (Steinberg::Linux::IRunLoop) for the editor's X window; "
+                       "the editor is not embedded.\n",
+                       stderr);
             return kResultFalse;
         }
         // An X window id is no window of the layer's: the open path adopts it.
