@@ -8,8 +8,10 @@
 #include "dsp/YCPUFeatures.h"
 #include "graphics/YBitmap.h"
 #include "graphics/YFont.h"
+#include "gui/controls/YStatics.h"
 #include "gui/core/YCreatorRegistry.h"
 #include "gui/core/YWindows.h"
+#include "gui/core/YXmlLoader.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "platform/win32/presenting.h"
 #include "platform/win32/synch.h"
@@ -91,6 +93,7 @@ void Startup()
     Win32Presenting::SetSnapshotWriter(&WriteSnapshot);
     YCreateGUIInstance = &YWindowsPluginServices::CreateInstance;
     YThePluginWindowServices = &YWindowsPluginServices::Get();
+    YControl::YXmlLoader::AddLayerRegistration(&YRegisterControlCreators);
 
     YRegisterGlobalResources(YEmbeddedGlobalResources, YEmbeddedGlobalResourcesSize);
     gStartupLog.Add("global resources");

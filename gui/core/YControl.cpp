@@ -167,8 +167,6 @@ YLock YControl::drawLock{YLock::StaticInitTag{}};
 
 // Virtual operations.
 
-void YControl::LoadFromXml(YXmlItem*) {}
-
 void YControl::GetContentSize(int32_t& contentWidth, int32_t& contentHeight)
 {
     contentWidth = 0;

@@ -266,6 +266,10 @@ public:
     void ApplyStyleSizesRecursive();
     void ArrangeTree();
     void SetClientControl(YControl* control);
+    // Adds a static label (named after the control with "Label") and then the control to the
+    // newest layout, a two-column grid when there is none; answers the label. Defined with
+    // the statics (gui/controls).
+    YControl* AddLabeledRow(const YContentRef& label, YControl* control);
     void ClearLayouts();
     void ClearLinkedParameters();
     // Takes ownership of the link.

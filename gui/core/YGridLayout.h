@@ -21,6 +21,8 @@ public:
     // Columns are kept within 1..32.
     YLayoutGrid(YControl* control, int32_t columnCount, int32_t rowCount);
     ~YLayoutGrid() override;
+    // A description's grid starts with one column and no cells.
+    static YLayoutGrid* CreateForXml(YControl* control) { return new YLayoutGrid(control, 1, 0); }
 
     // A child's spans share the storage of its per-child space: column span in the low, row
     // span in the high 16 bits.
@@ -30,6 +32,10 @@ public:
 
     // The base detach, then the first cell holding the child is emptied; a row left empty goes.
     void DetachControl(YControl* child) override;
+    // "columns", "rows", "verticalfill", "columnspancount" after the base attributes.
+    void LoadFromXml(YXmlItem* item) override;
+    // "hspan" (the cursor moves past the cells it spans), then "vspan".
+    void LoadControlFromXml(YControl* child, YXmlItem* item) override;
     // Fills the cursor cell and moves the cursor on.
     void AddControl(YControl* child) override;
     YRectangle Place(YControl* control, const YRectangle& rectangle) override;
@@ -79,6 +85,8 @@ public:
 
     // Corner controls enter through SetCorner; band controls through the bands.
     void AddControl(YControl*) override {}
+    // The required "target": a corner slot or a band.
+    void LoadControlFromXml(YControl* child, YXmlItem* item) override;
     // Also empties the corner cell of the child.
     void DetachControl(YControl* child) override;
     YRectangle Place(YControl* control, const YRectangle& rectangle) override;
@@ -120,7 +128,10 @@ public:
     YLayoutOccupyBorder(YControl* control, int32_t left, int32_t top, int32_t right, int32_t bottom)
         : YLayout(control), marginLeft(left), marginTop(top), marginRight(right), marginBottom(bottom)
     {}
+    static YLayoutOccupyBorder* CreateForXml(YControl* control) { return new YLayoutOccupyBorder(control, 0, 0, 0, 0); }
 
+    // "x1", "y1", "x2" and "y2" (else "y1" again) as left, top, right and bottom.
+    void LoadFromXml(YXmlItem* item) override;
     // Holds no children: throws the not-implemented report.
     void AddControl(YControl* child) override;
     YRectangle Place(YControl* control, const YRectangle& rectangle) override;

@@ -8,6 +8,9 @@ class YLayoutSideBase : public YLayout
 public:
     using YLayout::YLayout;
 
+    // "space": the control's layout space.
+    void LoadControlFromXml(YControl* child, YXmlItem* item) override;
+
     // t: the largest width (height) the computer gives a visible child; answers the number of
     // visible children.
     int32_t GetMaxChildWidth(int32_t& t, const SizeComputer& computer) const;

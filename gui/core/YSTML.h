@@ -3,6 +3,7 @@
 // runs, table rows and cells, lines, rectangles, indicators and inline images, measured and
 // drawn through a drawer with the fonts, colours and metrics of the control's style. GUI
 // thread only; nothing here takes a lock.
+#include "core/YContentData.h"
 #include "core/YMLParser.h"
 #include "core/YObject.h"
 #include "core/YString.h"
@@ -290,7 +291,7 @@ private:
 
 class YSTMLParser;
 
-class YSTML : public YSTMLContainer
+class YSTML : public YSTMLContainer, public YContentObject
 {
 public:
     static constexpr int32_t ImageSlots = 64;
@@ -307,6 +308,7 @@ public:
     ~YSTML() override;
 
     YSTMLItem* Clone() const override { return new YSTML(*this); }
+    YContentObject* CloneContentObject() const override { return new YSTML(*this); }
 
     // Parses the markup into the document. The tokenizer's own syntax errors throw its
     // YException; the document keeps what was parsed.

@@ -96,10 +96,12 @@ public:
     virtual int32_t GetScrollBarCursor(YControl* control, int32_t x, int32_t y, int32_t extra) = 0;
     // Check state 0 off, 1 on, 2 grayed.
     virtual void DrawCheckMark(YControl* control, YDrawer* drawer, int32_t checkState, const YRectangle& rectangle) = 0;
-    // Item flags: 8 selected.
+    // Item flags: 4 enabled, 8 selected; current marks the list's current item.
     virtual void DrawListItem(YControl* control, YDrawer* drawer, const YRectangle& rectangle, int32_t itemFlags,
-                              bool drawPlain) = 0;
-    virtual void DrawTreeExpander(YControl* control, YDrawer* drawer, const YRectangle& itemRectangle) = 0;
+                              bool current) = 0;
+    // The expander in the rectangle; lineX and lineY place its cross.
+    virtual void DrawTreeExpander(YControl* control, YDrawer* drawer, const YRectangle& rectangle, int32_t lineX,
+                                  int32_t lineY, bool expanded) = 0;
     virtual void DrawTreeLine(YControl* control, YDrawer* drawer, int32_t x1, int32_t y1, int32_t x2, int32_t y2) = 0;
     virtual void DrawTab(YControl* control, YDrawer* drawer, int32_t left, int32_t top, int32_t right, int32_t bottom,
                          bool selected) = 0;

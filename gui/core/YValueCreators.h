@@ -3,23 +3,19 @@
 // "type" name, each making a fresh value with a fixed starting number and range that then
 // reads the description.
 #include "core/YString.h"
+#include "gui/core/YCreatorRegistry.h"
 #include "gui/core/YXmlLoader.h"
 
 class YValue;
 class YXmlItem;
 
-class YControl::YXmlLoader::ValueCreator
+class YControl::YXmlLoader::ValueCreator : public YCreatorRecord
 {
 public:
-    explicit ValueCreator(const YString& name) : typeName(name) {}
-    virtual ~ValueCreator() = default;
-    ValueCreator(const ValueCreator&) = delete;
-    ValueCreator& operator=(const ValueCreator&) = delete;
+    explicit ValueCreator(const YString& typeName) : YCreatorRecord(typeName) {}
 
     // A new value owned by the caller.
     virtual YValue* Create(YXmlItem& item) = 0;
-
-    YString typeName;
 };
 
 // Builds a T with the class's starting number and range, then T::LoadDefinition (item).
@@ -27,6 +23,6 @@ template <class T>
 class YControl::YXmlLoader::Value : public YControl::YXmlLoader::ValueCreator
 {
 public:
-    explicit Value(const YString& name) : ValueCreator(name) {}
+    explicit Value(const YString& typeName) : ValueCreator(typeName) {}
     YValue* Create(YXmlItem& item) override;
 };

@@ -4,6 +4,7 @@
 #include "core/YXmlItem.h"
 #include "gui/core/YControl.h"
 #include "gui/styles/YStyleFiles.h"
+#include "gui/styles/YStyledControls.h"
 #include "system/YFile.h"
 #include "system/YStdFileStream.h"
 
@@ -12,6 +13,8 @@ namespace {
 constexpr int32_t kTypeWindow = 2;
 constexpr int32_t kTypePanel = 3;
 constexpr int32_t kTypeControl = 4;
+constexpr int32_t kTypeTracker = 9;
+constexpr int32_t kTypeRotator = 10;
 constexpr int32_t kTypeEdit = 14;
 constexpr int32_t kTypeSwitcher = 15;
 constexpr int32_t kTypeListBox = 17;
@@ -80,8 +83,21 @@ bool YTexturedStyle::Configure(YControl*)
 
 void YTexturedStyle::ComputeRects(YControl* owner, YRectangle& outer, YRectangle& client)
 {
-    YBaseStyle::ComputeRects(owner, outer, client);
     const int32_t type = owner->controlType;
+    bool done = false;
+    if (type == kTypeRotator) {
+        outer = client = YRectangle{0, 0, owner->GetEffectiveWidth() - 1, owner->GetEffectiveHeight() - 1};
+        done = true;
+    } else if (type == kTypeTracker && tracker.enablevaluebutton != 0) {
+        const auto* value = dynamic_cast<const YStyledValue*>(owner);
+        if (value != nullptr && value->ShowsValueBox()) {
+            GetTrackerButtonRect(outer, owner);
+            client = outer;
+            done = outer.right >= outer.left && outer.bottom >= outer.top;
+        }
+    }
+    if (!done)
+        YBaseStyle::ComputeRects(owner, outer, client);
     if (type < 0 || type >= ControlTypeCount)
         return;
     const FrameEntry& frame = frames[type];
@@ -149,55 +165,3 @@ void YTexturedStyle::GetBorderSize(int32_t controlType, int32_t, int32_t& horizo
     vertical = frames[controlType].bordery;
 }
 
-// The caption panel and the painting come later: until then controls get the base style's
-// caption-less behaviour and draw nothing.
-
-YControl* YTexturedStyle::GetCaptionInstance(YControl*, YCaptionButton*)
-{
-    return nullptr;
-}
-
-void YTexturedStyle::PrepareControl(YControl* owner)
-{
-    YBaseStyle::PrepareControl(owner);
-}
-
-void YTexturedStyle::PaintControl(YControl*, YDrawer*) {}
-
-void YTexturedStyle::DetachControl(YControl* owner)
-{
-    YBaseStyle::DetachControl(owner);
-}
-
-void YTexturedStyle::AdjustContentRect(YControl*, YRectangle&) {}
-
-double YTexturedStyle::GetTrackerPosition(YControl*, int32_t)
-{
-    return 0.0;
-}
-
-void YTexturedStyle::GetTrackerButtonRect(YRectangle& rectangle, YControl*)
-{
-    rectangle = YRectangle();
-}
-
-void YTexturedStyle::OnScrollBarMouse(YControl*, YSystemEvent*) {}
-
-int32_t YTexturedStyle::GetScrollBarCursor(YControl*, int32_t, int32_t, int32_t)
-{
-    return 0;
-}
-
-void YTexturedStyle::DrawCheckMark(YControl*, YDrawer*, int32_t, const YRectangle&) {}
-
-void YTexturedStyle::DrawListItem(YControl*, YDrawer*, const YRectangle&, int32_t, bool) {}
-
-void YTexturedStyle::DrawTreeExpander(YControl*, YDrawer*, const YRectangle&) {}
-
-void YTexturedStyle::DrawTreeLine(YControl*, YDrawer*, int32_t, int32_t, int32_t, int32_t) {}
-
-void YTexturedStyle::DrawTab(YControl*, YDrawer*, int32_t, int32_t, int32_t, int32_t, bool) {}
-
-void YTexturedStyle::DrawMenuBarItem(YControl*, YDrawer*, int32_t, int32_t, int32_t, int32_t, bool, bool) {}
-
-void YTexturedStyle::DrawSplitter(YControl*, YDrawer*, int32_t, int32_t, int32_t, int32_t, int32_t, bool) {}

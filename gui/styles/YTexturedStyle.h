@@ -9,10 +9,18 @@
 #include "graphics/YColor.h"
 #include "graphics/YColorOp.h"
 #include "graphics/YGraphicsKeywordTables.h"
+#include "graphics/YRectangle.h"
+#include "graphics/YVector2DT.h"
 #include "gui/styles/YBaseStyle.h"
 #include "gui/styles/YTexturedStyleNames.h"
 
 #include <cstdint>
+
+class YDrawer;
+
+// The largest size of the same aspect that fits the box; the size itself when the box or the
+// size has a zero side.
+YBaseStyle::YSize FitSizeKeepingAspect(YBaseStyle::YSize size, int32_t boxWidth, int32_t boxHeight);
 
 class YTexturedStyle : public YBaseStyle
 {
@@ -73,7 +81,24 @@ public:
         YSize GetMinimalSize() const;
         // The first layer's bitmap size; 0 x 0 without layers.
         YSize GetImageSize() const;
+
+        // The first layer that fits as a nine-part image, then fill (with gradient) and outline
+        // inside the rectangle border.
+        void Draw(YDrawer* drawer, const YRectangle& rectangle, int32_t alpha) const;
+        // Draw at the state's own height, cut at the rectangle.
+        void DrawStrip(YDrawer* drawer, const YRectangle& rectangle, int32_t alpha) const;
+        // The first fitting layer placed by the alignment flags, then fill and outline.
+        void DrawAligned(YDrawer* drawer, const YRectangle& rectangle, int32_t flags, int32_t alpha) const;
+        // The layer Draw and DrawAligned use, or null.
+        const ImageLayer* FindLayer(const YRectangle& rectangle) const;
+
+    private:
+        void DrawShape(YDrawer* drawer, const YRectangle& rectangle, int32_t alpha, bool gradient) const;
     };
+
+    // The second colour of a gradient: the colour's channels scaled so that the largest moves
+    // by the gradient toward the middle of the range.
+    static YColor GetGradientColor(YColor colour, int32_t gradient);
 
     // Normal, focused, highlighted, focused and highlighted, clicked, clicked and
     // highlighted, disabled; an image set that was never read draws nothing.
@@ -87,6 +112,12 @@ public:
         int32_t contentoffsety = 0;
 
         void Load(YXmlItem& item, YTexturedStyle& style);
+        // The first loaded state that the state bits ask for, the normal state at the end.
+        const StateImage& ChooseState(uint8_t state) const;
+        // By the bits alone, whichever images are loaded.
+        uint8_t ChooseAlpha(uint8_t state) const;
+        void Draw(YDrawer* drawer, const YRectangle& rectangle, uint8_t state) const;
+        void DrawAligned(YDrawer* drawer, const YRectangle& rectangle, int32_t flags, uint8_t state) const;
     };
 
     struct CaptionImage
@@ -117,6 +148,8 @@ public:
         CaptionImage captions[3];
 
         void Load(YXmlItem& item, YTexturedStyle& style);
+        void Paint(YTexturedStyle& style, YControl* control, YDrawer* drawer, const YRectangle& rectangle,
+                   uint8_t state) const;
     };
 
     struct ButtonElement
@@ -138,6 +171,11 @@ public:
         int32_t enablevaluebutton = 0;
 
         void Load(YXmlItem& item, YTexturedStyle& style);
+        // The track outside from .. to and the selector inside it, both in 0..1.
+        void Paint(YDrawer* drawer, YControl* control, double from, double to, const YRectangle& rectangle,
+                   uint8_t state) const;
+        // Whether the control gets a value box of this element at the given width.
+        bool HasValueBox(YControl* control, int32_t width) const;
     };
 
     struct DialElement
@@ -179,6 +217,28 @@ public:
         int32_t contentoffsety = 0;
     };
 
+    // What a captioned control keeps under CaptionInstanceTag: the panel over its caption strip
+    // with the caption buttons. The panel and buttons are controls of a higher layer, which
+    // makes instances through CaptionInstanceFactory.
+    class ControlCaptionInstance : public YObject
+    {
+    public:
+        // Places the panel over the caption strip and its buttons on it; hides the panel when
+        // the control has no caption record.
+        virtual void Update(YTexturedStyle& style, YControl* control) = 0;
+        // The panel whose rectangles the caption text keeps to; null before there is one.
+        virtual YControl* GetPanel() = 0;
+        // The button made for a caption-button record, or null.
+        virtual YControl* GetRecordButton(YCaptionButton* record) = 0;
+        // Drops the record buttons (last record first) and the panel, before the instance goes.
+        virtual void Release(YControl* control) = 0;
+    };
+    using CaptionInstanceFactory = ControlCaptionInstance* (*)(YControl* control, YTexturedStyle& style);
+    // Set at start-up by the layer that has panels and buttons; without it controls have no
+    // caption buttons.
+    static inline CaptionInstanceFactory captionInstanceFactory = nullptr;
+    static constexpr uint32_t CaptionInstanceTag = 0x43434445u; // 'CCDE'
+
     // Nothing is loaded; the default style name is "Default".
     YTexturedStyle() = default;
     ~YTexturedStyle() override;
@@ -211,8 +271,9 @@ public:
     int32_t GetScrollBarCursor(YControl* control, int32_t x, int32_t y, int32_t extra) override;
     void DrawCheckMark(YControl* control, YDrawer* drawer, int32_t checkState, const YRectangle& rectangle) override;
     void DrawListItem(YControl* control, YDrawer* drawer, const YRectangle& rectangle, int32_t itemFlags,
-                      bool drawPlain) override;
-    void DrawTreeExpander(YControl* control, YDrawer* drawer, const YRectangle& itemRectangle) override;
+                      bool current) override;
+    void DrawTreeExpander(YControl* control, YDrawer* drawer, const YRectangle& rectangle, int32_t lineX,
+                          int32_t lineY, bool expanded) override;
     void DrawTreeLine(YControl* control, YDrawer* drawer, int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;
     void DrawTab(YControl* control, YDrawer* drawer, int32_t left, int32_t top, int32_t right, int32_t bottom,
                  bool selected) override;
@@ -229,6 +290,18 @@ public:
     // The caption record of a window, panel, control (list box, tree), edit (switcher) or
     // menu for caption types 1 to 3; null otherwise.
     CaptionImage* GetCaptionImage(int32_t controlType, int32_t captionType);
+    // The control's caption instance, or null.
+    static ControlCaptionInstance* FindCaptionInstance(YControl* control);
+    // The caption text over the caption strip; nothing without a caption panel.
+    void PaintCaptionText(YControl* control, YDrawer* drawer);
+    // The pointer direction of a dial for the normalised value.
+    YVector2DT<double> GetRotatorDirection(YControl* control, double value) const;
+    YVector2DT<double> GetKnobDirection(YControl* control, double value) const;
+    YVector2DT<int32_t> GetRotatorCentre(YControl* control) const;
+    YVector2DT<int32_t> GetKnobCentre(YControl* control) const;
+    // The state alpha factor of the base style's state alphas.
+    double GetStateAlphaFactor(uint8_t state) const;
+
     // Raises the default and minimal size of the type to the set's normal minimal size.
     void RaiseControlSizes(const ImageSet& set, int32_t controlType);
 
@@ -271,4 +344,8 @@ private:
     void LoadElements(YXmlItem& root);
     void LoadGuarded(YXmlItem& root, const char* name, DialElement& dial, const char* context);
     void FillFrameTable();
+    void PaintCheckBox(YControl* control, YDrawer* drawer, const YRectangle& whole, uint8_t state);
+    void PaintDial(const DialElement& dial, YControl* control, YDrawer* drawer, const YRectangle& whole,
+                   uint8_t state, bool isKnob);
+    void PaintScrollBar(YControl* control, YDrawer* drawer, const YRectangle& whole, uint8_t state);
 };

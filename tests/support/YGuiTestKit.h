@@ -21,7 +21,9 @@
 
 // Borders of Border pixels on every side, a caption of CaptionHeight above the client area
 // of controls with a caption type, default size DefaultWidth x DefaultHeight; layout
-// spacing (metric 0) Spacing, every other metric its index. PaintControl fills the
+// spacing (metric 0) Spacing, every other metric its index unless metrics holds it; every
+// standard font is font and every standard icon icon (both null unless set, not owned).
+// PaintControl fills the
 // control's whole rectangle with its colour (Colour) and records the call; FilterEvent
 // records and consumes nothing.
 class YFillStyle : public YStyle
@@ -53,20 +55,28 @@ public:
 
     std::vector<YControl*> painted;
     std::vector<EventCall> filtered;
+    std::map<int32_t, int32_t> metrics;
+    YFont* font = nullptr;
+    YBitmap* icon = nullptr;
     std::vector<YControl*> detached;
 
     void GetDescription(YStyleDescription& description) override { description.name = YString("YFillStyle"); }
     void LoadResources(YStream&) override {}
     void SaveResources(YStream&) override {}
-    YBitmap* GetStdIcon(int32_t, YControl*, uint8_t) override { return nullptr; }
+    YBitmap* GetStdIcon(int32_t, YControl*, uint8_t) override { return icon; }
     YBitmap* GetStdBitmap(int32_t, YControl*, uint8_t) override { return nullptr; }
-    YFont* GetStdFont(int32_t, YControl*, uint8_t) override { return nullptr; }
+    YFont* GetStdFont(int32_t, YControl*, uint8_t) override { return font; }
     YCursor* GetStdCursor(int32_t, YControl*, uint8_t) override { return nullptr; }
     void GetColor(YColor& colour, int32_t, YControl* control, uint8_t) override
     {
         colour = YColor::FromValue(Colour(control));
     }
-    int32_t GetMetric(int32_t metric) override { return metric == 0 ? Spacing : metric; }
+    int32_t GetMetric(int32_t metric) override
+    {
+        if (auto found = metrics.find(metric); found != metrics.end())
+            return found->second;
+        return metric == 0 ? Spacing : metric;
+    }
     void ApplyCaptionToRect(YControl* control, YRectangle& rectangle) override
     {
         if (control->captionType != 0)
@@ -140,7 +150,7 @@ public:
     int32_t GetScrollBarCursor(YControl*, int32_t, int32_t, int32_t) override { return 0; }
     void DrawCheckMark(YControl*, YDrawer*, int32_t, const YRectangle&) override {}
     void DrawListItem(YControl*, YDrawer*, const YRectangle&, int32_t, bool) override {}
-    void DrawTreeExpander(YControl*, YDrawer*, const YRectangle&) override {}
+    void DrawTreeExpander(YControl*, YDrawer*, const YRectangle&, int32_t, int32_t, bool) override {}
     void DrawTreeLine(YControl*, YDrawer*, int32_t, int32_t, int32_t, int32_t) override {}
     void DrawTab(YControl*, YDrawer*, int32_t, int32_t, int32_t, int32_t, bool) override {}
     void DrawMenuBarItem(YControl*, YDrawer*, int32_t, int32_t, int32_t, int32_t, bool, bool) override {}

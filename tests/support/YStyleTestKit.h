@@ -42,7 +42,7 @@ public:
     int32_t GetScrollBarCursor(YControl*, int32_t, int32_t, int32_t) override { return 0; }
     void DrawCheckMark(YControl*, YDrawer*, int32_t, const YRectangle&) override {}
     void DrawListItem(YControl*, YDrawer*, const YRectangle&, int32_t, bool) override {}
-    void DrawTreeExpander(YControl*, YDrawer*, const YRectangle&) override {}
+    void DrawTreeExpander(YControl*, YDrawer*, const YRectangle&, int32_t, int32_t, bool) override {}
     void DrawTreeLine(YControl*, YDrawer*, int32_t, int32_t, int32_t, int32_t) override {}
     void DrawTab(YControl*, YDrawer*, int32_t, int32_t, int32_t, int32_t, bool) override {}
     void DrawMenuBarItem(YControl*, YDrawer*, int32_t, int32_t, int32_t, int32_t, bool, bool) override {}

@@ -9,6 +9,8 @@
 
 #include "core/YResourceArchive.h"
 #include "core/YXmlItem.h"
+#include "graphics/YDrawerToYBitmap.h"
+#include "gui/core/YControl.h"
 #include "gui/core/YStdTypes.h"
 #include "gui/core/YWindows.h"
 #include "gui/styles/YTexturedStyle.h"
@@ -303,4 +305,37 @@ TEST_F(YShippedStyleTest, TheGeneratorWritesTheSameBytesOnEveryRun)
         SCOPED_TRACE(name);
         EXPECT_EQ(ReadBytes(seeds.Posix(name)), ReadBytes(std::string(YOMBREL_STYLE_SEEDS_DIR) + "/" + name));
     }
+}
+
+TEST_F(YShippedStyleTest, EveryControlTypePaintsFromTheDefaultStyleInEveryState)
+{
+    YTexturedStyle style;
+    LoadShipped(style, "Default.yrf", 1.0);
+    for (int32_t type = 0; type < YBaseStyle::ControlTypeCount; ++type) {
+        for (int32_t captionType = 0; captionType <= 3; ++captionType) {
+            for (uint8_t state = 0; state < 16; ++state) {
+                SCOPED_TRACE("type " + std::to_string(type) + " caption " + std::to_string(captionType) + " state " +
+                             std::to_string(state));
+                YControl control(nullptr, YString("c"));
+                control.controlType = type;
+                control.captionType = captionType;
+                control.width = 90;
+                control.height = 40;
+                control.enabled = (state & YControl::StateEnabled) != 0 ? 1 : 0;
+                YBitmap bitmap(90, 40, false);
+                YDrawerToYBitmap drawer(&bitmap);
+                ASSERT_EQ(YFailureMessage([&] { style.PaintControl(&control, &drawer); }), "(no exception)");
+            }
+        }
+    }
+    // A button leaves visible pixels.
+    YControl button(nullptr, YString("b"));
+    button.controlType = 6;
+    button.width = 90;
+    button.height = 24;
+    YBitmap bitmap(90, 24, false);
+    YDrawerToYBitmap drawer(&bitmap);
+    style.PaintControl(&button, &drawer);
+    const YColor centre = bitmap.PixelAt(45, 12);
+    EXPECT_NE(centre.red + centre.green + centre.blue, 0);
 }

@@ -1,0 +1,95 @@
+// A full repaint through the shipped "Default" style of an 800 x 600 window holding 100
+// buttons, 100 check boxes, 10 progress bars and 4 scroll bars: the window's frame, then each
+// control painted by the style through a view drawer at its place in the window's bitmap.
+#include <benchmark/benchmark.h>
+
+#include "graphics/YDrawerToYBitmap.h"
+#include "graphics/YFont.h"
+#include "gui/controls/YButton.h"
+#include "gui/controls/YCheckBox.h"
+#include "gui/controls/YProgressBar.h"
+#include "gui/controls/YScrollBar.h"
+#include "gui/styles/YTexturedStyle.h"
+#include "support/YStyleTestKit.h"
+#include "system/YModule.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string DefaultArchive()
+{
+    std::ifstream in(std::string(YOMBREL_SHIPPED_STYLES_DIR) + "/Default.yrf", std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void Place(YControl* control, int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    control->x = x;
+    control->y = y;
+    control->width = w;
+    control->height = h;
+}
+
+void BM_FullRepaintOfAWindowOfControls(benchmark::State& state)
+{
+    if (YFreeTypeLibrary == nullptr)
+        FT_Init_FreeType(&YFreeTypeLibrary);
+    const std::string bytes = DefaultArchive();
+    if (bytes.empty()) {
+        state.SkipWithError("the shipped styles have not been built");
+        return;
+    }
+    YTexturedStyle style;
+    YLoadStyleArchive(style, bytes);
+    style.Load(nullptr);
+
+    YControl window(nullptr, YString("window"));
+    window.controlType = YControl::TypeWindow;
+    window.captionType = 2;
+    Place(&window, 0, 0, 800, 600);
+    for (int32_t i = 0; i < 100; ++i) {
+        auto* button = new YButton(&window, YString("b"), 0);
+        Place(button, 10 + (i % 10) * 78, 40 + (i / 10) * 26, 72, 22);
+        auto* box = new YCheckBox(&window, YString("c"));
+        *box->state.current = static_cast<int8_t>(i % 3);
+        Place(box, 10 + (i % 10) * 78, 310 + (i / 10) * 20, 72, 18);
+    }
+    for (int32_t i = 0; i < 10; ++i) {
+        auto* bar = new YProgressBar(&window, YString("p"), 0, 100);
+        bar->value = i * 10;
+        Place(bar, 10 + (i % 5) * 150, 520 + (i / 5) * 20, 140, 16);
+    }
+    for (int32_t i = 0; i < 4; ++i) {
+        auto* bar = new YScrollBar(&window, YString("s"), i % 2, 0, 99, 30, 10, 1);
+        if (i % 2 == 1)
+            Place(bar, 0, 560 + (i / 2) * 18, 780, 16);
+        else
+            Place(bar, 782 - (i / 2) * 18, 40, 16, 500);
+    }
+
+    YBitmap bitmap(800, 600, false);
+    YDrawerToYBitmap target(&bitmap);
+    for (auto _ : state) {
+        target.SetClipRectangle(YRectangle{0, 0, 799, 599});
+        style.PaintControl(&window, &target);
+        for (YControl* child : window.children) {
+            YDrawer view(&target, child->x, child->y, child->width, child->height);
+            view.SetClipRectangle(YRectangle{0, 0, child->width - 1, child->height - 1});
+            style.PaintControl(child, &view);
+        }
+        benchmark::DoNotOptimize(bitmap.PixelAt(400, 300));
+    }
+    state.counters["controls"] = static_cast<double>(window.children.GetCount());
+}
+BENCHMARK(BM_FullRepaintOfAWindowOfControls)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,111 @@
+#include "gui/controls/YCheckBox.h"
+
+#include "core/YTranslate.h"
+#include "gui/core/YSystemEvent.h"
+
+#include <algorithm>
+
+void YRadioGroup::Add(YCheckBox* box)
+{
+    members.Add(box);
+    box->radioGroup = this;
+    if (selection != nullptr)
+        *box->state.current = 0;
+    else if (*box->state.current != 0)
+        selection = box;
+}
+
+void YRadioGroup::Select(YCheckBox* box)
+{
+    for (int32_t i = 0; i < members.GetCount(); ++i) {
+        YCheckBox* member = members[i];
+        const int8_t wanted = member == box ? 1 : 0;
+        if (*member->state.current != wanted) {
+            *member->state.current = wanted;
+            member->InvalidateControl();
+        }
+    }
+    selection = box;
+}
+
+YCheckBox::YCheckBox(YControl* parentControl, const YString& boxName, const YValueBinding<int8_t>& binding)
+    : YControl(parentControl, boxName)
+{
+    controlType = TypeCheckBox;
+    showsHover = 1;
+    SetStateBinding(binding);
+    *state.current = static_cast<int8_t>(std::clamp<int32_t>(*state.current, 0, 2));
+    defaultState = *state.current;
+    ApplyStyleSize();
+}
+
+void YCheckBox::SetStateBinding(const YValueBinding<int8_t>& binding)
+{
+    auto guard = LockExclusive();
+    int8_t* before = state.current;
+    const int8_t old = *before;
+    // An outside byte replaces the one in use, a value goes into the one in use, and an empty
+    // binding returns to the own byte.
+    if (!binding.IsOwn())
+        state.current = binding.target;
+    else if (binding.set)
+        *state.current = binding.fallback;
+    else
+        state.current = &state.own;
+    state.set = binding.set;
+    if (state.current == before && *state.current == old)
+        return;
+    InvalidateControl();
+    if (radioGroup != nullptr)
+        radioGroup->Select(this);
+}
+
+void YCheckBox::Toggle(int32_t, int32_t)
+{
+    auto guard = LockExclusive();
+    const int32_t now = *state.current;
+    const int32_t toggled = IsThreeState() ? (now + 1) % 3 : (now == 0 ? 1 : 0);
+    SetStateBinding(YValueBinding<int8_t>(static_cast<int8_t>(toggled)));
+    onChange.Post(&YGlobalEventProcessor(), YOnNotifyParams{nullptr, this});
+}
+
+int32_t YCheckBox::GetCheckState() const
+{
+    auto guard = LockShared();
+    return *state.current;
+}
+
+YBitmap* YCheckBox::GetStateImage(int32_t which, int32_t& alpha)
+{
+    auto guard = LockShared();
+    // Stored for states 1, 0 and 2.
+    static constexpr int32_t slots[3] = {1, 0, 2};
+    if (which < 0 || which > 2)
+        throw YException(YString(), YTranslate("Invalid checkbox state to get image to."), 0);
+    alpha = imageAlphas[slots[which]];
+    return stateImages[slots[which]];
+}
+
+bool YCheckBox::OnEvent(YSystemEvent* e)
+{
+    switch (e->type) {
+    case YSystemEvent::LeftDown: {
+        auto guard = LockExclusive();
+        if (HitTest(e->x, e->y))
+            Toggle(e->x, e->y);
+        return true;
+    }
+    case YSystemEvent::KeyDown:
+        if (e->keyCode != KeyEnter)
+            break;
+        Toggle(e->x, e->y);
+        return true;
+    case YSystemEvent::KeyUp:
+        if (e->keyCode != KeyEnter)
+            break;
+        return true;
+    default:
+        break;
+    }
+    return YControl::OnEvent(e);
+}

@@ -1,0 +1,48 @@
+#include "gui/controls/YProgressBar.h"
+
+#include "graphics/YDrawer.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// Single line, centred.
+constexpr int32_t kPercentTextFlags = 25;
+
+} // namespace
+
+YProgressBar::YProgressBar(YControl* parentControl, const YString& barName, double first, double last)
+    : YControl(parentControl, barName), minimum(first), maximum(last), value(first)
+{
+    controlType = TypeProgressBar;
+    passive = 1;
+    layoutRatioY = 0;
+    ApplyStyleSize();
+}
+
+double YProgressBar::Normalise(double point) const
+{
+    auto guard = LockShared();
+    if (minimum == maximum)
+        return 1.0;
+    return (point - minimum) / (maximum - minimum);
+}
+
+YString YProgressBar::GetPercentText() const
+{
+    const double percent = std::floor(GetFraction() * 100.0 + 0.5);
+    char text[32];
+    // Out of range (NaN, huge values) shows nothing rather than a wrapped number.
+    if (!(std::fabs(percent) < 1e15))
+        return YString();
+    std::snprintf(text, sizeof text, "%.0f%%", percent);
+    return YString::CopyFromAnsi(text);
+}
+
+void YProgressBar::PaintContent(YDrawer* drawer)
+{
+    YRectangle outer = contentRect;
+    drawer->AlignedTextOut(drawer->GetStdFont(-1), outer, GetPercentText(), kPercentTextFlags, drawer->GetStateColor(0),
+                           YColorOp::Alphablend);
+}

@@ -1,0 +1,29 @@
+#pragma once
+// How far a value has got between a minimum and a maximum: the style paints the bar from the
+// fraction, the control writes the rounded percentage over it. The owner writes the value and
+// repaints.
+#include "gui/core/YControl.h"
+#include "gui/styles/YStyledControls.h"
+
+class YProgressBar : public YControl, public YStyledProgressBar
+{
+public:
+    static constexpr int32_t TypeProgressBar = 16;
+
+    YProgressBar(YControl* parent, const YString& name, double minimum, double maximum);
+
+    // Not clamped; 1 for an empty range.
+    double Normalise(double point) const;
+    double GetFraction() const override { return Normalise(value); }
+    // The fraction as a percentage rounded half up, with "%".
+    YString GetPercentText() const;
+
+    // Grows horizontally only.
+    void GetStretchFlags(uint8_t& flags) override { flags = StretchX; }
+    void PaintContent(YDrawer* drawer) override;
+    bool ProvidesItemHelp() override { return true; }
+
+    double minimum;
+    double maximum;
+    double value;
+};
