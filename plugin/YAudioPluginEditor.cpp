@@ -5,6 +5,7 @@
 #include "core/YBoundary.h"
 #include "core/YStoreContext.h"
 #include "platform/win32/presenting.h"
+#include "platform/x11/hostloop.h"
 #include "plugin/YAudioPlugin.h"
 #include "plugin/YPluginWindowServices.h"
 #include "system/YModule.h"
@@ -174,12 +175,18 @@ bool YAudioPlugin::OpenEditor(HWND parent)
     HWND host = parent;
     if (parent != nullptr && !IsWindow(parent)) {
         // A host's own native window: shown through the presenter of its kind.
-        if (adoptedHostWindow == nullptr)
+        if (adoptedHostWindow == nullptr) {
+            X11HostLoop::Install();
             adoptedHostWindow = Win32Presenting::AdoptForeignWindow(Win32Presenting::ForeignKind::X11Window,
                                                                     reinterpret_cast<uintptr_t>(parent));
+        }
         host = adoptedHostWindow;
         if (host == nullptr)
             return false;
+        // The host window starts without a size; its presenter shows the window at this one.
+        YEditorSize size;
+        if (GetEditorRect(size) && size.width > 0 && size.height > 0)
+            SetWindowPos(host, nullptr, 0, 0, size.width, size.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     editor->SetHostWindow(host, 0);
     SetEditorOpen(true);

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/YBoundary.h"
+#include "platform/win32/presenting.h"
+#include "platform/x11/hostloop.h"
 #include "plugin/YPluginWindowServices.h"
 #include "plugin/vst2/YVSTKeys.h"
 
@@ -34,6 +36,7 @@ bool YAudioPluginVSTAdapter::YEditor::open(void* parent)
         if (!adapter_.plugin_->OpenEditor(static_cast<HWND>(parent)))
             return false;
         systemWindow = parent;
+        editorThread_ = std::this_thread::get_id();
         return true;
     });
 }
@@ -43,6 +46,7 @@ void YAudioPluginVSTAdapter::YEditor::close()
     YBoundary("YAudioPluginVSTAdapter::YEditor::close", [&] {
         if (adapter_.plugin_ != nullptr)
             adapter_.plugin_->CloseEditor();
+        systemWindow = nullptr;
     });
 }
 
@@ -52,6 +56,14 @@ void YAudioPluginVSTAdapter::YEditor::idle()
         YAudioPlugin* plugin = adapter_.plugin_;
         if (plugin == nullptr || plugin->editorCreated == 0)
             return;
+        if (const HWND host = plugin->adoptedHostWindow; host != nullptr && systemWindow != nullptr) {
+            // The editor thread is the one that idles it: follow a host that changed threads.
+            if (editorThread_ != std::this_thread::get_id() && Win32Presenting::RebindWindowTree(host)) {
+                X11HostLoop::MoveToCallingThread(host);
+                editorThread_ = std::this_thread::get_id();
+            }
+            X11HostLoop::Service(host);
+        }
         plugin->ProcessUpdate();
         if (YThePluginWindowServices != nullptr)
             YThePluginWindowServices->ProcessEvents();

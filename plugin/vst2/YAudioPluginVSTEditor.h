@@ -2,6 +2,8 @@
 // The editor object that the VST 2 host sees: it owns no window; it has the plug-in make its
 // editor, embeds that into the host's window, reports its size, forwards keys and gives the
 // window system its idle time.
+#include <thread>
+
 #include "platform/vst2/aeffeditor.h"
 #include "plugin/vst2/YAudioPluginVSTAdapter.h"
 
@@ -25,4 +27,6 @@ private:
     YAudioPluginVSTAdapter& adapter_;
     // The host keeps a pointer to it.
     ERect rect_{};
+    // The thread that opened the editor or last idled it.
+    std::thread::id editorThread_;
 };

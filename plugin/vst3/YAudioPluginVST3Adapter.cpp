@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "core/YBoundary.h"
 #include "platform/vst3/ibstream.h"
+#include "platform/x11/Vst3RunLoop.h"
 #include "plugin/YPluginState.h"
 #include "plugin/YPluginWindowServices.h"
 #include "plugin/vst2/YVSTKeys.h"
@@ -710,6 +712,11 @@ YAudioPluginVST3Adapter::YEditor::YEditor(YAudioPluginVST3Adapter& owner) : adap
 
 YAudioPluginVST3Adapter::YEditor::~YEditor()
 {
+    // A host that released the view without removed.
+    if (runLoopClient != nullptr) {
+        runLoopClient->Detach();
+        runLoopClient->release();
+    }
     if (adapter.view == this)
         adapter.view = nullptr;
     adapter.release();
@@ -738,22 +745,57 @@ uint32 PLUGIN_API YAudioPluginVST3Adapter::YEditor::release()
     return static_cast<uint32>(std::max(left, 0));
 }
 
-// Only a Windows parent can take the editor's window; hosts then show their own controls.
+// An X window of the host's, or a window of the layer's own (headless hosts and tests).
 tresult PLUGIN_API YAudioPluginVST3Adapter::YEditor::isPlatformTypeSupported(FIDString type)
 {
-    return type && std::strcmp(type, kPlatformTypeHWND) == 0 ? kResultTrue : kResultFalse;
+    if (type == nullptr)
+        return kResultFalse;
+    return std::strcmp(type, kPlatformTypeX11EmbedWindowID) == 0 || std::strcmp(type, kPlatformTypeHWND) == 0
+               ? kResultTrue
+               : kResultFalse;
 }
 
-tresult PLUGIN_API YAudioPluginVST3Adapter::YEditor::attached(void* parent, FIDString /*type*/)
+tresult PLUGIN_API YAudioPluginVST3Adapter::YEditor::attached(void* parent, FIDString type)
 {
     return YBoundary("YAudioPluginVST3Adapter::YEditor::attached", tresult(kResultFalse), [&]() -> tresult {
-        return adapter.plugin->OpenEditor(static_cast<HWND>(parent)) ? kResultOk : kResultFalse;
+        if (type == nullptr || runLoopClient != nullptr)
+            return kResultFalse;
+        if (std::strcmp(type, kPlatformTypeHWND) == 0)
+            return adapter.plugin->OpenEditor(static_cast<HWND>(parent)) ? kResultOk : kResultFalse;
+        if (std::strcmp(type, kPlatformTypeX11EmbedWindowID) != 0 || parent == nullptr)
+            return kResultFalse;
+        // Without the host's run loop nothing would ever drain the X connection.
+        Linux::IRunLoop* loop = X11HostLoop::RunLoopOf(adapter.plugFrame, adapter.AudioEffect::getHostContext());
+        if (loop == nullptr) {
+            // Where the layer's X presenter reports too: the host's log.
+            std::fputs("The host offers no run loop (Steinberg::Linux::IRunLoop) for the editor's X window; "
+                       "the editor is not embedded.\n",
+                       stderr);
+            return kResultFalse;
+        }
+        // An X window id is no window of the layer's: the open path adopts it.
+        if (!adapter.plugin->OpenEditor(reinterpret_cast<HWND>(parent))) {
+            loop->release();
+            return kResultFalse;
+        }
+        runLoopClient = X11HostLoop::Vst3RunLoopClient::Create(adapter.plugin->adoptedHostWindow);
+        runLoopClient->Attach(loop);
+        loop->release();
+        return kResultOk;
     });
 }
 
 tresult PLUGIN_API YAudioPluginVST3Adapter::YEditor::removed()
 {
-    YBoundary("YAudioPluginVST3Adapter::YEditor::removed", [&] { adapter.plugin->CloseEditor(); });
+    YBoundary("YAudioPluginVST3Adapter::YEditor::removed", [&] {
+        // Off the run loop first: its handlers must not see the host window go.
+        if (runLoopClient != nullptr) {
+            runLoopClient->Detach();
+            runLoopClient->release();
+            runLoopClient = nullptr;
+        }
+        adapter.plugin->CloseEditor();
+    });
     return kResultFalse;
 }
 
@@ -802,6 +844,10 @@ tresult PLUGIN_API YAudioPluginVST3Adapter::YEditor::onSize(ViewRect* newSize)
         adapter.resizing = 1;
         try {
             owner.editor->SetClientSize(YEditorSize{newSize->getWidth(), newSize->getHeight()});
+            // The X window follows its host window; this may run inside the host's resizeView.
+            if (owner.adoptedHostWindow != nullptr)
+                SetWindowPos(owner.adoptedHostWindow, nullptr, 0, 0, newSize->getWidth(), newSize->getHeight(),
+                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         } catch (...) {
             adapter.resizing = wasResizing;
             throw;

@@ -17,6 +17,10 @@
 #include "plugin/YPluginInstances.h"
 #include "system/YSync.h"
 
+namespace X11HostLoop {
+class Vst3RunLoopClient;
+}
+
 class YAudioPluginVST3Adapter : public Steinberg::Vst::AudioEffect,
                                 public Steinberg::Vst::EditControllerEx1,
                                 public Steinberg::Vst::IMidiMapping,
@@ -189,4 +193,6 @@ public:
 private:
     YAudioPluginVST3Adapter& adapter;
     std::atomic<int32_t> references{1};
+    // Between attached into an X window and removed.
+    X11HostLoop::Vst3RunLoopClient* runLoopClient = nullptr;
 };

@@ -3,6 +3,8 @@
 // walk over the host's frame windows, with a style that scales sizes by 2.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -100,6 +102,45 @@ public:
     }
     int calls = 0;
     ViewRect last;
+};
+
+// A frame that also offers the host's run loop, counting what is registered with it.
+class RunLoopFrame final : public IPlugFrame, public Linux::IRunLoop
+{
+public:
+    virtual ~RunLoopFrame() = default;
+    tresult PLUGIN_API queryInterface(const TUID queried, void** obj) override
+    {
+        QUERY_INTERFACE(queried, obj, Linux::IRunLoop::iid, Linux::IRunLoop)
+        *obj = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() override { return ++references; }
+    uint32 PLUGIN_API release() override { return --references; }
+    tresult PLUGIN_API resizeView(IPlugView* view, ViewRect* newSize) override { return view->onSize(newSize); }
+    tresult PLUGIN_API registerEventHandler(Linux::IEventHandler*, Linux::FileDescriptor) override
+    {
+        ++handlers;
+        return kResultOk;
+    }
+    tresult PLUGIN_API unregisterEventHandler(Linux::IEventHandler*) override
+    {
+        handlers = 0;
+        return kResultOk;
+    }
+    tresult PLUGIN_API registerTimer(Linux::ITimerHandler* handler, Linux::TimerInterval) override
+    {
+        timer = handler;
+        return kResultOk;
+    }
+    tresult PLUGIN_API unregisterTimer(Linux::ITimerHandler*) override
+    {
+        timer = nullptr;
+        return kResultOk;
+    }
+    uint32 references = 1;
+    int handlers = 0;
+    Linux::ITimerHandler* timer = nullptr;
 };
 
 class PluginEditorTest : public ::testing::Test
@@ -350,4 +391,56 @@ TEST_F(PluginEditorTest, TheVst3ViewEmbedsIntoAForeignParentAndFollowsTheHostsSi
     view->removed();
     view->setFrame(nullptr);
     view->release();
+}
+
+TEST_F(PluginEditorTest, TheVst3ViewEmbedsIntoAnXWindowOnlyThroughTheHostsRunLoop)
+{
+    // No X server: the X window's editor stays on the offscreen presenter.
+    const char* display = std::getenv("DISPLAY");
+    const std::string savedDisplay = display != nullptr ? display : "";
+    ::unsetenv("DISPLAY");
+    YAudioPlugin& plugin = *Vst3().GetPlugin();
+    IPlugView* view = static_cast<Vst::IEditController*>(&Vst3())->createView("editor");
+    ASSERT_NE(view, nullptr);
+    void* const xWindow = reinterpret_cast<void*>(uintptr_t{0x400001});
+
+    // A frame without a run loop (and no host context): nothing is embedded.
+    ImmediateFrame plain;
+    view->setFrame(&plain);
+    EXPECT_EQ(view->attached(xWindow, kPlatformTypeX11EmbedWindowID), kResultFalse);
+    EXPECT_EQ(plugin.editorOpen.load(), 0);
+    EXPECT_EQ(plugin.adoptedHostWindow, nullptr);
+    EXPECT_EQ(view->attached(xWindow, "NSView"), kResultFalse);
+    EXPECT_EQ(view->attached(xWindow, nullptr), kResultFalse);
+    EXPECT_EQ(plugin.editorOpen.load(), 0);
+
+    // With the frame's run loop: embedded, driven by its timer, and let go at removed.
+    RunLoopFrame frame;
+    view->setFrame(&frame);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(view->attached(xWindow, kPlatformTypeX11EmbedWindowID), kResultOk);
+        EXPECT_EQ(plugin.editorOpen.load(), 1);
+        ASSERT_NE(plugin.adoptedHostWindow, nullptr);
+        EXPECT_EQ(GetParent(plugin.editor->GetNativeWindow()), plugin.adoptedHostWindow);
+        EXPECT_EQ(view->attached(xWindow, kPlatformTypeX11EmbedWindowID), kResultFalse); // already attached
+        ASSERT_NE(frame.timer, nullptr);
+        frame.timer->onTimer();
+        // The host's size reaches the host window, so that a presenter resizes its X window.
+        YControl& control = Control(plugin);
+        ViewRect bigger(0, 0, control.width + 20, control.height + 10);
+        EXPECT_EQ(view->onSize(&bigger), kResultFalse);
+        RECT client{};
+        GetClientRect(plugin.adoptedHostWindow, &client);
+        EXPECT_EQ(client.right, bigger.right);
+        EXPECT_EQ(client.bottom, bigger.bottom);
+        EXPECT_EQ(view->removed(), kResultFalse);
+        EXPECT_EQ(frame.timer, nullptr);
+        EXPECT_EQ(frame.handlers, 0);
+        EXPECT_EQ(frame.references, 1u);
+        EXPECT_EQ(plugin.adoptedHostWindow, nullptr);
+    }
+    view->setFrame(nullptr);
+    view->release();
+    if (display != nullptr)
+        ::setenv("DISPLAY", savedDisplay.c_str(), 1);
 }

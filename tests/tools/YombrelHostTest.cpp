@@ -1,7 +1,9 @@
 // The command-line host against two small gain plug-ins, one VST 2 and one VST 3 (one block of
 // latency, separate controller), run as a user runs it: a process with arguments, files and an
 // exit code.
+#include "graphics/YBitmap.h"
 #include "support/YScratchFolder.h"
+#include "x11/XvfbServer.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -526,6 +528,55 @@ TEST_F(YombrelHostTest, TheBuiltPlugInsEditorIsPicturedAlikeInBothFormats)
     };
     EXPECT_EQ(std::to_string(word(16)) + " x " + std::to_string(word(20)), shown);
     EXPECT_EQ(first, folder.Read("vst2.png"));
+}
+
+// On a display the editor is embedded into the host's own window, and the window's picture is
+// the plug-in's own snapshot of the same open, in both formats.
+TEST_F(YombrelHostTest, TheEditorOnX11IsPicturedAsThePlugInsSnapshotOfTheSameOpen)
+{
+    if (!X11Testing::XvfbServer::Installed()) {
+        if (std::getenv("CI") != nullptr)
+            FAIL() << X11Testing::MissingXvfb;
+        GTEST_SKIP() << X11Testing::MissingXvfb;
+    }
+    X11Testing::XvfbServer server;
+    ASSERT_TRUE(server.Start()) << server.Error();
+    const auto load = [&](const std::string& name) {
+        YBitmap bitmap;
+        bitmap.LoadPNG(YString(folder.Wide(name).c_str()));
+        bitmap.ConvertToPixels32();
+        return bitmap;
+    };
+    for (const char* plugin : {YOMBREL_VST3_BUNDLE_PATH, YOMBREL_PLUGIN_PATH}) {
+        SCOPED_TRACE(plugin);
+        const std::string window = folder.Posix("window.png");
+        const std::string snapshot = folder.Posix("snapshot.png");
+        std::filesystem::remove(snapshot);
+        Limits limits;
+        limits.environment = {"DISPLAY=" + server.Display(), "YOMBREL_SNAPSHOT=" + snapshot};
+        const Result run = Host(folder, {"editor", plugin, window, "--x11", "--seconds", "0"}, limits);
+        ASSERT_EQ(run.code, 0) << run.err;
+        EXPECT_NE(run.out.find(" editor: "), std::string::npos) << run.out;
+        const YBitmap shown = load("window.png");
+        const YBitmap own = load("snapshot.png");
+        ASSERT_GT(shown.GetWidth(), 0);
+        ASSERT_EQ(shown.GetWidth(), own.GetWidth());
+        ASSERT_EQ(shown.GetHeight(), own.GetHeight());
+        int mismatches = 0;
+        for (int32_t y = 0; y < own.GetHeight(); ++y)
+            for (int32_t x = 0; x < own.GetWidth(); ++x) {
+                const YColor a = shown.PixelAt(x, y);
+                const YColor b = own.PixelAt(x, y);
+                mismatches += a.red != b.red || a.green != b.green || a.blue != b.blue;
+            }
+        EXPECT_EQ(mismatches, 0);
+    }
+    // Without --x11 the display is taken away before the plug-in loads: headless as ever.
+    Limits headless;
+    headless.environment = {"DISPLAY=" + server.Display()};
+    const Result run = Host(folder, {"editor", YOMBREL_PLUGIN_PATH, folder.Posix("headless.png")}, headless);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(Host(folder, {"editor", YOMBREL_PLUGIN_PATH, folder.Posix("x.png"), "--seconds", "1"}).code, 2);
 }
 
 // With the whole look-ahead the plug-in delays its audio; the host takes the reported latency

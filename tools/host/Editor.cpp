@@ -1,6 +1,7 @@
 // The editor command: opens the plug-in's editor headless and leaves a PNG picture of it.
 #include "host/Commands.h"
 #include "host/Plugin.h"
+#include "host/X11Editor.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,10 +11,13 @@
 
 namespace host {
 
-const char* const kEditorUsage = "usage: yombrel-host editor PLUGIN OUT.png\n"
+const char* const kEditorUsage = "usage: yombrel-host editor PLUGIN OUT.png [--x11 [--seconds N]]\n"
                                  "Opens the plug-in's editor without a screen, as a host opens it, and writes\n"
                                  "a PNG picture of it to OUT.png; shows the size the plug-in reported.\n"
-                                 "PLUGIN is a .vst3 bundle or a plug-in library (.so).\n";
+                                 "PLUGIN is a .vst3 bundle or a plug-in library (.so).\n"
+                                 "  --x11        show the editor in a window on the X display (DISPLAY) until the\n"
+                                 "               window is closed; OUT.png is then pictured from the window\n"
+                                 "  --seconds N  with --x11: close the window after N seconds\n";
 
 namespace {
 
@@ -47,18 +51,43 @@ int RunEditor(const std::vector<std::string>& arguments)
         std::fputs(kEditorUsage, stdout);
         return 0;
     }
-    if (arguments.size() != 2)
+    std::vector<std::string> files;
+    bool onX11 = false;
+    int seconds = -1;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == "--x11") {
+            onX11 = true;
+        } else if (arguments[i] == "--seconds") {
+            if (i + 1 >= arguments.size())
+                throw UsageError("--seconds needs a number");
+            seconds = ParseCount("--seconds", arguments[++i], 0, 86400);
+        } else {
+            files.push_back(arguments[i]);
+        }
+    }
+    if (files.size() != 2)
         throw UsageError("editor takes a plug-in and an output file");
-    const std::string& output = arguments[1];
+    if (seconds >= 0 && !onX11)
+        throw UsageError("--seconds needs --x11");
+    const std::string& output = files[1];
     if (output.empty())
         throw UsageError("editor needs an output file");
-    // The plug-in writes the picture when its editor leaves the host's window; an old file
-    // must not pass for it.
+    // The plug-in writes the picture when its editor leaves the host's window (or, on X, the
+    // host when it has taken it); an old file must not pass for it.
     std::error_code ignored;
     std::filesystem::remove(output, ignored);
+    if (onX11) {
+        std::unique_ptr<Plugin> plugin = LoadPlugin(files[0]);
+        const EditorSize size = ShowEditorOnX11(*plugin, output, seconds);
+        std::printf("%s editor: %d x %d, written to %s\n", plugin->Format().c_str(), size.width, size.height,
+                    output.c_str());
+        return 0;
+    }
     if (::setenv("YOMBREL_SNAPSHOT", output.c_str(), 1) != 0)
         throw HostError("could not pass the output file to the plug-in");
-    std::unique_ptr<Plugin> plugin = LoadPlugin(arguments[0]);
+    // Headless: the plug-in must not find a display to show its editor on.
+    ::unsetenv("DISPLAY");
+    std::unique_ptr<Plugin> plugin = LoadPlugin(files[0]);
     const EditorSize size = plugin->ShowEditor();
     if (size.width <= 0 || size.height <= 0)
         throw HostError("the editor reported no size");

@@ -3,6 +3,7 @@
 // block processing. Errors are thrown as HostError with a one-line message.
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -56,6 +57,25 @@ struct EditorSize
     int height = 0;
 };
 
+// An editor embedded into a native window of the host's (an X window id), driven by the host's
+// loop; it closes as a host closes it when it goes.
+class EmbeddedEditor
+{
+public:
+    virtual ~EmbeddedEditor() = default;
+    // The size the plug-in reported, or the last one it asked for.
+    virtual EditorSize Size() const = 0;
+    // One turn of the host's loop, waiting at most waitMilliseconds for something to do: VST 3
+    // calls the handlers of the plug-in's readable descriptors and its due timers, VST 2 gives
+    // effEditIdle at 25 Hz.
+    virtual void Run(int waitMilliseconds) = 0;
+    // One turn with every timer due at once, as a test steps the loop.
+    virtual void Tick() = 0;
+};
+
+// What the host does when the plug-in asks for another size of its window.
+using ResizeWindow = std::function<void(EditorSize)>;
+
 class Plugin
 {
 public:
@@ -97,6 +117,11 @@ public:
     // host's making, lets it idle and closes it again; answers the size it reported.
     // HostError for a plug-in without an editor.
     virtual EditorSize ShowEditor() = 0;
+    // Embeds the editor into the host's X window, which resize sizes to the editor first and
+    // whenever the plug-in asks (VST 3: "X11EmbedWindowID" with a run loop offered by the frame;
+    // VST 2: effEditOpen with the window id and audioMasterSizeWindow). HostError when the
+    // plug-in has no editor or does not embed it.
+    virtual std::unique_ptr<EmbeddedEditor> EmbedEditor(uintptr_t window, ResizeWindow resize) = 0;
 
     // The channel counts of the main input, the side chain and the main output.
     int MainInputChannels() const { return ChannelsOf(Inputs(), false); }

@@ -6,7 +6,9 @@
 #include "platform/vst2/aeffectx.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <poll.h>
 
 namespace host {
 namespace {
@@ -136,6 +138,8 @@ public:
         return size;
     }
 
+    std::unique_ptr<EmbeddedEditor> EmbedEditor(uintptr_t window, ResizeWindow resize) override;
+
     std::string Display(uint32_t id, double normalised) override
     {
         // VST 2 shows only the current value: show the asked one, then put the old one back.
@@ -212,16 +216,21 @@ public:
     }
 
 private:
+    friend class Vst2EmbeddedEditor;
+
     static VstIntPtr VSTCALLBACK HostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
                                               void* ptr, float opt)
     {
-        (void)index; // the automation and edit calls need no answer beyond 1
-        (void)value;
-        (void)opt;
+        (void)opt; // the automation and edit calls need no answer beyond 1
         Vst2Plugin* self = effect && effect->user ? static_cast<Vst2Plugin*>(effect->user) : tCreating;
         switch (opcode) {
         case audioMasterVersion:
             return kHostVersion;
+        case audioMasterSizeWindow:
+            if (!self || !self->sizeWindow_ || index <= 0 || value <= 0)
+                return 0;
+            self->sizeWindow_(EditorSize{index, static_cast<int>(value)});
+            return 1;
         case audioMasterGetTime:
             return self ? reinterpret_cast<VstIntPtr>(&self->time_) : 0;
         case audioMasterAutomate:
@@ -341,7 +350,71 @@ private:
     std::vector<float> silence_;
     std::vector<std::vector<float>> scratch_;
     int arranged_ = 0; // the channels of a speaker arrangement the plug-in took, else 0
+    ResizeWindow sizeWindow_; // while an editor is embedded
 };
+
+// The editor in the host's X window, idled at 25 Hz as hosts do.
+class Vst2EmbeddedEditor final : public EmbeddedEditor
+{
+public:
+    Vst2EmbeddedEditor(Vst2Plugin& plugin, uintptr_t window, ResizeWindow resize) : plugin_(plugin)
+    {
+        if ((plugin_.effect_->flags & effFlagsHasEditor) == 0)
+            throw HostError("'" + plugin_.Name() + "' has no editor");
+        ERect* rect = nullptr;
+        if (plugin_.Dispatch(effEditGetRect, 0, 0, &rect) == 0 || rect == nullptr)
+            throw HostError("'" + plugin_.Name() + "' reported no editor size");
+        size_ = EditorSize{rect->right - rect->left, rect->bottom - rect->top};
+        if (resize)
+            resize(size_);
+        plugin_.sizeWindow_ = [this, resize = std::move(resize)](EditorSize size) {
+            size_ = size;
+            if (resize)
+                resize(size);
+        };
+        if (plugin_.Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(window)) == 0) {
+            plugin_.sizeWindow_ = nullptr;
+            throw HostError("'" + plugin_.Name() + "' could not open its editor");
+        }
+        next_ = Clock::now();
+    }
+    ~Vst2EmbeddedEditor() override
+    {
+        plugin_.Dispatch(effEditClose);
+        plugin_.sizeWindow_ = nullptr;
+    }
+
+    EditorSize Size() const override { return size_; }
+    void Run(int waitMilliseconds) override
+    {
+        const Clock::time_point now = Clock::now();
+        if (next_ > now) {
+            const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next_ - now);
+            ::poll(nullptr, 0, static_cast<int>(std::min<int64_t>(wait.count(), std::max(waitMilliseconds, 0))));
+            if (Clock::now() < next_)
+                return;
+        }
+        Tick();
+    }
+    void Tick() override
+    {
+        next_ = Clock::now() + kIdleInterval;
+        plugin_.Dispatch(effEditIdle);
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr Clock::duration kIdleInterval = std::chrono::milliseconds(40);
+
+    Vst2Plugin& plugin_;
+    EditorSize size_;
+    Clock::time_point next_;
+};
+
+std::unique_ptr<EmbeddedEditor> Vst2Plugin::EmbedEditor(uintptr_t window, ResizeWindow resize)
+{
+    return std::make_unique<Vst2EmbeddedEditor>(*this, window, std::move(resize));
+}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // controller (one object or two connected ones), buses, processing and state.
 #include "host/Library.h"
 #include "host/Plugin.h"
+#include "host/RunLoop.h"
 #include "host/Vst3Objects.h"
 
 #include "platform/vst3/ivstaudioprocessor.h"
@@ -105,6 +106,84 @@ private:
     Interface* pointer_ = nullptr;
 };
 
+// A view embedded into the host's X window: the frame offers the host's run loop and sizes the
+// window to whatever the view asks for.
+class Vst3EmbeddedEditor final : public EmbeddedEditor
+{
+public:
+    Vst3EmbeddedEditor(IPlugView* view, uintptr_t window, ResizeWindow resize, const std::string& name)
+        : view_(view), frame_(*this), resize_(std::move(resize))
+    {
+        if (view_->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID) != kResultTrue) {
+            view_->release();
+            throw HostError("'" + name + "' has no editor for an X window");
+        }
+        view_->setFrame(&frame_);
+        ViewRect rect;
+        if (view_->getSize(&rect) != kResultOk) {
+            Drop();
+            throw HostError("'" + name + "' reported no editor size");
+        }
+        size_ = EditorSize{rect.getWidth(), rect.getHeight()};
+        if (resize_)
+            resize_(size_);
+        if (view_->attached(reinterpret_cast<void*>(window), kPlatformTypeX11EmbedWindowID) != kResultOk) {
+            Drop();
+            throw HostError("'" + name + "' could not embed its editor");
+        }
+    }
+    ~Vst3EmbeddedEditor() override
+    {
+        view_->removed();
+        Drop();
+    }
+
+    EditorSize Size() const override { return size_; }
+    void Run(int waitMilliseconds) override { loop_.Run(waitMilliseconds); }
+    void Tick() override { loop_.Tick(); }
+
+private:
+    class Frame final : public HostOwned<IPlugFrame>
+    {
+    public:
+        explicit Frame(Vst3EmbeddedEditor& owner) : owner_(owner) {}
+        tresult PLUGIN_API queryInterface(const TUID queryIid, void** obj) override
+        {
+            if (obj && iidEqual(queryIid, Linux::IRunLoop::iid)) {
+                owner_.loop_.addRef();
+                *obj = static_cast<Linux::IRunLoop*>(&owner_.loop_);
+                return kResultOk;
+            }
+            return Answer(queryIid, obj);
+        }
+        tresult PLUGIN_API resizeView(IPlugView* view, ViewRect* newSize) override
+        {
+            if (!view || !newSize)
+                return kInvalidArgument;
+            owner_.size_ = EditorSize{newSize->getWidth(), newSize->getHeight()};
+            if (owner_.resize_)
+                owner_.resize_(owner_.size_);
+            view->onSize(newSize);
+            return kResultOk;
+        }
+
+    private:
+        Vst3EmbeddedEditor& owner_;
+    };
+
+    void Drop()
+    {
+        view_->setFrame(nullptr);
+        view_->release();
+    }
+
+    IPlugView* view_;
+    RunLoop loop_;
+    Frame frame_;
+    ResizeWindow resize_;
+    EditorSize size_;
+};
+
 class Vst3Plugin final : public Plugin
 {
 public:
@@ -163,6 +242,14 @@ public:
         view->removed();
         view->setFrame(nullptr);
         return size;
+    }
+
+    std::unique_ptr<EmbeddedEditor> EmbedEditor(uintptr_t window, ResizeWindow resize) override
+    {
+        IPlugView* view = controller_->createView(ViewType::kEditor);
+        if (!view)
+            throw HostError("'" + name_ + "' has no editor");
+        return std::make_unique<Vst3EmbeddedEditor>(view, window, std::move(resize), name_);
     }
 
     bool Arrange(int channels) override

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/vst3/ivstmidicontrollers.h"
@@ -684,8 +685,18 @@ TEST(VST3EditorView, SizesFollowThePlugInsEditor)
     IPlugView* view = controller->createView("editor");
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(adapter->GetView(), view);
-    EXPECT_EQ(view->isPlatformTypeSupported("HWND"), kResultTrue);
-    EXPECT_EQ(view->isPlatformTypeSupported("X11EmbedWindowID"), kResultFalse);
+    // An X window of the host's, or a window of the layer's own; nothing else.
+    const std::pair<const char*, tresult> platformTypes[] = {{"HWND", kResultTrue},
+                                                             {"X11EmbedWindowID", kResultTrue},
+                                                             {"NSView", kResultFalse},
+                                                             {"UIView", kResultFalse},
+                                                             {"HIView", kResultFalse},
+                                                             {"hwnd", kResultFalse},
+                                                             {"X11EmbedWindow", kResultFalse},
+                                                             {"", kResultFalse},
+                                                             {nullptr, kResultFalse}};
+    for (const auto& [type, answer] : platformTypes)
+        EXPECT_EQ(view->isPlatformTypeSupported(type), answer) << (type ? type : "(null)");
     EXPECT_EQ(view->canResize(), kResultTrue);
 
     ViewRect rect;
