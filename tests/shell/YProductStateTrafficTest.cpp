@@ -81,6 +81,15 @@ struct Tally
 // kBlocks blocks of n samples through the host while the traffic runs, at the rate's pace or
 // as fast as they go. Output gain changes every fourth block; three blocks later the plug-in
 // must hold it unless a load began since (a load brings its own value back).
+// The share of blocks that may meet a load's lock. Under a sanitizer a descheduled audio
+// thread leaves a load to store its values itself more often; the optimised run holds the
+// goal.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr int64_t kBusyAllowed = kBlocks / 100;
+#else
+constexpr int64_t kBusyAllowed = kBlocks / 1000;
+#endif
+
 Tally RunWithTraffic(Host& host, double rate, int n, bool paced)
 {
     const int32_t lookAhead = host.ParameterIndex(YString("General - Look-ahead"));
@@ -190,7 +199,7 @@ TEST_P(YProductStateTraffic, AtRealTimePaceNoBlockIsLostAndNoChange)
     EXPECT_EQ(tally.unwritten, 0);
     EXPECT_EQ(tally.lostChanges, 0);
     EXPECT_GT(tally.checkedChanges, 0);
-    EXPECT_LE(tally.silent + tally.delayed, kBlocks / 1000);
+    EXPECT_LE(tally.silent + tally.delayed, kBusyAllowed);
 }
 
 // As fast as blocks go, at most one block in a thousand meets a load's lock (the audio thread
@@ -203,7 +212,7 @@ TEST_P(YProductStateTraffic, UnpacedBlocksThatMeetABusyLockCarryTheInput)
     Report(*host, "unpaced", tally);
     EXPECT_EQ(tally.unwritten, 0);
     EXPECT_EQ(tally.lostChanges, 0);
-    EXPECT_LE(tally.silent + tally.delayed, kBlocks / 1000);
+    EXPECT_LE(tally.silent + tally.delayed, kBusyAllowed);
     // Silence only while the set-up itself runs (a run may meet no busy lock at all).
     if (tally.silent + tally.delayed > 0) {
         EXPECT_LT(tally.silent, tally.delayed);
