@@ -22,17 +22,17 @@ class YControl::YXmlLoader::Control : public YControl::YXmlLoader::Creator
 public:
     explicit Control(const YString& elementName) : Creator(elementName) {}
 
-    void Create(YControl* parent, YXmlItem* item, bool addToLayout) override
+    void Create(YControl* parentControl, YXmlItem* item, bool addToLayout) override
     {
         T* control;
-        if constexpr (requires { T::CreateForXml(parent); })
-            control = T::CreateForXml(parent);
+        if constexpr (requires { T::CreateForXml(parentControl); })
+            control = T::CreateForXml(parentControl);
         else
-            control = new T(parent, YString());
+            control = new T(parentControl, YString());
         control->LoadFromXml(item);
-        if (!addToLayout || parent == nullptr || parent->clientControl == control || parent->layouts.GetCount() == 0)
+        if (!addToLayout || parentControl == nullptr || parentControl->clientControl == control || parentControl->layouts.GetCount() == 0)
             return;
-        YLayout* layout = parent->layouts[parent->layouts.GetCount() - 1];
+        YLayout* layout = parentControl->layouts[parentControl->layouts.GetCount() - 1];
         layout->AddControl(control);
         layout->LoadControlFromXml(control, item);
     }
@@ -46,14 +46,14 @@ class YControl::YXmlLoader::Layout : public YControl::YXmlLoader::Creator
 public:
     explicit Layout(const YString& elementName) : Creator(elementName) {}
 
-    void Create(YControl* parent, YXmlItem* item, bool) override
+    void Create(YControl* parentControl, YXmlItem* item, bool) override
     {
         T* layout;
-        if constexpr (requires { T::CreateForXml(parent); })
-            layout = T::CreateForXml(parent);
+        if constexpr (requires { T::CreateForXml(parentControl); })
+            layout = T::CreateForXml(parentControl);
         else
-            layout = new T(parent);
+            layout = new T(parentControl);
         layout->LoadFromXml(item);
-        YXmlLoader::CreateChildren(parent, item, true);
+        YXmlLoader::CreateChildren(parentControl, item, true);
     }
 };

@@ -10,8 +10,6 @@ namespace {
 
 // Single line, the caption text's flags.
 constexpr int32_t kCaptionTextFlags = 24;
-// Left, vertically centred.
-constexpr int32_t kCaptionAlignment = 1;
 
 void Move(YRectangle& r, int32_t dx, int32_t dy)
 {

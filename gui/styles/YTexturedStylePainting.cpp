@@ -113,7 +113,7 @@ private:
 YVector2DT<double> DialDirection(double baseAngle, double value)
 {
     const double angle = baseAngle + (2.0 * std::numbers::pi - 2.0 * baseAngle) * value - std::numbers::pi / 2.0;
-    return YVector2DT<double>(-std::cos(angle), -std::sin(angle));
+    return YVector2DT<double>{-std::cos(angle), -std::sin(angle)};
 }
 
 // The one value a dial shows; 0 without a value.
@@ -343,13 +343,13 @@ YVector2DT<double> YTexturedStyle::GetKnobDirection(YControl*, double value) con
 YVector2DT<int32_t> YTexturedStyle::GetRotatorCentre(YControl* owner) const
 {
     const int32_t vh = rotator.valuebutton.states[Normal].GetMinimalSize().height;
-    return YVector2DT<int32_t>(owner->GetEffectiveWidth() / 2, (owner->GetEffectiveHeight() - vh) / 2);
+    return YVector2DT<int32_t>{owner->GetEffectiveWidth() / 2, (owner->GetEffectiveHeight() - vh) / 2};
 }
 
 YVector2DT<int32_t> YTexturedStyle::GetKnobCentre(YControl* owner) const
 {
     const int32_t kw = knob.image.states[Normal].GetImageSize().width;
-    return YVector2DT<int32_t>(kw / 2, owner->GetEffectiveHeight() / 2);
+    return YVector2DT<int32_t>{kw / 2, owner->GetEffectiveHeight() / 2};
 }
 
 void YTexturedStyle::PaintControl(YControl* owner, YDrawer* drawer)
@@ -367,9 +367,9 @@ void YTexturedStyle::PaintControl(YControl* owner, YDrawer* drawer)
         if (owner->resizableX || owner->resizableY) {
             const int32_t w = whole.right + 1, h = whole.bottom + 1;
             YArray<YVector2DT<int32_t>> grip;
-            grip.Add(YVector2DT<int32_t>(w - 7, h - 3));
-            grip.Add(YVector2DT<int32_t>(w - 3, h - 3));
-            grip.Add(YVector2DT<int32_t>(w - 3, h - 7));
+            grip.Add(YVector2DT<int32_t>{w - 7, h - 3});
+            grip.Add(YVector2DT<int32_t>{w - 3, h - 3});
+            grip.Add(YVector2DT<int32_t>{w - 3, h - 7});
             YColor shape = drawer->GetStateColor(1);
             shape.alpha = static_cast<uint8_t>((shape.alpha + 1) * 180 / 256);
             drawer->FillPolygon(grip, shape, YColorOp::Alphablend);
@@ -593,7 +593,7 @@ void YTexturedStyle::DrawTreeExpander(YControl* owner, YDrawer* drawer, const YR
     const double factor = GetStateAlphaFactor(drawer->GetState());
     const YColor line = WithAlpha(treeLineColor, ClampAlpha(factor * treeLineColor.alpha));
     const YColor fill = WithAlpha(treeFillColor, ClampAlpha(factor * treeFillColor.alpha));
-    const YVector2DT<int32_t> centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    const YVector2DT<int32_t> centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     const int32_t radius = (r.right - r.left + 1) / 2 - 2;
     bitmap->FillCircle<YColorOp::Alphablend>(centre, radius, fill);
     bitmap->DrawCircle<YColorOp::Alphablend>(centre, radius, line);
