@@ -4,6 +4,8 @@
 #include "graphics/YDrawer.h"
 #include "gui/core/YLayouts.h"
 #include "gui/core/YSystemEvent.h"
+#include "gui/core/YStdTypes.h"
+#include "gui/core/YXmlAttributeReader.h"
 
 namespace {
 
@@ -281,4 +283,41 @@ void YWindow::AddCloseButton(YControl* window)
     auto* close = new YButton(window, YString("closebutton"), 2);
     close->MakeDefaultControl();
     row->AddControl(close);
+}
+
+void YButton::LoadFromXml(YXmlItem* item)
+{
+    YControl::LoadFromXml(item);
+    auto guard = LockExclusive();
+    const YXmlAttributeReader read(item);
+    YString text;
+    int32_t number;
+    read.Flag("switchable", [this](bool on) { SetFlag(FlagSwitchable, on); });
+    read.Flag("unswitchable", [this](bool on) { SetFlag(FlagUnswitchable, on); });
+    read.Flag("switched", [this](bool on) { SetSwitched(on); });
+    read.Int("switchedvalue", switchedValue);
+    read.Int("unswitchedvalue", unswitchedValue);
+    if (read.Has("modalvalue", text))
+        modalValue = YKeywordTable<YModalValue>::Find(text);
+    if (read.Int("showbackground", number))
+        controlType = number != 0 ? kTypeButton : TypeNoBackground;
+}
+
+void YControl::AddOkCancelIconButtons(bool noDefault)
+{
+    auto guard = LockExclusive();
+    auto* row = new YLayoutBottom(this);
+    layouts.MoveItem(layouts.GetCount() - 1, 0);
+    const struct
+    {
+        const char* name;
+        int32_t modalValue;
+    } buttons[] = {{"buttonok", 1}, {"buttoncancel", 2}};
+    for (const auto& made : buttons) {
+        auto* button = new YButton(this, YString::BorrowStatic(made.name), -1);
+        button->modalValue = made.modalValue;
+        if (!noDefault)
+            button->MakeDefaultControl();
+        row->AddControl(button);
+    }
 }

@@ -20,6 +20,10 @@ public:
     // no caption and modal value 0.
     YButton(YControl* parent, const YString& name, int32_t kind);
     ~YButton() override;
+    // The "button" element: no caption, no modal value.
+    static YButton* CreateForXml(YControl* parentControl) { return new YButton(parentControl, YString(), -1); }
+
+    void LoadFromXml(YXmlItem* item) override;
 
     bool IsSwitched();
     // In a group the argument is not used: the button becomes the selection, or the selected

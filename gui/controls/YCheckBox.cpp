@@ -2,6 +2,7 @@
 
 #include "core/YTranslate.h"
 #include "gui/core/YSystemEvent.h"
+#include "gui/core/YXmlAttributeReader.h"
 
 #include <algorithm>
 
@@ -108,4 +109,21 @@ bool YCheckBox::OnEvent(YSystemEvent* e)
         break;
     }
     return YControl::OnEvent(e);
+}
+
+void YCheckBox::LoadFromXml(YXmlItem* item)
+{
+    YControl::LoadFromXml(item);
+    auto guard = LockExclusive();
+    const YXmlAttributeReader read(item);
+    int32_t number;
+    if (read.Int("threestate", number)) {
+        checkFlags = number != 0 ? static_cast<uint8_t>(checkFlags | FlagThreeState)
+                                 : static_cast<uint8_t>(checkFlags & ~FlagThreeState);
+        UpdateLayout();
+    }
+    read.Int("default", defaultState);
+    // Not clamped: an out-of-range state is dropped when painted.
+    if (read.Int("check", number))
+        SetStateBinding(YValueBinding<int8_t>(static_cast<int8_t>(number)));
 }

@@ -41,6 +41,7 @@ public:
     bool IsRadioButton() const override { return radioGroup != nullptr; }
     YBitmap* GetStateImage(int32_t state, int32_t& alpha) override;
 
+    void LoadFromXml(YXmlItem* item) override;
     bool OnEvent(YSystemEvent* event) override;
 
     bool IsThreeState() const { return (checkFlags & FlagThreeState) != 0; }

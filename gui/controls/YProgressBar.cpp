@@ -1,6 +1,7 @@
 #include "gui/controls/YProgressBar.h"
 
 #include "graphics/YDrawer.h"
+#include "gui/core/YXmlAttributeReader.h"
 
 #include <cmath>
 #include <cstdio>
@@ -45,4 +46,14 @@ void YProgressBar::PaintContent(YDrawer* drawer)
     YRectangle outer = contentRect;
     drawer->AlignedTextOut(drawer->GetStdFont(-1), outer, GetPercentText(), kPercentTextFlags, drawer->GetStateColor(0),
                            YColorOp::Alphablend);
+}
+
+void YProgressBar::LoadFromXml(YXmlItem* item)
+{
+    YControl::LoadFromXml(item);
+    auto guard = LockExclusive();
+    const YXmlAttributeReader read(item);
+    read.Double("mmin", minimum);
+    read.Double("mmax", maximum);
+    read.Double("value", value);
 }

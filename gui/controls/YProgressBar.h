@@ -11,6 +11,7 @@ public:
     static constexpr int32_t TypeProgressBar = 16;
 
     YProgressBar(YControl* parent, const YString& name, double minimum, double maximum);
+    static YProgressBar* CreateForXml(YControl* parentControl) { return new YProgressBar(parentControl, YString(), 0, 100); }
 
     // Not clamped; 1 for an empty range.
     double Normalise(double point) const;
@@ -20,6 +21,7 @@ public:
 
     // Grows horizontally only.
     void GetStretchFlags(uint8_t& flags) override { flags = StretchX; }
+    void LoadFromXml(YXmlItem* item) override;
     void PaintContent(YDrawer* drawer) override;
     bool ProvidesItemHelp() override { return true; }
 

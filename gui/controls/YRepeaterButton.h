@@ -7,6 +7,8 @@ class YRepeaterButton : public YButton
 {
 public:
     YRepeaterButton(YControl* parent, const YString& name);
+    // Hides the button's own, which would make a plain button.
+    static YRepeaterButton* CreateForXml(YControl* parentControl) { return new YRepeaterButton(parentControl, YString()); }
 
     // Both press sources share one repeat: only the first press starts it, only the last
     // release ends it.

@@ -2,6 +2,7 @@
 
 #include "gui/core/YStyle.h"
 #include "gui/core/YSystemEvent.h"
+#include "gui/core/YXmlAttributeReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -233,4 +234,19 @@ bool YScrollBar::OnEvent(YSystemEvent* e)
     default:
         return YControl::OnEvent(e);
     }
+}
+
+void YScrollBar::LoadFromXml(YXmlItem* item)
+{
+    YControl::LoadFromXml(item);
+    auto guard = LockExclusive();
+    const YXmlAttributeReader read(item);
+    int32_t vertical = 1;
+    read.Int("vertical", vertical);
+    SetOrientation(vertical != 0 ? 0 : 1);
+    read.Int("mmin", minimum);
+    read.Int("mmax", maximum);
+    read.Int("pagesize", pageSize);
+    read.Int("increase", increase);
+    read.Int("position", position);
 }

@@ -14,6 +14,10 @@ public:
     // Orientation 1 is horizontal, any other value vertical.
     YScrollBar(YControl* parent, const YString& name, int32_t orientation, int32_t minimum, int32_t maximum,
                int32_t position, int32_t pageSize, int32_t increase);
+    static YScrollBar* CreateForXml(YControl* parentControl)
+    {
+        return new YScrollBar(parentControl, YString(), 0, 0, 100, 0, 10, 1);
+    }
 
     void SetOrientation(int32_t orientation);
     // Below the minimum gives the minimum, else at most maximum - page size + 1.
@@ -34,6 +38,7 @@ public:
     void HandleMouse(YSystemEvent* event, int32_t arrowSize) override;
     int32_t GetCursorAt(int32_t x, int32_t y, int32_t extra, int32_t arrowSize) override;
 
+    void LoadFromXml(YXmlItem* item) override;
     bool OnEvent(YSystemEvent* event) override;
 
     // The bar's length along its orientation.

@@ -1,5 +1,10 @@
 #include "gui/controls/YStatics.h"
 
+#include "gui/controls/YButton.h"
+#include "gui/controls/YCheckBox.h"
+#include "gui/controls/YProgressBar.h"
+#include "gui/controls/YRepeaterButton.h"
+#include "gui/controls/YScrollBar.h"
 #include "graphics/YColorOp.h"
 #include "graphics/YDrawer.h"
 #include "gui/core/YElementCreators.h"
@@ -212,4 +217,9 @@ void YRegisterControlCreators()
     AddControl<YContainer>("container");
     AddControl<YStatic>("static");
     AddControl<YStaticMultiLine>("multilinestatic");
+    AddControl<YButton>("button");
+    AddControl<YRepeaterButton>("repeaterbutton");
+    AddControl<YCheckBox>("checkbox");
+    AddControl<YProgressBar>("progressbar");
+    AddControl<YScrollBar>("scrollbar");
 }

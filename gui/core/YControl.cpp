@@ -626,6 +626,12 @@ void YControl::AddUnhandledEventReceiver()
     topWindow->unhandledEventReceivers.Add(this);
 }
 
+void YControl::ClearPassive()
+{
+    auto guard = LockExclusive();
+    passive = 0;
+}
+
 void YControl::MakeDefaultControl()
 {
     auto guard = LockExclusive();

@@ -270,6 +270,12 @@ public:
     // newest layout, a two-column grid when there is none; answers the label. Defined with
     // the statics (gui/controls).
     YControl* AddLabeledRow(const YContentRef& label, YControl* control);
+    // A bottom row, first among the layouts, of the icon buttons "buttonok" (modal value 1)
+    // and "buttoncancel" (2); both become default controls unless noDefault. Defined with the
+    // buttons (gui/controls).
+    void AddOkCancelIconButtons(bool noDefault);
+    // Lets a passive control (a panel) take its own cursor and repaint on hover and press.
+    void ClearPassive();
     void ClearLayouts();
     void ClearLinkedParameters();
     // Takes ownership of the link.

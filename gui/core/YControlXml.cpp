@@ -3,49 +3,12 @@
 #include "graphics/YGraphicsKeywordTables.h"
 #include "gui/core/YControl.h"
 #include "gui/core/YStdTypes.h"
+#include "gui/core/YXmlAttributeReader.h"
 #include "gui/core/YXmlLoader.h"
-
-namespace {
-
-class Reader
-{
-public:
-    explicit Reader(YXmlItem* item) : item_(item) {}
-
-    bool Has(const char* name, YString& value) const
-    {
-        const YString key = YString::BorrowStatic(name);
-        if (!item_->HasAttribute(key))
-            return false;
-        value = item_->GetAttribute(key);
-        return true;
-    }
-    // Decimal; text that is no number reads as 0.
-    bool Int(const char* name, int32_t& value) const
-    {
-        YString text;
-        if (!Has(name, text))
-            return false;
-        value = static_cast<int32_t>(text.ToInt64());
-        return true;
-    }
-    template <class Apply>
-    void Flag(const char* name, Apply apply) const
-    {
-        int32_t value;
-        if (Int(name, value))
-            apply(value != 0);
-    }
-
-private:
-    YXmlItem* item_;
-};
-
-} // namespace
 
 void YControl::LoadFromXml(YXmlItem* item)
 {
-    const Reader read(item);
+    const YXmlAttributeReader read(item);
     YString text;
     int32_t number;
     if (read.Has("id", text))

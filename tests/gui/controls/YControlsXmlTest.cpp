@@ -1,0 +1,202 @@
+// The XML elements of buttons, check boxes and bars, and the icon button row.
+#include "core/YXmlItem.h"
+#include "gui/controls/YButton.h"
+#include "gui/controls/YCheckBox.h"
+#include "gui/controls/YProgressBar.h"
+#include "gui/controls/YRepeaterButton.h"
+#include "gui/controls/YScrollBar.h"
+#include "gui/controls/YStatics.h"
+#include "gui/core/YLayouts.h"
+#include "gui/core/YXmlLoader.h"
+#include "support/YGuiTestKit.h"
+#include "system/YMemoryStream.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+
+namespace {
+
+class YControlsXmlTest : public ::testing::Test
+{
+protected:
+    YControlsXmlTest() : root(nullptr, YString("root"), false)
+    {
+        static std::once_flag registered;
+        std::call_once(registered, [] { YControl::YXmlLoader::AddLayerRegistration(&YRegisterControlCreators); });
+    }
+
+    // Loads <panel>element</panel> and answers the one child it made.
+    template <class T>
+    T* LoadOne(const std::string& element)
+    {
+        const std::string xml = "<panel>" + element + "</panel>";
+        YMemoryStream stream;
+        stream.Write(xml.data(), static_cast<int32_t>(xml.size()));
+        stream.Seek(0, YStreamOrigin::Begin);
+        EXPECT_TRUE(item.Load(stream));
+        root.LoadFromXml(&item);
+        EXPECT_EQ(root.children.GetCount(), 1);
+        if (root.children.GetCount() != 1)
+            return nullptr;
+        return dynamic_cast<T*>(root.children[0]);
+    }
+
+    YGuiEnvironment environment;
+    YXmlItem item;
+    YPanel root;
+};
+
+TEST_F(YControlsXmlTest, ButtonAttributes)
+{
+    struct Case
+    {
+        const char* xml;
+        uint8_t flags;
+        int32_t modalValue;
+        int32_t controlType;
+        int32_t switchedValue;
+        int32_t unswitchedValue;
+        bool switched;
+    };
+    const Case cases[] = {
+        {R"(<button id="b"/>)", 0, 0, 6, 0, -1, false},
+        {R"(<Button switchable="1" switched="1" modalvalue="ok"/>)", YButton::FlagSwitchable, 1, 6, 0, -1, true},
+        {R"(<button unswitchable="1" switchedvalue="3" unswitchedvalue="-2" modalvalue="No"/>)",
+         YButton::FlagUnswitchable, 4, 6, 3, -2, false},
+        {R"(<button modalvalue="maybe" showbackground="0"/>)", 0, 0, YControl::TypeNoBackground, 0, -1, false},
+        {R"(<button modalvalue="cancel" showbackground="7"/>)", 0, 2, 6, 0, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xml);
+        root.DeleteChildren(0);
+        auto* button = LoadOne<YButton>(c.xml);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->buttonFlags, c.flags);
+        EXPECT_EQ(button->modalValue, c.modalValue);
+        EXPECT_EQ(button->controlType, c.controlType);
+        EXPECT_EQ(button->switchedValue, c.switchedValue);
+        EXPECT_EQ(button->unswitchedValue, c.unswitchedValue);
+        EXPECT_EQ(button->IsSwitched(), c.switched);
+        EXPECT_TRUE(button->caption.IsEmpty());
+    }
+}
+
+TEST_F(YControlsXmlTest, ARepeaterButtonReadsTheButtonAttributes)
+{
+    auto* repeater = LoadOne<YRepeaterButton>(R"(<repeaterbutton id="r" switchable="1" modalvalue="yes"/>)");
+    ASSERT_NE(repeater, nullptr);
+    EXPECT_EQ(repeater->GetName().ToStdString(), "r");
+    EXPECT_TRUE(repeater->HasFlag(YButton::FlagSwitchable));
+    EXPECT_EQ(repeater->modalValue, 3);
+}
+
+TEST_F(YControlsXmlTest, CheckBoxAttributesAreNotClamped)
+{
+    struct Case
+    {
+        const char* xml;
+        bool threeState;
+        int32_t defaultState;
+        int32_t state;
+    };
+    const Case cases[] = {
+        {R"(<checkbox/>)", false, 0, 0},
+        {R"(<checkbox threestate="1" default="2" check="1"/>)", true, 2, 1},
+        {R"(<checkbox check="2"/>)", false, 0, 2},
+        {R"(<checkbox check="5" default="9"/>)", false, 9, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xml);
+        root.DeleteChildren(0);
+        auto* box = LoadOne<YCheckBox>(c.xml);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->IsThreeState(), c.threeState);
+        EXPECT_EQ(box->defaultState, c.defaultState);
+        EXPECT_EQ(box->GetCheckState(), c.state);
+    }
+    // A two-state box set to 2 by XML goes to 0 on the next click.
+    root.DeleteChildren(0);
+    auto* box = LoadOne<YCheckBox>(R"(<checkbox check="2"/>)");
+    ASSERT_NE(box, nullptr);
+    box->Toggle(0, 0);
+    EXPECT_EQ(box->GetCheckState(), 0);
+}
+
+TEST_F(YControlsXmlTest, ProgressBarKeepsItsNumbersUnchanged)
+{
+    auto* bar = LoadOne<YProgressBar>(R"(<progressbar/>)");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->minimum, 0);
+    EXPECT_EQ(bar->maximum, 100);
+    root.DeleteChildren(0);
+    bar = LoadOne<YProgressBar>(R"(<progressbar mmin="-1.5" mmax="10.25" value="42.5"/>)");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->minimum, -1.5);
+    EXPECT_EQ(bar->maximum, 10.25);
+    EXPECT_EQ(bar->value, 42.5); // beyond the maximum, not clamped
+}
+
+TEST_F(YControlsXmlTest, ScrollBarAttributes)
+{
+    struct Case
+    {
+        const char* xml;
+        bool horizontal;
+        int32_t minimum, maximum, pageSize, increase, position;
+    };
+    const Case cases[] = {
+        {R"(<scrollbar/>)", false, 0, 100, 10, 1, 0},
+        {R"(<scrollbar vertical="0" mmin="5" mmax="50" pagesize="4" increase="2" position="7"/>)", true, 5, 50, 4, 2, 7},
+        {R"(<scrollbar vertical="1" position="500"/>)", false, 0, 100, 10, 1, 500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xml);
+        root.DeleteChildren(0);
+        auto* bar = LoadOne<YScrollBar>(c.xml);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->IsHorizontal(), c.horizontal);
+        EXPECT_EQ(bar->layoutRatioX, c.horizontal ? 100 : 0);
+        EXPECT_EQ(bar->layoutRatioY, c.horizontal ? 0 : 100);
+        EXPECT_EQ(bar->minimum, c.minimum);
+        EXPECT_EQ(bar->maximum, c.maximum);
+        EXPECT_EQ(bar->pageSize, c.pageSize);
+        EXPECT_EQ(bar->increase, c.increase);
+        EXPECT_EQ(bar->position, c.position);
+    }
+}
+
+TEST_F(YControlsXmlTest, OkCancelIconButtonsComeFirstAndAreDefaultUnlessAsked)
+{
+    for (const bool noDefault : {false, true}) {
+        SCOPED_TRACE(noDefault);
+        YPanel dialog(nullptr, YString("dialog"), false);
+        new YLayoutTop(&dialog);
+        dialog.AddOkCancelIconButtons(noDefault);
+        ASSERT_EQ(dialog.layouts.GetCount(), 2);
+        auto* row = dynamic_cast<YLayoutBottom*>(dialog.layouts[0]);
+        ASSERT_NE(row, nullptr);
+        ASSERT_EQ(dialog.children.GetCount(), 2);
+        auto* ok = dynamic_cast<YButton*>(dialog.children[0]);
+        auto* cancel = dynamic_cast<YButton*>(dialog.children[1]);
+        ASSERT_NE(ok, nullptr);
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_EQ(ok->GetName().ToStdString(), "buttonok");
+        EXPECT_EQ(cancel->GetName().ToStdString(), "buttoncancel");
+        EXPECT_EQ(ok->modalValue, 1);
+        EXPECT_EQ(cancel->modalValue, 2);
+        EXPECT_EQ(ok->defaultControl, noDefault ? 0 : 1);
+        EXPECT_EQ(cancel->defaultControl, noDefault ? 0 : 1);
+    }
+}
+
+TEST_F(YControlsXmlTest, ClearPassiveLetsAPanelTakeItsOwnCursor)
+{
+    YPanel panel(&root, YString("p"), true);
+    EXPECT_EQ(panel.passive, 1);
+    panel.ClearPassive();
+    EXPECT_EQ(panel.passive, 0);
+}
+
+} // namespace
