@@ -433,8 +433,12 @@ bool YAudioPluginVSTAdapter::ChangeEditorSize(YEditorSize size)
 {
     if (plugin_ == nullptr || plugin_->editor == nullptr || plugin_->editorOpen.load(std::memory_order_relaxed) == 0)
         return false;
-    if (sizeWindow(size.width, size.height))
+    if (sizeWindow(size.width, size.height)) {
+        // The host sized its window; the X window under it is ours to follow.
+        if (const HWND host = plugin_->adoptedHostWindow; host != nullptr)
+            SetWindowPos(host, nullptr, 0, 0, size.width, size.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         return true;
+    }
     // The host cannot size its window itself: its frame windows are resized directly, which
     // may dispatch window messages.
     struct Walk

@@ -393,6 +393,33 @@ TEST_F(PluginEditorTest, TheVst3ViewEmbedsIntoAForeignParentAndFollowsTheHostsSi
     view->release();
 }
 
+// A VST 2 editor in an X window asks the host for its new size and, once the host took it,
+// sizes its own host window (whose presenter resizes the X window).
+TEST_F(PluginEditorTest, AVst2EditorInAnXWindowSizesItsHostWindowOnceTheHostTookTheSize)
+{
+    // No X server: the X window's editor stays on the offscreen presenter.
+    const char* display = std::getenv("DISPLAY");
+    const std::string savedDisplay = display != nullptr ? display : "";
+    ::unsetenv("DISPLAY");
+    YAudioPlugin& plugin = *Vst2().GetPlugin();
+    void* const xWindow = reinterpret_cast<void*>(uintptr_t{0x400001});
+    ASSERT_EQ(Dispatch(effEditOpen, 0, 0, xWindow), 1);
+    ASSERT_NE(plugin.adoptedHostWindow, nullptr);
+    gSizeWindow.answer = 1;
+    gSizeWindow.asked.clear();
+    EXPECT_TRUE(Vst2().ChangeEditorSize({610, 410}));
+    ASSERT_EQ(gSizeWindow.asked.size(), 1u);
+    EXPECT_EQ(gSizeWindow.asked[0], (std::pair<VstInt32, VstIntPtr>(610, 410)));
+    RECT client{};
+    GetClientRect(plugin.adoptedHostWindow, &client);
+    EXPECT_EQ(client.right, 610);
+    EXPECT_EQ(client.bottom, 410);
+    Dispatch(effEditClose);
+    EXPECT_EQ(plugin.adoptedHostWindow, nullptr);
+    if (display != nullptr)
+        ::setenv("DISPLAY", savedDisplay.c_str(), 1);
+}
+
 TEST_F(PluginEditorTest, TheVst3ViewEmbedsIntoAnXWindowOnlyThroughTheHostsRunLoop)
 {
     // No X server: the X window's editor stays on the offscreen presenter.

@@ -1,13 +1,17 @@
 // The built plug-in in an X host: the test loads it through its exports on the command-line
 // host's loader, as a real host does, and embeds its editor into X windows of its own making.
 #include "XvfbServer.h"
+#include "graphics/YBitmap.h"
 #include "host/Plugin.h"
 
 #include <gtest/gtest.h>
 // Xlib's macros come after everything they would clash with.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -80,6 +84,22 @@ public:
         XWindowAttributes attributes{};
         XGetWindowAttributes(display_, w, &attributes);
         return attributes;
+    }
+
+    // The window's pixels as 0xRRGGBB, top row first.
+    std::vector<uint32_t> Pixels(Window w, int width, int height)
+    {
+        std::vector<uint32_t> pixels;
+        XImage* image = XGetImage(display_, w, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                                  AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return pixels;
+        pixels.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu);
+        XDestroyImage(image);
+        return pixels;
     }
 
     // The one child under the parent is viewable and of the editor's size.
@@ -186,6 +206,47 @@ INSTANTIATE_TEST_SUITE_P(Formats, EmbedHostTest, testing::Values(Format::Vst2, F
                          [](const testing::TestParamInfo<Format>& format) {
                              return std::string(format.param == Format::Vst2 ? "Vst2" : "Vst3");
                          });
+
+// The host gives the VST 3 view a new size: the X child takes it, and what it shows is what the
+// layer rendered, pixel for pixel (its snapshot when the editor closes).
+TEST_F(EmbedHost, AfterOnSizeTheChildShowsTheLayersPixelsAtTheNewSize)
+{
+    const std::string snapshot = testing::TempDir() + "x11c-onsize.png";
+    std::remove(snapshot.c_str());
+    setenv("YOMBREL_SNAPSHOT", snapshot.c_str(), 1);
+    std::unique_ptr<host::Plugin> plugin = Load(Format::Vst3);
+    const Window parent = Host().MakeWindow(300, 200);
+    auto editor = plugin->EmbedEditor(parent, Resizer(parent));
+    editor->Tick();
+    const host::EditorSize after{editor->Size().width + 60, editor->Size().height + 40};
+    ASSERT_TRUE(editor->Resize(after));
+    Host().Children(parent); // the host's resize reached the server: the newly shown part is exposed
+    for (int tick = 0; tick < 3; ++tick)
+        editor->Tick();
+    Host().ExpectEmbedded(parent, after);
+    const std::vector<Window> children = Host().Children(parent);
+    ASSERT_EQ(children.size(), 1u);
+    const std::vector<uint32_t> shown = Host().Pixels(children[0], after.width, after.height);
+    editor.reset();
+    unsetenv("YOMBREL_SNAPSHOT");
+    Host().Destroy(parent);
+
+    YBitmap own;
+    own.LoadPNG(YString(std::filesystem::path(snapshot).u16string().c_str()));
+    own.ConvertToPixels32();
+    ASSERT_EQ(own.GetWidth(), after.width);
+    ASSERT_EQ(own.GetHeight(), after.height);
+    ASSERT_EQ(shown.size(), static_cast<size_t>(after.width) * static_cast<size_t>(after.height));
+    int mismatches = 0;
+    for (int32_t y = 0; y < own.GetHeight(); ++y)
+        for (int32_t x = 0; x < own.GetWidth(); ++x) {
+            const YColor c = own.PixelAt(x, y);
+            const uint32_t rgb = (uint32_t{c.red} << 16) | (uint32_t{c.green} << 8) | c.blue;
+            mismatches += shown[static_cast<size_t>(y) * static_cast<size_t>(after.width) + x] != rgb;
+        }
+    EXPECT_EQ(mismatches, 0);
+    std::remove(snapshot.c_str());
+}
 
 // A VST 2 host that runs its editor on another thread than the main one: open, idle and close
 // there, and a host that opens on one thread and idles and closes on another.

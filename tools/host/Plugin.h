@@ -71,6 +71,9 @@ public:
     virtual void Run(int waitMilliseconds) = 0;
     // One turn with every timer due at once, as a test steps the loop.
     virtual void Tick() = 0;
+    // The host resizes its window and gives the editor the new size (VST 3: onSize); false
+    // where the format has no such call (VST 2), which changes nothing.
+    virtual bool Resize(EditorSize size) = 0;
 };
 
 // What the host does when the plug-in asks for another size of its window.

@@ -401,6 +401,7 @@ public:
         next_ = Clock::now() + kIdleInterval;
         plugin_.Dispatch(effEditIdle);
     }
+    bool Resize(EditorSize) override { return false; }
 
 private:
     using Clock = std::chrono::steady_clock;

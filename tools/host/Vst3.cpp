@@ -141,6 +141,15 @@ public:
     EditorSize Size() const override { return size_; }
     void Run(int waitMilliseconds) override { loop_.Run(waitMilliseconds); }
     void Tick() override { loop_.Tick(); }
+    bool Resize(EditorSize size) override
+    {
+        ViewRect rect(0, 0, size.width, size.height);
+        size_ = size;
+        if (resize_)
+            resize_(size_);
+        view_->onSize(&rect);
+        return true;
+    }
 
 private:
     class Frame final : public HostOwned<IPlugFrame>
