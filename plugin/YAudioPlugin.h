@@ -213,6 +213,9 @@ public:
     virtual int32_t GetOutputChannels();
     virtual int32_t GetInputGroups();
     virtual int32_t GetOutputGroups();
+    // Whether the effect reads the input group in this block; one it does not read needs no
+    // copy of its own unless a channel mode writes into it.
+    virtual bool ReadsInputGroup(int32_t /*group*/) { return true; }
     virtual void InvalidateEditor() {}
     // Called with the processing lock held; takes the editor and processing-data locks.
     virtual void InitProcessing();
@@ -589,9 +592,10 @@ private:
     int32_t GetChannelCountForQueries() const;
     // Under the processing-data lock: sizes the block buffers for the declared maximum block.
     void SizeBlockBuffers();
-    // Points every input channel of the block at the plug-in's copy of it, offset against
-    // denormal numbers.
-    void TakeInputCopies(float** inputs, int32_t groups, int32_t channels, int32_t n);
+    // Points the input channels of the block at the plug-in's copies of them, offset against
+    // denormal numbers: every group that the effect reads or a channel mode writes into.
+    // Answers the groups left uncopied, one bit each.
+    uint32_t TakeInputCopies(float** inputs, int32_t groups, int32_t channels, int32_t n);
     // Under the processing-data lock: the delay queues follow a latency that changed
     // without a new set-up.
     void FollowLatency(int32_t total);

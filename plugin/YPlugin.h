@@ -152,6 +152,9 @@ public:
     virtual int32_t GetLatency() { return 0; }
     virtual int32_t Query105() { return 0; }
     virtual void Notify(intptr_t /*value*/) {}
+    // Whether Process reads the input group (inputs + group * 8); audio thread. An effect
+    // never writes into its inputs.
+    virtual bool ReadsInputGroup(int32_t /*group*/) { return true; }
 
     // The linear gain of a gain record at the block start and its increment per sample, both
     // times scale; true when the gain changes within the block (then the record's ramp start
