@@ -594,8 +594,7 @@ private:
     void SizeBlockBuffers();
     // Points the input channels of the block at the plug-in's copies of them, offset against
     // denormal numbers: every group that the effect reads or a channel mode writes into.
-    // Answers the groups left uncopied, one bit each.
-    uint32_t TakeInputCopies(float** inputs, int32_t groups, int32_t channels, int32_t n);
+    void TakeInputCopies(float** inputs, int32_t groups, int32_t channels, int32_t n);
     // Under the processing-data lock: the delay queues follow a latency that changed
     // without a new set-up.
     void FollowLatency(int32_t total);

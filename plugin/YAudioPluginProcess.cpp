@@ -108,17 +108,14 @@ void YAudioPlugin::SizeBlockBuffers()
     }
 }
 
-uint32_t YAudioPlugin::TakeInputCopies(float** inputs, int32_t groups, int32_t channels, int32_t n)
+void YAudioPlugin::TakeInputCopies(float** inputs, int32_t groups, int32_t channels, int32_t n)
 {
     // The channel modes write into the inputs of every group; without one, a group the
-    // effect does not read stays the host's (only read, by bypass and the shared-buffer scan).
+    // effect does not read stays the host's, which the pipeline only reads.
     const bool modeWrites = channelModeActive >= 1 && channelModeActive <= 6;
-    uint32_t skipped = 0;
     for (int32_t g = 0; g < groups; ++g) {
-        if (!modeWrites && !ReadsInputGroup(g)) {
-            skipped |= 1u << g;
+        if (!modeWrites && !ReadsInputGroup(g))
             continue;
-        }
         for (int32_t c = 0; c < channels; ++c) {
             const int32_t slot = g * SlotsPerGroup + c;
             float* copy = Grow(inputCopies[slot], n);
@@ -126,7 +123,6 @@ uint32_t YAudioPlugin::TakeInputCopies(float** inputs, int32_t groups, int32_t c
             inputs[slot] = copy;
         }
     }
-    return skipped;
 }
 
 void YAudioPlugin::EnsureScratchBuffers(int32_t n)
@@ -244,7 +240,7 @@ void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t n, bool
             PrepareChannelPointers(inputs, connectedInputChannels, inGroups, true, n);
         PrepareChannelPointers(outputs, connectedOutputChannels, outGroups, false, n);
 
-        const uint32_t uncopied = TakeInputCopies(inputs, inGroups, inCh, n);
+        TakeInputCopies(inputs, inGroups, inCh, n);
 
         if (YLoadRelaxed(bypass) != 0) {
             WriteBypassed(inputs, outputs, n, replacing);
@@ -305,11 +301,11 @@ void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t n, bool
             if (inputs != nullptr) {
                 // Any shared buffer counts: the effect must never read an input it already
                 // overwrote through an output. The channels taken into our own copies above
-                // share nothing with the host.
+                // share nothing with the host, and a group left uncopied is not read.
                 const int32_t prepared = ClampChannels(channelsPerGroup);
                 bool shared = false;
                 for (int32_t gi = 0; gi < inGroups && !shared; ++gi)
-                    for (int32_t ci = (uncopied >> gi & 1u) != 0 ? 0 : inCh; ci < prepared && !shared; ++ci) {
+                    for (int32_t ci = inCh; ci < prepared && !shared; ++ci) {
                         const float* input = inputs[gi * SlotsPerGroup + ci];
                         for (int32_t go = 0; go < outGroups && !shared; ++go)
                             for (int32_t co = 0; co < prepared && !shared; ++co)
