@@ -290,8 +290,9 @@ public:
     // Largest declared block the buffers are sized for ahead; a larger one grows them.
     static constexpr int32_t MaximumPreparedBlockSize = 65536;
     // Applies the channel mode around Process, splits the block into sub-blocks and ramps
-    // the interpolated parameters across it.
-    void ProcessSubBlocks(float** inputs, float** outputs, int32_t n);
+    // the interpolated parameters across it. The group counts are the block's, clamped (no
+    // input groups without inputs).
+    void ProcessSubBlocks(float** inputs, float** outputs, int32_t n, int32_t inGroups, int32_t outGroups);
     // 1 when the interpolated parameters ramp across this block of n samples.
     int32_t InterpolationPrepare(int32_t n);
     // Advances the ramping parameters by k samples.

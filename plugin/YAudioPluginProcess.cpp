@@ -283,7 +283,7 @@ void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t n, bool
                     inputPointers[slot] = resampler.upsampledInput.items;
                     outputPointers[slot] = resampler.upsampledOutput.items;
                 }
-            ProcessSubBlocks(inputPointers, outputPointers, n * factor);
+            ProcessSubBlocks(inputPointers, outputPointers, n * factor, inGroups, outGroups);
             const double clip = GetClipLevel();
             for (int32_t g = 0; g < outGroups; ++g)
                 for (int32_t c = 0; c < outCh; ++c) {
@@ -327,10 +327,10 @@ void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t n, bool
                     processInputs = scratchPointers;
                 }
             }
-            ProcessSubBlocks(processInputs, outputs, n);
+            ProcessSubBlocks(processInputs, outputs, n, inGroups, outGroups);
         } else {
             EnsureScratchBuffers(n);
-            ProcessSubBlocks(inputs, scratchPointers, n);
+            ProcessSubBlocks(inputs, scratchPointers, n, inGroups, outGroups);
             for (int32_t g = 0; g < outGroups; ++g)
                 for (int32_t c = 0; c < outCh; ++c) {
                     const int32_t slot = g * SlotsPerGroup + c;
@@ -343,10 +343,9 @@ void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t n, bool
     });
 }
 
-void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int32_t n)
+void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int32_t n, int32_t inGroups,
+                                    int32_t outGroups)
 {
-    const int32_t inGroups = inputs == nullptr ? 0 : ClampGroups(GetInputGroups());
-    const int32_t outGroups = ClampGroups(GetOutputGroups());
     const int32_t inCh = ClampChannels(inputChannels);
     const int32_t outCh = ClampChannels(outputChannels);
     PrepareForProcessingOnce(inputs, outputs, n);
