@@ -465,7 +465,7 @@ void YOmbrelAudioEffectPlugin::Process(YPluginProcessContext* /*context*/, float
         highest = a < g ? g : a;
     }
 
-    YGainKernels::Exp(gain, n);
+    ippsExp_32f_I(gain, n);
     for (int32_t ch = 0; ch < c; ++ch) {
         if (lookAhead_ != 0)
             delays_[ch].Process(outputs[ch], n);

@@ -1,6 +1,7 @@
 #include "product/YGainKernels.h"
 
 #include "dsp/YCPUFeaturesTesting.h"
+#include "platform/ipp/ipps.h"
 
 #include <gtest/gtest.h>
 
@@ -42,22 +43,7 @@ TEST(YGainKernels, DecibelsOfOrdinaryPowersStayWithinTheStatedError)
     EXPECT_LT(worst, YGainKernels::DecibelsError);
 }
 
-TEST(YGainKernels, ExponentialsStayWithinTheStatedRelativeError)
-{
-    std::vector<float> x;
-    for (float v = -87.0f; v <= 87.0f; v += 0.0037f)
-        x.push_back(v);
-    std::vector<float> y = x;
-    InPieces(y, YGainKernels::Exp);
-    double worst = 0.0;
-    for (size_t i = 0; i < x.size(); ++i) {
-        const double exact = std::exp(static_cast<double>(x[i]));
-        worst = std::max(worst, std::fabs(y[i] - exact) / exact);
-    }
-    EXPECT_LT(worst, YGainKernels::ExpRelativeError);
-}
-
-// Values beyond the short forms take the library's, alone in a group of ordinary ones.
+// Values beyond the short form take the library's, alone in a group of ordinary ones.
 TEST(YGainKernels, UnusualValuesGetTheLibrarysAnswer)
 {
     const float inf = std::numeric_limits<float>::infinity();
@@ -79,32 +65,21 @@ TEST(YGainKernels, UnusualValuesGetTheLibrarysAnswer)
         EXPECT_NEAR(10.0f, x[1], 1e-5);
         EXPECT_NEAR(20.0f, x[3], 1e-5);
     }
-    float e[8] = {0.0f, 1.0f, NAN, 100.0f, -200.0f, -1.0f, 88.0f, 2.0f};
-    YGainKernels::Exp(e, 8);
-    EXPECT_EQ(1.0f, e[0]);
-    EXPECT_NEAR(std::exp(1.0f), e[1], 1e-5);
-    EXPECT_TRUE(std::isnan(e[2]));
-    EXPECT_EQ(inf, e[3]);
-    EXPECT_EQ(0.0f, e[4]);
-    EXPECT_NEAR(std::exp(-1.0f), e[5], 1e-6);
-    EXPECT_NEAR(std::exp(88.0), e[6], std::exp(88.0) * 1e-6);
-    EXPECT_NEAR(std::exp(2.0f), e[7], 1e-5);
 }
 
-TEST(YGainKernels, WithoutSSEBothAreTheLibrarysFunctions)
+// The plain path is the library's logarithm in dB, bit for bit, which the short form is not.
+TEST(YGainKernels, WithoutSSEItIsTheLibrarysFunction)
 {
-    std::vector<float> x = {0.001f, 0.5f, 1.0f, 3.0f, 1e10f}, y = x;
+    const std::vector<float> x = Powers();
+    std::vector<float> plain = x, library = x, fast = x;
     YTesting::ClearSSEFeatures();
-    YGainKernels::PowerToDecibels(x.data(), 5);
-    YGainKernels::Exp(y.data(), 5);
+    YGainKernels::PowerToDecibels(plain.data(), static_cast<int32_t>(plain.size()));
+    ippsLn_32f_I(library.data(), static_cast<int32_t>(library.size()));
+    ippsMulC_32f_I(4.3429446f, library.data(), static_cast<int32_t>(library.size()));
     YTesting::RestoreCPUFeatures();
-    const float ln[5] = {-6.9077554f, -0.6931472f, 0.0f, 1.0986123f, 23.02585f};
-    const double exp[4] = {1.0010005, 1.6487213, 2.7182818, 20.085537};
-    for (int32_t i = 0; i < 5; ++i)
-        EXPECT_NEAR(ln[i] * 4.3429446f, x[i], std::fabs(ln[i]) * 1e-6 + 1e-7) << i;
-    for (int32_t i = 0; i < 4; ++i)
-        EXPECT_NEAR(exp[i], y[i], exp[i] * 1e-6) << i;
-    EXPECT_EQ(std::numeric_limits<float>::infinity(), y[4]);
+    YGainKernels::PowerToDecibels(fast.data(), static_cast<int32_t>(fast.size()));
+    EXPECT_EQ(library, plain);
+    EXPECT_NE(library, fast);
 }
 
 } // namespace

@@ -941,10 +941,10 @@ TEST(YOmbrelAudioEffectPluginEndToEnd, SwitchingLookAheadWhilePlayingMakesNoOver
     }
 }
 
-// The short logarithm and exponential against the library's full-precision ones (the plain
-// path of a processor without SSE): four seconds of programme-like noise, with and without the
+// The short logarithm against the library's full-precision one (the plain path of a processor
+// without SSE): four seconds of programme-like noise, with and without the
 // side chain, in small and large blocks.
-TEST(YOmbrelAudioEffectPluginEndToEnd, TheGainKernelsKeepTheGainWithinAHundredthOfADecibel)
+TEST(YOmbrelAudioEffectPluginEndToEnd, TheShortLogarithmKeepsTheGainWithinAHundredthOfADecibel)
 {
     std::mt19937 random(7);
     std::uniform_real_distribution<float> d(-0.3f, 0.3f);
