@@ -75,12 +75,17 @@ void YGainKernels::PowerToDecibels(float* x, int32_t n)
     int ordinary = 0xF;
     for (int32_t i = 0; i < whole; i += 4)
         ordinary &= NormalLanes(_mm_loadu_ps(x + i));
-    for (int32_t i = 0; i < whole; i += 4) {
-        const __m128 v = _mm_loadu_ps(x + i);
-        if (ordinary == 0xF || NormalLanes(v) == 0xF)
-            _mm_storeu_ps(x + i, DecibelsNormal4(v));
-        else
-            LibraryDecibels(x + i, 4);
+    if (ordinary == 0xF) {
+        for (int32_t i = 0; i < whole; i += 4)
+            _mm_storeu_ps(x + i, DecibelsNormal4(_mm_loadu_ps(x + i)));
+    } else {
+        for (int32_t i = 0; i < whole; i += 4) {
+            const __m128 v = _mm_loadu_ps(x + i);
+            if (NormalLanes(v) == 0xF)
+                _mm_storeu_ps(x + i, DecibelsNormal4(v));
+            else
+                LibraryDecibels(x + i, 4);
+        }
     }
     if (whole < n)
         LibraryDecibels(x + whole, n - whole);

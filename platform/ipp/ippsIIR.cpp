@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 // Per section: five normalised taps (b0, b1, b2, a1, a2) and the history (x1, x2, y1, y2).
 struct IppsIIRState64f_32f
@@ -187,8 +188,7 @@ namespace {
 void CopyHistory(const Ipp64f* from, int sections, Ipp64f* to)
 {
     if (sections == 1) {
-        for (int i = 0; i < HistoryPerSection; ++i)
-            to[i] = from[i];
+        std::memcpy(to, from, sizeof(Ipp64f) * HistoryPerSection);
         return;
     }
     std::copy_n(from, HistoryPerSection * sections, to);
