@@ -189,9 +189,9 @@ int32_t YAudioPlugin::GetTotalLatency()
 
 int32_t YAudioPlugin::TotalLatencyHeld()
 {
-    const int32_t factor = std::max(upsamplingFactor, 1);
-    int32_t latency = GetLatency() / factor;
+    int32_t latency = GetLatency();
     if (upsamplingFactor > 1) {
+        latency /= upsamplingFactor;
         ConfigureResampler(0, false);
         latency += resamplers[0]->GetLatency();
     }
