@@ -213,8 +213,9 @@ public:
     virtual int32_t GetOutputChannels();
     virtual int32_t GetInputGroups();
     virtual int32_t GetOutputGroups();
-    // Whether the effect reads the input group in this block; one it does not read needs no
-    // copy of its own unless a channel mode writes into it.
+    // Whether the effect touches the input group in this block. Only the channel modes and
+    // the effect write into the input copies, so a group the effect leaves alone needs no copy
+    // of its own unless a channel mode runs.
     virtual bool ReadsInputGroup(int32_t /*group*/) { return true; }
     virtual void InvalidateEditor() {}
     // Called with the processing lock held; takes the editor and processing-data locks.

@@ -152,8 +152,8 @@ public:
     virtual int32_t GetLatency() { return 0; }
     virtual int32_t Query105() { return 0; }
     virtual void Notify(intptr_t /*value*/) {}
-    // Whether Process reads the input group (inputs + group * 8); audio thread. An effect
-    // never writes into its inputs.
+    // Whether Process touches the input group (inputs + group * 8) in this block; audio
+    // thread. A group it leaves alone gets no copy of its own.
     virtual bool ReadsInputGroup(int32_t /*group*/) { return true; }
 
     // The linear gain of a gain record at the block start and its increment per sample, both

@@ -299,6 +299,53 @@ TEST(YAudioPluginBlock, SharedBuffersAreCopiedWhicheverPairShares)
     }
 }
 
+// Records the side-chain pointers it was given; reads the side chain only when told to.
+class SideChainPlugin : public PipelinePlugin
+{
+public:
+    SideChainPlugin() : PipelinePlugin(2) {}
+    bool ReadsInputGroup(int32_t group) override { return group == 0 || readsSideChain; }
+    void Process(float** inputs, float** outputs, int32_t count) override
+    {
+        side[0] = inputs[SlotsPerGroup];
+        side[1] = inputs[SlotsPerGroup + 1];
+        PipelinePlugin::Process(inputs, outputs, count);
+    }
+    bool readsSideChain = false;
+    float* side[2] = {};
+};
+
+// A side chain the effect leaves alone stays the host's; one it reads, or one a channel mode
+// writes into, is the plug-in's own copy with the denormal offset.
+TEST(YAudioPluginBlock, OnlyInputGroupsThatAreTouchedAreCopied)
+{
+    struct Case
+    {
+        bool reads;
+        int32_t mode;
+        bool copied;
+    };
+    for (const Case& c : {Case{false, 0, false}, Case{true, 0, true}, Case{false, 3, true}}) {
+        SCOPED_TRACE(testing::Message() << c.reads << " " << c.mode);
+        SideChainPlugin plugin;
+        plugin.readsSideChain = c.reads;
+        plugin.channelModeRequested = c.mode;
+        plugin.SetChannelCounts(2, 2);
+        std::vector<float> side[2] = {std::vector<float>(32, 0.0f), std::vector<float>(32, 0.25f)};
+        HostBlock block(2, 32);
+        block.inputs[8] = side[0].data();
+        block.inputs[9] = side[1].data();
+        plugin.ProcessBlock(block.inputs, block.outputs, 32, true);
+        for (int32_t ch = 0; ch < 2; ++ch) {
+            EXPECT_EQ(!c.copied, plugin.side[ch] == side[ch].data()) << ch;
+            EXPECT_EQ(ch == 0 ? 0.0f : 0.25f, side[ch][5]) << "the host's side chain is left as it came";
+        }
+        if (c.copied && c.mode == 0) {
+            EXPECT_EQ(1e-15f, plugin.side[0][5]);
+        }
+    }
+}
+
 TEST(YAudioPluginBlock, AccumulatingAddsToTheOutputs)
 {
     PipelinePlugin plugin;
