@@ -213,7 +213,7 @@ TEST_F(YValueControlsTest, AValueButtonListsUpToNineteenEntriesAndDragsAnythingE
     }
 }
 
-TEST_F(YValueControlsTest, ATrackerJumpsToTheClickAndDragsOneStepAPixelWithCtrl)
+TEST_F(YValueControlsTest, ATrackerOnAFlatTrackKeepsItsValueAndDragsOneStepAPixelWithCtrl)
 {
     Number* number = MakeNumber(500);
     auto* tracker = Place(new YTracker(window, YString("t"), number, true), 40, 20);
