@@ -3,44 +3,23 @@
 // value text) into a bitmap.
 #include <benchmark/benchmark.h>
 
+#include "YBenchStyle.h"
+
 #include "core/YValueNumber.h"
 #include "graphics/YDrawerToYBitmap.h"
 #include "graphics/YFont.h"
 #include "gui/controls/YKnob.h"
 #include "gui/core/YSystemEvent.h"
-#include "gui/styles/YTexturedStyle.h"
-#include "support/YStyleTestKit.h"
-#include "system/YModule.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
 
-std::string DefaultArchive()
-{
-    std::ifstream in(std::string(YOMBREL_SHIPPED_STYLES_DIR) + "/Default.yrf", std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 void BM_KnobDragStepAndRepaint(benchmark::State& state)
 {
-    if (YFreeTypeLibrary == nullptr)
-        FT_Init_FreeType(&YFreeTypeLibrary);
-    const std::string bytes = DefaultArchive();
-    if (bytes.empty()) {
-        state.SkipWithError("the shipped styles have not been built");
-        return;
-    }
     YTexturedStyle style;
-    YLoadStyleArchive(style, bytes);
-    style.Load(nullptr);
+    if (!YBenchLoadDefaultStyle(state, style))
+        return;
 
     YControl window(nullptr, YString("window"));
     window.style = &style;

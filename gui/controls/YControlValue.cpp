@@ -396,13 +396,10 @@ bool YControlValue::HandleDialEvent(YSystemEvent* event, DragReference& drag, bo
         SetFlag(FlagDragging, false);
         return true;
     case YSystemEvent::MouseMove:
-        if (!HasFlag(FlagDragging))
-            break;
-        DragVertically(drag, point, (event->modifiers & YSystemEvent::Control) != 0 || middlePressed ? 1 : 4, false);
-        return true;
     case YSystemEvent::Wheel:
-        StepValue(GetWheelSteps(event), false);
-        return true;
+        if (HandleDragAndWheel(event, drag))
+            return true;
+        break;
     case YSystemEvent::KeyDown:
     case YSystemEvent::KeyUp:
         if (event->keyCode == KeyBackspace || event->keyCode == KeyEscape) {
@@ -419,4 +416,18 @@ bool YControlValue::HandleDialEvent(YSystemEvent* event, DragReference& drag, bo
         break;
     }
     return YControlContent::OnEvent(event);
+}
+
+bool YControlValue::HandleDragAndWheel(const YSystemEvent* event, DragReference& drag)
+{
+    if (event->type == YSystemEvent::Wheel) {
+        StepValue(GetWheelSteps(event), false);
+        return true;
+    }
+    if (event->type != YSystemEvent::MouseMove || !HasFlag(FlagDragging))
+        return false;
+    // Fine steps with Ctrl or with the middle button held as well.
+    const bool fine = (event->modifiers & YSystemEvent::Control) != 0 || middlePressed;
+    DragVertically(drag, ToControl(event), fine ? 1 : 4, false);
+    return true;
 }

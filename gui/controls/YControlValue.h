@@ -120,6 +120,9 @@ protected:
     // The knob's and rotator's rules: a left press drags unless it asks for the prompt (Shift,
     // or a hit the caller saw), which opens on the release.
     bool HandleDialEvent(YSystemEvent* event, DragReference& drag, bool promptHit);
+    // The knob's, rotator's and value button's moves while dragging (4 steps a pixel, 1 with
+    // Ctrl or the middle button) and wheel steps; false for anything else.
+    bool HandleDragAndWheel(const YSystemEvent* event, DragReference& drag);
 
 private:
     void ReleaseOwnedValues();

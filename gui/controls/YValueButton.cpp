@@ -59,13 +59,10 @@ bool YValueButton::OnEvent(YSystemEvent* event)
         PromptValue(false);
         return true;
     case YSystemEvent::MouseMove:
-        if (!HasFlag(FlagDragging))
-            break;
-        DragVertically(drag, point, (event->modifiers & YSystemEvent::Control) != 0 || middlePressed ? 1 : 4, false);
-        return true;
     case YSystemEvent::Wheel:
-        StepValue(GetWheelSteps(event), false);
-        return true;
+        if (HandleDragAndWheel(event, drag))
+            return true;
+        break;
     default:
         if (HandleStepKeys(event, false))
             return true;
