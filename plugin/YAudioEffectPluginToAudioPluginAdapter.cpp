@@ -473,9 +473,9 @@ int32_t YAudioEffectPluginToAudioPluginAdapter::GetInputGroups()
     return info != nullptr ? std::min(groups, info->outputGroups) : groups;
 }
 
-bool YAudioEffectPluginToAudioPluginAdapter::ReadsInputGroup(int32_t group)
+bool YAudioEffectPluginToAudioPluginAdapter::WritesInputGroup(int32_t group)
 {
-    return effect == nullptr || effect->ReadsInputGroup(group);
+    return effect == nullptr || effect->WritesInputGroup(group);
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::InvalidateEditor()

@@ -213,10 +213,10 @@ public:
     virtual int32_t GetOutputChannels();
     virtual int32_t GetInputGroups();
     virtual int32_t GetOutputGroups();
-    // Whether the effect touches the input group in this block. Only the channel modes and
-    // the effect write into the input copies, so a group the effect leaves alone needs no copy
-    // of its own unless a channel mode runs.
-    virtual bool ReadsInputGroup(int32_t /*group*/) { return true; }
+    // Whether the effect may write into the input group in this block. The input copies exist
+    // for their writers, the channel modes and such an effect: a group that no one writes into
+    // stays the host's (without the denormal offset), and the shared-buffer scan covers it.
+    virtual bool WritesInputGroup(int32_t /*group*/) { return true; }
     virtual void InvalidateEditor() {}
     // Called with the processing lock held; takes the editor and processing-data locks.
     virtual void InitProcessing();
@@ -595,8 +595,9 @@ private:
     // Under the processing-data lock: sizes the block buffers for the declared maximum block.
     void SizeBlockBuffers();
     // Points the input channels of the block at the plug-in's copies of them, offset against
-    // denormal numbers: every group that the effect reads or a channel mode writes into.
-    void TakeInputCopies(float** inputs, int32_t groups, int32_t channels, int32_t n);
+    // denormal numbers: every group that the effect or a channel mode writes into. Answers the
+    // groups left the host's, one bit each.
+    uint32_t TakeInputCopies(float** inputs, int32_t groups, int32_t channels, int32_t n);
     // Under the processing-data lock: the delay queues follow a latency that changed
     // without a new set-up.
     void FollowLatency(int32_t total);

@@ -108,14 +108,16 @@ void YAudioPlugin::SizeBlockBuffers()
     }
 }
 
-void YAudioPlugin::TakeInputCopies(float** inputs, int32_t groups, int32_t channels, int32_t n)
+uint32_t YAudioPlugin::TakeInputCopies(float** inputs, int32_t groups, int32_t channels, int32_t n)
 {
-    // The channel modes write into the inputs of every group; without one, a group the
-    // effect does not read stays the host's, which the pipeline only reads.
+    // The channel modes write into the inputs of every group.
     const bool modeWrites = channelModeActive >= 1 && channelModeActive <= 6;
+    uint32_t hosts = 0;
     for (int32_t g = 0; g < groups; ++g) {
-        if (!modeWrites && !ReadsInputGroup(g))
+        if (!modeWrites && !WritesInputGroup(g)) {
+            hosts |= 1u << g;
             continue;
+        }
         for (int32_t c = 0; c < channels; ++c) {
             const int32_t slot = g * SlotsPerGroup + c;
             float* copy = Grow(inputCopies[slot], n);
@@ -123,6 +125,7 @@ void YAudioPlugin::TakeInputCopies(float** inputs, int32_t groups, int32_t chann
             inputs[slot] = copy;
         }
     }
+    return hosts;
 }
 
 void YAudioPlugin::EnsureScratchBuffers(int32_t n)
@@ -240,7 +243,7 @@ void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t n, bool
             PrepareChannelPointers(inputs, connectedInputChannels, inGroups, true, n);
         PrepareChannelPointers(outputs, connectedOutputChannels, outGroups, false, n);
 
-        TakeInputCopies(inputs, inGroups, inCh, n);
+        const uint32_t hostGroups = TakeInputCopies(inputs, inGroups, inCh, n);
 
         if (YLoadRelaxed(bypass) != 0) {
             WriteBypassed(inputs, outputs, n, replacing);
@@ -301,15 +304,17 @@ void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t n, bool
             if (inputs != nullptr) {
                 // Any shared buffer counts: the effect must never read an input it already
                 // overwrote through an output. The channels taken into our own copies above
-                // share nothing with the host, and a group left uncopied is not read.
+                // share nothing with the host; the groups left the host's are looked at whole.
                 const int32_t prepared = ClampChannels(channelsPerGroup);
                 bool shared = false;
-                for (int32_t gi = 0; gi < inGroups && !shared; ++gi)
-                    for (int32_t ci = inCh; ci < prepared && !shared; ++ci) {
+                for (int32_t gi = 0; gi < inGroups; ++gi)
+                    for (int32_t ci = (hostGroups >> gi & 1u) != 0 ? 0 : inCh; ci < prepared; ++ci) {
                         const float* input = inputs[gi * SlotsPerGroup + ci];
-                        for (int32_t go = 0; go < outGroups && !shared; ++go)
-                            for (int32_t co = 0; co < prepared && !shared; ++co)
-                                shared = input == outputs[go * SlotsPerGroup + co];
+                        for (int32_t go = 0; go < outGroups; ++go) {
+                            float* const* group = outputs + go * SlotsPerGroup;
+                            for (int32_t co = 0; co < prepared; ++co)
+                                shared |= input == group[co];
+                        }
                     }
                 if (shared) {
                     EnsureScratchBuffers(n);

@@ -299,36 +299,36 @@ TEST(YAudioPluginBlock, SharedBuffersAreCopiedWhicheverPairShares)
     }
 }
 
-// Records the side-chain pointers it was given; reads the side chain only when told to.
+// Records the side-chain pointers it was given; writes into no input when told so.
 class SideChainPlugin : public PipelinePlugin
 {
 public:
     SideChainPlugin() : PipelinePlugin(2) {}
-    bool ReadsInputGroup(int32_t group) override { return group == 0 || readsSideChain; }
+    bool WritesInputGroup(int32_t /*group*/) override { return writes; }
     void Process(float** inputs, float** outputs, int32_t count) override
     {
         side[0] = inputs[SlotsPerGroup];
         side[1] = inputs[SlotsPerGroup + 1];
         PipelinePlugin::Process(inputs, outputs, count);
     }
-    bool readsSideChain = false;
+    bool writes = true;
     float* side[2] = {};
 };
 
-// A side chain the effect leaves alone stays the host's; one it reads, or one a channel mode
-// writes into, is the plug-in's own copy with the denormal offset.
-TEST(YAudioPluginBlock, OnlyInputGroupsThatAreTouchedAreCopied)
+// Input groups no one writes into stay the host's; those the effect or a channel mode writes
+// into are the plug-in's own copies with the denormal offset.
+TEST(YAudioPluginBlock, OnlyInputGroupsThatAreWrittenIntoAreCopied)
 {
     struct Case
     {
-        bool reads;
+        bool writes;
         int32_t mode;
         bool copied;
     };
     for (const Case& c : {Case{false, 0, false}, Case{true, 0, true}, Case{false, 3, true}}) {
-        SCOPED_TRACE(testing::Message() << c.reads << " " << c.mode);
+        SCOPED_TRACE(testing::Message() << c.writes << " " << c.mode);
         SideChainPlugin plugin;
-        plugin.readsSideChain = c.reads;
+        plugin.writes = c.writes;
         plugin.channelModeRequested = c.mode;
         plugin.SetChannelCounts(2, 2);
         std::vector<float> side[2] = {std::vector<float>(32, 0.0f), std::vector<float>(32, 0.25f)};
@@ -343,6 +343,39 @@ TEST(YAudioPluginBlock, OnlyInputGroupsThatAreTouchedAreCopied)
         if (c.copied && c.mode == 0) {
             EXPECT_EQ(1e-15f, plugin.side[0][5]);
         }
+    }
+}
+
+// An effect that writes into no input, and reads both after writing the outputs.
+class ReadingMixingPlugin : public PipelinePlugin
+{
+public:
+    bool WritesInputGroup(int32_t /*group*/) override { return false; }
+    void Process(float** inputs, float** outputs, int32_t count) override
+    {
+        for (int32_t c = 0; c < 2; ++c)
+            for (int32_t i = 0; i < count; ++i)
+                outputs[c][i] = inputs[0][i] + 10.0f * inputs[1][i] + static_cast<float>(c);
+    }
+};
+
+// Without copies of their own, inputs that share a buffer with an output are still read as
+// they came, whichever pair shares.
+TEST(YAudioPluginBlock, UncopiedInputsSharingAnOutputAreReadAsTheyCame)
+{
+    const int32_t cases[][2] = {{0, 1}, {1, 0}, {2, 0}, {1, 2}};
+    for (const auto& layout : cases) {
+        SCOPED_TRACE(testing::Message() << layout[0] << layout[1]);
+        ReadingMixingPlugin plugin;
+        plugin.SetChannelCounts(2, 2);
+        std::vector<float> buffers[3];
+        for (int32_t b = 0; b < 3; ++b)
+            buffers[b].assign(16, static_cast<float>(b + 1));
+        float* inputs[YAudioPlugin::SlotCount] = {buffers[0].data(), buffers[1].data()};
+        float* outputs[YAudioPlugin::SlotCount] = {buffers[layout[0]].data(), buffers[layout[1]].data()};
+        plugin.ProcessBlock(inputs, outputs, 16, true);
+        for (int32_t c = 0; c < 2; ++c)
+            EXPECT_EQ(outputs[c][15], 1.0f + 10.0f * 2.0f + static_cast<float>(c)) << c;
     }
 }
 
