@@ -115,6 +115,11 @@ void YAudioPlugin::InitProcessing()
         channelModeActive = channelModeRequested;
         if (channelModeActive < 0 || channelModeActive >= ChannelModeCount)
             channelModeActive = 0; // the table has no other rows
+        const bool modeWrites = channelModeActive >= 1 && channelModeActive <= 6;
+        copiedInputGroups = 0;
+        for (int32_t g = 0; g < SlotCount / SlotsPerGroup; ++g)
+            if (modeWrites || WritesInputGroup(g))
+                copiedInputGroups |= 1u << g;
         processedChannelCount = ChannelModes[channelModeActive].processed;
         hostChannelCount = ChannelModes[channelModeActive].host;
         if (channelModeActive == 7) {

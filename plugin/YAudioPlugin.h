@@ -213,9 +213,10 @@ public:
     virtual int32_t GetOutputChannels();
     virtual int32_t GetInputGroups();
     virtual int32_t GetOutputGroups();
-    // Whether the effect may write into the input group in this block. The input copies exist
-    // for their writers, the channel modes and such an effect: a group that no one writes into
-    // stays the host's (without the denormal offset), and the shared-buffer scan covers it.
+    // Whether the effect may write into the input group; asked when processing is set up. The
+    // input copies exist for their writers, the channel modes and such an effect: a group that
+    // no one writes into stays the host's (without the denormal offset), and the shared-buffer
+    // scan covers it.
     virtual bool WritesInputGroup(int32_t /*group*/) { return true; }
     virtual void InvalidateEditor() {}
     // Called with the processing lock held; takes the editor and processing-data locks.
@@ -510,6 +511,8 @@ public:
     // Channel modes: requested by the adapter, made active by InitProcessing.
     int32_t channelModeRequested = 0;
     int32_t channelModeActive = 0;
+    // The input groups that get copies of their own, one bit each (set up with the channel mode).
+    uint32_t copiedInputGroups = ~0u;
     int32_t monoDelayLatency = 0;
     uint8_t surroundEnablesRequested[SurroundChannels] = {1, 1, 1, 1, 1, 1, 1, 1};
     uint8_t surroundEnablesActive[SurroundChannels] = {1, 1, 1, 1, 1, 1, 1, 1};

@@ -110,11 +110,9 @@ void YAudioPlugin::SizeBlockBuffers()
 
 uint32_t YAudioPlugin::TakeInputCopies(float** inputs, int32_t groups, int32_t channels, int32_t n)
 {
-    // The channel modes write into the inputs of every group.
-    const bool modeWrites = channelModeActive >= 1 && channelModeActive <= 6;
     uint32_t hosts = 0;
     for (int32_t g = 0; g < groups; ++g) {
-        if (!modeWrites && !WritesInputGroup(g)) {
+        if ((copiedInputGroups >> g & 1u) == 0) {
             hosts |= 1u << g;
             continue;
         }
