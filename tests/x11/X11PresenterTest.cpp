@@ -176,22 +176,11 @@ XvfbServer& SharedServer()
     return *server;
 }
 
-// Held open while the shared server runs: a server whose last client leaves resets, and a test
-// connecting meanwhile would be refused.
-Display*& Keeper()
-{
-    static Display* keeper = nullptr;
-    return keeper;
-}
-
 class X11PresenterTest : public testing::Test
 {
 protected:
     static void TearDownTestSuite()
     {
-        if (Keeper() != nullptr)
-            XCloseDisplay(Keeper());
-        Keeper() = nullptr;
         SharedServer().Stop();
     }
 
@@ -204,8 +193,6 @@ protected:
         }
         if (!SharedServer().Running()) {
             ASSERT_TRUE(SharedServer().Start()) << SharedServer().Error();
-            Keeper() = XOpenDisplay(nullptr);
-            ASSERT_NE(Keeper(), nullptr);
         }
         setenv("DISPLAY", SharedServer().Display().c_str(), 1);
         ASSERT_TRUE(X11HostLoop::Install());
