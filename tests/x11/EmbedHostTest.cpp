@@ -313,7 +313,7 @@ constexpr uint32_t Pattern(int x, int y)
     return 0x400000u | (static_cast<uint32_t>(y / 8 * 5 & 0xFF) << 8) | static_cast<uint32_t>(x / 8 * 3 & 0xFF);
 }
 
-class EditorFixture : public EmbedHost, public testing::WithParamInterface<Format>
+class FixtureHost : public EmbedHost
 {
 protected:
     void SetUp() override
@@ -377,8 +377,7 @@ protected:
     void Painted(host::EmbeddedEditor& editor)
     {
         ASSERT_TRUE(RunUntil(editor, [&] { return Probe().paints > 0; }));
-        const YEditorFixtureProbe probe = Probe();
-        content_ = probe;
+        content_ = Probe();
         ASSERT_GT(content_.width, 200);
         ASSERT_GT(content_.height, 100);
     }
@@ -419,6 +418,9 @@ protected:
     YEditorFixtureProbeFunction probe_ = nullptr;
     YEditorFixtureProbe content_;
 };
+
+class EditorFixture : public FixtureHost, public testing::WithParamInterface<Format>
+{};
 
 TEST_P(EditorFixture, ADragSendsEachChangeToTheHostOnTheEditorThreadAndTheNextCaptureShowsIt)
 {
@@ -490,8 +492,8 @@ TEST_P(EditorFixture, WheelNotchesClicksAndTypedKeysReachTheControlAndHostKeysAn
     EXPECT_TRUE(editor->Key(false, u'a'));
     EXPECT_FALSE(editor->Key(true, u'b'));
     EXPECT_FALSE(editor->Key(false, u'b'));
-    EXPECT_EQ(Events(), (std::vector<std::string>{"char a", "keydown 65", "keyup 65", "char b", "keydown 66",
-                                                  "keyup 66"}));
+    EXPECT_EQ(Events(),
+              (std::vector<std::string>{"char a", "keydown 65", "keyup 65", "char b", "keydown 66", "keyup 66"}));
     editor.reset();
     Host().Destroy(parent);
 }
@@ -578,7 +580,7 @@ TEST_P(EditorFixture, AParameterStormFromAnotherThreadMakesNoXCallThere)
 INSTANTIATE_TEST_SUITE_P(Formats, EditorFixture, testing::Values(Format::Vst2, Format::Vst3), FormatName);
 
 // The embedders and run loops hosts have, through the exports.
-class EditorFixtureHosts : public EditorFixture
+class EditorFixtureHosts : public FixtureHost
 {};
 
 TEST_F(EditorFixtureHosts, AStrictEmbedderMapsTheChildOnceEmbeddedNotifySetsMapped)
@@ -695,8 +697,7 @@ TEST_F(EditorFixtureHosts, TwoEditorsWorkUnderAHostThatRefusesADescriptorTwice)
     X11Testing::Click(d, At(childTwo, 20, 70), 1);
     EXPECT_TRUE(RunUntil(*a, [&] { return Count("down 10 60") == 1 && Count("down 20 70") == 1; }));
     EXPECT_TRUE(RunUntil(*a, [&] {
-        return Shown(childOne, 200, 50) == Pattern(200, 50) &&
-               Shown(childTwo, 200, 50) == Pattern(200, 50);
+        return Shown(childOne, 200, 50) == Pattern(200, 50) && Shown(childTwo, 200, 50) == Pattern(200, 50);
     }));
     a.reset();
     b.reset();

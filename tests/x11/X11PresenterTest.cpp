@@ -158,10 +158,7 @@ XvfbServer& SharedServer()
 class X11PresenterTest : public testing::Test
 {
 protected:
-    static void TearDownTestSuite()
-    {
-        SharedServer().Stop();
-    }
+    static void TearDownTestSuite() { SharedServer().Stop(); }
 
     void SetUp() override
     {
@@ -268,7 +265,10 @@ protected:
     Atom AtomOf(const char* name) { return XInternAtom(display_, name, False); }
 
     std::vector<long> Property(Window w, const char* name) { return X11Testing::Property(display_, w, name); }
-    void SendEmbedded(const Editor& e, Window embedder) { X11Testing::SendEmbeddedNotify(display_, Child(e), embedder); }
+    void SendEmbedded(const Editor& e, Window embedder)
+    {
+        X11Testing::SendEmbeddedNotify(display_, Child(e), embedder);
+    }
     void Click(POINT at, unsigned button) { X11Testing::Click(display_, {at.x, at.y}, button); }
 
     Display* display_ = nullptr;

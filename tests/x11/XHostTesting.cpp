@@ -42,8 +42,8 @@ std::vector<long> X11Testing::Property(Display* display, Window w, const char* n
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     std::vector<long> values;
-    if (XGetWindowProperty(display, w, XInternAtom(display, name, False), 0, 64, False, AnyPropertyType, &type,
-                           &format, &count, &after, &data) == Success &&
+    if (XGetWindowProperty(display, w, XInternAtom(display, name, False), 0, 64, False, AnyPropertyType, &type, &format,
+                           &count, &after, &data) == Success &&
         data != nullptr) {
         const auto* longs = reinterpret_cast<const long*>(data);
         values.assign(longs, longs + count);
