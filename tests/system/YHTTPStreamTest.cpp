@@ -7,8 +7,9 @@
 #include "core/YList.h"
 #include "core/YObject.h"
 #include "core/YXmlItem.h"
+#include "system/YMemoryStream.h"
+#include "support/LocalTestServer.h"
 #include "support/YFailureMessage.h"
-#include "system/LocalTestServer.h"
 #include "system/YHTTPStream.h"
 
 namespace {
@@ -191,6 +192,48 @@ TEST(YHTTPStreamTest, BodyLargerThanTheCapFails)
     http.Get(YString("127.0.0.1"), YString("/"), nullptr, server.Port());
     EXPECT_TRUE(http.SendRequest(1));
     EXPECT_EQ(YExpectFailure(513, [&] { ReadBody(http); }), "HTTP reply body is too large.");
+}
+
+TEST(YHTTPStreamTest, ReadBodyTakesTheWholeBodyUpToItsCap)
+{
+    const std::string body(3 * YHTTPStream::BodyChunkSize + 17, 'q');
+    ScriptedServer server({"HTTP/1.0 200 OK\n\n" + body, "HTTP/1.0 200 OK\n\n" + body});
+    YHTTPStream http;
+    http.Get(YString("127.0.0.1"), YString("/"), nullptr, server.Port());
+    ASSERT_TRUE(http.SendRequest(1));
+    YMemoryStream exact;
+    EXPECT_EQ(http.ReadBody(exact, static_cast<int64_t>(body.size())), static_cast<int64_t>(body.size()));
+    EXPECT_EQ(exact.GetSize(), static_cast<int64_t>(body.size()));
+
+    http.Get(YString("127.0.0.1"), YString("/"), nullptr, server.Port());
+    ASSERT_TRUE(http.SendRequest(1));
+    YMemoryStream capped;
+    EXPECT_EQ(YExpectFailure(513, [&] { http.ReadBody(capped, static_cast<int64_t>(body.size()) - 1); }),
+              "HTTP reply body is too large.");
+    // Nothing past the cap was kept.
+    EXPECT_LT(capped.GetSize(), static_cast<int64_t>(body.size()));
+}
+
+TEST(YHTTPStreamTest, AServerTricklingTheBodyRunsIntoTheRequestDeadline)
+{
+    // The header arrives at once, then a byte every 10 ms: no receive waits for its 80 ms
+    // time-out, but header and body together may take only the 300 ms deadline.
+    LocalTestServer server([](int fd, int) {
+        LocalTestServer::ReadUntil(fd, "\n\n");
+        LocalTestServer::SendAll(fd, "HTTP/1.0 200 OK\n\n");
+        for (int i = 0; i < 1000; ++i) {
+            if (::send(fd, "x", 1, MSG_NOSIGNAL) != 1)
+                return;
+            ::usleep(10000);
+        }
+    });
+    YHTTPStream http;
+    http.SetTimeout(80);
+    http.SetDeadline(300);
+    http.Get(YString("127.0.0.1"), YString("/"), nullptr, server.Port());
+    ASSERT_TRUE(http.SendRequest(1));
+    YMemoryStream body;
+    EXPECT_EQ(YExpectFailure(512, [&] { http.ReadBody(body); }), "The network connection timed out.");
 }
 
 TEST(YHTTPStreamTest, AbsoluteRedirectIsFollowedOnce)

@@ -7,7 +7,7 @@
 
 #include "core/YObject.h"
 #include "support/YFailureMessage.h"
-#include "system/LocalTestServer.h"
+#include "support/LocalTestServer.h"
 #include "system/YSocket.h"
 
 namespace {
