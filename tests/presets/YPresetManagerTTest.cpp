@@ -98,6 +98,18 @@ TEST_F(YPresetManager, StepsApplyThroughTheTargetAndPostTheLoadedEvent)
     EXPECT_EQ(events.count, 3);
 }
 
+TEST_F(YPresetManager, TheBarsArrowsStepWithTheBarsOwner)
+{
+    SaveThree();
+    YControl owner(nullptr, YString("editor"));
+    YOnItemParams<YCaptionButton*> click{nullptr, &owner, nullptr};
+    manager.OnPreviousPreset(&click);
+    manager.OnNextPreset(&click);
+    manager.OnNextPreset(&click);
+    EXPECT_EQ(target.applied, (std::vector<std::string>{"C", "A", "B"}));
+    EXPECT_EQ(target.controls, (std::vector<YControl*>{&owner, &owner, &owner}));
+}
+
 TEST_F(YPresetManager, AFileThatCannotBeReadLoadsNothing)
 {
     WriteFile(PresetsPath(), "<Testpresets><preset name=");
