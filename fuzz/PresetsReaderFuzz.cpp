@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "YFuzzCheck.h"
 #include "core/YContentData.h"
 #include "core/YList.h"
 #include "core/YObject.h"
 #include "core/YXmlItem.h"
-#include "YFuzzCheck.h"
 #include "plugin/YPluginPresetManager.h"
 #include "presets/YPresetManagerBase.h"
 #include "presets/YPresetsFile.h"

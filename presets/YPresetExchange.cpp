@@ -305,9 +305,10 @@ void OnExchangePresetsNow(YAudioEffectPluginToAudioPluginAdapter& plugin, YContr
                                    "administrators and this is done usually once a week.")),
                 owner);
         else
-            YPresetDialog::ShowInformation(
-                YFormatter(YTranslate(YString("{0} presets have been added."))).Arg(static_cast<int64_t>(added)).ToString(),
-                nullptr);
+            YPresetDialog::ShowInformation(YFormatter(YTranslate(YString("{0} presets have been added.")))
+                                               .Arg(static_cast<int64_t>(added))
+                                               .ToString(),
+                                           nullptr);
     } catch (const YException& e) {
         YPresetDialog::ShowError(e.GetMessage(), owner);
     } catch (...) {

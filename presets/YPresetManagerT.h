@@ -129,7 +129,10 @@ public:
     YEvent<YOnNotifyParams> OnPresetLoaded;
 
 private:
-    static int32_t Draw(int32_t n) { return static_cast<int32_t>(YSharedRandom::NextHigh() % static_cast<uint32_t>(n)); }
+    static int32_t Draw(int32_t n)
+    {
+        return static_cast<int32_t>(YSharedRandom::NextHigh() % static_cast<uint32_t>(n));
+    }
 
     static YControl* SenderControl(YOnItemParams<YCaptionButton*>* params)
     {

@@ -60,8 +60,9 @@ public:
     }
     YXmlItem* Find(const YString& name) const
     {
-        const auto found = std::lower_bound(folders_.begin(), folders_.end(), name,
-                                            [](const Entry& entry, const YString& key) { return Before(entry.first, key); });
+        const auto found =
+            std::lower_bound(folders_.begin(), folders_.end(), name,
+                             [](const Entry& entry, const YString& key) { return Before(entry.first, key); });
         return found != folders_.end() && SameText(found->first, name) ? found->second : nullptr;
     }
 

@@ -112,16 +112,15 @@ TEST_F(YPresetExchange, AFirstExchangeTakesTheNewPresetsAndSendsTheOwnOnes)
     Save(local);
 
     YXmlItem document(YString("anything"));
-    AddPreset(document, "Unindexed");         // -1: older than anything
+    AddPreset(document, "Unindexed"); // -1: older than anything
     AddIndexed(document, "Zero", "0");
     AddIndexed(document, "Five", "5");
-    AddIndexed(document, "MINE", "2");        // the name exists: not taken
+    AddIndexed(document, "MINE", "2"); // the name exists: not taken
     AddIndexed(*AddFolder(document, "Shared"), "Deep", "3");
     YScriptedHTTPServer server({{PackedHex(document)}, {"  ok  \r\n"}});
 
-    EXPECT_EQ(manager.ExchangeOnline(YString::CopyFromAnsi(server.Address().c_str()) +
-                                         YString("/yonlinepresetexchange.php"),
-                                     nullptr),
+    EXPECT_EQ(manager.ExchangeOnline(
+                  YString::CopyFromAnsi(server.Address().c_str()) + YString("/yonlinepresetexchange.php"), nullptr),
               3);
 
     ASSERT_EQ(server.RequestCount(), 2u);
@@ -162,9 +161,8 @@ TEST_F(YPresetExchange, OnlyAFirstReplyLineOfOkAloneAcceptsTheSentPresets)
         bool accepted;
     };
     const Case cases[] = {
-        {{"OK\n"}, true},          {{" \tok \r\nmore lines\n"}, true}, {{"OK then\n"}, false},
-        {{""}, false},             {{"OK\n", "500 Server Error"}, false},
-        {{"OK\n", "200 OK", Delivery::Silent}, false},
+        {{"OK\n"}, true}, {{" \tok \r\nmore lines\n"}, true},    {{"OK then\n"}, false},
+        {{""}, false},    {{"OK\n", "500 Server Error"}, false}, {{"OK\n", "200 OK", Delivery::Silent}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply.body + " " + c.reply.status);
@@ -217,9 +215,8 @@ TEST_F(YPresetExchange, AReplyThatCannotBeUsedLeavesOnlyTheTimeStamp)
         ASSERT_TRUE(YPresets::ReadPresetsFile(manager.GetPresetsFilePath(), manager.NamePrefix, before));
         manager.ExchangeLimits.MaxDocumentBytes = c.maxDocument;
         YScriptedHTTPServer server({c.reply});
-        EXPECT_EQ(YExpectFailure(0, [&] {
-                      manager.ExchangeOnline(YString::CopyFromAnsi(server.Address().c_str()), nullptr);
-                  }),
+        EXPECT_EQ(YExpectFailure(
+                      0, [&] { manager.ExchangeOnline(YString::CopyFromAnsi(server.Address().c_str()), nullptr); }),
                   kNoServer);
         EXPECT_EQ(server.RequestCount(), 1u);
         YXmlItem after;
@@ -231,8 +228,8 @@ TEST_F(YPresetExchange, AReplyThatCannotBeUsedLeavesOnlyTheTimeStamp)
 
     // No server at all ends the same way.
     SaveMine();
-    const YString nobody = YString::CopyFromAnsi(
-        ("http://127.0.0.1:" + std::to_string(LocalTestServer::UnusedPort()) + "/x.php").c_str());
+    const YString nobody =
+        YString::CopyFromAnsi(("http://127.0.0.1:" + std::to_string(LocalTestServer::UnusedPort()) + "/x.php").c_str());
     EXPECT_EQ(YExpectFailure(0, [&] { manager.ExchangeOnline(nobody, nullptr); }), kNoServer);
     YXmlItem stamped;
     ReadBack(stamped);
@@ -262,7 +259,7 @@ TEST_F(YPresetExchange, WithNothingToSendOneRequestMergesAndAdvancesTheIndex)
     received->SetAttribute(YString("ExchangeIndex"), YString("1"));
     Save(local);
     YXmlItem document(YString("server"));
-    AddIndexed(document, "Old", "1");                                // below the local index 2
+    AddIndexed(document, "Old", "1"); // below the local index 2
     AddIndexed(document, "Got", "2");
     AddIndexed(*AddFolder(document, nullptr), "In a nameless folder", "4"); // skipped
     YScriptedHTTPServer server({{PackedHex(document)}});
@@ -294,9 +291,8 @@ TEST_F(YPresetExchange, ACancelDuringTheReceiveIsNoReplyAndAfterItLeavesTheFileA
         CancellingProgress::cancelAt = c.cancelAt;
         CancellingProgress::advances = 0;
         YScriptedHTTPServer server({{FreshReply()}});
-        EXPECT_EQ(YExpectFailure(0, [&] {
-                      manager.ExchangeOnline(YString::CopyFromAnsi(server.Address().c_str()), nullptr);
-                  }),
+        EXPECT_EQ(YExpectFailure(
+                      0, [&] { manager.ExchangeOnline(YString::CopyFromAnsi(server.Address().c_str()), nullptr); }),
                   c.message);
         EXPECT_EQ(PresetsText() != before, c.stamped);
         YXmlItem root;
@@ -310,8 +306,8 @@ TEST_F(YPresetExchange, ALocalFileThatCannotBeReadIsNeitherExchangedNorWritten)
 {
     const std::string damaged = "<Testpresets><preset name=\"A\"></wrong></Testpresets>";
     WriteFile(PresetsPath(), damaged);
-    const YString nobody = YString::CopyFromAnsi(
-        ("http://127.0.0.1:" + std::to_string(LocalTestServer::UnusedPort()) + "/x.php").c_str());
+    const YString nobody =
+        YString::CopyFromAnsi(("http://127.0.0.1:" + std::to_string(LocalTestServer::UnusedPort()) + "/x.php").c_str());
     EXPECT_EQ(YExpectFailure(256, [&] { manager.ExchangeOnline(nobody, nullptr); }),
               "Invalid file contents. Invalid closing element name.");
     EXPECT_EQ(PresetsText(), damaged);

@@ -240,8 +240,8 @@ TEST_F(YPresetManager, AddRefusesToWriteOverAFileItCannotRead)
 TEST_F(YPresetManager, AnOldLocationFileMovesIntoPlaceOrMergesIntoTheNewOne)
 {
     const YString path = manager.GetPresetsFilePath();
-    const std::string oldPath = Posix(YPath::CombineRelative(
-        YPath::GetDirectoryPart(YPath::GetDirectoryPart(path)), manager.GetPresetsFileName()));
+    const std::string oldPath = Posix(
+        YPath::CombineRelative(YPath::GetDirectoryPart(YPath::GetDirectoryPart(path)), manager.GetPresetsFileName()));
     const std::string oldFile = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
                                 "<Testpresets><preset name=\"Old\" value=\"old\"/>"
                                 "<preset name=\"Both\" value=\"old both\"/></Testpresets>\n";

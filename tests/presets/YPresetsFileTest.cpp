@@ -158,8 +158,8 @@ TEST(YPresetsFile, MergingAddsWhatTheTargetLacksAndMarksIt)
     AddPreset(*shared, "Inside");
 
     YXmlItem source;
-    AddPreset(source, "SAME", "not taken");    // the name exists in another case
-    AddPreset(source, "Twice", "first");       // a new name arrives as often as it comes
+    AddPreset(source, "SAME", "not taken"); // the name exists in another case
+    AddPreset(source, "Twice", "first");    // a new name arrives as often as it comes
     AddPreset(source, "Twice", "second");
     YXmlItem* sharedSource = AddFolder(source, "shared");
     AddPreset(*sharedSource, "Inside", "not taken");
@@ -172,7 +172,8 @@ TEST(YPresetsFile, MergingAddsWhatTheTargetLacksAndMarksIt)
     EXPECT_EQ(MergePresetTrees(target, source, 7), 5);
     YArray<YXmlItem*> list;
     CollectPresets(target, list);
-    EXPECT_EQ(Values(list), (std::vector<std::string>{"Same", "first", "second", "Inside", "New inside", "One", "Two"}));
+    EXPECT_EQ(Values(list),
+              (std::vector<std::string>{"Same", "first", "second", "Inside", "New inside", "One", "Two"}));
     for (int32_t i = 0; i < list.GetCount(); ++i) {
         const bool arrived = i != 0 && i != 3;
         EXPECT_EQ(list[i]->GetAttribute(YString("ExchangeIndex")), arrived ? YString("7") : YString()) << i;
@@ -221,7 +222,8 @@ TEST_F(YPresetsFileOnDisk, MergingFilesWritesTheTargetOnlyWhenPresetsWereAdded)
     WriteFile(source, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<x><preset name=\"Added\"/></x>\n");
     EXPECT_EQ(MergePresetFiles(targetPath, YString::CopyFromAnsi(source.c_str()), 0), 1);
     EXPECT_NE(PresetsText().find("name=\"Added\""), std::string::npos);
-    EXPECT_THROW(MergePresetFiles(targetPath, YString::CopyFromAnsi(folder.Posix("missing.xml").c_str()), 0), YException);
+    EXPECT_THROW(MergePresetFiles(targetPath, YString::CopyFromAnsi(folder.Posix("missing.xml").c_str()), 0),
+                 YException);
 }
 
 } // namespace

@@ -7,10 +7,10 @@
 #include "core/YList.h"
 #include "core/YObject.h"
 #include "core/YXmlItem.h"
-#include "system/YMemoryStream.h"
 #include "support/LocalTestServer.h"
 #include "support/YFailureMessage.h"
 #include "system/YHTTPStream.h"
+#include "system/YMemoryStream.h"
 
 namespace {
 
