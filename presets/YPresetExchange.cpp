@@ -19,10 +19,10 @@
 
 namespace {
 
-const YString kPreset("preset");
-const YString kDirectory("Directory");
-const YString kName("name");
-const YString kExchangeIndex("ExchangeIndex");
+using YPresets::ExchangeIndex;
+using YPresets::FolderElement;
+using YPresets::PresetElement;
+using YPresets::PresetName;
 const YString kLastOnlineExchange("LastOnlineExchange");
 
 [[noreturn]] void ThrowNoServer()
@@ -91,7 +91,7 @@ void DecodeReply(YMemoryStream& body, YXmlItem& received, const YPresetExchangeL
 
 int32_t ReadIndex(const YXmlItem& item, int64_t absent)
 {
-    const YString text = item.GetAttribute(kExchangeIndex);
+    const YString text = item.GetAttribute(ExchangeIndex);
     const int64_t value = text.IsEmpty() ? absent : text.ToInt64(10);
     constexpr int64_t low = std::numeric_limits<int32_t>::min();
     constexpr int64_t high = std::numeric_limits<int32_t>::max();
@@ -106,11 +106,11 @@ int32_t FilterReceived(YXmlItem& received, int32_t localIndex)
     YXmlTreeIterator walk;
     walk.Start(&received);
     while (YXmlItem* item = walk.Next()) {
-        if (!YPresets::IsNamed(*item, kPreset))
+        if (!YPresets::IsNamed(*item, PresetElement))
             continue;
-        if (!item->HasAttribute(kName))
+        if (!item->HasAttribute(PresetName))
             return -1;
-        const int32_t index = item->HasAttribute(kExchangeIndex) ? ReadIndex(*item, 0) : -1;
+        const int32_t index = item->HasAttribute(ExchangeIndex) ? ReadIndex(*item, 0) : -1;
         if (index > largest)
             largest = index;
         if (index < localIndex)
@@ -128,21 +128,21 @@ int32_t KeepPresetsToSend(YXmlItem& sent)
     YXmlTreeIterator walk;
     walk.Start(&sent);
     while (YXmlItem* item = walk.Next()) {
-        if (!YPresets::IsNamed(*item, kPreset))
+        if (!YPresets::IsNamed(*item, PresetElement))
             continue;
-        if (item->HasAttribute(kExchangeIndex)) {
+        if (item->HasAttribute(ExchangeIndex)) {
             walk.RemoveCurrent();
             continue;
         }
-        const YString name = item->GetRequiredAttribute(kName);
-        if (name.IsEmpty() || name.FindNoCase(kPreset) >= 0)
+        const YString name = item->GetRequiredAttribute(PresetName);
+        if (name.IsEmpty() || name.FindNoCase(YString("preset")) >= 0)
             walk.RemoveCurrent();
         else
             ++kept;
     }
     walk.Start(&sent);
     while (YXmlItem* item = walk.Next())
-        if (YPresets::IsNamed(*item, kDirectory) && item->GetAttributeCount() == 0 && item->GetSubItemCount() == 0)
+        if (YPresets::IsNamed(*item, FolderElement) && item->GetAttributeCount() == 0 && item->GetSubItemCount() == 0)
             walk.RemoveCurrent();
     return kept;
 }
@@ -239,7 +239,7 @@ int32_t YPresetManagerBase::ExchangeOnline(const YString& address, YControl* own
     }
 
     progress.Advance();
-    root.SetAttribute(kExchangeIndex, next);
+    root.SetAttribute(ExchangeIndex, next);
     YPresets::WritePresetsFile(path, root);
     progress.Advance();
     progress.Close();

@@ -15,12 +15,12 @@
 
 namespace {
 
-const YString kPreset("preset");
-const YString kDirectory("Directory");
-const YString kName("name");
-const YString kFolderName("Name");
+using YPresets::ExchangeIndex;
+using YPresets::FolderElement;
+using YPresets::FolderName;
+using YPresets::PresetElement;
+using YPresets::PresetName;
 const YString kCompressed("compressed");
-const YString kExchangeIndex("ExchangeIndex");
 
 bool SameText(const YString& a, const YString& b)
 {
@@ -125,12 +125,12 @@ void CollectPresets(YXmlItem& folder, YArray<YXmlItem*>& list)
     const int32_t count = folder.GetSubItemCount();
     for (int32_t i = 0; i < count; ++i) {
         YXmlItem* sub = folder.GetSubItemAt(i);
-        if (YPresets::IsNamed(*sub, kPreset))
+        if (YPresets::IsNamed(*sub, PresetElement))
             list.Add(sub);
     }
     for (int32_t i = 0; i < count; ++i) {
         YXmlItem* sub = folder.GetSubItemAt(i);
-        if (YPresets::IsNamed(*sub, kDirectory))
+        if (YPresets::IsNamed(*sub, FolderElement))
             CollectPresets(*sub, list);
     }
 }
@@ -141,19 +141,19 @@ int32_t PackPresets(YXmlItem& root)
     YXmlTreeIterator walk;
     walk.Start(&root);
     while (YXmlItem* item = walk.Next()) {
-        if (!YPresets::IsNamed(*item, kPreset))
+        if (!YPresets::IsNamed(*item, PresetElement))
             continue;
-        if (!item->HasAttribute(kName))
+        if (!item->HasAttribute(PresetName))
             return 0;
         if (item->HasAttribute(kCompressed))
             continue;
         // The whole element goes into the packed data, its "ExchangeIndex" included.
-        const YString name = item->GetAttribute(kName);
+        const YString name = item->GetAttribute(PresetName);
         YMemoryStream stream;
         item->SavePacked(stream, YString("utf-8"));
         item->ClearSubItems();
         item->ClearAttributes();
-        item->SetAttribute(kName, name);
+        item->SetAttribute(PresetName, name);
         item->SetAttribute(kCompressed, YString("1"));
         item->Text = YPresets::EncodeHexadecimal(stream);
         ++packed;
@@ -166,14 +166,14 @@ int32_t SetExchangeIndex(YXmlItem& folder, bool overwrite, const YString& index)
     int32_t marked = 0;
     for (int32_t i = 0; i < folder.GetSubItemCount(); ++i) {
         YXmlItem* sub = folder.GetSubItemAt(i);
-        if (YPresets::IsNamed(*sub, kPreset) && (overwrite || !sub->HasAttribute(kExchangeIndex))) {
-            sub->SetAttribute(kExchangeIndex, index);
+        if (YPresets::IsNamed(*sub, PresetElement) && (overwrite || !sub->HasAttribute(ExchangeIndex))) {
+            sub->SetAttribute(ExchangeIndex, index);
             ++marked;
         }
     }
     for (int32_t i = 0; i < folder.GetSubItemCount(); ++i) {
         YXmlItem* sub = folder.GetSubItemAt(i);
-        if (YPresets::IsNamed(*sub, kDirectory))
+        if (YPresets::IsNamed(*sub, FolderElement))
             marked += SetExchangeIndex(*sub, overwrite, index);
     }
     return marked;
@@ -186,8 +186,8 @@ int32_t MergePresetTrees(YXmlItem& target, YXmlItem& source, int32_t exchangeInd
     const int32_t targetCount = target.GetSubItemCount();
     for (int32_t i = 0; i < targetCount; ++i) {
         YXmlItem* sub = target.GetSubItemAt(i);
-        if (YPresets::IsNamed(*sub, kPreset))
-            names.Add(sub->GetRequiredAttribute(kName));
+        if (YPresets::IsNamed(*sub, PresetElement))
+            names.Add(sub->GetRequiredAttribute(PresetName));
     }
     names.Seal();
 
@@ -195,27 +195,27 @@ int32_t MergePresetTrees(YXmlItem& target, YXmlItem& source, int32_t exchangeInd
     const int32_t sourceCount = source.GetSubItemCount();
     for (int32_t i = 0; i < sourceCount; ++i) {
         YXmlItem* sub = source.GetSubItemAt(i);
-        if (!YPresets::IsNamed(*sub, kPreset) || names.Contains(sub->GetRequiredAttribute(kName)))
+        if (!YPresets::IsNamed(*sub, PresetElement) || names.Contains(sub->GetRequiredAttribute(PresetName)))
             continue;
         // Two new presets of one name both arrive: the set holds the target's names only.
         YXmlItem* copy = target.AddSubItem(sub->Name);
         copy->Assign(*sub);
-        copy->SetAttribute(kExchangeIndex, index);
+        copy->SetAttribute(ExchangeIndex, index);
         ++added;
     }
 
     FolderMap folders;
     for (int32_t i = 0; i < targetCount; ++i) {
         YXmlItem* sub = target.GetSubItemAt(i);
-        if (YPresets::IsNamed(*sub, kDirectory))
-            folders.Add(sub->GetRequiredAttribute(kFolderName), sub);
+        if (YPresets::IsNamed(*sub, FolderElement))
+            folders.Add(sub->GetRequiredAttribute(FolderName), sub);
     }
     folders.Seal();
     for (int32_t i = 0; i < sourceCount; ++i) {
         YXmlItem* sub = source.GetSubItemAt(i);
-        if (!YPresets::IsNamed(*sub, kDirectory) || !sub->HasAttribute(kFolderName))
+        if (!YPresets::IsNamed(*sub, FolderElement) || !sub->HasAttribute(FolderName))
             continue;
-        if (YXmlItem* folder = folders.Find(sub->GetAttribute(kFolderName))) {
+        if (YXmlItem* folder = folders.Find(sub->GetAttribute(FolderName))) {
             added += MergePresetTrees(*folder, *sub, exchangeIndex);
             continue;
         }
@@ -249,7 +249,7 @@ YXmlItem* FindFolder(YXmlItem& root, const YString& name)
 {
     for (int32_t i = 0; i < root.GetSubItemCount(); ++i) {
         YXmlItem* sub = root.GetSubItemAt(i);
-        if (IsNamed(*sub, kDirectory) && SameText(sub->GetAttribute(kFolderName), name))
+        if (IsNamed(*sub, FolderElement) && SameText(sub->GetAttribute(FolderName), name))
             return sub;
     }
     return nullptr;

@@ -35,6 +35,13 @@ int32_t SetExchangeIndex(YXmlItem& folder, bool overwrite, const YString& index)
 
 namespace YPresets {
 
+// The names the presets file is made of.
+inline const YString PresetElement("preset");
+inline const YString FolderElement("Directory");
+inline const YString PresetName("name");
+inline const YString FolderName("Name");
+inline const YString ExchangeIndex("ExchangeIndex");
+
 // The item's name is the name, compared without case.
 bool IsNamed(const YXmlItem& item, const YString& name);
 // The direct "Directory" child whose "Name" is the name, or null.

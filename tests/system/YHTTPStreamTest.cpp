@@ -72,6 +72,20 @@ std::string ReadBody(YHTTPStream& http)
     }
 }
 
+// Sends the head at once, then one byte every 10 ms until the client has gone.
+LocalTestServer::Handler Trickling(std::string head)
+{
+    return [head](int fd, int) {
+        LocalTestServer::ReadUntil(fd, "\n\n");
+        LocalTestServer::SendAll(fd, head);
+        for (int i = 0; i < 1000; ++i) {
+            if (::send(fd, "x", 1, MSG_NOSIGNAL) != 1)
+                return;
+            ::usleep(10000);
+        }
+    };
+}
+
 const char* const kOk = "HTTP/1.0 200 OK\r\nContent-Length: 12\r\n\r\nhello world!";
 
 } // namespace
@@ -218,15 +232,7 @@ TEST(YHTTPStreamTest, AServerTricklingTheBodyRunsIntoTheRequestDeadline)
 {
     // The header arrives at once, then a byte every 10 ms: no receive waits for its 80 ms
     // time-out, but header and body together may take only the 300 ms deadline.
-    LocalTestServer server([](int fd, int) {
-        LocalTestServer::ReadUntil(fd, "\n\n");
-        LocalTestServer::SendAll(fd, "HTTP/1.0 200 OK\n\n");
-        for (int i = 0; i < 1000; ++i) {
-            if (::send(fd, "x", 1, MSG_NOSIGNAL) != 1)
-                return;
-            ::usleep(10000);
-        }
-    });
+    LocalTestServer server(Trickling("HTTP/1.0 200 OK\n\n"));
     YHTTPStream http;
     http.SetTimeout(80);
     http.SetDeadline(300);
@@ -324,15 +330,7 @@ TEST(YHTTPStreamTest, AServerTricklingTheHeaderRunsIntoTheRequestDeadline)
 {
     // One byte every 10 ms never trips the 80 ms time-out per receive, but the header as a
     // whole may take only four of them. The server stops once the client has gone.
-    LocalTestServer server([](int fd, int) {
-        LocalTestServer::ReadUntil(fd, "\n\n");
-        LocalTestServer::SendAll(fd, "HTTP/1.0 200 OK\n");
-        for (int i = 0; i < 1000; ++i) {
-            if (::send(fd, "x", 1, MSG_NOSIGNAL) != 1)
-                return;
-            ::usleep(10000);
-        }
-    });
+    LocalTestServer server(Trickling("HTTP/1.0 200 OK\n"));
     YHTTPStream http;
     http.SetTimeout(80);
     http.Get(YString("127.0.0.1"), YString("/"), nullptr, server.Port());
