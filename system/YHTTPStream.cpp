@@ -172,6 +172,9 @@ int32_t YHTTPStream::Read(void* buffer, int32_t count)
 
 int64_t YHTTPStream::ReadBody(YStream& target, int64_t maxBytes)
 {
+    // An announced body past the cap is refused before a byte of it is read.
+    if (readingBody_ && lengthGiven_ && contentLength_ - bodyRead_ > maxBytes)
+        ThrowReply("HTTP reply body is too large.");
     const auto chunk = std::make_unique_for_overwrite<char[]>(BodyChunkSize);
     int64_t total = 0;
     for (;;) {

@@ -48,7 +48,8 @@ public:
     // the peer closed, within the request's deadline.
     int32_t Read(void* buffer, int32_t count) override;
     // Appends the whole body to target in chunks and answers its size; a body of more than
-    // maxBytes throws "HTTP reply body is too large." (513) once the excess arrives.
+    // maxBytes throws "HTTP reply body is too large." (513), one whose Content-Length says
+    // so before it is read, any other once the excess arrives.
     int64_t ReadBody(YStream& target, int64_t maxBytes = MaxBodySize);
     // The content length of the reply.
     int64_t GetSize() override;

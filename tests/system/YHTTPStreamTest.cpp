@@ -226,6 +226,17 @@ TEST(YHTTPStreamTest, ReadBodyTakesTheWholeBodyUpToItsCap)
               "HTTP reply body is too large.");
     // Nothing past the cap was kept.
     EXPECT_LT(capped.GetSize(), static_cast<int64_t>(body.size()));
+
+    // A Content-Length past the cap is refused before anything is read.
+    ScriptedServer announced({"HTTP/1.0 200 OK\nContent-Length: 100\n\n" + std::string(100, 'a')});
+    http.Get(YString("127.0.0.1"), YString("/"), nullptr, announced.Port());
+    ASSERT_TRUE(http.SendRequest(1));
+    YMemoryStream refused;
+    EXPECT_EQ(YExpectFailure(513, [&] { http.ReadBody(refused, 99); }), "HTTP reply body is too large.");
+    EXPECT_EQ(refused.GetSize(), 0);
+    char first = 0;
+    EXPECT_EQ(http.Read(&first, 1), 1); // the body is still there, unread
+    EXPECT_EQ(first, 'a');
 }
 
 TEST(YHTTPStreamTest, AServerTricklingTheBodyRunsIntoTheRequestDeadline)
