@@ -4,11 +4,7 @@
 // of presets trees.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <deque>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -96,27 +92,15 @@ private:
     static inline DialogScript* current_ = nullptr;
 };
 
-// Each test works in a data folder of its own: YOMBREL_ROOT points into a scratch folder.
+// Each test works in a data folder of its own, a scratch folder.
 class PresetTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        const char* old = std::getenv("YOMBREL_ROOT");
-        hadRoot_ = old != nullptr;
-        if (hadRoot_)
-            oldRoot_ = old;
-        setenv("YOMBREL_ROOT", folder.Posix().c_str(), 1);
         YEnsureModule();
         manager.NamePrefix = YString("Test");
         target.manager = &manager;
-    }
-    void TearDown() override
-    {
-        if (hadRoot_)
-            setenv("YOMBREL_ROOT", oldRoot_.c_str(), 1);
-        else
-            unsetenv("YOMBREL_ROOT");
     }
 
     static std::string Posix(const YString& path)
@@ -124,17 +108,10 @@ protected:
         const std::string text = path.ToStdString();
         return text.rfind("Z:", 0) == 0 ? text.substr(2) : text;
     }
-    static std::string ReadFile(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string ReadFile(const std::string& path) { return YScratchFolder::ReadPath(path); }
     static void WriteFile(const std::string& path, const std::string& content)
     {
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        std::ofstream(path, std::ios::binary) << content;
+        YScratchFolder::WritePath(path, content);
     }
     std::string PresetsPath() { return Posix(manager.GetPresetsFilePath()); }
     std::string PresetsText() { return ReadFile(PresetsPath()); }
@@ -142,12 +119,9 @@ protected:
     static YString RootName() { return YString("Testpresets"); }
 
     YScratchFolder folder;
+    YScopedDataRoot dataRoot{folder.Posix()};
     PresetTarget target;
     YPresetManagerT<PresetTarget> manager{&target};
-
-private:
-    bool hadRoot_ = false;
-    std::string oldRoot_;
 };
 
 inline YXmlItem* AddPreset(YXmlItem& parent, const char* name, const char* value = nullptr)
