@@ -67,6 +67,9 @@ void Prepare(YHTTPStream& http, const YString& address, const YList<YAttribute>&
     YString path;
     uint16_t port = 80;
     YSplitUrl(address, host, path, port);
+    // The connect waits no longer than a reply may take.
+    if (http.GetTimeout() > limits.RequestDeadlineMs)
+        http.SetTimeout(limits.RequestDeadlineMs);
     http.SetDeadline(limits.RequestDeadlineMs);
     http.Post(host, path, &fields, port);
 }
