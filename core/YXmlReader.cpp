@@ -188,24 +188,34 @@ char LowerAZ(char c)
 
 namespace {
 
-// The first double quote, ampersand or line feed from `from`, or size.
-inline size_t QuoteOrReference(const char* bytes, size_t from, size_t size)
+// The first double quote or line feed from `from`, or size; `references` tells whether an
+// ampersand lies before it.
+inline size_t QuoteOrLineFeed(const char* bytes, size_t from, size_t size, bool& references)
 {
+    bool seen = false;
 #if defined(__SSE2__)
     const __m128i quote = _mm_set1_epi8('"');
     const __m128i ampersand = _mm_set1_epi8('&');
     const __m128i lineFeed = _mm_set1_epi8('\n');
     for (; from + 16 <= size; from += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + from));
-        const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, ampersand)),
-                                           _mm_cmpeq_epi8(v, lineFeed));
-        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stops));
-        if (mask != 0)
-            return from + static_cast<size_t>(std::countr_zero(mask));
+        const auto stops = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, lineFeed))));
+        const auto ampersands = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, ampersand)));
+        // The ampersands before the first stop (all sixteen when there is none).
+        const unsigned before = ampersands & (stops - 1) & ~stops;
+        seen = seen || before != 0;
+        if (stops != 0) {
+            references = seen;
+            return from + static_cast<size_t>(std::countr_zero(stops));
+        }
     }
 #endif
-    while (from < size && bytes[from] != '"' && bytes[from] != '&' && bytes[from] != '\n')
+    while (from < size && bytes[from] != '"' && bytes[from] != '\n') {
+        seen = seen || bytes[from] == '&';
         ++from;
+    }
+    references = seen;
     return from;
 }
 
@@ -522,6 +532,7 @@ bool YMLTokenizer::ScanStartTagWith(StartTag& tag, WordEndAt wordEnd)
     size_t end = wordEnd(at);
     tag.Name = std::string_view(bytes + at, end - at);
     tag.PartCount = 0;
+    tag.References = 0;
     at = end;
     for (;;) {
         at = skipBlank(at);
@@ -556,11 +567,14 @@ bool YMLTokenizer::ScanStartTagWith(StartTag& tag, WordEndAt wordEnd)
                 return false;
             ++at;
         }
-        const size_t close = QuoteOrReference(bytes, at, size);
+        bool references = false;
+        const size_t close = QuoteOrLineFeed(bytes, at, size, references);
         if (close >= size || bytes[close] != '"' || close - at > Limits.MaxValueUnits)
             return false;
         if (tag.PartCount == 2 * StartTag::MaxAttributes)
             return false;
+        if (references)
+            tag.References |= uint32_t{1} << (tag.PartCount / 2);
         tag.Parts[tag.PartCount++] = attributeName;
         tag.Parts[tag.PartCount++] = std::string_view(bytes + at, close - at);
         at = close + 1;
@@ -1326,8 +1340,11 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
                 const std::string_view attributeValue = tag.Parts[2 * i + 1];
                 attribute->Name = names.GetAt(attributeName, slot, readable(attributeName));
                 const uint32_t serial = names.Serial();
+                // A value with references is decoded as the general reads decode it, uncached.
                 attribute->Value =
-                    values.GetAt(attributeValue, ValueSlot(kind, i), NamedValueSlot(serial), readable(attributeValue));
+                    (tag.References >> i & 1) != 0
+                        ? DecodedText(Entities, attributeValue, NodePool)
+                        : values.GetAt(attributeValue, ValueSlot(kind, i), NamedValueSlot(serial), readable(attributeValue));
                 sorter.Insert(attributes, attribute, serial, slot);
                 previousName = serial;
             }
@@ -1442,6 +1459,8 @@ bool YXMLParser::OnElement(const YString& name, AttributeList& attributes, bool 
             (Current->Name.WideData() != name.WideData() && YCompareNames(Current->Name, name) != 0))
             YThrowInvalidFileContents("Invalid closing element name.");
         --Depth;
+        if (!CloseChildren())
+            throw std::bad_alloc();
         Current = Current == Root ? nullptr : Current->parent_;
         return Current == nullptr;
     }
@@ -1450,12 +1469,25 @@ bool YXMLParser::OnElement(const YString& name, AttributeList& attributes, bool 
         // Refused before it can exhaust the stack of the recursive writers and destructors.
         if (Depth >= MaxDepth)
             YThrowInvalidFileContents("Elements are nested too deeply.");
-        Current = Current->AppendNew(std::move(held), NodePool);
+        YXmlItem* item = new (*NodePool) YXmlItem(std::move(held));
+        item->parent_ = Current;
+        item->level_ = Current->level_ + 1;
+        OpenChildren& siblings = Open.back();
+        if (siblings.Last != nullptr) {
+            siblings.Last->next_ = item;
+            item->previous_ = siblings.Last;
+        } else {
+            siblings.First = item;
+        }
+        siblings.Last = item;
+        ++siblings.Count;
+        Current = item;
     } else {
         Current = Root;
         Root->Name = std::move(held);
         Started = true;
     }
+    Open.emplace_back();
     ++Depth;
     Current->attributeCache_ = -1;
     if (Current->attributes_.GetCount() > 0)
@@ -1466,6 +1498,16 @@ bool YXMLParser::OnElement(const YString& name, AttributeList& attributes, bool 
         Current->attributes_.Adopt(attributes.begin(), attributes.GetCount(), NodePool, PlacedAttributes))
         PlacedAttributes = nullptr;
     return false;
+}
+
+bool YXMLParser::CloseChildren() noexcept
+{
+    const OpenChildren children = Open.back();
+    Open.pop_back();
+    if (children.Count == 0)
+        return true;
+    // The item the children belong to: their parent.
+    return children.First->parent_->TakeChildren(children.First, children.Count, *NodePool);
 }
 
 bool YXMLParser::OnText(const YString& text)
