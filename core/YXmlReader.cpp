@@ -1341,10 +1341,10 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
                 attribute->Name = names.GetAt(attributeName, slot, readable(attributeName));
                 const uint32_t serial = names.Serial();
                 // A value with references is decoded as the general reads decode it, uncached.
-                attribute->Value =
-                    (tag.References >> i & 1) != 0
-                        ? DecodedText(Entities, attributeValue, NodePool)
-                        : values.GetAt(attributeValue, ValueSlot(kind, i), NamedValueSlot(serial), readable(attributeValue));
+                attribute->Value = (tag.References >> i & 1) != 0
+                                       ? DecodedText(Entities, attributeValue, NodePool)
+                                       : values.GetAt(attributeValue, ValueSlot(kind, i), NamedValueSlot(serial),
+                                                      readable(attributeValue));
                 sorter.Insert(attributes, attribute, serial, slot);
                 previousName = serial;
             }
