@@ -346,19 +346,21 @@ private:
     // True for the root of a large tree that the reader built.
     bool IsLargeReadTree() const noexcept;
 
-    YXmlItem* parent_ = nullptr;
-    YXmlItem* next_ = nullptr;
-    YXmlItem* previous_ = nullptr;
+    // What a release walk reads comes first, beside the name and text, so that the walk
+    // touches few lines of each item.
+    YCallbackSlot callback_;
+    YList<YXmlItem, 2> subItems_;
+    YLibraryInternals::YXmlAttributeList attributes_;
     int32_t level_ = 0;
     // The sub-item array is carved from the reader's pool (exactly their number): YList
     // must never grow or free it.
     bool pooledSubItems_ = false;
-    YList<YXmlItem, 2> subItems_;
-    YLibraryInternals::YXmlAttributeList attributes_;
+    YXmlItem* parent_ = nullptr;
+    YXmlItem* next_ = nullptr;
+    YXmlItem* previous_ = nullptr;
     // The index HasAttribute found, or -1.
     int32_t attributeCache_ = -1;
     YXmlItem* subItemCache_ = nullptr;
-    YCallbackSlot callback_;
 };
 
 // What both sub-item iterators keep: the item walked, the match and its index.

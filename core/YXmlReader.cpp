@@ -1271,12 +1271,15 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
 
         const char16_t c = tokenizer.NextSpecial();
         if (c == u'/') {
-            tokenizer.ReadWord(word);
+            // The name is looked up while its view holds: the next read may move to another line.
+            const std::string_view closingName = tokenizer.ReadWordView();
+            const size_t readable =
+                closingName.empty() ? 0 : static_cast<size_t>(tokenizer.LineEnd() - closingName.data());
+            const YString& closing = elements.Refer(closingName, GuessSlot(previousTag, 1), readable);
+            previousTag = elements.Serial();
             if (tokenizer.NextSpecial() != u'>')
                 YThrowInvalidFileContents("Invalid closing element syntax.");
             AttributeList none;
-            const YString& closing = elements.Refer(word, GuessSlot(previousTag, 1));
-            previousTag = elements.Serial();
             if (OnElement(closing, none, true))
                 return true;
             continue;
