@@ -116,7 +116,21 @@ YString FromBytes(std::string_view bytes, YLibraryInternals::YXmlNodePool* pool)
     const int units = static_cast<int>(bytes.size()) + 1;
     YString text;
     char16_t* target = text.MakeInArena(*pool, pool->AllocateString(YString::ArenaBlockBytes(units)), units);
-    text.SetLength(static_cast<int>(YEncoding::Detail::UnitBytesToUnits(bytes, target)));
+    // Most are short and plain (names, numbers): widened in one loop, checked once at its end.
+    size_t length = bytes.size();
+    if (length < 16) {
+        unsigned high = 0;
+        for (size_t i = 0; i < length; ++i) {
+            const auto byte = static_cast<uint8_t>(bytes[i]);
+            target[i] = byte;
+            high |= byte;
+        }
+        if ((high & 0x80) != 0)
+            length = YEncoding::Detail::UnitBytesToUnits(bytes, target);
+    } else {
+        length = YEncoding::Detail::UnitBytesToUnits(bytes, target);
+    }
+    text.SetLength(static_cast<int>(length));
     return text;
 }
 
