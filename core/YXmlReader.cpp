@@ -846,8 +846,10 @@ bool InsertSorted(YMLParser::AttributeList& list, YAttribute* attribute)
 }
 
 // The slot of the parse's guess tables for a key (a cached text's serial: the tag's kind, the
-// name before) and a place: what answered there last time is tried first, and checked.
-constexpr uint32_t GuessSlots = 256;
+// name before) and a place: what answered there last time is tried first, and checked. A
+// state's few dozen kinds of element with their twenty places each would keep taking each
+// other's slots in fewer.
+constexpr uint32_t GuessSlots = 512;
 
 inline uint32_t GuessSlot(uint32_t kind, size_t place)
 {
