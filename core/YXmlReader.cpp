@@ -1040,13 +1040,11 @@ private:
 
     // The entry that holds the bytes, made when missing; null when they are not kept, with
     // the string in uncached_.
-    Entry* Find(std::string_view bytes, Entry** answered, size_t readable)
+    [[gnu::noinline]] Entry* Find(std::string_view bytes, Entry** answered, size_t readable)
     {
         const size_t n = bytes.size();
-        if (n == 0 || n > longest_) {
-            uncached_ = FromBytes(bytes, pool_);
-            return nullptr;
-        }
+        if (n == 0 || n > longest_)
+            return Uncached(bytes);
         // Every byte goes into the hash (numbers differ in a few inner digits). Each hash
         // has a set of slots, so that frequent names that clash do not keep replacing each
         // other; a miss takes an empty slot of the set, else the one in turn.
@@ -1061,28 +1059,39 @@ private:
             if (Holds(*candidate, bytes, readable))
                 entry = candidate;
         }
-        if (entry == nullptr) {
-            uint32_t way = 0;
-            while (way < Ways && marks_[set + way] != 0)
-                ++way;
-            if (way == Ways)
-                way = turn_++ % Ways;
-            entry = &entries_[set + way];
-            YString name = FromBytes(bytes, pool_);
-            name.AddHoldersToFresh(Batch);
-            entry->name.DropHolders(entry->credits);
-            entry->credits = Batch;
-            entry->name = std::move(name);
-            entry->serial = ++serials_;
-            entry->length = static_cast<uint8_t>(n);
-            entry->mask = n >= 32 ? ~uint32_t{0} : (uint32_t{1} << n) - 1;
-            std::memcpy(entry->key, bytes.data(), n);
-            // Zero past the text, where the one-step comparison reads.
-            std::memset(entry->key + n, 0, MaxKey - n);
-            marks_[set + way] = mark;
-        }
+        if (entry == nullptr)
+            entry = Insert(bytes, set, mark);
         if (answered != nullptr)
             *answered = entry;
+        return entry;
+    }
+    // The rarer cases apart, so that a lookup saves few registers.
+    [[gnu::noinline]] Entry* Uncached(std::string_view bytes)
+    {
+        uncached_ = FromBytes(bytes, pool_);
+        return nullptr;
+    }
+    [[gnu::noinline]] Entry* Insert(std::string_view bytes, uint32_t set, uint32_t mark)
+    {
+        const size_t n = bytes.size();
+        uint32_t way = 0;
+        while (way < Ways && marks_[set + way] != 0)
+            ++way;
+        if (way == Ways)
+            way = turn_++ % Ways;
+        Entry* entry = &entries_[set + way];
+        YString name = FromBytes(bytes, pool_);
+        name.AddHoldersToFresh(Batch);
+        entry->name.DropHolders(entry->credits);
+        entry->credits = Batch;
+        entry->name = std::move(name);
+        entry->serial = ++serials_;
+        entry->length = static_cast<uint8_t>(n);
+        entry->mask = n >= 32 ? ~uint32_t{0} : (uint32_t{1} << n) - 1;
+        std::memcpy(entry->key, bytes.data(), n);
+        // Zero past the text, where the one-step comparison reads.
+        std::memset(entry->key + n, 0, MaxKey - n);
+        marks_[set + way] = mark;
         return entry;
     }
 
