@@ -134,7 +134,8 @@ TEST(YXmlNodePoolTest, AFailedReadKeepsTheElementsReadSoFar)
     const std::string text = "<root><a><b/><c x=\"1\"/></a><d><e/></wrong></d></root>";
     stream.Write(text.data(), static_cast<int32_t>(text.size()));
     stream.Seek(0, YStreamOrigin::Begin);
-    EXPECT_EQ(YExpectFailure(256, [&] { broken.Load(stream); }), "Invalid file contents. Invalid closing element name.");
+    EXPECT_EQ(YExpectFailure(256, [&] { broken.Load(stream); }),
+              "Invalid file contents. Invalid closing element name.");
     EXPECT_EQ(Children(broken), "a d");
     EXPECT_EQ(Children(*broken.GetSubItemAt(0)), "b c");
     EXPECT_EQ(Children(*broken.GetSubItemAt(1)), "e");

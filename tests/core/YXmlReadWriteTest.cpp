@@ -157,9 +157,9 @@ TEST(YXmlReadWriteTest, ReferencesDecodeWhereverTheyLieInAValue)
         const char16_t* units;
     };
     const Reference references[] = {
-        {"&amp;", u"&amp;"}, {"&LT;", u"&LT;"}, {"&gt", u"&gt"},       {"&am", u"&am"},
-        {"&#10;", u"&#10;"}, {"&quot;x", u"&quot;x"}, {"&nbsp;", u"&nbsp;"}, {"&\xC3\xA9;", u"&\u00e9;"},
-        {"&amp\xC3\xA9", u"&amp\u00e9"},
+        {"&amp;", u"&amp;"},   {"&LT;", u"&LT;"},           {"&gt", u"&gt"},
+        {"&am", u"&am"},       {"&#10;", u"&#10;"},         {"&quot;x", u"&quot;x"},
+        {"&nbsp;", u"&nbsp;"}, {"&\xC3\xA9;", u"&\u00e9;"}, {"&amp\xC3\xA9", u"&amp\u00e9"},
     };
     for (const Reference& reference : references) {
         for (size_t offset = 0; offset < 40; ++offset) {
