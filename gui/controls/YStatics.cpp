@@ -5,6 +5,7 @@
 #include "gui/controls/YProgressBar.h"
 #include "gui/controls/YRepeaterButton.h"
 #include "gui/controls/YScrollBar.h"
+#include "gui/lists/YListBox.h"
 #include "graphics/YColorOp.h"
 #include "graphics/YDrawer.h"
 #include "gui/core/YElementCreators.h"
@@ -222,4 +223,5 @@ void YRegisterControlCreators()
     AddControl<YCheckBox>("checkbox");
     AddControl<YProgressBar>("progressbar");
     AddControl<YScrollBar>("scrollbar");
+    AddControl<YListBox>("listbox");
 }
