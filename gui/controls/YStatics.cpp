@@ -6,6 +6,7 @@
 #include "gui/controls/YRepeaterButton.h"
 #include "gui/controls/YScrollBar.h"
 #include "gui/lists/YListBox.h"
+#include "gui/lists/YTreeControl.h"
 #include "graphics/YColorOp.h"
 #include "graphics/YDrawer.h"
 #include "gui/core/YElementCreators.h"
@@ -224,4 +225,5 @@ void YRegisterControlCreators()
     AddControl<YProgressBar>("progressbar");
     AddControl<YScrollBar>("scrollbar");
     AddControl<YListBox>("listbox");
+    AddControl<YTreeControl>("treecontrol");
 }

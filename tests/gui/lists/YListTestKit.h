@@ -106,11 +106,13 @@ public:
     }
     ~Gui() { Drain(); }
 
-    // Places the control at the window's origin at a size and arranges it.
+    // Places the control at the window's origin at a size and arranges it, as the window's
+    // first arrangement does.
     static void Place(YControl* control, int32_t w, int32_t h)
     {
         YPlaceInWindow(control, 0, 0, w, h);
         control->Arrange();
+        control->arrangedOnce = 1;
     }
 
     YGuiEnvironment gui;
