@@ -4,7 +4,7 @@
 
 #include "gui/controls/YStatics.h"
 #include "gui/core/YXmlLoader.h"
-#include "YListTestKit.h"
+#include "support/YListTestKit.h"
 
 #include <gtest/gtest.h>
 
