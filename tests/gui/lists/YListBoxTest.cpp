@@ -387,6 +387,22 @@ TEST_F(YListBoxTest, RemovingRowsBelowTheSelectionMovesItToTheLastRowSilently)
     EXPECT_EQ(list->FindItem(YString("0")), -1);
 }
 
+TEST(YStringItemListTest, FindsTheFirstEntryOfAText)
+{
+    YStringItemList list;
+    for (const char* text : {"a", "b", "a"})
+        list.Add(new YStringListBoxItem(YString::CopyFromAnsi(text)));
+    EXPECT_EQ(list.FindByText(YString("a")), 0);
+    EXPECT_EQ(list.FindByText(YString("b")), 1);
+    EXPECT_EQ(list.FindByText(YString("B")), -1);
+    EXPECT_EQ(list.FindByText(YString("c")), -1);
+
+    // A text row's content is built anew, so a changed text shows at once.
+    list[1]->text = YString("changed");
+    EXPECT_EQ(list[1]->GetDisplayContent(nullptr, 0).GetText(), YString("changed"));
+    EXPECT_EQ(list[1]->GetDisplayContent(nullptr, 0)->textFlags, YListItemContent::RowTextFlags);
+}
+
 class YListBoxXmlTest : public YListBoxTest
 {
 protected:
