@@ -156,6 +156,13 @@ TEST_F(YListBoxTest, MeasuredRowsFillColumnsTopToBottomAndHitTheNextColumnBelowT
     EXPECT_EQ(list->HitTest(r0.left + 2, below), 2);                         // middle column: next column's first
     EXPECT_EQ(list->HitTest(r0.left + 2 * list->columnWidth + 2, below), 6); // last column: the last item
     EXPECT_EQ(list->HitTest(r0.left + 2, area.top + 15), 1);
+
+    // Left and Right keep the height across columns.
+    list->SetSelectedIndex(1, false);
+    Send(list, Key(YSystemEvent::KeyDown, YListBoxDefs::KeyRight));
+    EXPECT_EQ(list->selectedIndex, 3);
+    Send(list, Key(YSystemEvent::KeyDown, YListBoxDefs::KeyLeft));
+    EXPECT_EQ(list->selectedIndex, 1);
 }
 
 TEST_F(YListBoxTest, MeasuredRowsScrolledToTheEndTakeInWholeRowsFromAbove)
