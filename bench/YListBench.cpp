@@ -42,6 +42,23 @@ bool LoadDefaultStyle(YTexturedStyle& style)
     return true;
 }
 
+// The shipped style and a window that uses it.
+struct Scene
+{
+    bool Ready(benchmark::State& state)
+    {
+        if (!LoadDefaultStyle(style)) {
+            state.SkipWithError("the shipped styles have not been built");
+            return false;
+        }
+        window.style = &style;
+        return true;
+    }
+
+    YTexturedStyle style;
+    YControl window{nullptr, YString("window")};
+};
+
 YString ItemText(int32_t i)
 {
     return YString::CopyFromAnsi(("Item " + std::to_string(i)).c_str());
@@ -87,14 +104,11 @@ private:
 
 void BM_ListBoxPageDown(benchmark::State& state)
 {
-    YTexturedStyle style;
-    if (!LoadDefaultStyle(style)) {
-        state.SkipWithError("the shipped styles have not been built");
+    Scene scene;
+    if (!scene.Ready(state))
         return;
-    }
-    YControl window(nullptr, YString("window"));
-    window.style = &style;
-    auto* list = new YListBox(&window, YString("list"));
+    YTexturedStyle& style = scene.style;
+    auto* list = new YListBox(&scene.window, YString("list"));
     if (state.range(1) == 0)
         list->itemHeight = 0;
     for (int32_t i = 0; i < state.range(0); ++i) {
@@ -115,7 +129,6 @@ void BM_ListBoxPageDown(benchmark::State& state)
         benchmark::DoNotOptimize(bitmap.PixelAt(100, 100));
     }
     state.counters["rows"] = static_cast<double>(list->visibleCount);
-    window.style = nullptr;
 }
 BENCHMARK(BM_ListBoxPageDown)
     ->Args({100, 1})
@@ -127,14 +140,11 @@ BENCHMARK(BM_ListBoxPageDown)
 
 void BM_TreeControlPageDown(benchmark::State& state)
 {
-    YTexturedStyle style;
-    if (!LoadDefaultStyle(style)) {
-        state.SkipWithError("the shipped styles have not been built");
+    Scene scene;
+    if (!scene.Ready(state))
         return;
-    }
-    YControl window(nullptr, YString("window"));
-    window.style = &style;
-    auto* tree = new YTreeControl(&window, YString("tree"));
+    YTexturedStyle& style = scene.style;
+    auto* tree = new YTreeControl(&scene.window, YString("tree"));
     auto* root = new YTreeControlItem;
     int32_t n = 0;
     for (int32_t f = 0; f < 100; ++f) {
@@ -161,7 +171,6 @@ void BM_TreeControlPageDown(benchmark::State& state)
         benchmark::DoNotOptimize(bitmap.PixelAt(100, 100));
     }
     state.counters["rows"] = static_cast<double>(tree->visibleRowCount);
-    window.style = nullptr;
 }
 BENCHMARK(BM_TreeControlPageDown)->Unit(benchmark::kMillisecond);
 
