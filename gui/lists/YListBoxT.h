@@ -53,6 +53,13 @@ constexpr int32_t KeyA = 65;
 inline const YRectangle EmptyRect{0, 0, -1, -1};
 } // namespace YListBoxDefs
 
+// A handler for windows that hold lists and trees: connected to an event of a child with the
+// window as target, it re-actualises the window when the event is delivered.
+inline void InvalidateTargetHandler(YEventTarget* target, intptr_t, void*)
+{
+    static_cast<YControl*>(target)->Actualise();
+}
+
 template <class List>
 class YListBoxT;
 

@@ -394,6 +394,23 @@ TEST_F(YListBoxTest, RemovingRowsBelowTheSelectionMovesItToTheLastRowSilently)
     EXPECT_EQ(list->FindItem(YString("0")), -1);
 }
 
+TEST_F(YListBoxTest, TheInvalidateHandlerReactualisesItsTargetWhenTheEventArrives)
+{
+    struct Counting : YControl
+    {
+        using YControl::YControl;
+        void Actualise() override { ++actualised; }
+        int actualised = 0;
+    };
+    Counting target(nullptr, YString("target"));
+    TestList* list = Make(3, 100, 44);
+    list->onSelectionChange.Connect(YHandlerNoAdditionals{&target, 0, &InvalidateTargetHandler});
+    list->SetSelectedIndex(2, true);
+    EXPECT_EQ(target.actualised, 0);
+    Drain();
+    EXPECT_EQ(target.actualised, 1);
+}
+
 TEST(YStringItemListTest, FindsTheFirstEntryOfAText)
 {
     YStringItemList list;
