@@ -5,21 +5,13 @@
 // items. At either end the direction turns, so every step moves a page.
 #include <benchmark/benchmark.h>
 
+#include "YBenchStyle.h"
 #include "graphics/YBitmap.h"
-#include "graphics/YFont.h"
 #include "gui/core/YRenderer.h"
 #include "gui/core/YSystemEvent.h"
 #include "gui/lists/YListBox.h"
 #include "gui/lists/YTreeControl.h"
-#include "gui/styles/YTexturedStyle.h"
-#include "support/YStyleTestKit.h"
-#include "system/YModule.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -27,30 +19,13 @@ namespace {
 constexpr int32_t Width = 400;
 constexpr int32_t Height = 300;
 
-bool LoadDefaultStyle(YTexturedStyle& style)
-{
-    if (YFreeTypeLibrary == nullptr)
-        FT_Init_FreeType(&YFreeTypeLibrary);
-    std::ifstream in(std::string(YOMBREL_SHIPPED_STYLES_DIR) + "/Default.yrf", std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    const std::string bytes = s.str();
-    if (bytes.empty())
-        return false;
-    YLoadStyleArchive(style, bytes);
-    style.Load(nullptr);
-    return true;
-}
-
 // The shipped style and a window that uses it.
 struct Scene
 {
     bool Ready(benchmark::State& state)
     {
-        if (!LoadDefaultStyle(style)) {
-            state.SkipWithError("the shipped styles have not been built");
+        if (!YBenchLoadDefaultStyle(state, style))
             return false;
-        }
         window.style = &style;
         return true;
     }
