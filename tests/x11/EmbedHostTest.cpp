@@ -373,6 +373,27 @@ protected:
         const std::vector<Window> children = Host().Children(parent);
         return children.size() == 1 ? children[0] : 0;
     }
+    struct Embedded
+    {
+        Window parent = 0;
+        Window child = 0; // 0 when nothing was embedded
+        std::unique_ptr<host::EmbeddedEditor> editor;
+    };
+    // Embeds the editor into a new host window (sharing the host's run loop when given) and
+    // waits for the control's first paint.
+    Embedded Embed(host::Plugin& plugin, host::RunLoop* loop = nullptr)
+    {
+        Embedded e;
+        e.parent = Host().MakeWindow(300, 200);
+        e.editor = plugin.EmbedEditor(e.parent, Resizer(e.parent), loop);
+        e.child = ChildOf(e.parent);
+        if (e.child == 0)
+            ADD_FAILURE() << "nothing embedded under the host's window";
+        else
+            Painted(*e.editor);
+        return e;
+    }
+
     // Waits for the control's first paint: from then on points are in its content.
     void Painted(host::EmbeddedEditor& editor)
     {
@@ -427,11 +448,8 @@ TEST_P(EditorFixture, ADragSendsEachChangeToTheHostOnTheEditorThreadAndTheNextCa
     std::unique_ptr<host::Plugin> plugin = LoadFixture(GetParam());
     std::vector<host::EditCall> edits;
     plugin->ObserveEdits([&](const host::EditCall& call) { edits.push_back(call); });
-    const Window parent = Host().MakeWindow(300, 200);
-    auto editor = plugin->EmbedEditor(parent, Resizer(parent));
-    const Window child = ChildOf(parent);
-    ASSERT_NE(child, 0u);
-    Painted(*editor);
+    auto [parent, child, editor] = Embed(*plugin);
+    ASSERT_FALSE(HasFatalFailure());
     // Parameter 0 starts at one half.
     ASSERT_TRUE(RunUntil(*editor, [&] { return Shown(child, 100, 5) == kBar; }));
     EXPECT_EQ(Shown(child, 200, 50), Pattern(200, 50));
@@ -467,11 +485,8 @@ TEST_P(EditorFixture, ADragSendsEachChangeToTheHostOnTheEditorThreadAndTheNextCa
 TEST_P(EditorFixture, WheelNotchesClicksAndTypedKeysReachTheControlAndHostKeysAnswerWhatItConsumed)
 {
     std::unique_ptr<host::Plugin> plugin = LoadFixture(GetParam());
-    const Window parent = Host().MakeWindow(300, 200);
-    auto editor = plugin->EmbedEditor(parent, Resizer(parent));
-    const Window child = ChildOf(parent);
-    ASSERT_NE(child, 0u);
-    Painted(*editor);
+    auto [parent, child, editor] = Embed(*plugin);
+    ASSERT_FALSE(HasFatalFailure());
     Display* d = Host().Get();
     X11Testing::Click(d, At(child, 50, 60), 4);
     X11Testing::Click(d, At(child, 50, 60), 5);
@@ -542,11 +557,8 @@ TEST_P(EditorFixture, AParameterStormFromAnotherThreadMakesNoXCallThere)
 {
     std::unique_ptr<host::Plugin> plugin = LoadFixture(GetParam());
     plugin->Prepare(48000.0, 64, false);
-    const Window parent = Host().MakeWindow(300, 200);
-    auto editor = plugin->EmbedEditor(parent, Resizer(parent));
-    const Window child = ChildOf(parent);
-    ASSERT_NE(child, 0u);
-    Painted(*editor);
+    auto [parent, child, editor] = Embed(*plugin);
+    ASSERT_FALSE(HasFatalFailure());
     editor->Tick();
     const uint64_t foreign = Probe().foreignXCalls;
     std::atomic<bool> done{false};
@@ -588,11 +600,8 @@ TEST_F(EditorFixtureHosts, AStrictEmbedderMapsTheChildOnceEmbeddedNotifySetsMapp
     for (const Format format : {Format::Vst2, Format::Vst3}) {
         SCOPED_TRACE(format == Format::Vst2 ? "VST 2" : "VST 3");
         std::unique_ptr<host::Plugin> plugin = LoadFixture(format);
-        const Window parent = Host().MakeWindow(300, 200);
-        auto editor = plugin->EmbedEditor(parent, Resizer(parent));
-        const Window child = ChildOf(parent);
-        ASSERT_NE(child, 0u);
-        Painted(*editor);
+        auto [parent, child, editor] = Embed(*plugin);
+        ASSERT_FALSE(HasFatalFailure());
         Display* d = Host().Get();
         EXPECT_EQ(X11Testing::Property(d, child, "_XEMBED_INFO"), (std::vector<long>{0, 0}));
         X11Testing::SendEmbeddedNotify(d, child, parent);
@@ -638,11 +647,9 @@ TEST_F(EditorFixtureHosts, FiftyHandlerCallsWithNothingToReadMakeNoRequestAndNoR
 {
     std::unique_ptr<host::Plugin> plugin = LoadFixture(Format::Vst3);
     host::RunLoop loop;
-    const Window parent = Host().MakeWindow(300, 200);
-    auto editor = plugin->EmbedEditor(parent, Resizer(parent), &loop);
+    auto [parent, child, editor] = Embed(*plugin, &loop);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(loop.HandlerCount(), 2u); // the connection and the wake handle
-    const Window child = ChildOf(parent);
-    Painted(*editor);
     ASSERT_TRUE(RunUntil(*editor, [&] { return Shown(child, 200, 50) == Pattern(200, 50); }));
     for (int tick = 0; tick < 3; ++tick)
         editor->Tick();
@@ -661,11 +668,8 @@ TEST_F(EditorFixtureHosts, TheTimerAloneKeepsInputAndRepaintsGoing)
 {
     std::unique_ptr<host::Plugin> plugin = LoadFixture(Format::Vst3);
     host::RunLoop loop(host::RunLoop::Personality{false, false});
-    const Window parent = Host().MakeWindow(300, 200);
-    auto editor = plugin->EmbedEditor(parent, Resizer(parent), &loop);
-    const Window child = ChildOf(parent);
-    ASSERT_NE(child, 0u);
-    Painted(*editor);
+    auto [parent, child, editor] = Embed(*plugin, &loop);
+    ASSERT_FALSE(HasFatalFailure());
     Drag(*editor, child);
     ASSERT_FALSE(HasFatalFailure());
     ExpectBarEndsAtThirty(*editor, child);
@@ -680,18 +684,12 @@ TEST_F(EditorFixtureHosts, TwoEditorsWorkUnderAHostThatRefusesADescriptorTwice)
     std::unique_ptr<host::Plugin> first = LoadFixture(Format::Vst3);
     std::unique_ptr<host::Plugin> second = LoadFixture(Format::Vst3);
     host::RunLoop loop(host::RunLoop::Personality{true, true});
-    const Window one = Host().MakeWindow(300, 200);
-    const Window two = Host().MakeWindow(300, 200);
+    auto [one, childOne, a] = Embed(*first, &loop);
+    auto [two, childTwo, b] = Embed(*second, &loop);
+    ASSERT_FALSE(HasFatalFailure());
     XMoveWindow(Host().Get(), two, 400, 300); // beside the first: XGetImage needs it unobscured
-    auto a = first->EmbedEditor(one, Resizer(one), &loop);
-    auto b = second->EmbedEditor(two, Resizer(two), &loop);
     EXPECT_EQ(loop.Refusals(), 1);
     EXPECT_EQ(loop.HandlerCount(), 3u);
-    const Window childOne = ChildOf(one);
-    const Window childTwo = ChildOf(two);
-    ASSERT_NE(childOne, 0u);
-    ASSERT_NE(childTwo, 0u);
-    Painted(*a);
     Display* d = Host().Get();
     X11Testing::Click(d, At(childOne, 10, 60), 1);
     X11Testing::Click(d, At(childTwo, 20, 70), 1);
