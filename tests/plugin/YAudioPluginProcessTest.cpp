@@ -268,25 +268,31 @@ TEST(YAudioPluginBlock, MonoHostFeedsBothEffectChannels)
     EXPECT_NEAR(block.out[1][5], Signal(0, 5), 1e-6);
 }
 
-// Writes each output from both inputs, so a shared buffer read after it was written shows.
+// Writes each output from both inputs, so a shared buffer read after it was written shows;
+// optionally as an effect that writes into no input (whose inputs then get no copies).
 class MixingPlugin : public PipelinePlugin
 {
 public:
+    explicit MixingPlugin(bool writes = true) : writes_(writes) {}
+    bool WritesInputGroup(int32_t /*group*/) override { return writes_; }
     void Process(float** inputs, float** outputs, int32_t count) override
     {
         for (int32_t c = 0; c < 2; ++c)
             for (int32_t i = 0; i < count; ++i)
                 outputs[c][i] = inputs[0][i] + 10.0f * inputs[1][i] + static_cast<float>(c);
     }
+
+private:
+    bool writes_;
 };
 
-TEST(YAudioPluginBlock, SharedBuffersAreCopiedWhicheverPairShares)
+// Buffers A, B, C; the input table is always {A, B}, the outputs share one of them or not.
+void ExpectSharedBuffersReadAsTheyCame(bool writes)
 {
-    // Buffers A, B, C; the input table is always {A, B}.
     const int32_t cases[][2] = {{0, 1}, {1, 0}, {2, 0}, {1, 2}};
     for (const auto& layout : cases) {
         SCOPED_TRACE(testing::Message() << layout[0] << layout[1]);
-        MixingPlugin plugin;
+        MixingPlugin plugin(writes);
         plugin.SetChannelCounts(2, 2);
         std::vector<float> buffers[3];
         for (int32_t b = 0; b < 3; ++b)
@@ -297,6 +303,11 @@ TEST(YAudioPluginBlock, SharedBuffersAreCopiedWhicheverPairShares)
         for (int32_t c = 0; c < 2; ++c)
             EXPECT_NEAR(outputs[c][15], 1.0f + 10.0f * 2.0f + static_cast<float>(c), 1e-5) << c;
     }
+}
+
+TEST(YAudioPluginBlock, SharedBuffersAreCopiedWhicheverPairShares)
+{
+    ExpectSharedBuffersReadAsTheyCame(true);
 }
 
 // Records the side-chain pointers it was given; writes into no input when told so.
@@ -346,37 +357,11 @@ TEST(YAudioPluginBlock, OnlyInputGroupsThatAreWrittenIntoAreCopied)
     }
 }
 
-// An effect that writes into no input, and reads both after writing the outputs.
-class ReadingMixingPlugin : public PipelinePlugin
-{
-public:
-    bool WritesInputGroup(int32_t /*group*/) override { return false; }
-    void Process(float** inputs, float** outputs, int32_t count) override
-    {
-        for (int32_t c = 0; c < 2; ++c)
-            for (int32_t i = 0; i < count; ++i)
-                outputs[c][i] = inputs[0][i] + 10.0f * inputs[1][i] + static_cast<float>(c);
-    }
-};
-
 // Without copies of their own, inputs that share a buffer with an output are still read as
 // they came, whichever pair shares.
 TEST(YAudioPluginBlock, UncopiedInputsSharingAnOutputAreReadAsTheyCame)
 {
-    const int32_t cases[][2] = {{0, 1}, {1, 0}, {2, 0}, {1, 2}};
-    for (const auto& layout : cases) {
-        SCOPED_TRACE(testing::Message() << layout[0] << layout[1]);
-        ReadingMixingPlugin plugin;
-        plugin.SetChannelCounts(2, 2);
-        std::vector<float> buffers[3];
-        for (int32_t b = 0; b < 3; ++b)
-            buffers[b].assign(16, static_cast<float>(b + 1));
-        float* inputs[YAudioPlugin::SlotCount] = {buffers[0].data(), buffers[1].data()};
-        float* outputs[YAudioPlugin::SlotCount] = {buffers[layout[0]].data(), buffers[layout[1]].data()};
-        plugin.ProcessBlock(inputs, outputs, 16, true);
-        for (int32_t c = 0; c < 2; ++c)
-            EXPECT_EQ(outputs[c][15], 1.0f + 10.0f * 2.0f + static_cast<float>(c)) << c;
-    }
+    ExpectSharedBuffersReadAsTheyCame(false);
 }
 
 TEST(YAudioPluginBlock, AccumulatingAddsToTheOutputs)
