@@ -366,7 +366,7 @@ TEST(YFontMeasuringTest, CharIndexAtXStopsAtTheLineFeedAndSkipsControlCharacters
     };
     const Case cases[] = {
         {"abcd", 0, 0, 0, 0},     {"abcd", 5, 0, 0, 0},     {"abcd", 6, 0, 1, 6},      {"abcd", 17, 0, 2, 12},
-        {"abcd", 999, 0, 4, 24},  {"ab\ncd", 999, 0, 2, 12}, {"a\x01b", 11, 0, 2, 6}, {"a\tb", 12, 0, 2, 12},
+        {"abcd", 999, 0, 4, 24},  {"ab\ncd", 999, 0, 2, 12}, {"a\x01" "b", 11, 0, 2, 6}, {"a\tb", 12, 0, 2, 12},
         {"abcd", 6, 2, 3, 6},     {"", 10, 0, 0, 0},        {"abcd", -3, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -392,7 +392,7 @@ TEST(YFontMeasuringTest, LineBreaksFallAfterBlanksAndCutWordsLongerThanTheLine)
         {"abcdefgh", 3, 0, 1, 6},     // at least one character
         {"ab\ncd", 999, 0, 3, 12},   // a line feed ends the walk
         {"ab cd ef", 24, 3, 3, 18},   // from a start
-        {"a\x01\x01\x01b", 12, 0, 5, 12},
+        {"a\x01\x01\x01" "b", 12, 0, 5, 12},
         {"", 10, 0, 0, 0},
     };
     for (const Case& c : cases) {
