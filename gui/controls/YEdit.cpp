@@ -542,6 +542,9 @@ int32_t YEdit::PositionFromPoint(int32_t px, int32_t py)
 
 void YEdit::MoveCaret(int32_t position, bool extend)
 {
+    // A new selection starts where the caret was.
+    if (extend && !HasSelection())
+        selectionAnchor = caret;
     SetCursorPos(position);
     if (extend)
         ExtendSelectionToCaret();
