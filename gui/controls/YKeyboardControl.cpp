@@ -85,7 +85,7 @@ YKeyboardControl::YKeyboardControl(YControl* parentControl, const YString& contr
         auto* spaceRow = new YContainer(block, YString("SpacebarContainer"));
         new YLayoutOccupyBorder(spaceRow, 30, 0, 40, 0);
         block->layouts[0]->AddControl(spaceRow);
-        YButton* space = AddKey(spaceRow, YString("Spacebar"), YString(), 32, false);
+        YButton* space = AddKey(spaceRow, YString("Spacebar"), YString(), 32, false, true);
         spaceRow->SetClientControl(space);
         AddSpacer(this, row);
     }
@@ -115,7 +115,7 @@ YKeyboardControl::YKeyboardControl(YControl* parentControl, const YString& contr
 YKeyboardControl::~YKeyboardControl() = default;
 
 YButton* YKeyboardControl::AddKey(YControl* block, const YString& keyName, const YString& label, int32_t code,
-                                  bool special)
+                                  bool special, bool inClientArea)
 {
     auto* key = new YButton(block, keyName, -1);
     key->caption = label;
@@ -125,7 +125,7 @@ YButton* YKeyboardControl::AddKey(YControl* block, const YString& keyName, const
         key->onClick.Connect<&YKeyboardControl::OnSpecialKey>(this);
     else
         key->onClick.Connect<&YKeyboardControl::OnCharKey>(this);
-    if (block->layouts.GetCount() > 0 && block->clientControl == nullptr)
+    if (!inClientArea)
         block->layouts[block->layouts.GetCount() - 1]->AddControl(key);
     return key;
 }

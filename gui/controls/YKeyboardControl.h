@@ -38,5 +38,7 @@ public:
     YEdit* edit = nullptr;
 
 private:
-    YButton* AddKey(YControl* block, const YString& name, const YString& label, int32_t code, bool special);
+    // Into the block's newest layout, or (inClientArea) left for the caller to place.
+    YButton* AddKey(YControl* block, const YString& name, const YString& label, int32_t code, bool special,
+                    bool inClientArea = false);
 };
