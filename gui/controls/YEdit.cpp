@@ -85,8 +85,7 @@ YEdit::YEdit(YControl* parentControl, const YString& controlName, const YString&
 
 YEdit::~YEdit()
 {
-    if (keyboardWindow != nullptr)
-        delete keyboardWindow;
+    delete keyboardWindow;
 }
 
 // --- Text, caret and selection -------------------------------------------------------------
@@ -718,10 +717,12 @@ bool YEdit::OnEvent(YSystemEvent* event)
 {
     auto guard = LockExclusive();
     switch (event->type) {
+    // Keys passed on get the common handling (Tab and the arrows move the focus, Escape
+    // closes the window).
     case YSystemEvent::KeyDown:
-        return HandleKeyDown(*event);
+        return HandleKeyDown(*event) || YControl::OnEvent(event);
     case YSystemEvent::KeyUp:
-        return HandleKeyUp(*event);
+        return HandleKeyUp(*event) || YControl::OnEvent(event);
     case YSystemEvent::Character:
         if (!HasOption(ReadOnly) && text.GetLength() < maxLength && event->character >= 32 &&
             charFilter->IsAllowed(event->character))
@@ -731,7 +732,8 @@ bool YEdit::OnEvent(YSystemEvent* event)
         MoveCaret(PositionFromPoint(event->x - windowX, event->y - windowY),
                   (event->modifiers & YSystemEvent::Shift) != 0);
         CaptureMouse();
-        return YControl::OnEvent(event) || true;
+        YControl::OnEvent(event);
+        return true;
     case YSystemEvent::LeftDoubleClick:
         SetCursorPos(PositionFromPoint(event->x - windowX, event->y - windowY));
         SelectWordAt(caret);
@@ -851,14 +853,13 @@ void YEdit::PaintContent(YDrawer* drawer)
                     drawer->FillRectangle({x0, row.top, x0 + w - 1, row.bottom}, colour, YColorOp::Invert);
                 }
             }
+            // Where a cut word goes on, the caret between the two lines belongs to the next.
             const int32_t offset = caret - line.start;
-            if (caretShown && offset >= 0 && (offset <= line.length || i == lineCount - 1)) {
-                const bool onNext = i + 1 < lineCount && lines[i + 1].start <= caret && offset > line.length;
-                if (!onNext) {
-                    const int32_t cx = row.left + shown->GetTextWidth(lineText.Mid(0, offset));
-                    drawer->MoveTo({cx, row.top});
-                    drawer->LineTo({cx, row.bottom}, colour, YColorOp::Invert);
-                }
+            const bool lastLine = i == lineCount - 1;
+            if (caretShown && offset >= 0 && (lastLine || (offset <= line.length && lines[i + 1].start > caret))) {
+                const int32_t cx = row.left + shown->GetTextWidth(lineText.Mid(0, offset));
+                drawer->MoveTo({cx, row.top});
+                drawer->LineTo({cx, row.bottom}, colour, YColorOp::Invert);
             }
         }
     } else {
@@ -995,6 +996,7 @@ void YEdit::OpenKeyboard(YOnClickParams*)
     keyboardEdit = nullptr;
     auto* keyboard = new YKeyboardControl(nullptr, YString("Keyboard"), charFilter, HasOption(MultiLine));
     keyboardWindow = keyboard;
+    keyboard->field = this;
     auto* inner = new YEdit(keyboard, YString("Edit"), text, false);
     keyboard->edit = inner;
     keyboardEdit = inner;

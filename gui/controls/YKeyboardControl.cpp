@@ -112,7 +112,13 @@ YKeyboardControl::YKeyboardControl(YControl* parentControl, const YString& contr
     }
 }
 
-YKeyboardControl::~YKeyboardControl() = default;
+YKeyboardControl::~YKeyboardControl()
+{
+    if (field != nullptr && field->keyboardWindow == this) {
+        field->keyboardWindow = nullptr;
+        field->keyboardEdit = nullptr;
+    }
+}
 
 YButton* YKeyboardControl::AddKey(YControl* block, const YString& keyName, const YString& label, int32_t code,
                                   bool special, bool inClientArea)

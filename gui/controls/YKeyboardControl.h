@@ -36,6 +36,8 @@ public:
     YLayoutBottom* bottomLayout = nullptr;
     // The field the keys type into; null until set.
     YEdit* edit = nullptr;
+    // The field whose keyboard window this is; it forgets the window when the window goes.
+    YEdit* field = nullptr;
 
 private:
     // Into the block's newest layout, or (inClientArea) left for the caller to place.

@@ -332,3 +332,36 @@ TEST_F(YEditTest, ASingleLineFieldPaintsItsTextInvertsTheSelectionAndDrawsTheCar
                     "......#######...........\n"
                     "......#######...........\n");
 }
+
+TEST_F(YEditTest, AWrappedFieldPaintsItsLinesAndTheCaretOnceWhereAWordWasCut)
+{
+    // Four characters fit on a line: "aaaa" and "a"; the caret after the fourth is drawn at
+    // the start of the second line only.
+    auto* edit = Make<YMultiLineEdit>("aaaaa", 25, 20);
+    ASSERT_EQ(Lines(edit), (std::vector<std::string>{"aaaa", "a"}));
+    gui.style->SetColour(edit, 0xFF000000u);
+    edit->SetCursorPos(4);
+    edit->caretShown = true;
+    YBitmap target(25, 20, false);
+    target.Fill(0xFFFFFFFFu);
+    YControlDrawer drawer(edit, gui.style);
+    drawer.SetBitmap(&target);
+    drawer.SetClipRectangle({0, 0, 24, 19});
+    edit->PaintContent(&drawer);
+    std::string rows;
+    for (int32_t y = 0; y < 20; y += 2) {
+        for (int32_t x = 0; x < 25; ++x)
+            rows += target.PixelAt(x, y).red < 128 ? '#' : '.';
+        rows += '\n';
+    }
+    EXPECT_EQ(rows, "########################.\n"
+                    "########################.\n"
+                    "########################.\n"
+                    "########################.\n"
+                    ".........................\n"
+                    ".#####...................\n"
+                    ".#####...................\n"
+                    ".#####...................\n"
+                    ".#####...................\n"
+                    "#........................\n");
+}
