@@ -3,6 +3,8 @@
 // pixels wide, lines 10 high) for the edit-field tests, and helpers that hand the fields keys
 // and characters as the window would and count the posted changes.
 #include "gui/controls/YEdit.h"
+#include "graphics/YBitmap.h"
+#include "gui/core/YRenderer.h"
 #include "gui/core/YSystemEvent.h"
 #include "gui/core/YWindowSystemMSWindows.h"
 #include "platform/win32/testing.h"
@@ -101,6 +103,25 @@ protected:
         return seen;
     }
     static std::string Text(const YEdit* edit) { return edit->GetText().ToStdString(); }
+    // Paints the field on white into a bitmap of its size and answers every rowStep-th row,
+    // '#' for dark pixels.
+    std::string Paint(YEdit* edit, int32_t rowStep = 1)
+    {
+        const int32_t w = edit->width, h = edit->height;
+        YBitmap target(w, h, false);
+        target.Fill(0xFFFFFFFFu);
+        YControlDrawer drawer(edit, gui.style);
+        drawer.SetBitmap(&target);
+        drawer.SetClipRectangle({0, 0, w - 1, h - 1});
+        edit->PaintContent(&drawer);
+        std::string rows;
+        for (int32_t y = 0; y < h; y += rowStep) {
+            for (int32_t x = 0; x < w; ++x)
+                rows += target.PixelAt(x, y).red < 128 ? '#' : '.';
+            rows += '\n';
+        }
+        return rows;
+    }
     static std::vector<std::string> Lines(const YEdit* edit)
     {
         std::vector<std::string> shown;

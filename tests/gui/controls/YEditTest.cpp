@@ -2,11 +2,9 @@
 #include "gui/controls/YEdit.h"
 
 #include "core/YXmlItem.h"
-#include "graphics/YBitmap.h"
 #include "gui/controls/YMessageBox.h"
 #include "gui/controls/YMultiLineEdit.h"
 #include "gui/controls/YStatics.h"
-#include "gui/core/YRenderer.h"
 #include "support/YEditTestKit.h"
 #include "support/YModalAnswer.h"
 #include "system/YClipboard.h"
@@ -210,12 +208,8 @@ TEST_F(YEditTest, AnyPastedTextIsTakenWithoutHarm)
         edit->SetSelection(0, 10);
         edit->PasteFromClipboard();
         EXPECT_EQ(edit->GetText().GetLength(), 1000);
-        YBitmap target(120, 40, false);
-        YControlDrawer drawer(edit, gui.style);
-        drawer.SetBitmap(&target);
-        drawer.SetClipRectangle({0, 0, 119, 39});
         edit->caretShown = true;
-        edit->PaintContent(&drawer);
+        Paint(edit);
         delete edit;
     }
 }
@@ -307,18 +301,7 @@ TEST_F(YEditTest, ASingleLineFieldPaintsItsTextInvertsTheSelectionAndDrawsTheCar
     edit->SetCursorPos(2);
     edit->SetSelection(1, 2);
     edit->caretShown = true;
-    YBitmap target(24, 10, false);
-    target.Fill(0xFFFFFFFFu);
-    YControlDrawer drawer(edit, gui.style);
-    drawer.SetBitmap(&target);
-    drawer.SetClipRectangle({0, 0, 23, 9});
-    edit->PaintContent(&drawer);
-    std::string rows;
-    for (int32_t y = 0; y < 10; ++y) {
-        for (int32_t x = 0; x < 24; ++x)
-            rows += target.PixelAt(x, y).red < 128 ? '#' : '.';
-        rows += '\n';
-    }
+    const std::string rows = Paint(edit);
     // "a" black, "b" selected (inverted to white, the blank rows below it to black), the
     // caret after it.
     EXPECT_EQ(rows, "######......#...........\n"
@@ -342,18 +325,7 @@ TEST_F(YEditTest, AWrappedFieldPaintsItsLinesAndTheCaretOnceWhereAWordWasCut)
     gui.style->SetColour(edit, 0xFF000000u);
     edit->SetCursorPos(4);
     edit->caretShown = true;
-    YBitmap target(25, 20, false);
-    target.Fill(0xFFFFFFFFu);
-    YControlDrawer drawer(edit, gui.style);
-    drawer.SetBitmap(&target);
-    drawer.SetClipRectangle({0, 0, 24, 19});
-    edit->PaintContent(&drawer);
-    std::string rows;
-    for (int32_t y = 0; y < 20; y += 2) {
-        for (int32_t x = 0; x < 25; ++x)
-            rows += target.PixelAt(x, y).red < 128 ? '#' : '.';
-        rows += '\n';
-    }
+    const std::string rows = Paint(edit, 2);
     EXPECT_EQ(rows, "########################.\n"
                     "########################.\n"
                     "########################.\n"
