@@ -46,7 +46,8 @@ void SetClipboardHeldElsewhere(bool held);
 // Called by GetMessageW and WaitMessage on the installing thread whenever its queue is empty,
 // before they wait: a test answers a modal loop (message box, prompt, modal menu) from here
 // with fed input (Win32Presenting::FeedKey and the others). The queue is read again after
-// each call; a hook that feeds nothing lets the wait go on. An empty hook removes it.
+// each call; a hook that feeds nothing lets the wait go on. The hook feeds input only: it
+// must not read the queue itself. An empty hook removes it.
 using InputWaitHook = std::function<void()>;
 void SetInputWaitHook(InputWaitHook hook);
 
