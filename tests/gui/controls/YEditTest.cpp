@@ -337,3 +337,35 @@ TEST_F(YEditTest, AWrappedFieldPaintsItsLinesAndTheCaretOnceWhereAWordWasCut)
                     ".#####...................\n"
                     "#........................\n");
 }
+
+TEST_F(YEditTest, ASingleLineFieldScrollsToTheCaretAndHitsTestFromTheFirstVisibleCharacter)
+{
+    // 10 characters of 6 fit into 60 pixels.
+    YEdit* edit = Make("abcdefghijklmnopqrst", 60, 10);
+    edit->SetCursorPos(20);
+    Paint(edit);
+    EXPECT_EQ(edit->horizontalScroll, 10) << "the text up to the caret just fits";
+    EXPECT_EQ(edit->PositionFromPoint(0, 5), 10);
+    EXPECT_EQ(edit->PositionFromPoint(-7, 5), 8) << "left of the field walks back over 9 and 8";
+    edit->SetCursorPos(3);
+    Paint(edit);
+    EXPECT_EQ(edit->horizontalScroll, 3);
+}
+
+TEST_F(YEditTest, TheCaretBlinksOnlyWhileTheFieldHasTheFocus)
+{
+    YEdit* edit = Make("abc");
+    YSystemEvent focus;
+    focus.type = YSystemEvent::FocusGained;
+    edit->OnEvent(&focus);
+    EXPECT_TRUE(edit->caretShown);
+    EXPECT_TRUE(edit->timerRunning);
+    edit->OnTimer();
+    EXPECT_FALSE(edit->caretShown);
+    edit->OnTimer();
+    EXPECT_TRUE(edit->caretShown);
+    focus.type = YSystemEvent::FocusLost;
+    edit->OnEvent(&focus);
+    EXPECT_FALSE(edit->caretShown);
+    EXPECT_FALSE(edit->timerRunning);
+}
