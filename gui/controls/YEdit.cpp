@@ -1017,24 +1017,10 @@ void YEdit::OpenKeyboard(YOnClickParams*)
     GetScreenPosition(at);
     const int32_t w = std::max(keyboard->minimalWidth, keyboard->width);
     const int32_t h = std::max(keyboard->minimalHeight, keyboard->height);
-    YRectangle placed{at.x + width / 2 - w / 2, at.y, at.x + width / 2 - w / 2 + w - 1, at.y + h - 1};
-    YRectangle area;
-    GetWorkArea(area, this);
-    if (area.right > area.left) {
-        auto shift = [](int32_t& low, int32_t& high, int32_t min, int32_t max) {
-            if (high > max) {
-                low -= high - max;
-                high = max;
-            }
-            if (low < min) {
-                high += min - low;
-                low = min;
-            }
-        };
-        shift(placed.left, placed.right, area.left, area.right);
-        shift(placed.top, placed.bottom, area.top, area.bottom);
-    }
+    // Centred below the field's top, then moved (not sized) into the work area.
+    const YRectangle placed{at.x + width / 2 - w / 2, at.y, at.x + width / 2 - w / 2 + w - 1, at.y + h - 1};
     keyboard->SetWindowBounds(placed);
+    keyboard->MoveWindowTo({placed.left, placed.top});
     keyboard->onClose.Connect<&YEdit::OnKeyboardClosed>(this);
     inner->SetFocus();
     keyboard->ShowModeless(this);

@@ -8,7 +8,7 @@
 #include "gui/controls/YStatics.h"
 #include "gui/core/YXmlLoader.h"
 #include "support/YEditTestKit.h"
-#include "system/YMemoryStream.h"
+#include "support/YXmlText.h"
 
 #include <gtest/gtest.h>
 
@@ -121,11 +121,8 @@ TEST_F(YEditTest, EditElementsReadTheirAttributes)
                             "<comboedit text=\"x\"><items><item text=\"one\"/><item text=\"two\"/>"
                             "<item text=\"three\"/></items></comboedit>"
                             "</panel>";
-    YMemoryStream stream;
-    stream.Write(xml.data(), static_cast<int32_t>(xml.size()));
-    stream.Seek(0, YStreamOrigin::Begin);
     YXmlItem item;
-    ASSERT_TRUE(item.Load(stream));
+    ASSERT_TRUE(YLoadXmlText(item, xml));
     YPanel root(nullptr, YString("root"), false);
     root.LoadFromXml(&item);
     ASSERT_EQ(root.children.GetCount(), 3);

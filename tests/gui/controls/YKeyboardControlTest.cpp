@@ -100,8 +100,18 @@ TEST_F(YEditTest, TheKeyButtonsKeyboardWindowHandsTheEditedTextBackWithOneChange
     ASSERT_NE(edit->keyButton, nullptr);
     EXPECT_EQ(edit->keyIcon.GetWidth(), 19);
     EXPECT_EQ(edit->keyIcon.GetHeight(), 11);
+    Win32Testing::SetWorkArea(RECT{0, 0, 300, 1000});
     edit->keyButton->onClick.FireNow(YOnClickParams{nullptr, edit->keyButton, 0, 0});
+    Win32Testing::ResetWorkArea();
     ASSERT_NE(edit->keyboardWindow, nullptr);
+    // Centred on the field, then moved into the work area.
+    YRectangle placed;
+    gui.windowSystem->GetWindowRect(edit->keyboardWindow, placed);
+    EXPECT_GE(placed.left, 0);
+    if (placed.right - placed.left < 300) {
+        EXPECT_LE(placed.right, 299);
+    }
+    EXPECT_EQ(placed.top, 110) << "at the field's top";
     ASSERT_NE(edit->keyboardEdit, nullptr);
     EXPECT_EQ(edit->keyboardWindow->caption, YString("Keyboard"));
     EXPECT_EQ(Text(edit->keyboardEdit), "old");
