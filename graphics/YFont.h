@@ -129,10 +129,7 @@ public:
     int32_t GetTextWidth(const YString& text);
     // The width of one character as the edit fields measure it: control characters below 32
     // other than tab take no room.
-    int32_t GetCharWidth(char16_t c)
-    {
-        return c < 32 && c != 9 ? 0 : GetGlyph(c)->advanceX + spaceBetweenChars;
-    }
+    int32_t GetCharWidth(char16_t c) { return c < 32 && c != 9 ? 0 : GetGlyph(c)->advanceX + spaceBetweenChars; }
     // From start, up to a line feed or the end: the index of the first character whose right
     // edge passes x (the line feed's index or the length when none does), with the width of
     // the characters before it in width.

@@ -8,7 +8,10 @@ class YComboEdit : public YEdit
 {
 public:
     YComboEdit(YControl* parent, const YString& name, const YString& initialText);
-    static YComboEdit* CreateForXml(YControl* parentControl) { return new YComboEdit(parentControl, YString(), YString()); }
+    static YComboEdit* CreateForXml(YControl* parentControl)
+    {
+        return new YComboEdit(parentControl, YString(), YString());
+    }
 
     // Also the "items" child with its "item" entries; without it the list is emptied.
     void LoadFromXml(YXmlItem* item) override;

@@ -26,9 +26,9 @@ int32_t SaveAndClearForcedCursor()
 
 } // namespace
 
-YEditTextDialog::YEditTextDialog(YControl* windowOwner, const YContentRef& prompt, const YString& text,
-                                 bool withCancel, const YString& windowCaption, const YCharFilter::Interface* filter,
-                                 bool password, bool multiLine)
+YEditTextDialog::YEditTextDialog(YControl* windowOwner, const YContentRef& prompt, const YString& text, bool withCancel,
+                                 const YString& windowCaption, const YCharFilter::Interface* filter, bool password,
+                                 bool multiLine)
     : YControl(nullptr, YString("EditDialog"))
 {
     YRectangle area;
@@ -99,8 +99,7 @@ bool RunEditTextDialog(const YContentRef& prompt, YString& text, bool withCancel
 
 YEditTextDialog* RunEditTextDialogModeless(const YContentRef& prompt, const YString& text,
                                            const YHandlerNoAdditionals& handler, bool withCancel, YControl* owner,
-                                           const YString& caption, const YCharFilter::Interface* filter,
-                                           bool password)
+                                           const YString& caption, const YCharFilter::Interface* filter, bool password)
 {
     const int32_t saved = SaveAndClearForcedCursor();
     YEditTextDialog* dialog = nullptr;

@@ -15,8 +15,7 @@ class YEditTextDialog : public YControl
 {
 public:
     YEditTextDialog(YControl* owner, const YContentRef& prompt, const YString& text, bool withCancel,
-                    const YString& windowCaption, const YCharFilter::Interface* filter, bool password,
-                    bool multiLine);
+                    const YString& windowCaption, const YCharFilter::Interface* filter, bool password, bool multiLine);
 
     // The close handlers, then, when confirmed, the text event with the edit's text.
     void OnClose() override;

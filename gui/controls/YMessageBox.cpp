@@ -53,9 +53,8 @@ int32_t RunBox(const YContentRef& text, YControl* owner, const YString& caption,
 
 } // namespace
 
-YMessageDialogWindow::YMessageDialogWindow(YControl* windowOwner, const YString& windowCaption,
-                                           const YContentRef& text, const YContentRef& image, int32_t buttonCount,
-                                           int32_t defaultButton)
+YMessageDialogWindow::YMessageDialogWindow(YControl* windowOwner, const YString& windowCaption, const YContentRef& text,
+                                           const YContentRef& image, int32_t buttonCount, int32_t defaultButton)
     : YControl(nullptr, YString())
 {
     YRectangle area;

@@ -2,10 +2,10 @@
 // start of mouse moves and resizes.
 #include "gui/core/YControl.h"
 
+#include "core/YTranslate.h"
 #include "graphics/YAlphaMask.h"
 #include "gui/core/YStyle.h"
 #include "gui/core/YWindowSystem.h"
-#include "core/YTranslate.h"
 #include "gui/core/YWindows.h"
 
 #include <algorithm>

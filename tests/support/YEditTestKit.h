@@ -2,8 +2,8 @@
 // A shown window of the layer's window system with a synthetic font (every character 6
 // pixels wide, lines 10 high) for the edit-field tests, and helpers that hand the fields keys
 // and characters as the window would and count the posted changes.
-#include "gui/controls/YEdit.h"
 #include "graphics/YBitmap.h"
+#include "gui/controls/YEdit.h"
 #include "gui/core/YRenderer.h"
 #include "gui/core/YSystemEvent.h"
 #include "gui/core/YWindowSystemMSWindows.h"

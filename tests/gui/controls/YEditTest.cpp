@@ -251,8 +251,8 @@ TEST_F(YEditTest, TheContextEntriesFollowTheirEnabledRules)
         bool copy, paste, cut, clear;
     };
     const Case cases[] = {
-        {"abc", true, false, true, true, true, true, true},     {"abc", false, false, true, false, true, false, true},
-        {"abc", true, true, true, true, false, false, false},   {"abc", true, false, false, false, false, false, true},
+        {"abc", true, false, true, true, true, true, true},   {"abc", false, false, true, false, true, false, true},
+        {"abc", true, true, true, true, false, false, false}, {"abc", true, false, false, false, false, false, true},
         {"", false, false, true, false, true, false, false},
     };
     for (const Case& c : cases) {

@@ -38,8 +38,8 @@ TEST_F(YMessageBoxTest, EmptyCaptionsGiveTheDefaultAndOthersStayAsGiven)
         const char* caption;
         const char* shown;
     };
-    const Case cases[] = {{0, "", "Information"}, {1, "", "Error"},     {2, "", "Question"},
-                          {0, "Note", "Note"},     {1, "Oops", "Oops"}, {2, "Sure?", "Sure?"}};
+    const Case cases[] = {{0, "", "Information"}, {1, "", "Error"},    {2, "", "Question"},
+                          {0, "Note", "Note"},    {1, "Oops", "Oops"}, {2, "Sure?", "Sure?"}};
     for (const Case& c : cases) {
         YString seen;
         YModalAnswer answer({[&](YControl* box) {
@@ -75,8 +75,8 @@ TEST_F(YMessageBoxTest, EscapeInAQuestionDoesNothingAndAltF4AnswersNo)
 
 TEST_F(YMessageBoxTest, EscapeClosesInformationAndErrorBoxes)
 {
-    YModalAnswer answer({[](YControl*) { YModalAnswer::Key(VK_ESCAPE); },
-                         [](YControl*) { YModalAnswer::Key(VK_ESCAPE); }});
+    YModalAnswer answer(
+        {[](YControl*) { YModalAnswer::Key(VK_ESCAPE); }, [](YControl*) { YModalAnswer::Key(VK_ESCAPE); }});
     ShowInformationMessage(Text("done"), nullptr);
     ShowErrorMessage(Text("failed"), nullptr);
     EXPECT_EQ(answer.StepsTaken(), 2u);
@@ -128,9 +128,8 @@ TEST_F(YMessageBoxTest, TheBoxesCarryTheirButtonsTextAndImage)
         };
     };
     Seen information, error, question;
-    YModalAnswer answer({look(information), look(error), look(question), [](YControl*) {
-                             YModalAnswer::Key(VK_F4, true);
-                         }});
+    YModalAnswer answer(
+        {look(information), look(error), look(question), [](YControl*) { YModalAnswer::Key(VK_F4, true); }});
     ShowInformationMessage(YContentRef(YString("one line"), 24), nullptr);
     ShowErrorMessage(Text("broken"), nullptr);
     ShowQuestionMessage(Text("Sure?"), nullptr, true);
