@@ -54,6 +54,9 @@ const YString TextKey = YString("text");
 
 } // namespace
 
+const YEdit::ContextEntryLook YEdit::ContextEntryLooks[ContextEntryCount] = {
+    {"Copy", 36}, {"Paste", 37}, {"Cut", 5}, {"Clear", 28}};
+
 YEdit::YEdit(YControl* parentControl, const YString& controlName, const YString& initialText, bool withKeyButton)
     : YControl(parentControl, controlName), text(initialText)
 {

@@ -33,6 +33,15 @@ public:
         ContextEntryCount = 4
     };
 
+    // What the context menu shows for each entry: its text (translated when shown) and its
+    // standard icon.
+    struct ContextEntryLook
+    {
+        const char* text;
+        int32_t icon;
+    };
+    static const ContextEntryLook ContextEntryLooks[ContextEntryCount];
+
     // A visual line: its first character and count, the break character left out.
     struct Line
     {
@@ -92,7 +101,8 @@ public:
     // may not).
     bool IsContextEntryEnabled(int32_t entry) const;
     void OnContextMenuChoice(int32_t entry);
-    // Opens the context menu at the mouse (the right button's release).
+    // Opens the context menu of ContextEntryLooks at the mouse (the right button's release),
+    // each entry enabled by IsContextEntryEnabled and chosen through OnContextMenuChoice.
     void ShowContextMenu();
     void CopySettingsTo(YEdit* target);
 
