@@ -13,6 +13,8 @@
 #include "gui/controls/YRotator.h"
 #include "gui/controls/YSwitcher.h"
 #include "gui/controls/YTracker.h"
+#include "gui/lists/YListBox.h"
+#include "gui/lists/YTreeControl.h"
 #include "graphics/YColorOp.h"
 #include "graphics/YDrawer.h"
 #include "gui/core/YElementCreators.h"
@@ -235,6 +237,8 @@ void YRegisterControlCreators()
     AddControl<YRotator>("rotator");
     AddControl<YKnob>("knob");
     AddControl<YSwitcher>("switcher");
+    AddControl<YListBox>("listbox");
+    AddControl<YTreeControl>("treecontrol");
     AddControl<YEdit>("edit");
     AddControl<YMultiLineEdit>("multilineedit");
     AddControl<YComboEdit>("comboedit");

@@ -504,11 +504,7 @@ public:
     // meanwhile; true when a call was made.
     bool FireNow(P params) { return handlers_.CallAll(&params, false); }
 
-    int32_t GetHandlerCount() const
-    {
-        YEventDetail::GlobalLockScope lock;
-        return handlers_.GetCount();
-    }
+    int32_t GetHandlerCount() const { return handlers_.GetCount(); }
 
     // Queues one delivery of the record (its processor set to the given one); false, and
     // nothing queued, while the event has no handler.
