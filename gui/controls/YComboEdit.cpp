@@ -5,11 +5,6 @@
 #include "gui/core/YLayouts.h"
 #include "gui/core/YSystemEvent.h"
 
-namespace {
-constexpr int32_t KeyUp = 38;
-constexpr int32_t KeyDown = 40;
-} // namespace
-
 YComboEdit::YComboEdit(YControl* parentControl, const YString& controlName, const YString& initialText)
     : YEdit(parentControl, controlName, initialText, true)
 {
@@ -48,7 +43,7 @@ void YComboEdit::OnDropDownClosed(int32_t chosenIndex)
 
 bool YComboEdit::OnEvent(YSystemEvent* event)
 {
-    if (event->keyCode == KeyUp || event->keyCode == KeyDown) {
+    if (event->keyCode == VK_UP || event->keyCode == VK_DOWN) {
         if (event->type == YSystemEvent::KeyDown) {
             ShowDropDown();
             return true;

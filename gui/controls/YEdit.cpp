@@ -19,19 +19,6 @@
 
 namespace {
 
-constexpr int32_t KeyBackspace = 8;
-constexpr int32_t KeyTab = 9;
-constexpr int32_t KeyEnter = 13;
-constexpr int32_t KeySpace = 32;
-constexpr int32_t KeyPageUp = 33;
-constexpr int32_t KeyPageDown = 34;
-constexpr int32_t KeyEnd = 35;
-constexpr int32_t KeyHome = 36;
-constexpr int32_t KeyLeft = 37;
-constexpr int32_t KeyUp = 38;
-constexpr int32_t KeyRight = 39;
-constexpr int32_t KeyDown = 40;
-constexpr int32_t KeyDelete = 46;
 constexpr int32_t CursorIBeam = 3;
 constexpr int32_t FlagsMultiLine = 0x10;
 constexpr int32_t FlagsSingleLine = 0x18;
@@ -585,7 +572,7 @@ bool YEdit::HandleKeyDown(const YSystemEvent& event)
     const bool control = (event.modifiers & YSystemEvent::Control) != 0;
     const int32_t lineCount = static_cast<int32_t>(lines.size());
     switch (event.keyCode) {
-    case KeyBackspace:
+    case VK_BACK:
         if (!editable)
             return false;
         if (HasSelection()) {
@@ -596,12 +583,12 @@ bool YEdit::HandleKeyDown(const YSystemEvent& event)
         }
         FinishDeletion();
         return true;
-    case KeyTab:
+    case VK_TAB:
         if (!editable || !control)
             return false;
         InsertChar(u'\t');
         return true;
-    case KeyEnter:
+    case VK_RETURN:
         if (!editable)
             return false;
         if (multi) {
@@ -609,33 +596,33 @@ bool YEdit::HandleKeyDown(const YSystemEvent& event)
             return true;
         }
         return onEnter.Post(&YGlobalEventProcessor(), YOnNotifyParams{nullptr, this});
-    case KeySpace:
+    case VK_SPACE:
         return editable;
-    case KeyPageUp:
-    case KeyPageDown: {
+    case VK_PRIOR:
+    case VK_NEXT: {
         if (!multi)
             return editable && IsLetterOrDigitKey(event.keyCode);
         const int32_t line = LineOfPosition(caret);
-        const bool up = event.keyCode == KeyPageUp;
+        const bool up = event.keyCode == VK_PRIOR;
         if ((up && line == 0) || (!up && line == lineCount - 1))
             return true;
         const int32_t target = std::clamp(up ? line - visibleLines : line + visibleLines, 0, lineCount - 1);
         MoveCaret(PositionInLine(target, CaretColumn()), shift);
         return true;
     }
-    case KeyEnd:
-    case KeyHome: {
-        int32_t position = event.keyCode == KeyHome ? 0 : text.GetLength();
+    case VK_END:
+    case VK_HOME: {
+        int32_t position = event.keyCode == VK_HOME ? 0 : text.GetLength();
         if (multi) {
             const Line& line = lines[LineOfPosition(caret)];
-            position = event.keyCode == KeyHome ? line.start : line.start + line.length;
+            position = event.keyCode == VK_HOME ? line.start : line.start + line.length;
         }
         MoveCaret(position, shift);
         return true;
     }
-    case KeyLeft:
-    case KeyRight: {
-        const bool left = event.keyCode == KeyLeft;
+    case VK_LEFT:
+    case VK_RIGHT: {
+        const bool left = event.keyCode == VK_LEFT;
         int32_t first = 0, last = -1;
         if (!shift && GetSelectionRange(first, last)) {
             MoveCaret(left ? first : last + 1, false);
@@ -644,18 +631,18 @@ bool YEdit::HandleKeyDown(const YSystemEvent& event)
         MoveCaret(caret + (left ? -1 : 1), shift);
         return true;
     }
-    case KeyUp:
-    case KeyDown: {
+    case VK_UP:
+    case VK_DOWN: {
         if (!multi)
             return false;
         const int32_t line = LineOfPosition(caret);
-        const bool up = event.keyCode == KeyUp;
+        const bool up = event.keyCode == VK_UP;
         if ((up && line == 0) || (!up && line == lineCount - 1))
             return true;
         MoveCaret(PositionInLine(up ? line - 1 : line + 1, CaretColumn()), shift);
         return true;
     }
-    case KeyDelete:
+    case VK_DELETE:
         if (!editable)
             return false;
         if (HasSelection())
@@ -695,18 +682,18 @@ bool YEdit::HandleKeyUp(const YSystemEvent& event)
     const bool multi = HasOption(MultiLine);
     const bool control = (event.modifiers & YSystemEvent::Control) != 0;
     switch (event.keyCode) {
-    case KeyBackspace:
-    case KeySpace:
-    case KeyEnd:
-    case KeyHome:
-    case KeyLeft:
-    case KeyRight:
-    case KeyDelete:
+    case VK_BACK:
+    case VK_SPACE:
+    case VK_END:
+    case VK_HOME:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_DELETE:
         return true;
-    case KeyUp:
-    case KeyDown:
+    case VK_UP:
+    case VK_DOWN:
         return multi;
-    case KeyEnter:
+    case VK_RETURN:
         return multi || onEnter.GetHandlerCount() > 0;
     default:
         break;
