@@ -136,13 +136,6 @@ void BM_WindowRepaintOfControls(benchmark::State& state)
         ShowWindow(handle, SW_SHOWNORMAL);
         while (gui.windowSystem->ProcessPendingMessages(0) > 0) {
         }
-        {
-            YControl* c = window->children[0];
-            fprintf(stderr, "DBG window %d x %d client %d %d %d %d; child %s %d %d %d %d vis %d %d %d %d visible %d\n", window->width, window->height,
-                    window->clientRect.left, window->clientRect.top, window->clientRect.right, window->clientRect.bottom,
-                    c->GetName().ToStdString().c_str(), c->x, c->y, c->width, c->height, c->visibleRect.left, c->visibleRect.top,
-                    c->visibleRect.right, c->visibleRect.bottom, int(c->visible));
-        }
         for (auto _ : state) {
             window->InvalidateWindow();
             InvalidateRect(handle, nullptr, FALSE);
