@@ -36,6 +36,22 @@ std::string DefaultArchive()
     return s.str();
 }
 
+// The shipped "Default" style into the style; false, with the benchmark skipped, when the
+// styles have not been built.
+bool LoadShippedStyle(YTexturedStyle& style, benchmark::State& state)
+{
+    if (YFreeTypeLibrary == nullptr)
+        FT_Init_FreeType(&YFreeTypeLibrary);
+    const std::string bytes = DefaultArchive();
+    if (bytes.empty()) {
+        state.SkipWithError("the shipped styles have not been built");
+        return false;
+    }
+    YLoadStyleArchive(style, bytes);
+    style.Load(nullptr);
+    return true;
+}
+
 void Place(YControl* control, int32_t x, int32_t y, int32_t w, int32_t h)
 {
     control->x = x;
@@ -70,16 +86,9 @@ void AddControls(YControl& window)
 
 void BM_FullRepaintOfAWindowOfControls(benchmark::State& state)
 {
-    if (YFreeTypeLibrary == nullptr)
-        FT_Init_FreeType(&YFreeTypeLibrary);
-    const std::string bytes = DefaultArchive();
-    if (bytes.empty()) {
-        state.SkipWithError("the shipped styles have not been built");
-        return;
-    }
     YTexturedStyle style;
-    YLoadStyleArchive(style, bytes);
-    style.Load(nullptr);
+    if (!LoadShippedStyle(style, state))
+        return;
 
     YControl window(nullptr, YString("window"));
     window.controlType = YControl::TypeWindow;
@@ -107,22 +116,15 @@ BENCHMARK(BM_FullRepaintOfAWindowOfControls)->Unit(benchmark::kMillisecond);
 // into the back buffer with every content drawn, the copy into the surface and the compose.
 void BM_WindowRepaintOfControls(benchmark::State& state)
 {
-    if (YFreeTypeLibrary == nullptr)
-        FT_Init_FreeType(&YFreeTypeLibrary);
-    const std::string bytes = DefaultArchive();
-    if (bytes.empty()) {
-        state.SkipWithError("the shipped styles have not been built");
+    auto style = std::make_unique<YTexturedStyle>();
+    if (!LoadShippedStyle(*style, state))
         return;
-    }
-    auto* style = new YTexturedStyle;
-    YLoadStyleArchive(*style, bytes);
-    style->Load(nullptr);
     YTexturedStyle::captionInstanceFactory = &YTexturedCaptionInstance::Create;
     {
         YGuiEnvironment gui{new YWindowSystemMSWindows};
         auto* window = new YControl(nullptr, YString("window"));
         window->InitializeWindow(nullptr, YString("Controls"), 1, {0, 0}, {800, 600}, 0);
-        window->SetStyle(style);
+        window->SetStyle(style.get());
         window->controlType = YControl::TypeWindow;
         window->captionType = 2;
         window->autoDetectMinimalSize = 0;
@@ -145,7 +147,6 @@ void BM_WindowRepaintOfControls(benchmark::State& state)
         delete window;
     }
     YTexturedStyle::captionInstanceFactory = nullptr;
-    delete style;
 }
 BENCHMARK(BM_WindowRepaintOfControls)->Unit(benchmark::kMillisecond);
 
