@@ -4,20 +4,11 @@
 // grow slower as arrangements add up.
 #include <benchmark/benchmark.h>
 
-#include "graphics/YFont.h"
+#include "YBenchStyle.h"
+
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YCaptionPanel.h"
-#include "gui/styles/YTexturedStyle.h"
 #include "support/YGuiTestKit.h"
-#include "support/YStyleTestKit.h"
-
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
-#include <fstream>
-#include <memory>
-#include <sstream>
-#include <string>
 
 namespace {
 
@@ -28,17 +19,10 @@ struct CaptionedWindow
     YControl* window = nullptr;
     bool loaded = false;
 
-    CaptionedWindow()
+    explicit CaptionedWindow(benchmark::State& state)
     {
-        std::ifstream in(std::string(YOMBREL_SHIPPED_STYLES_DIR) + "/Default.yrf", std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        if (bytes.str().empty())
+        if (!YBenchLoadDefaultStyle(state, style))
             return;
-        if (YFreeTypeLibrary == nullptr)
-            FT_Init_FreeType(&YFreeTypeLibrary);
-        YLoadStyleArchive(style, bytes.str());
-        style.Load(nullptr);
         loaded = true;
         YTexturedStyle::captionInstanceFactory = &YTexturedCaptionInstance::Create;
 
@@ -68,11 +52,9 @@ struct CaptionedWindow
 // fresh instance.
 void BM_CaptionPanelUpdate(benchmark::State& state)
 {
-    CaptionedWindow captioned;
-    if (!captioned.loaded) {
-        state.SkipWithError("the shipped styles have not been built");
+    CaptionedWindow captioned(state);
+    if (!captioned.loaded)
         return;
-    }
     const auto arrangement = static_cast<int32_t>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();

@@ -5,6 +5,8 @@
 // percentages) and the caption with its buttons.
 #include <benchmark/benchmark.h>
 
+#include "YBenchStyle.h"
+
 #include "graphics/YDrawerToYBitmap.h"
 #include "graphics/YFont.h"
 #include "gui/controls/YButton.h"
@@ -13,44 +15,12 @@
 #include "gui/controls/YProgressBar.h"
 #include "gui/controls/YScrollBar.h"
 #include "gui/core/YWindowSystemMSWindows.h"
-#include "gui/styles/YTexturedStyle.h"
 #include "support/YGuiTestKit.h"
-#include "support/YStyleTestKit.h"
-#include "system/YModule.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 namespace {
-
-std::string DefaultArchive()
-{
-    std::ifstream in(std::string(YOMBREL_SHIPPED_STYLES_DIR) + "/Default.yrf", std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// The shipped "Default" style into the style; false, with the benchmark skipped, when the
-// styles have not been built.
-bool LoadShippedStyle(YTexturedStyle& style, benchmark::State& state)
-{
-    if (YFreeTypeLibrary == nullptr)
-        FT_Init_FreeType(&YFreeTypeLibrary);
-    const std::string bytes = DefaultArchive();
-    if (bytes.empty()) {
-        state.SkipWithError("the shipped styles have not been built");
-        return false;
-    }
-    YLoadStyleArchive(style, bytes);
-    style.Load(nullptr);
-    return true;
-}
 
 void Place(YControl* control, int32_t x, int32_t y, int32_t w, int32_t h)
 {
@@ -87,7 +57,7 @@ void AddControls(YControl& window)
 void BM_FullRepaintOfAWindowOfControls(benchmark::State& state)
 {
     YTexturedStyle style;
-    if (!LoadShippedStyle(style, state))
+    if (!YBenchLoadDefaultStyle(state, style))
         return;
 
     YControl window(nullptr, YString("window"));
@@ -117,7 +87,7 @@ BENCHMARK(BM_FullRepaintOfAWindowOfControls)->Unit(benchmark::kMillisecond);
 void BM_WindowRepaintOfControls(benchmark::State& state)
 {
     auto style = std::make_unique<YTexturedStyle>();
-    if (!LoadShippedStyle(*style, state))
+    if (!YBenchLoadDefaultStyle(state, *style))
         return;
     YTexturedStyle::captionInstanceFactory = &YTexturedCaptionInstance::Create;
     {

@@ -5,6 +5,10 @@
 #include "gui/controls/YProgressBar.h"
 #include "gui/controls/YRepeaterButton.h"
 #include "gui/controls/YScrollBar.h"
+#include "gui/controls/YKnob.h"
+#include "gui/controls/YRotator.h"
+#include "gui/controls/YSwitcher.h"
+#include "gui/controls/YTracker.h"
 #include "graphics/YColorOp.h"
 #include "graphics/YDrawer.h"
 #include "gui/core/YElementCreators.h"
@@ -222,4 +226,8 @@ void YRegisterControlCreators()
     AddControl<YCheckBox>("checkbox");
     AddControl<YProgressBar>("progressbar");
     AddControl<YScrollBar>("scrollbar");
+    AddControl<YTracker>("tracker");
+    AddControl<YRotator>("rotator");
+    AddControl<YKnob>("knob");
+    AddControl<YSwitcher>("switcher");
 }

@@ -3,35 +3,18 @@
 #include "gui/core/YRenderer.h"
 #include "gui/core/YStyle.h"
 
-namespace {
-
-// A drawer to measure a control with: its style renderer's, or one without a style.
-class MeasuringDrawer
+YMeasuringDrawer::YMeasuringDrawer(YControl* control) : fallback_(control, nullptr)
 {
-public:
-    explicit MeasuringDrawer(YControl* control) : fallback_(control, nullptr)
-    {
-        if (YStyle* style = control->GetStyle())
-            renderer_ = style->GetRenderer(control);
-        drawer_ = renderer_ != nullptr ? renderer_->CreateDrawer(control) : nullptr;
-    }
-    ~MeasuringDrawer()
-    {
-        if (drawer_ != nullptr)
-            renderer_->ReleaseDrawer(drawer_);
-    }
-    MeasuringDrawer(const MeasuringDrawer&) = delete;
-    MeasuringDrawer& operator=(const MeasuringDrawer&) = delete;
+    if (YStyle* style = control->GetStyle())
+        renderer_ = style->GetRenderer(control);
+    drawer_ = renderer_ != nullptr ? renderer_->CreateDrawer(control) : nullptr;
+}
 
-    YDrawer* Get() { return drawer_ != nullptr ? drawer_ : &fallback_; }
-
-private:
-    YRenderer* renderer_ = nullptr;
-    YDrawer* drawer_ = nullptr;
-    YControlDrawer fallback_;
-};
-
-} // namespace
+YMeasuringDrawer::~YMeasuringDrawer()
+{
+    if (drawer_ != nullptr)
+        renderer_->ReleaseDrawer(drawer_);
+}
 
 YControlContent::YControlContent(YControl* parentControl, const YString& controlName, const YContentRef& content)
     : YControl(parentControl, controlName), content_(content)
@@ -54,7 +37,7 @@ void YControlContent::GetContentSize(int32_t& contentWidth, int32_t& contentHeig
     const YContentRef content = content_;
     if (!content)
         return;
-    MeasuringDrawer drawer(this);
+    YMeasuringDrawer drawer(this);
     if (plastic) {
         contentWidth = content->NaturalWidth(drawer.Get());
         contentHeight = content->NaturalHeight(drawer.Get());
@@ -70,7 +53,7 @@ int32_t YControlContent::ComputePlasticSize(int32_t axis, int32_t value)
     const YContentRef content = content_;
     if (!content)
         return 0;
-    MeasuringDrawer drawer(this);
+    YMeasuringDrawer drawer(this);
     if (axis == 0)
         return content->HeightForWidth(drawer.Get(), value, nullptr);
     return content->WidthForHeight(drawer.Get(), value);
