@@ -47,8 +47,11 @@ YRectangle CentreText(const YRectangle& text, const YRectangle& free, int32_t w)
     if (centred.left >= text.left && centred.right <= text.right && centred.top >= text.top &&
         centred.bottom <= text.bottom)
         return centred;
-    YRectangle inset = text;
+    // A text wider than the text rectangle starts at its left, never left of it.
     const int32_t margin = (text.right - text.left + 1 - w) / 2;
+    if (margin <= 0)
+        return text;
+    YRectangle inset = text;
     inset.left += margin;
     inset.right -= margin;
     return inset;

@@ -209,3 +209,22 @@ TEST_F(YTexturedCaptionTest, ARichCaptionIsDrawnFromAPrivateCopyInTheCaptionsFon
     EXPECT_EQ(back->textFlags, YControl::CaptionTextFlags);
     style.DetachControl(&control);
 }
+
+TEST_F(YTexturedCaptionTest, ATextWiderThanTheSpaceBesideTheButtonsStartsAtItsLeft)
+{
+    Style style;
+    YControl control(nullptr, YString("c"));
+    control.controlType = 3;
+    control.captionType = 2;
+    control.SetCaptionContent(YContentRef(YString("Wide title"), 8));
+    style.PrepareControl(&control);
+    auto* instance = static_cast<FakeInstance*>(Style::FindCaptionInstance(&control));
+    // Buttons take the right of the strip: 30 pixels beside them, 100 in all; the text is 60.
+    instance->panel.contentRect = YRectangle{0, 0, 29, 15};
+    instance->panel.layoutRect = YRectangle{0, 0, 99, 15};
+
+    FontTextRecorder drawer;
+    style.PaintCaptionText(&control, &drawer);
+    EXPECT_EQ(drawer.calls.size() > 1 ? drawer.calls[1] : "", "text 0 0 29 15 Wide title 8 alpha 255");
+    style.DetachControl(&control);
+}
