@@ -27,6 +27,16 @@ YContentRef IconContent(int32_t icon)
     return YContentRef::WithStdIcon(YString(), icon, YContentImagePosition::Left);
 }
 
+// Both show the same standard icon alone, as the standard buttons always do: nothing to
+// assign again.
+bool SameIcon(const YContentRef& shown, const YContentRef& content)
+{
+    return shown && content && shown->imageKind == YContentImageKind::StdIcon &&
+           content->imageKind == YContentImageKind::StdIcon && shown->imageValue == content->imageValue &&
+           shown->flags == YContentFlags::HasImage && content->flags == YContentFlags::HasImage &&
+           shown->imageAlpha == content->imageAlpha && shown->imagePixelOperation == content->imagePixelOperation;
+}
+
 template <auto Method>
 YHandlerNoAdditionals Handler(YEventMemberClass<Method>* target)
 {
@@ -193,7 +203,8 @@ void YTexturedCaptionInstance::SetButton(YButton*& slot, bool shown, const YStri
             placed_.Add(*gap);
     }
     if (slot != nullptr) {
-        slot->SetContent(content);
+        if (!SameIcon(slot->GetContent(), content))
+            slot->SetContent(content);
         slot->visible = 1;
     } else {
         slot = new YButton(panel, name, content);

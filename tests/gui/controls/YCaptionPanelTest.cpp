@@ -259,6 +259,11 @@ TEST_F(YCaptionPanelTest, ARecordButtonWritesItsSwitchStateAndFiresTheRecord)
     // The program's byte is the button's look.
     outside = 0;
     EXPECT_FALSE(button->IsSwitched());
+
+    // A new icon of the record reaches its button at the next arrangement.
+    record->content = YContentRef::WithStdIcon(YString(), 5, 1);
+    style.PrepareControl(window);
+    EXPECT_EQ(button->GetContent()->imageValue, 5);
 }
 
 TEST_F(YCaptionPanelTest, HelpShowsTheControlsHelpAndARightClickDoesNothingWithoutTheKeys)
