@@ -36,7 +36,8 @@ struct CaptionedWindow
         window->width = 640;
         window->height = 400;
         for (int32_t i = 0; i < 4; ++i) {
-            auto* record = new YCaptionButton(YString("record"), YContentRef::WithStdIcon(YString(), 3 + i, 1), i % 2 == 0);
+            auto* record =
+                new YCaptionButton(YString("record"), YContentRef::WithStdIcon(YString(), 3 + i, 1), i % 2 == 0);
             record->SetFlag(YCaptionButton::FlagGapBefore, i % 2 == 1);
             window->AddLinkedParameter(record);
         }

@@ -131,8 +131,8 @@ void YTexturedCaptionInstance::Update(YTexturedStyle& style, YControl* control)
     SetButton(minimizeButton, minimizable, YString("Minimize"), IconContent(IconMinimize), minimize, minimize, nullptr,
               false, 0, 0);
     const auto collapse = Handler<&YControl::OnCaptionCollapse>(control);
-    SetButton(collapseButton, control->collapsible, YString("Collapse"), IconContent(IconCollapse), collapse,
-              collapse, nullptr, false, 0, 0);
+    SetButton(collapseButton, control->collapsible, YString("Collapse"), IconContent(IconCollapse), collapse, collapse,
+              nullptr, false, 0, 0);
     SetButton(helpButton, (options & OptionHelp) != 0 && !control->usesParentHelp, YString("Help"),
               IconContent(IconHelp), Handler<&Handlers::OnHelp>(&handlers_),
               Handler<&Handlers::OnHelpRightClick>(&handlers_), nullptr, false, 0, 0);

@@ -23,7 +23,7 @@ void CollectRuns(const YSTMLContainer& container, std::vector<std::string>& runs
             for (const YSTMLRun& run : paragraph->runs)
                 if (run.object || !run.text.IsEmpty())
                     runs.push_back((run.object ? std::string("<obj>") : run.text.ToStdString()) + "/" +
-                               std::to_string(run.fontIndex));
+                                   std::to_string(run.fontIndex));
         } else if (const auto* row = dynamic_cast<const YSTMLTableRow*>(item.get())) {
             for (const auto& cell : row->cells)
                 CollectRuns(*cell, runs);
