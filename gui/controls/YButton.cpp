@@ -4,8 +4,8 @@
 #include "core/YXmlItem.h"
 #include "graphics/YDrawer.h"
 #include "gui/core/YLayouts.h"
-#include "gui/core/YSystemEvent.h"
 #include "gui/core/YStdTypes.h"
+#include "gui/core/YSystemEvent.h"
 #include "gui/core/YXmlAttributeReader.h"
 
 namespace {

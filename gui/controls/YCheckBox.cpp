@@ -5,8 +5,8 @@
 #include "core/YXmlItem.h"
 #include "gui/core/YStyle.h"
 #include "gui/core/YSystemEvent.h"
-#include "gui/styles/YBaseStyle.h"
 #include "gui/core/YXmlAttributeReader.h"
+#include "gui/styles/YBaseStyle.h"
 
 #include <algorithm>
 

@@ -276,7 +276,8 @@ void YScrollBar::LoadState(YXmlItem* item)
     YControl::LoadState(item);
     const auto read = [item](const char* key, int32_t current) {
         const YString text = item->GetAttribute(YString::BorrowStatic(key));
-        return text.IsEmpty() ? current : static_cast<int32_t>(std::clamp<int64_t>(text.ToInt64(10), INT32_MIN, INT32_MAX));
+        return text.IsEmpty() ? current
+                              : static_cast<int32_t>(std::clamp<int64_t>(text.ToInt64(10), INT32_MIN, INT32_MAX));
     };
     const int32_t newPageSize = read("pagesize", pageSize);
     const int32_t newPosition = read("pos", position);
