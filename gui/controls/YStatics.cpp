@@ -9,6 +9,8 @@
 #include "gui/controls/YRotator.h"
 #include "gui/controls/YSwitcher.h"
 #include "gui/controls/YTracker.h"
+#include "gui/lists/YListBox.h"
+#include "gui/lists/YTreeControl.h"
 #include "graphics/YColorOp.h"
 #include "graphics/YDrawer.h"
 #include "gui/core/YElementCreators.h"
@@ -230,4 +232,6 @@ void YRegisterControlCreators()
     AddControl<YRotator>("rotator");
     AddControl<YKnob>("knob");
     AddControl<YSwitcher>("switcher");
+    AddControl<YListBox>("listbox");
+    AddControl<YTreeControl>("treecontrol");
 }
