@@ -5,6 +5,9 @@
 #include "gui/controls/YProgressBar.h"
 #include "gui/controls/YRepeaterButton.h"
 #include "gui/controls/YScrollBar.h"
+#include "gui/controls/YSplitter.h"
+#include "gui/controls/YTabSet.h"
+#include "gui/controls/YZoomer.h"
 #include "gui/controls/YKnob.h"
 #include "gui/controls/YRotator.h"
 #include "gui/controls/YSwitcher.h"
@@ -234,4 +237,7 @@ void YRegisterControlCreators()
     AddControl<YSwitcher>("switcher");
     AddControl<YListBox>("listbox");
     AddControl<YTreeControl>("treecontrol");
+    AddControl<YZoomer>("zoomer");
+    AddControl<YTabSet>("tabset");
+    AddControl<YSplitter>("splitter");
 }
