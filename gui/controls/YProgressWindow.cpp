@@ -3,12 +3,12 @@
 #include "core/YFormatter.h"
 #include "core/YTranslate.h"
 #include "gui/controls/YButton.h"
+#include "gui/controls/YMessageBox.h"
 #include "gui/controls/YProgressBar.h"
 #include "gui/controls/YStatics.h"
 #include "gui/core/YGridLayout.h"
 #include "gui/core/YLayouts.h"
 #include "platform/win32/synch.h"
-#include "platform/win32/winuser.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,19 +27,10 @@ constexpr uint64_t kRepaintPeriod = 100;
 constexpr double kUnchanged = 1e-50;
 constexpr double kNoProgress = 1e-8;
 constexpr uint8_t kMultiLine = YContentData::DefaultTextFlags;
-// MB_DEFBUTTON2: "No" is the default.
-constexpr UINT kSecondButtonDefault = 0x00000100u;
 
 int64_t NowInSeconds()
 {
     return static_cast<int64_t>(GetTickCount64() / 1000);
-}
-
-// The layer's question box; true for "Yes". "No" is the default button.
-bool AskQuestion(const YString& text)
-{
-    const std::u16string units = text.ToStdU16();
-    return MessageBoxW(nullptr, units.c_str(), nullptr, MB_YESNO | MB_ICONQUESTION | kSecondButtonDefault) == IDYES;
 }
 
 } // namespace
@@ -142,7 +133,9 @@ void YProgressWindow::CheckCancelled()
 
 void YProgressWindow::OnCancelClicked(YOnClickParams*)
 {
-    if (!AskQuestion(YTranslate(YString::BorrowStatic("Are you sure you want to cancel the operation?"))))
+    const YContentRef question(YTranslate(YString::BorrowStatic("Are you sure you want to cancel the operation?")),
+                               YContentData::DefaultTextFlags);
+    if (!ShowQuestionMessage(question, this, false))
         return;
     *cancelFlag = 1;
     cancelRequested = 1;

@@ -2,11 +2,13 @@
 #include "gui/controls/YProgressWindow.h"
 
 #include "gui/controls/YButton.h"
+#include "gui/controls/YMessageBox.h"
 #include "gui/controls/YProgressBar.h"
 #include "gui/controls/YStatics.h"
+#include "gui/core/YWindowSystemMSWindows.h"
 #include "platform/win32/testing.h"
 #include "support/YGuiTestKit.h"
-#include "support/YMessageBoxRecorder.h"
+#include "support/YModalAnswer.h"
 
 #include <gtest/gtest.h>
 
@@ -131,22 +133,35 @@ TEST_F(YProgressWindowTest, ProgressRepaintsAtMostEveryHundredMilliseconds)
     delete window;
 }
 
-TEST_F(YProgressWindowTest, AReportAfterAConfirmedCancelThrows)
+TEST(YProgressWindowCancelTest, AReportAfterAConfirmedCancelThrows)
 {
-    YProgressWindow* window = Make(2);
-    {
-        YMessageBoxRecorder no(IDNO);
-        window->OnCancelClicked(nullptr);
-        ASSERT_EQ(no.boxes.size(), 1u);
-        EXPECT_EQ(no.boxes[0].text, u"Are you sure you want to cancel the operation?");
-        EXPECT_EQ(no.boxes[0].type, MB_YESNO | MB_ICONQUESTION | 0x100u);
-    }
+    Win32Testing::SetTestClock(1000);
+    YGuiEnvironment gui{new YWindowSystemMSWindows};
+    auto* window = new YProgressWindow(YContentRef(YString("Working"), 0), nullptr, 0, 10, 0, true, 2, YString());
+    std::string asked;
+    YControl* owner = nullptr;
+    // Enter takes the default button, "No"; then "Yes" is clicked.
+    YModalAnswer answer({[&](YControl* box) {
+                             auto* dialog = dynamic_cast<YMessageDialogWindow*>(box);
+                             ASSERT_NE(dialog, nullptr);
+                             asked = dialog->textStatic->GetContent().GetText().ToStdString();
+                             owner = dialog->owner;
+                             YModalAnswer::Key(VK_RETURN);
+                         },
+                         [](YControl* box) {
+                             auto* dialog = dynamic_cast<YMessageDialogWindow*>(box);
+                             ASSERT_NE(dialog, nullptr);
+                             dialog->buttons[0]->Click(0, 0);
+                         }});
+    window->OnCancelClicked(nullptr);
+    EXPECT_EQ(asked, "Are you sure you want to cancel the operation?");
+    EXPECT_EQ(owner, window);
+    EXPECT_FALSE(window->cancelRequested);
     EXPECT_NO_THROW(window->SetProgress(1, 0));
     EXPECT_NO_THROW(window->SetStatusText(YContentRef(YString("x"), 0), 1));
-    {
-        YMessageBoxRecorder yes(IDYES);
-        window->OnCancelClicked(nullptr);
-    }
+
+    window->OnCancelClicked(nullptr);
+    EXPECT_EQ(answer.StepsTaken(), 2u);
     EXPECT_TRUE(window->cancelRequested);
     const auto reportsThrow = [](auto report) {
         try {
@@ -166,4 +181,5 @@ TEST_F(YProgressWindowTest, AReportAfterAConfirmedCancelThrows)
     callers = 1;
     EXPECT_THROW(window->SetProgress(3, 0), YException);
     delete window;
+    Win32Testing::UseSteadyClock();
 }
