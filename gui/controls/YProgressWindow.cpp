@@ -196,7 +196,6 @@ void YProgressWindow::SetBarCount(int32_t count)
 void YProgressWindow::RestartTiming()
 {
     startTime = NowInSeconds();
-    startFraction = bars[0]->GetFraction();
 }
 
 void YProgressWindow::UpdateBars()

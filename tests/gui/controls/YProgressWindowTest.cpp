@@ -105,6 +105,9 @@ TEST_F(YProgressWindowTest, StatisticsEstimateFromTheFirstBarAndRestartAtItsMini
     Win32Testing::AdvanceTestClock(30000);
     window->SetProgress(0, 0);
     EXPECT_EQ(Statistics(window), "Elapsed: 0 min, 0 sec\nEstimated: \nRemaining: ");
+    Win32Testing::AdvanceTestClock(4000);
+    window->SetProgress(2, 0);
+    EXPECT_EQ(Statistics(window), "Elapsed: 0 min, 4 sec\nEstimated: 0 min, 20 sec\nRemaining: 0 min, 16 sec");
     window->SetCustomStatistics(YString("Files: 3"));
     window->SetProgress(1, 0);
     EXPECT_EQ(window->customStatisticsStatic->GetContent().GetText(), YString("Files: 3"));
