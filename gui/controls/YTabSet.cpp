@@ -56,8 +56,7 @@ YRepeaterButton* MakeScrollButton(YTabSet* tabSet, const char* name, int32_t ico
 
 } // namespace
 
-YTabSet::YTabSet(YControl* parentControl, const YString& tabSetName, bool fitAll)
-    : YControl(parentControl, tabSetName)
+YTabSet::YTabSet(YControl* parentControl, const YString& tabSetName, bool fitAll) : YControl(parentControl, tabSetName)
 {
     controlType = TypeTabSet;
     showsHover = 1;

@@ -49,9 +49,8 @@ TEST(YFormatDurationTest, PicksTheTwoLargestUnitsWithoutSingularForms)
         int64_t seconds;
         const char* text;
     } cases[] = {
-        {0, "0 min, 0 sec"},         {59, "0 min, 59 sec"},       {61, "1 min, 1 sec"},
-        {3599, "59 min, 59 sec"},    {3600, "1 hours, 0 min"},    {86399, "23 hours, 59 min"},
-        {90000, "1 days, 1 hours"},  {200000, "2 days, 7 hours"},
+        {0, "0 min, 0 sec"},      {59, "0 min, 59 sec"},       {61, "1 min, 1 sec"},       {3599, "59 min, 59 sec"},
+        {3600, "1 hours, 0 min"}, {86399, "23 hours, 59 min"}, {90000, "1 days, 1 hours"}, {200000, "2 days, 7 hours"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatDuration(c.seconds).ToStdString(), c.text) << c.seconds;
