@@ -245,3 +245,33 @@ TEST_F(YTabSetTest, AStoredSelectionIsClampedIntoTheTabs)
     Drain();
     EXPECT_EQ(recorder.changes, 0);
 }
+
+TEST_F(YTabSetTest, TheSelectedPagesShortcutsWorkAnywhereInTheTabSet)
+{
+    YTabSet* tabs = Make(true, {});
+    auto* first = new YControl(&window, YString("first"));
+    auto* second = new YControl(&window, YString("second"));
+    tabs->AddItem(YContentRef(YString("a"), 0), first, 20);
+    tabs->AddItem(YContentRef(YString("b"), 0), second, 20);
+    YKeyboardShortcut shortcut;
+    shortcut.keyCode = 'S';
+    shortcut.modifierMask = YSystemEvent::Control;
+    shortcut.target = &recorder;
+    shortcut.function = [](YEventTarget* target, intptr_t, void*) { ++static_cast<Recorder*>(target)->changes; };
+    second->keyboardShortcuts.Connect(shortcut);
+    YSystemEvent down;
+    down.type = YSystemEvent::KeyDown;
+    down.keyCode = 'S';
+    down.modifiers = YSystemEvent::Control;
+    EXPECT_FALSE(tabs->FilterEvent(tabs, &down));
+    tabs->SelectTab(YValueBinding<int32_t>(1), false);
+    EXPECT_TRUE(tabs->FilterEvent(tabs, &down));
+    YSystemEvent up = down;
+    up.type = YSystemEvent::KeyUp;
+    EXPECT_TRUE(tabs->FilterEvent(tabs, &up));
+    YSystemEvent move;
+    move.type = YSystemEvent::MouseMove;
+    EXPECT_FALSE(tabs->FilterEvent(tabs, &move));
+    Drain();
+    EXPECT_EQ(recorder.changes, 1);
+}
