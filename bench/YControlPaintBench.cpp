@@ -3,33 +3,19 @@
 // control painted by the style through a view drawer at its place in the window's bitmap.
 #include <benchmark/benchmark.h>
 
+#include "YBenchStyle.h"
+
 #include "graphics/YDrawerToYBitmap.h"
 #include "graphics/YFont.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCheckBox.h"
 #include "gui/controls/YProgressBar.h"
 #include "gui/controls/YScrollBar.h"
-#include "gui/styles/YTexturedStyle.h"
-#include "support/YStyleTestKit.h"
-#include "system/YModule.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 namespace {
-
-std::string DefaultArchive()
-{
-    std::ifstream in(std::string(YOMBREL_SHIPPED_STYLES_DIR) + "/Default.yrf", std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void Place(YControl* control, int32_t x, int32_t y, int32_t w, int32_t h)
 {
@@ -41,16 +27,9 @@ void Place(YControl* control, int32_t x, int32_t y, int32_t w, int32_t h)
 
 void BM_FullRepaintOfAWindowOfControls(benchmark::State& state)
 {
-    if (YFreeTypeLibrary == nullptr)
-        FT_Init_FreeType(&YFreeTypeLibrary);
-    const std::string bytes = DefaultArchive();
-    if (bytes.empty()) {
-        state.SkipWithError("the shipped styles have not been built");
-        return;
-    }
     YTexturedStyle style;
-    YLoadStyleArchive(style, bytes);
-    style.Load(nullptr);
+    if (!YBenchLoadDefaultStyle(state, style))
+        return;
 
     YControl window(nullptr, YString("window"));
     window.controlType = YControl::TypeWindow;

@@ -61,6 +61,19 @@ struct YValueStorage
     }
     YValueStorage(const YValueStorage&) = delete;
     YValueStorage& operator=(const YValueStorage&) = delete;
+
+    // An outside variable replaces the one in use, a number goes into the one in use, and an
+    // empty binding returns to the own storage.
+    void Apply(const YValueBinding<T>& binding)
+    {
+        if (!binding.IsOwn())
+            current = binding.target;
+        else if (binding.set)
+            *current = binding.fallback;
+        else
+            current = &own;
+        set = binding.set;
+    }
 };
 
 class YValue : public YStorable

@@ -7,6 +7,10 @@
 #include "gui/controls/YScrollBar.h"
 #include "gui/lists/YListBox.h"
 #include "gui/lists/YTreeControl.h"
+#include "gui/controls/YKnob.h"
+#include "gui/controls/YRotator.h"
+#include "gui/controls/YSwitcher.h"
+#include "gui/controls/YTracker.h"
 #include "graphics/YColorOp.h"
 #include "graphics/YDrawer.h"
 #include "gui/core/YElementCreators.h"
@@ -226,4 +230,8 @@ void YRegisterControlCreators()
     AddControl<YScrollBar>("scrollbar");
     AddControl<YListBox>("listbox");
     AddControl<YTreeControl>("treecontrol");
+    AddControl<YTracker>("tracker");
+    AddControl<YRotator>("rotator");
+    AddControl<YKnob>("knob");
+    AddControl<YSwitcher>("switcher");
 }

@@ -4,6 +4,7 @@
 #include "core/YContentData.h"
 #include "gui/core/YContentDrawing.h"
 #include "gui/core/YControl.h"
+#include "gui/core/YRenderer.h"
 #include "system/YSync.h"
 
 class YBitmap;
