@@ -6,6 +6,7 @@
 #include "gui/controls/YRepeaterButton.h"
 #include "gui/controls/YScrollBar.h"
 #include "gui/lists/YListBox.h"
+#include "gui/lists/YMenuBar.h"
 #include "gui/lists/YTreeControl.h"
 #include "gui/controls/YKnob.h"
 #include "gui/controls/YRotator.h"
@@ -230,6 +231,7 @@ void YRegisterControlCreators()
     AddControl<YScrollBar>("scrollbar");
     AddControl<YListBox>("listbox");
     AddControl<YTreeControl>("treecontrol");
+    AddControl<YMenuBar>("menubar");
     AddControl<YTracker>("tracker");
     AddControl<YRotator>("rotator");
     AddControl<YKnob>("knob");

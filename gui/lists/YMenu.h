@@ -1,0 +1,25 @@
+#pragma once
+// The one popup-menu class of the library, over YMenuItem entries, with its XML form; and
+// the caption-less, focus-closing window that hosts popups made of ordinary controls.
+#include "gui/lists/YMenuItem.h"
+#include "gui/lists/YMenuT.h"
+
+extern template class YListBoxT<YList<YMenuItem, 2>>;
+extern template class YMenuT<YList<YMenuItem, 2>>;
+
+class YMenu : public YMenuT<YList<YMenuItem, 2>>
+{
+public:
+    using YMenuT::YMenuT;
+
+    // The list attributes, then one entry per sub-element "item" ("text", "icon", "id");
+    // an "item" with "item" children of its own opens a sub-menu read from it, which the
+    // entry owns.
+    void LoadFromXml(YXmlItem* item) override;
+};
+
+class YWindowMenu : public YWindow
+{
+public:
+    explicit YWindowMenu(const YString& windowName);
+};
