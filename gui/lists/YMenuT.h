@@ -488,6 +488,15 @@ void YMenuT<YList<Item, Kind>>::OnFocusLost(uintptr_t gaining)
 template <class Item, int Kind>
 void YMenuT<YList<Item, Kind>>::OnItemClicked(YSystemEvent* event, int32_t index)
 {
+    // Keys and the wheel step over separators and other disabled entries.
+    if (!event->IsMouse() || event->type == YSystemEvent::Wheel) {
+        auto guard = this->LockShared();
+        const int32_t step = index < this->selectedIndex ? -1 : 1;
+        while (this->IsValidIndex(index) && (this->GetItem(index)->GetFlags() & YItemFlags::Enabled) == 0)
+            index += step;
+        if (!this->IsValidIndex(index))
+            return;
+    }
     Base::OnItemClicked(event, index);
     if (event->type == YSystemEvent::LeftUp)
         ChooseSelected();
