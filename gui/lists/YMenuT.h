@@ -468,8 +468,10 @@ template <class Item, int Kind>
 void YMenuT<YList<Item, Kind>>::OnFocusLost(uintptr_t gaining)
 {
     auto guard = this->LockShared();
-    // The menu bar closes its menus itself.
-    if (GetRootMenu()->keyReceiver != nullptr)
+    // The menu bar closes its menus itself; and a chain that ended already loses the focus
+    // as its windows hide.
+    const YMenuT* root = GetRootMenu();
+    if (root->keyReceiver != nullptr || root->modalResult != 0)
         return;
     if (gaining != 0) {
         for (const YMenuT* menu = openSubMenu; menu != nullptr; menu = menu->openSubMenu)

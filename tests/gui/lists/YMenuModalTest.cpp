@@ -1,0 +1,138 @@
+// Popup menus in the native window system's modal loop: the input of a run is posted to the
+// menus' windows before the run starts, and the loop drains the posted events after each
+// message, which is how hovering opens sub-menus.
+#include "gui/lists/YMenu.h"
+
+#include "gui/core/YWindowSystemMSWindows.h"
+#include "platform/win32/testing.h"
+#include "support/YListTestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace YListTest;
+
+class YMenuModalTest : public ::testing::Test
+{
+protected:
+    YMenuModalTest()
+    {
+        Win32Testing::SetTestClock(1000);
+        Win32Testing::SetWorkArea(RECT{0, 0, 800, 600});
+        gui.style->metrics[6] = ListRowHeight;
+        gui.style->metrics[7] = ListCheckSize;
+        SetCursorPos(100, 100);
+        root = std::make_unique<YMenu>(nullptr, YString("root"));
+        Fill(root.get(), 3);
+        sub = new YMenu(nullptr, YString("sub"));
+        Fill(sub, 2, 20);
+        root->GetItem(1)->subMenu = sub;
+        root->GetItem(1)->ownsSubMenu = true;
+        // Measured once, so that the rows' places are known before the run.
+        root->PlaceAtMouse(nullptr);
+        sub->ComputeMinimalSize();
+    }
+    ~YMenuModalTest() override
+    {
+        root.reset();
+        Win32Testing::ResetWorkArea();
+        Win32Testing::UseSteadyClock();
+    }
+
+    static void Fill(YMenu* menu, int32_t n, int32_t firstValue = 10)
+    {
+        for (int32_t i = 0; i < n; ++i)
+            menu->AddItem(new YMenuItem(RowContent(std::to_string(i), ListRowHeight), firstValue + i));
+    }
+    HWND Handle(YMenu* menu) { return system->GetNativeHandle(menu); }
+    // The middle of a row of a one-column menu in its window's client coordinates, before
+    // the window has laid its rows out: rows of the measured height inside the style's border.
+    static LPARAM RowPoint(YMenu* menu, int32_t index)
+    {
+        return MAKELPARAM(menu->width / 2, YFillStyle::Border + index * menu->itemHeight + menu->itemHeight / 2);
+    }
+    void Post(YMenu* menu, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        PostMessageW(Handle(menu), message, wParam, lParam);
+    }
+    void Key(YMenu* menu, UINT key)
+    {
+        Post(menu, WM_KEYDOWN, key, 0);
+        Post(menu, WM_KEYUP, key, 0);
+    }
+
+    YGuiEnvironment gui{new YWindowSystemMSWindows};
+    YWindowSystemMSWindows* system = static_cast<YWindowSystemMSWindows*>(gui.windowSystem);
+    std::unique_ptr<YMenu> root;
+    YMenu* sub = nullptr;
+};
+
+class Counter : public YEventTarget
+{
+public:
+    void Chosen(YOnNotifyParams*) { ++chosen; }
+    int chosen = 0;
+};
+
+TEST_F(YMenuModalTest, HoveringOpensTheSubMenuAndAClickThereChoosesForTheRoot)
+{
+    Counter counter;
+    sub->GetItem(1)->onChoose.Connect<&Counter::Chosen>(&counter);
+    Post(root.get(), WM_MOUSEMOVE, 0, RowPoint(root.get(), 1));
+    Post(sub, WM_MOUSEMOVE, 0, RowPoint(sub, 1));
+    Post(sub, WM_LBUTTONDOWN, MK_LBUTTON, RowPoint(sub, 1));
+    Post(sub, WM_LBUTTONUP, 0, RowPoint(sub, 1));
+    EXPECT_EQ(root->ShowModal(nullptr), 1);
+    EXPECT_EQ(root->chosenValue, 21);
+    EXPECT_EQ(root->chosenItem, sub->GetItem(1));
+    YListTest::Drain();
+    EXPECT_EQ(counter.chosen, 1);
+    EXPECT_FALSE(IsWindowVisible(Handle(sub)));
+    EXPECT_FALSE(IsWindowVisible(Handle(root.get())));
+    EXPECT_EQ(root->openSubMenu, nullptr);
+}
+
+TEST_F(YMenuModalTest, EscapeInASubMenuCancelsTheWholeChain)
+{
+    // Down to the entry with the sub-menu, Right into it, Escape there.
+    Key(root.get(), VK_DOWN);
+    Key(root.get(), VK_RIGHT);
+    Key(sub, VK_ESCAPE);
+    EXPECT_EQ(root->ShowModal(nullptr), 2);
+    EXPECT_EQ(root->chosenValue, -1);
+    EXPECT_EQ(root->chosenItem, nullptr);
+    EXPECT_FALSE(IsWindowVisible(Handle(sub)));
+}
+
+TEST_F(YMenuModalTest, TheCloseEntryValuedMinusOneEndsTheRunLikeACancel)
+{
+    root->AddItem(new YMenuItem(RowContent("Close", ListRowHeight), -1));
+    root->PlaceAtMouse(nullptr);
+    Key(root.get(), VK_END);
+    Key(root.get(), VK_RETURN);
+    EXPECT_EQ(root->ShowModal(nullptr), 2);
+    EXPECT_EQ(root->chosenItem, root->GetItem(3));
+    EXPECT_EQ(root->chosenValue, -1);
+}
+
+TEST_F(YMenuModalTest, AnotherWindowTakingTheFocusCancelsTheMenuButItsSubMenuDoesNot)
+{
+    YControl other(nullptr, YString("other"));
+    other.InitializeWindow(nullptr, YString("Other"), 0, {500, 400}, {50, 50}, 0);
+    other.autoDetectMinimalSize = 0;
+    other.moveToScreenCenter = 0;
+    other.ShowWindow();
+    // Into the sub-menu and back keeps the chain; then the other window takes the focus.
+    Key(root.get(), VK_DOWN);
+    Key(root.get(), VK_RIGHT);
+    Post(root.get(), WM_MOUSEMOVE, 0, RowPoint(root.get(), 1));
+    PostMessageW(system->GetNativeHandle(&other), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    EXPECT_EQ(root->ShowModal(nullptr), 2);
+    EXPECT_EQ(root->chosenValue, -1);
+}
+
+} // namespace
