@@ -444,3 +444,22 @@ TEST_F(YMenuTest, EntryFormsBuildTheirRowsAndDeletingAMenuDeletesOnlyOwnedSubMen
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(YMenuTest, AWindowMenuClosesLikeACancelledMenuWhenItLosesTheFocus)
+{
+    YWindowMenu popup(YString("values"));
+    EXPECT_EQ(popup.controlType, YMenuDefs::ControlType);
+    EXPECT_EQ(popup.captionType, 0);
+    popup.ShowModeless(nullptr);
+    ASSERT_TRUE(popup.visible);
+    YSystemEvent lost;
+    lost.type = YSystemEvent::Activation;
+    lost.active = 0;
+    popup.OnEvent(&lost);
+    EXPECT_EQ(popup.modalResult, 2);
+    EXPECT_FALSE(popup.visible);
+}
+
+} // namespace
