@@ -21,7 +21,8 @@ class YMenuItem : public YObject, public YItemFlagWord
 public:
     // Shares the content as it is.
     YMenuItem(const YContentRef& shared, int32_t entryValue);
-    // An icon cell (empty for icon -1) and the text, both STML.
+    // An icon cell (empty for icon -1) and the text, both STML: a caller that shows outside
+    // text (a preset, file or folder name) escapes it first (YXmlEscapeEntities).
     YMenuItem(const YString& text, int32_t stdIcon, int32_t entryValue);
     // The bitmap (not owned) shown in the icon cell as the document's image number 0.
     YMenuItem(const YString& text, YBitmap* bitmap, int32_t entryValue);
