@@ -121,11 +121,15 @@ YMenuT<YList<Item, Kind>>::YMenuT(YControl* windowOwner, const YString& controlN
 template <class Item, int Kind>
 YMenuT<YList<Item, Kind>>::~YMenuT()
 {
-    // The chain never owns its menus: unlink, so that neither neighbour keeps this one.
+    // The chain never owns its menus: unlink, so that neither neighbour keeps this one, and
+    // the sub-menus that the entries delete below do not reach back into this half-gone menu.
     if (parentMenu != nullptr && parentMenu->openSubMenu == this)
         parentMenu->openSubMenu = nullptr;
     if (openSubMenu != nullptr && openSubMenu->parentMenu == this)
         openSubMenu->parentMenu = nullptr;
+    for (int32_t i = 0; i < this->GetItemCount(); ++i)
+        if (YMenuT* sub = SubMenuOf(this->GetItem(i)); sub != nullptr && sub->parentMenu == this)
+            sub->parentMenu = nullptr;
 }
 
 template <class Item, int Kind>
