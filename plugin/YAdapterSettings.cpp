@@ -184,7 +184,7 @@ void YAudioEffectPluginToAudioPluginAdapter::LoadSettingsInTwoSteps(YXmlItem& it
     PrepareControllers(item);
     const YString presetKey("CurrentPresetIndex");
     if (presetManager != nullptr && item.HasAttribute(presetKey))
-        presetManager->currentPresetIndex = ReadInt(item, "CurrentPresetIndex", 0);
+        presetManager->CurrentPreset = ReadInt(item, "CurrentPresetIndex", 0);
     if (effect != nullptr)
         effect->StorePreparedOwnSettings(item);
     ApplyPreparedControllers();
@@ -267,9 +267,9 @@ void YAudioEffectPluginToAudioPluginAdapter::StoreStandardSettings(YStoreContext
     YXmlItem& item = *context.GetItem();
     const YString key("CurrentPresetIndex");
     if (context.IsStoring())
-        item.SetAttribute(key, presetManager != nullptr ? presetManager->currentPresetIndex : 0);
+        item.SetAttribute(key, presetManager != nullptr ? presetManager->CurrentPreset : 0);
     else if (presetManager != nullptr && item.HasAttribute(key))
-        presetManager->currentPresetIndex = ReadInt(item, "CurrentPresetIndex", 0);
+        presetManager->CurrentPreset = ReadInt(item, "CurrentPresetIndex", 0);
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::StoreControllers(YStoreContext& context)

@@ -238,8 +238,8 @@ void YAudioEffectPluginToAudioPluginAdapter::Initialize(const YString& productNa
         BuildParameters();
         presetManager = CreatePresetManager();
         if (presetManager != nullptr) {
-            presetManager->namePrefix = productName;
-            presetManager->editorControl = nullptr;
+            presetManager->NamePrefix = productName;
+            presetManager->RefreshControl = nullptr;
             LoadFactoryPresets(presetManager->GetPresetsFilePath());
         }
         RegisterControllerParameters();
@@ -600,7 +600,7 @@ void YAudioEffectPluginToAudioPluginAdapter::OnPresetSwitch(int32_t delta)
         return;
     // The preset's load takes the processing locks only to apply it.
     YLockGuard settingsGuard(settingsLock, -1);
-    presetManager->LoadPresetRelative(presetManager->editorControl, delta);
+    presetManager->LoadPresetRelative(presetManager->RefreshControl, delta);
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettings(double amount)
@@ -645,10 +645,10 @@ YString YAudioEffectPluginToAudioPluginAdapter::GetPresetCaption(const YXmlItem&
     return name.IsEmpty() ? YString("Unnamed preset") : name;
 }
 
-bool YAudioEffectPluginToAudioPluginAdapter::StorePreset(YXmlItem& element, int32_t presetNumber, YControl* parent,
-                                                         const YString& proposedName)
+bool YAudioEffectPluginToAudioPluginAdapter::StorePreset(YXmlItem& element, int32_t index, YControl* owner,
+                                                         bool replacing)
 {
-    if (presetManager == nullptr || !presetManager->AskPresetName(element, presetNumber, parent, proposedName))
+    if (presetManager == nullptr || !presetManager->AskPresetName(element, index, owner, replacing))
         return false;
     YStoreContext context(true, &element);
     StoreSettings(context);
@@ -661,6 +661,16 @@ bool YAudioEffectPluginToAudioPluginAdapter::LoadPreset(YXmlItem& element)
     StoreSettings(context);
     SendAllParameters();
     return true;
+}
+
+bool YAudioEffectPluginToAudioPluginAdapter::DescribePreset(YXmlItem& element, YContentRef& content, YControl*)
+{
+    return ::GetPresetCaption(element, content);
+}
+
+bool YAudioEffectPluginToAudioPluginAdapter::ApplyPreset(YXmlItem& element, YControl*)
+{
+    return LoadPreset(element);
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::SendAllParameters()

@@ -18,6 +18,7 @@
 #include "plugin/YPluginKeywordTables.h"
 
 class YAudioEffectPlugin;
+class YContentRef;
 class YPlugin;
 class YPluginPresetManager;
 class YStoreContext;
@@ -78,12 +79,20 @@ public:
     virtual void OnProcessed(float** /*outputs*/, int32_t /*count*/) {}
     virtual void StoreSettings(YStoreContext& context);
     virtual YString GetPresetCaption(const YXmlItem& element);
-    virtual bool StorePreset(YXmlItem& element, int32_t presetNumber, YControl* parent, const YString& proposedName);
+    // Asks the new preset's name through the preset manager (nothing when replacing), then
+    // stores the settings into the element; false when the name was not given.
+    virtual bool StorePreset(YXmlItem& element, int32_t index, YControl* owner, bool replacing);
     virtual bool LoadPreset(YXmlItem& element);
     virtual void GenerateRandomSettings(double amount);
     virtual int32_t GenerateRandomSettingsSmart();
     // The preset manager of the plug-in's settings; the presets layer supplies it (none here).
     virtual YPluginPresetManager* CreatePresetManager() { return nullptr; }
+
+    // --- The plug-in as the target of its preset manager ---
+    // The preset's caption (GetPresetCaption); false leaves the preset out.
+    bool DescribePreset(YXmlItem& element, YContentRef& content, YControl* owner);
+    // Loads the preset's settings (LoadPreset); the control is not used.
+    bool ApplyPreset(YXmlItem& element, YControl* control);
 
     // --- Replaced operations of the plug-in ---
     void UpdateParameters() override;

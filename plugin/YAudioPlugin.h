@@ -403,6 +403,9 @@ public:
     void WriteConfirmationSetting(bool on);
     bool ReadSurroundSetting();
     bool ReadConfirmationSetting();
+    // The maker's web server, "http://host[:port]" without a path, from the plug-in
+    // configuration's "ServerAddress"; empty when there is none.
+    YString ReadServerAddress();
     // Replaces the built-in presets by the file's, when the file exists.
     void LoadFactoryPresets(const YString& path);
     // The key of this plug-in's default editor size.

@@ -313,6 +313,14 @@ bool YAudioPlugin::ReadConfirmationSetting()
     return static_cast<uint8_t>(ReadInteger(item, YString("ConfirmationEnabled"), 1)) != 0;
 }
 
+YString YAudioPlugin::ReadServerAddress()
+{
+    YXmlItem item;
+    YLockGuard guard(gConfigurationLock, -1);
+    LoadPluginConfiguration(item);
+    return item.GetAttribute(YString("ServerAddress")).Trimmed();
+}
+
 void YAudioPlugin::LoadFactoryPresets(const YString& path)
 {
     if (path.IsEmpty() || !YFile::Exists(path))

@@ -1,69 +1,78 @@
 #pragma once
-// The preset manager of one kind of owner: the presets file (the name prefix followed by
-// "presets.xml" in the user data folder), stepping through its presets and the randomiser
-// that mixes some of them. The owner receives a preset's settings item through LoadPreset.
-#include <cmath>
+// The preset manager of one kind of target: loading a preset into the target, stepping
+// through the presets file, a random preset, the randomiser that mixes some of them, and the
+// preset menu's "Add". Nothing is cached: every operation reads the presets file afresh.
+// The target T (a YObject) answers DescribePreset (element, content, owner control),
+// StorePreset (element, index, owner control, replacing) and ApplyPreset (element, control).
 #include <cstdint>
+#include <type_traits>
 
 #include "core/YList.h"
-#include "core/YPath.h"
 #include "core/YSharedRandom.h"
 #include "core/YString.h"
 #include "core/YXmlItem.h"
-#include "plugin/YPluginPresetManager.h"
-#include "system/YFile.h"
+#include "gui/controls/YCaptionButton.h"
+#include "gui/core/YControl.h"
+#include "gui/core/YEvent.h"
+#include "presets/YPresetManagerBase.h"
+#include "presets/YPresetsFile.h"
 
-namespace YPresets {
-
-// Every "preset" element under the item, in document order through nested folders.
-void CollectPresets(YXmlItem& item, YArray<YXmlItem*>& list);
-// The direct "Directory" child whose "Name" is the name (both compared without case).
-YXmlItem* FindFolder(YXmlItem& root, const YString& name);
-// A preset's settings: a packed one ("compressed"="1") is unpacked, a plain one copied.
-void UnpackPreset(const YXmlItem& preset, YXmlItem& result);
-// Reads the file into a root named prefix + "presets"; false when it cannot be read.
-bool ReadPresetsFile(const YString& path, const YString& prefix, YXmlItem& root);
-// The position step places after current in n presets, wrapped into 0..n-1 (n > 0).
-int32_t StepPosition(int32_t current, int32_t step, int32_t n);
-// The number of further presets mixed into the first: m of the randomiser.
-int32_t MixCount(int32_t n, bool multi);
-
-} // namespace YPresets
-
-template <class Owner>
-class YPresetManagerT : public YPluginPresetManager
+template <class T>
+class YPresetManagerT : public YPresetManagerBase
 {
 public:
-    explicit YPresetManagerT(Owner* presetOwner) : owner(presetOwner) {}
+    explicit YPresetManagerT(T* target = nullptr) : Target(target) {}
 
-    YString GetPresetsFileName() const { return namePrefix + YString("presets.xml"); }
-
-    YString GetPresetsFilePath() override
+    // Applies the preset (unpacked first when packed) to the target with the control; on
+    // success posts OnPresetLoaded and re-lays-out RefreshControl. CurrentPreset stays.
+    bool LoadPreset(YXmlItem& element, YControl* control)
     {
-        return YPath::CombineRelative(YFile::GetSystemPath(YFile::UserData), GetPresetsFileName());
+        bool applied;
+        if (element.HasAttribute(YString("compressed"))) {
+            YXmlItem plain;
+            UnpackPreset(element, plain);
+            applied = Target->ApplyPreset(plain, control);
+        } else {
+            applied = Target->ApplyPreset(element, control);
+        }
+        if (applied)
+            AfterLoad();
+        return applied;
     }
 
-    bool LoadPresetRelative(YControl* /*control*/, int32_t step) override
+    bool LoadPresetRelative(YControl* control, int32_t step) override
     {
         YXmlItem root;
-        if (!YPresets::ReadPresetsFile(GetPresetsFilePath(), namePrefix, root))
-            return false;
         YArray<YXmlItem*> list;
-        YPresets::CollectPresets(root, list);
-        if (list.GetCount() == 0)
+        if (!CollectFromFile(root, list))
             return false;
-        const int32_t i = YPresets::StepPosition(currentPresetIndex, step, list.GetCount());
-        YXmlItem settings;
-        YPresets::UnpackPreset(*list[i], settings);
-        owner->LoadPreset(settings);
-        currentPresetIndex = i;
+        const int32_t i = YPresets::StepPosition(CurrentPreset, step, list.GetCount());
+        // A preset that does not apply still becomes the current one.
+        LoadPreset(*list[i], control);
+        CurrentPreset = i;
         return true;
     }
 
+    // Loads a preset picked with the shared random generator (of the first 65536 only).
+    bool LoadRandomPreset(YControl* control)
+    {
+        YXmlItem root;
+        YArray<YXmlItem*> list;
+        if (!CollectFromFile(root, list))
+            return false;
+        const int32_t i = Draw(list.GetCount());
+        LoadPreset(*list[i], control);
+        CurrentPreset = i;
+        return true;
+    }
+
+    // Mixes presets of the "Randomizer" or "Randomizer Multi" folder (else of the whole
+    // file) into one setting and applies it; answers the number of candidates (squared for
+    // a multi mix), 0 when nothing was applied.
     int32_t Randomize() override
     {
         YXmlItem root;
-        if (!YPresets::ReadPresetsFile(GetPresetsFilePath(), namePrefix, root))
+        if (!ReadPresets(root))
             return 0;
         YXmlItem* folder = YPresets::FindFolder(root, YString("Randomizer"));
         bool multi = false;
@@ -73,34 +82,80 @@ public:
                 multi = true;
             }
         YArray<YXmlItem*> list;
-        YPresets::CollectPresets(folder != nullptr ? *folder : root, list);
+        CollectPresets(folder != nullptr ? *folder : root, list);
         const int32_t n = list.GetCount();
         if (n <= 1)
             return 0;
         const int32_t m = YPresets::MixCount(n, multi);
         YXmlItem result;
-        int32_t t = static_cast<int32_t>(YSharedRandom::NextHigh() % static_cast<uint32_t>(list.GetCount()));
-        YPresets::UnpackPreset(*list[t], result);
+        int32_t t = Draw(list.GetCount());
+        UnpackPreset(*list[t], result);
         list.RemoveAt(t);
         for (int32_t k = 0; k < m; ++k) {
-            t = static_cast<int32_t>(YSharedRandom::NextHigh() % static_cast<uint32_t>(list.GetCount()));
+            t = Draw(list.GetCount());
             YXmlItem other;
-            YPresets::UnpackPreset(*list[t], other);
+            UnpackPreset(*list[t], other);
             list.RemoveAt(t);
             result.RandomMix(other, true);
         }
         result.GetSubItem(YString("ActivePreset"))->SetAttribute(YString("Edit"), YString("1"));
-        if (!owner->LoadPreset(result))
+        if (!Target->ApplyPreset(result, RefreshControl))
             return 0;
+        AfterLoad();
         return multi ? n * n : n;
     }
 
-    bool AskPresetName(YXmlItem& /*element*/, int32_t /*count*/, YControl* /*parent*/,
-                       const YString& /*proposed*/) override
+    // The preset bar's arrows: the record's sender is the bar's owner control.
+    void OnNextPreset(YOnItemParams<YCaptionButton*>* params) { LoadPresetRelative(SenderControl(params), 1); }
+    void OnPreviousPreset(YOnItemParams<YCaptionButton*>* params) { LoadPresetRelative(SenderControl(params), -1); }
+
+    // The preset menu's "Add": the target stores its settings (asking the name) as a new
+    // preset at the end of the root folder. A cancelled prompt writes nothing; a presets
+    // file that exists but cannot be read throws its error and stays as it is.
+    void AddPresetFromMenu()
     {
-        // No naming dialog without the window system's dialogs: nothing is stored.
-        return false;
+        const YString path = GetPresetsFilePath();
+        YXmlItem root;
+        YPresets::LoadPresetsForChange(path, NamePrefix, root);
+        YXmlItem* element = root.AddSubItem(YString("preset"));
+        if (!Target->StorePreset(*element, 0, nullptr, false))
+            return;
+        PackPresets(root);
+        YPresets::WritePresetsFile(path, root);
     }
 
-    Owner* owner; // not owned
+    T* Target; // not owned
+    // Posted after every successful load, with the target as sender.
+    YEvent<YOnNotifyParams> OnPresetLoaded;
+
+private:
+    static int32_t Draw(int32_t n)
+    {
+        return static_cast<int32_t>(YSharedRandom::NextHigh() % static_cast<uint32_t>(n));
+    }
+
+    static YControl* SenderControl(YOnItemParams<YCaptionButton*>* params)
+    {
+        return params != nullptr ? dynamic_cast<YControl*>(params->sender) : nullptr;
+    }
+
+    // The flat order of the presets file; false when it cannot be read or holds no preset.
+    bool CollectFromFile(YXmlItem& root, YArray<YXmlItem*>& list)
+    {
+        if (!ReadPresets(root))
+            return false;
+        CollectPresets(root, list);
+        return list.GetCount() > 0;
+    }
+
+    void AfterLoad()
+    {
+        // The plug-in adapter is no YObject: its loads go out without a sender.
+        YObject* sender = nullptr;
+        if constexpr (std::is_convertible_v<T*, YObject*>)
+            sender = Target;
+        OnPresetLoaded.Post(&YGlobalEventProcessor(), YOnNotifyParams{nullptr, sender});
+        if (RefreshControl != nullptr)
+            RefreshControl->UpdateLayout();
+    }
 };

@@ -6,6 +6,7 @@
 #include "core/YUrl.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -143,7 +144,9 @@ YHTTPStream::~YHTTPStream() = default;
 
 int32_t YHTTPStream::Read(void* buffer, int32_t count)
 {
-    if (readingBody_ && lengthGiven_) {
+    if (!readingBody_)
+        return YSocketStream::Read(buffer, count);
+    if (lengthGiven_) {
         // Whatever follows the announced body is no part of it.
         const int64_t left = contentLength_ - bodyRead_;
         if (left <= 0)
@@ -151,13 +154,69 @@ int32_t YHTTPStream::Read(void* buffer, int32_t count)
         if (count > left)
             count = static_cast<int32_t>(left);
     }
-    const int32_t got = YSocketStream::Read(buffer, count);
-    if (readingBody_ && got > 0) {
+    if (count <= 0)
+        return 0;
+    char* out = static_cast<char*>(buffer);
+    int32_t received = 0;
+    while (received < count) {
+        const int32_t got = ReceiveBody(out + received, count - received);
+        if (got == 0)
+            break;
+        received += got;
         bodyRead_ += got;
         if (bodyRead_ > MaxBodySize)
             ThrowReply("HTTP reply body is too large.");
     }
-    return got;
+    return received > 0 ? received : -1;
+}
+
+int64_t YHTTPStream::ReadBody(YStream& target, int64_t maxBytes)
+{
+    // An announced body past the cap is refused before a byte of it is read.
+    if (readingBody_ && lengthGiven_ && contentLength_ - bodyRead_ > maxBytes)
+        ThrowReply("HTTP reply body is too large.");
+    const auto chunk = std::make_unique_for_overwrite<char[]>(BodyChunkSize);
+    int64_t total = 0;
+    for (;;) {
+        const int32_t got = Read(chunk.get(), BodyChunkSize);
+        if (got <= 0)
+            return total;
+        total += got;
+        if (total > maxBytes)
+            ThrowReply("HTTP reply body is too large.");
+        target.Write(chunk.get(), got);
+        if (got < BodyChunkSize)
+            return total;
+    }
+}
+
+void YHTTPStream::WaitReadable(std::chrono::steady_clock::time_point deadline)
+{
+    CheckSocket();
+    const int64_t left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    WSAPOLLFD poll = {};
+    poll.fd = socket_;
+    poll.events = POLLIN;
+    // A server that trickles its reply byte by byte runs into the deadline all the same.
+    if (left <= 0 || WSAPoll(&poll, 1, static_cast<int>(left < timeoutMs_ ? left : timeoutMs_)) == 0)
+        throw YException(YString(), YTranslate("The network connection timed out."), 512);
+}
+
+int32_t YHTTPStream::ReceiveBody(char* buffer, int32_t count)
+{
+    for (;;) {
+        WaitReadable(requestDeadline_);
+        const int got = recv(socket_, buffer, count, 0);
+        if (got >= 0)
+            return got;
+        const int error = WSAGetLastError();
+        if (error == WSAEINTR || error == WSAEWOULDBLOCK)
+            continue;
+        if (error == WSAETIMEDOUT)
+            throw YException(YString(), YTranslate("The network connection timed out."), 512);
+        return 0;
+    }
 }
 
 int64_t YHTTPStream::GetSize()
@@ -267,16 +326,7 @@ void YHTTPStream::WriteRequestHeader()
 
 bool YHTTPStream::ReceiveHeaderByte(uint8_t& byte)
 {
-    CheckSocket();
-    const int64_t left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(headerDeadline_ - std::chrono::steady_clock::now())
-            .count();
-    WSAPOLLFD poll = {};
-    poll.fd = socket_;
-    poll.events = POLLIN;
-    // A server that trickles the header byte by byte runs into the deadline all the same.
-    if (left <= 0 || WSAPoll(&poll, 1, static_cast<int>(left < timeoutMs_ ? left : timeoutMs_)) == 0)
-        throw YException(YString(), YTranslate("The network connection timed out."), 512);
+    WaitReadable(headerDeadline_ < requestDeadline_ ? headerDeadline_ : requestDeadline_);
     return YSocketStream::Read(&byte, 1) == 1;
 }
 
@@ -366,6 +416,7 @@ bool YHTTPStream::SendRequest(int32_t redirectsAllowed)
         return false;
     readingBody_ = false;
     bodyRead_ = 0;
+    requestDeadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(deadlineMs_);
     WriteRequestHeader();
     ReadReplyHeader();
     readingBody_ = true;

@@ -31,8 +31,12 @@ public:
     static constexpr int32_t MaxHeaderSize = 64 * 1024;
     static constexpr int32_t MaxHeaderLines = 100;
     // From the connect to the end of the reply header a request may take this many of the
-    // connection's time-outs; the body keeps the time-out per receive.
+    // connection's time-outs.
     static constexpr int32_t HeaderTimeouts = 4;
+    // From sending the request to the last byte of the body, header and body together.
+    static constexpr int32_t DefaultDeadlineMs = 20000;
+    // Bytes ReadBody takes from the socket at a time.
+    static constexpr int32_t BodyChunkSize = 64 * 1024;
 
     YHTTPStream();
     ~YHTTPStream() override;
@@ -40,8 +44,13 @@ public:
     using YStream::ReadLine;
 
     // The body, up to its Content-Length when the reply gives one; more than MaxBodySize
-    // bytes throws "HTTP reply body is too large." (513).
+    // bytes throws "HTTP reply body is too large." (513). Blocks until count bytes arrived or
+    // the peer closed, within the request's deadline.
     int32_t Read(void* buffer, int32_t count) override;
+    // Appends the whole body to target in chunks and answers its size; a body of more than
+    // maxBytes throws "HTTP reply body is too large." (513), one whose Content-Length says
+    // so before it is read, any other once the excess arrives.
+    int64_t ReadBody(YStream& target, int64_t maxBytes = MaxBodySize);
     // The content length of the reply.
     int64_t GetSize() override;
 
@@ -58,6 +67,11 @@ public:
 
     // Extra request header lines (none by default).
     void AddRequestHeader(const YString& name, const YString& value);
+
+    // Milliseconds each request may take from sending it to the end of its body (at least 1);
+    // past that a read throws "The network connection timed out." (512).
+    void SetDeadline(int32_t milliseconds) { deadlineMs_ = milliseconds > 0 ? milliseconds : 1; }
+    int32_t GetDeadline() const { return deadlineMs_; }
 
     int32_t GetStatus() const { return status_; }
     const YString& GetReason() const { return reason_; }
@@ -76,6 +90,11 @@ private:
     // One byte of the reply header within the request's deadline; false at the end of the
     // connection.
     bool ReceiveHeaderByte(uint8_t& byte);
+    // Waits until the socket has data, for at most one time-out and never past the deadline;
+    // throws the time-out otherwise.
+    void WaitReadable(std::chrono::steady_clock::time_point deadline);
+    // One receive of at most count bytes within the request's deadline; 0 at the end.
+    int32_t ReceiveBody(char* buffer, int32_t count);
     // One reply line (UTF-8, carriage returns dropped), one byte per read so that no body
     // byte is taken; false when the connection ended before anything. A zero byte throws
     // the malformed message.
@@ -101,6 +120,8 @@ private:
     int64_t bodyRead_ = 0;
     // The end of the time the reply header may take; the bytes of the header so far.
     std::chrono::steady_clock::time_point headerDeadline_;
+    std::chrono::steady_clock::time_point requestDeadline_;
+    int32_t deadlineMs_ = DefaultDeadlineMs;
     int32_t headerBytes_ = 0;
 };
 

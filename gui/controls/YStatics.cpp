@@ -5,13 +5,13 @@
 #include "gui/controls/YProgressBar.h"
 #include "gui/controls/YRepeaterButton.h"
 #include "gui/controls/YScrollBar.h"
-#include "gui/lists/YListBox.h"
-#include "gui/lists/YMenuBar.h"
-#include "gui/lists/YTreeControl.h"
 #include "gui/controls/YKnob.h"
 #include "gui/controls/YRotator.h"
 #include "gui/controls/YSwitcher.h"
 #include "gui/controls/YTracker.h"
+#include "gui/lists/YListBox.h"
+#include "gui/lists/YMenuBar.h"
+#include "gui/lists/YTreeControl.h"
 #include "graphics/YColorOp.h"
 #include "graphics/YDrawer.h"
 #include "gui/core/YElementCreators.h"
@@ -229,11 +229,11 @@ void YRegisterControlCreators()
     AddControl<YCheckBox>("checkbox");
     AddControl<YProgressBar>("progressbar");
     AddControl<YScrollBar>("scrollbar");
-    AddControl<YListBox>("listbox");
-    AddControl<YTreeControl>("treecontrol");
-    AddControl<YMenuBar>("menubar");
     AddControl<YTracker>("tracker");
     AddControl<YRotator>("rotator");
     AddControl<YKnob>("knob");
     AddControl<YSwitcher>("switcher");
+    AddControl<YListBox>("listbox");
+    AddControl<YTreeControl>("treecontrol");
+    AddControl<YMenuBar>("menubar");
 }

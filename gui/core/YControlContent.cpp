@@ -3,6 +3,19 @@
 #include "gui/core/YRenderer.h"
 #include "gui/core/YStyle.h"
 
+YMeasuringDrawer::YMeasuringDrawer(YControl* control) : fallback_(control, nullptr)
+{
+    if (YStyle* style = control->GetStyle())
+        renderer_ = style->GetRenderer(control);
+    drawer_ = renderer_ != nullptr ? renderer_->CreateDrawer(control) : nullptr;
+}
+
+YMeasuringDrawer::~YMeasuringDrawer()
+{
+    if (drawer_ != nullptr)
+        renderer_->ReleaseDrawer(drawer_);
+}
+
 YControlContent::YControlContent(YControl* parentControl, const YString& controlName, const YContentRef& content)
     : YControl(parentControl, controlName), content_(content)
 {}

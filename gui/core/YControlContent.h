@@ -10,6 +10,23 @@
 class YBitmap;
 class YXmlItem;
 
+// A drawer to measure a control with: its style renderer's, or one without a style.
+class YMeasuringDrawer
+{
+public:
+    explicit YMeasuringDrawer(YControl* control);
+    ~YMeasuringDrawer();
+    YMeasuringDrawer(const YMeasuringDrawer&) = delete;
+    YMeasuringDrawer& operator=(const YMeasuringDrawer&) = delete;
+
+    YDrawer* Get() { return drawer_ != nullptr ? drawer_ : &fallback_; }
+
+private:
+    YRenderer* renderer_ = nullptr;
+    YDrawer* drawer_ = nullptr;
+    YControlDrawer fallback_;
+};
+
 class YControlContent : public YControl
 {
 public:

@@ -37,19 +37,6 @@ void YRenderer::ReleaseDrawer(YDrawer* drawer)
     delete drawer;
 }
 
-YMeasuringDrawer::YMeasuringDrawer(YControl* control) : fallback_(control, nullptr)
-{
-    if (YStyle* style = control->GetStyle())
-        renderer_ = style->GetRenderer(control);
-    drawer_ = renderer_ != nullptr ? renderer_->CreateDrawer(control) : nullptr;
-}
-
-YMeasuringDrawer::~YMeasuringDrawer()
-{
-    if (drawer_ != nullptr)
-        renderer_->ReleaseDrawer(drawer_);
-}
-
 bool YRenderer_YBitmap::MarkDirty(YControl* control, const YRectangle& r)
 {
     YRectangle& pending = control->pendingDirtyRect;

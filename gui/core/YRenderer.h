@@ -46,23 +46,6 @@ public:
     virtual void DropBitmap(YControl* control) = 0;
 };
 
-// A drawer to measure a control's content with: its style renderer's, or one without a style.
-class YMeasuringDrawer
-{
-public:
-    explicit YMeasuringDrawer(YControl* control);
-    ~YMeasuringDrawer();
-    YMeasuringDrawer(const YMeasuringDrawer&) = delete;
-    YMeasuringDrawer& operator=(const YMeasuringDrawer&) = delete;
-
-    YDrawer* Get() { return drawer_ != nullptr ? drawer_ : &fallback_; }
-
-private:
-    YRenderer* renderer_ = nullptr;
-    YDrawer* drawer_ = nullptr;
-    YControlDrawer fallback_;
-};
-
 class YRenderer_YBitmap : public YRenderer
 {
 public:

@@ -2,6 +2,8 @@
 
 #include "gui/core/YControlContent.h"
 
+#include <memory>
+
 template class YListBoxT<YList<YListBoxItem, 2>>;
 template class YListBoxT<YList<YStringListBoxItem, 2>>;
 
@@ -33,9 +35,9 @@ void YListBox::LoadFromXml(YXmlItem* item)
         YXmlItem* sub = item->GetSubItemAt(k);
         if (sub->GetName() != YString("item"))
             continue;
-        auto* entry = new YListBoxItem;
+        auto entry = std::make_unique<YListBoxItem>();
         entry->LoadFromXml(sub);
-        AddItem(entry);
+        AddItem(entry.release());
     }
     int32_t selected;
     if (YXmlAttributeReader(item).Int("selected", selected))

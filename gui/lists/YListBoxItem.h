@@ -3,6 +3,7 @@
 // that shows a text. Both may carry a user object, which they delete when they own it.
 #include "core/YCallbackSlot.h"
 #include "core/YContentData.h"
+#include "core/YList.h"
 #include "core/YString.h"
 #include "gui/lists/YItemFlags.h"
 
@@ -53,4 +54,18 @@ public:
 
     YString text;
     YCallbackSlot userData;
+};
+
+// An owning list of text entries.
+class YStringItemList : public YList<YStringListBoxItem, 2>
+{
+public:
+    // The first entry whose text equals the text, or -1.
+    int32_t FindByText(const YString& text) const
+    {
+        for (int32_t i = 0; i < count; ++i)
+            if (items[i]->text == text)
+                return i;
+        return -1;
+    }
 };

@@ -11,8 +11,8 @@
 #include "graphics/YDrawer.h"
 #include "gui/controls/YScrollBar.h"
 #include "gui/core/YControl.h"
+#include "gui/core/YControlContent.h"
 #include "gui/core/YLayouts.h"
-#include "gui/core/YRenderer.h"
 #include "gui/core/YStyle.h"
 #include "gui/core/YSystemEvent.h"
 #include "gui/core/YXmlAttributeReader.h"
@@ -52,6 +52,13 @@ constexpr int32_t KeyA = 65;
 
 inline const YRectangle EmptyRect{0, 0, -1, -1};
 } // namespace YListBoxDefs
+
+// A handler for windows that hold lists and trees: connected to an event of a child with the
+// window as target, it re-actualises the window when the event is delivered.
+inline void InvalidateTargetHandler(YEventTarget* target, intptr_t, void*)
+{
+    static_cast<YControl*>(target)->Actualise();
+}
 
 template <class List>
 class YListBoxT;

@@ -8,7 +8,7 @@
 #include "graphics/YDrawer.h"
 #include "graphics/YText.h"
 #include "gui/core/YControl.h"
-#include "gui/core/YRenderer.h"
+#include "gui/core/YControlContent.h"
 #include "gui/core/YStyle.h"
 #include "gui/core/YSystemEvent.h"
 #include "gui/lists/YMenu.h"

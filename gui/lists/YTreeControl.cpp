@@ -3,8 +3,6 @@
 #include "gui/core/YControlContent.h"
 #include "gui/lists/YListBoxItem.h"
 
-#include <memory>
-
 template class YTreeControlT<YTreeControlItem>;
 
 YTreeControlItem::YTreeControlItem() : YItemFlagWord(YItemFlags::NewTreeItem), content(YContentRef::MakeNew())

@@ -85,7 +85,7 @@ TEST(YAdapterSettings, MissingKeysLoadTheirOwnDefaults)
     Load(adapter, given);
     EXPECT_EQ(adapter.processState.settingsVersion, 461000);
     EXPECT_EQ(adapter.interpolationBlockSize, 8);
-    EXPECT_EQ(adapter.manager->currentPresetIndex, 5);
+    EXPECT_EQ(adapter.manager->CurrentPreset, 5);
 }
 
 TEST(YAdapterSettings, NumbersBeyondThirtyTwoBitsSaturateRatherThanWrap)
@@ -99,7 +99,7 @@ TEST(YAdapterSettings, NumbersBeyondThirtyTwoBitsSaturateRatherThanWrap)
     given.SetAttribute(YString("Version"), YString("-4294505984"));
     Load(adapter, given);
     EXPECT_EQ(adapter.interpolationBlockSize, INT32_MAX);
-    EXPECT_EQ(adapter.manager->currentPresetIndex, INT32_MAX);
+    EXPECT_EQ(adapter.manager->CurrentPreset, INT32_MAX);
     EXPECT_EQ(adapter.processState.settingsVersion, INT32_MIN);
 }
 

@@ -69,7 +69,7 @@ TEST(YAudioEffectPluginToAudioPluginAdapter, InitializeCreatesTheEffectAndMakesT
     EXPECT_EQ(adapter.maxBlockSize, 512);
     EXPECT_EQ(adapter.midiInputWanted, 1);
     ASSERT_NE(adapter.manager, nullptr);
-    EXPECT_EQ(adapter.manager->namePrefix, YString("Tester"));
+    EXPECT_EQ(adapter.manager->NamePrefix, YString("Tester"));
     EXPECT_EQ(adapter.GetPresetManager(), adapter.manager);
     EXPECT_EQ(adapter.GetAutomationUpdateThread()->started, 1);
     // The effect works on the adapter's state record and under its processing-data lock.

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/YContentData.h"
 #include "core/YStoreContext.h"
 #include "core/YXmlItem.h"
 #include "plugin/YAudioPluginTestSupport.h"
@@ -255,19 +256,33 @@ TEST(YAudioEffectPluginToAudioPluginAdapter, PresetOwnerOperations)
     named.SetAttribute(YString("name"), YString("Warm"));
     EXPECT_EQ(adapter.GetPresetCaption(named), YString("Warm"));
     EXPECT_EQ(adapter.GetPresetCaption(YXmlItem()), YString("Unnamed preset"));
+    // As the manager's target: the caption of lists, none without a "name".
+    YContentRef content;
+    EXPECT_TRUE(adapter.DescribePreset(named, content, nullptr));
+    EXPECT_EQ(content.GetText(), YString("Warm"));
+    YXmlItem nameless;
+    EXPECT_FALSE(adapter.DescribePreset(nameless, content, nullptr));
+    EXPECT_EQ(content.GetText(), YString("Warm"));
 
     // Loading sends every parameter to the host, in index order.
-    EXPECT_TRUE(adapter.LoadPreset(named));
+    EXPECT_TRUE(adapter.ApplyPreset(named, nullptr));
     const std::vector<std::string> expected = {"automation 0 0.500000", "automation 1 0.000000"};
     ASSERT_EQ(host.entries.size(), static_cast<size_t>(adapter.GetParameterCount()));
     EXPECT_EQ(std::vector<std::string>(host.entries.begin(), host.entries.begin() + 2), expected);
     EXPECT_EQ(host.entries.back(), "automation " + std::to_string(adapter.GetParameterCount() - 1) + " 0.000000");
 
+    // Storing asks the name with the index and the replacing flag; a cancel stores nothing.
     YXmlItem element;
     adapter.manager->askAnswer = false;
-    EXPECT_FALSE(adapter.StorePreset(element, 3, nullptr, YString("New")));
+    EXPECT_FALSE(adapter.StorePreset(element, 3, nullptr, true));
+    EXPECT_EQ(adapter.manager->askedIndex, 3);
+    EXPECT_TRUE(adapter.manager->askedReplacing);
+    EXPECT_EQ(element.GetSubItemCount() + element.GetAttributeCount(), 0);
     adapter.manager->askAnswer = true;
-    EXPECT_TRUE(adapter.StorePreset(element, 3, nullptr, YString("New")));
+    EXPECT_TRUE(adapter.StorePreset(element, 4, nullptr, false));
+    EXPECT_EQ(adapter.manager->askedIndex, 4);
+    EXPECT_FALSE(adapter.manager->askedReplacing);
+    EXPECT_GT(element.GetSubItemCount() + element.GetAttributeCount(), 0);
     adapter.adapter = nullptr;
 }
 

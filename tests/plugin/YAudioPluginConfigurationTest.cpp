@@ -27,20 +27,8 @@ class YAudioPluginConfiguration : public testing::Test
 protected:
     void SetUp() override
     {
-        const char* old = std::getenv("YOMBREL_ROOT");
-        hadRoot = old != nullptr;
-        if (hadRoot)
-            oldRoot = old;
-        setenv("YOMBREL_ROOT", folder.Posix().c_str(), 1);
         YEnsureModule(); // as a registered plug-in instance has it
         ASSERT_NE(YTheModule.load(), nullptr);
-    }
-    void TearDown() override
-    {
-        if (hadRoot)
-            setenv("YOMBREL_ROOT", oldRoot.c_str(), 1);
-        else
-            unsetenv("YOMBREL_ROOT");
     }
 
     static std::string Posix(const YString& path)
@@ -48,24 +36,13 @@ protected:
         std::string text = path.ToStdString();
         return text.rfind("Z:", 0) == 0 ? text.substr(2) : text;
     }
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    static void Write(const std::string& path, const std::string& content)
-    {
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        std::ofstream(path, std::ios::binary) << content;
-    }
+    static std::string Read(const std::string& path) { return YScratchFolder::ReadPath(path); }
+    static void Write(const std::string& path, const std::string& content) { YScratchFolder::WritePath(path, content); }
     std::string Global() { return Posix(plugin.GetGlobalConfigurationPath()); }
     std::string User() { return Posix(plugin.GetPluginConfigurationPath()); }
 
     YScratchFolder folder;
-    bool hadRoot = false;
-    std::string oldRoot;
+    YScopedDataRoot dataRoot{folder.Posix()};
     TestPlugin plugin;
 };
 

@@ -113,7 +113,12 @@ public:
         loads.fetch_add(1, std::memory_order_release);
         return true;
     }
-    bool AskPresetName(YXmlItem&, int32_t, YControl*, const YString&) override { return askAnswer; }
+    bool AskPresetName(YXmlItem&, int32_t index, YControl*, bool replacing) override
+    {
+        askedIndex = index;
+        askedReplacing = replacing;
+        return askAnswer;
+    }
     int32_t Randomize() override
     {
         ++randomizeCount;
@@ -124,6 +129,8 @@ public:
     std::atomic<int> steps{0};
     std::atomic<int> loads{0};
     bool askAnswer = true;
+    int32_t askedIndex = -1;
+    bool askedReplacing = false;
     int32_t randomizeAnswer = 0;
     int randomizeCount = 0;
 };

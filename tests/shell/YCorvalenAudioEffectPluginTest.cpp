@@ -38,7 +38,7 @@ TEST(YCorvalenAudioEffectPlugin, InitializeCreatesTheProductAndFillsTheSnapshots
     EXPECT_EQ(shell.GetInputGroups(), 2);
     auto* manager = dynamic_cast<YPresetManagerT<YAudioEffectPluginToAudioPluginAdapter>*>(shell.GetPresetManager());
     ASSERT_NE(manager, nullptr);
-    EXPECT_EQ(manager->owner, &shell);
+    EXPECT_EQ(manager->Target, &shell);
     EXPECT_EQ(manager->GetPresetsFileName(), YString("YOmbrelpresets.xml"));
     for (int32_t i = 0; i < YCorvalenAudioEffectPlugin::SnapshotCount; ++i) {
         SCOPED_TRACE(i);

@@ -48,14 +48,18 @@ public:
         return std::u16string(w.begin(), w.end()); // test names are ASCII
     }
 
-    void Write(const std::string& relative, const std::string& content) const
+    void Write(const std::string& relative, const std::string& content) const { WritePath(Posix(relative), content); }
+    std::string Read(const std::string& relative) const { return ReadPath(Posix(relative)); }
+
+    // Any file by its POSIX path; writing makes the folders first.
+    static void WritePath(const std::string& path, const std::string& content)
     {
-        std::filesystem::create_directories(std::filesystem::path(Posix(relative)).parent_path());
-        std::ofstream(Posix(relative), std::ios::binary) << content;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << content;
     }
-    std::string Read(const std::string& relative) const
+    static std::string ReadPath(const std::string& path)
     {
-        std::ifstream in(Posix(relative), std::ios::binary);
+        std::ifstream in(path, std::ios::binary);
         std::stringstream s;
         s << in.rdbuf();
         return s.str();
@@ -81,4 +85,32 @@ public:
 
 private:
     std::string path_;
+};
+
+// Points YOMBREL_ROOT at a folder while it lives, so that every data folder of the library
+// lies inside it; the former value comes back when it goes.
+class YScopedDataRoot
+{
+public:
+    explicit YScopedDataRoot(const std::string& path)
+    {
+        const char* old = std::getenv("YOMBREL_ROOT");
+        hadRoot_ = old != nullptr;
+        if (hadRoot_)
+            oldRoot_ = old;
+        setenv("YOMBREL_ROOT", path.c_str(), 1);
+    }
+    ~YScopedDataRoot()
+    {
+        if (hadRoot_)
+            setenv("YOMBREL_ROOT", oldRoot_.c_str(), 1);
+        else
+            unsetenv("YOMBREL_ROOT");
+    }
+    YScopedDataRoot(const YScopedDataRoot&) = delete;
+    YScopedDataRoot& operator=(const YScopedDataRoot&) = delete;
+
+private:
+    bool hadRoot_ = false;
+    std::string oldRoot_;
 };

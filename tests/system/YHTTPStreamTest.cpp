@@ -7,9 +7,10 @@
 #include "core/YList.h"
 #include "core/YObject.h"
 #include "core/YXmlItem.h"
+#include "support/LocalTestServer.h"
 #include "support/YFailureMessage.h"
-#include "system/LocalTestServer.h"
 #include "system/YHTTPStream.h"
+#include "system/YMemoryStream.h"
 
 namespace {
 
@@ -69,6 +70,20 @@ std::string ReadBody(YHTTPStream& http)
         if (got < static_cast<int32_t>(sizeof(buffer)))
             return body;
     }
+}
+
+// Sends the head at once, then one byte every 10 ms until the client has gone.
+LocalTestServer::Handler Trickling(std::string head)
+{
+    return [head](int fd, int) {
+        LocalTestServer::ReadUntil(fd, "\n\n");
+        LocalTestServer::SendAll(fd, head);
+        for (int i = 0; i < 1000; ++i) {
+            if (::send(fd, "x", 1, MSG_NOSIGNAL) != 1)
+                return;
+            ::usleep(10000);
+        }
+    };
 }
 
 const char* const kOk = "HTTP/1.0 200 OK\r\nContent-Length: 12\r\n\r\nhello world!";
@@ -193,6 +208,51 @@ TEST(YHTTPStreamTest, BodyLargerThanTheCapFails)
     EXPECT_EQ(YExpectFailure(513, [&] { ReadBody(http); }), "HTTP reply body is too large.");
 }
 
+TEST(YHTTPStreamTest, ReadBodyTakesTheWholeBodyUpToItsCap)
+{
+    const std::string body(3 * YHTTPStream::BodyChunkSize + 17, 'q');
+    ScriptedServer server({"HTTP/1.0 200 OK\n\n" + body, "HTTP/1.0 200 OK\n\n" + body});
+    YHTTPStream http;
+    http.Get(YString("127.0.0.1"), YString("/"), nullptr, server.Port());
+    ASSERT_TRUE(http.SendRequest(1));
+    YMemoryStream exact;
+    EXPECT_EQ(http.ReadBody(exact, static_cast<int64_t>(body.size())), static_cast<int64_t>(body.size()));
+    EXPECT_EQ(exact.GetSize(), static_cast<int64_t>(body.size()));
+
+    http.Get(YString("127.0.0.1"), YString("/"), nullptr, server.Port());
+    ASSERT_TRUE(http.SendRequest(1));
+    YMemoryStream capped;
+    EXPECT_EQ(YExpectFailure(513, [&] { http.ReadBody(capped, static_cast<int64_t>(body.size()) - 1); }),
+              "HTTP reply body is too large.");
+    // Nothing past the cap was kept.
+    EXPECT_LT(capped.GetSize(), static_cast<int64_t>(body.size()));
+
+    // A Content-Length past the cap is refused before anything is read.
+    ScriptedServer announced({"HTTP/1.0 200 OK\nContent-Length: 100\n\n" + std::string(100, 'a')});
+    http.Get(YString("127.0.0.1"), YString("/"), nullptr, announced.Port());
+    ASSERT_TRUE(http.SendRequest(1));
+    YMemoryStream refused;
+    EXPECT_EQ(YExpectFailure(513, [&] { http.ReadBody(refused, 99); }), "HTTP reply body is too large.");
+    EXPECT_EQ(refused.GetSize(), 0);
+    char first = 0;
+    EXPECT_EQ(http.Read(&first, 1), 1); // the body is still there, unread
+    EXPECT_EQ(first, 'a');
+}
+
+TEST(YHTTPStreamTest, AServerTricklingTheBodyRunsIntoTheRequestDeadline)
+{
+    // The header arrives at once, then a byte every 10 ms: no receive waits for its 80 ms
+    // time-out, but header and body together may take only the 300 ms deadline.
+    LocalTestServer server(Trickling("HTTP/1.0 200 OK\n\n"));
+    YHTTPStream http;
+    http.SetTimeout(80);
+    http.SetDeadline(300);
+    http.Get(YString("127.0.0.1"), YString("/"), nullptr, server.Port());
+    ASSERT_TRUE(http.SendRequest(1));
+    YMemoryStream body;
+    EXPECT_EQ(YExpectFailure(512, [&] { http.ReadBody(body); }), "The network connection timed out.");
+}
+
 TEST(YHTTPStreamTest, AbsoluteRedirectIsFollowedOnce)
 {
     ScriptedServer second({"HTTP/1.0 302 Found\nLocation: /again\n\n"});
@@ -281,15 +341,7 @@ TEST(YHTTPStreamTest, AServerTricklingTheHeaderRunsIntoTheRequestDeadline)
 {
     // One byte every 10 ms never trips the 80 ms time-out per receive, but the header as a
     // whole may take only four of them. The server stops once the client has gone.
-    LocalTestServer server([](int fd, int) {
-        LocalTestServer::ReadUntil(fd, "\n\n");
-        LocalTestServer::SendAll(fd, "HTTP/1.0 200 OK\n");
-        for (int i = 0; i < 1000; ++i) {
-            if (::send(fd, "x", 1, MSG_NOSIGNAL) != 1)
-                return;
-            ::usleep(10000);
-        }
-    });
+    LocalTestServer server(Trickling("HTTP/1.0 200 OK\n"));
     YHTTPStream http;
     http.SetTimeout(80);
     http.Get(YString("127.0.0.1"), YString("/"), nullptr, server.Port());

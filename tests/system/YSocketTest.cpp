@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/YObject.h"
+#include "support/LocalTestServer.h"
 #include "support/YFailureMessage.h"
-#include "system/LocalTestServer.h"
 #include "system/YSocket.h"
 
 namespace {

@@ -156,6 +156,13 @@ TEST_F(YListBoxTest, MeasuredRowsFillColumnsTopToBottomAndHitTheNextColumnBelowT
     EXPECT_EQ(list->HitTest(r0.left + 2, below), 2);                         // middle column: next column's first
     EXPECT_EQ(list->HitTest(r0.left + 2 * list->columnWidth + 2, below), 6); // last column: the last item
     EXPECT_EQ(list->HitTest(r0.left + 2, area.top + 15), 1);
+
+    // Left and Right keep the height across columns.
+    list->SetSelectedIndex(1, false);
+    Send(list, Key(YSystemEvent::KeyDown, YListBoxDefs::KeyRight));
+    EXPECT_EQ(list->selectedIndex, 3);
+    Send(list, Key(YSystemEvent::KeyDown, YListBoxDefs::KeyLeft));
+    EXPECT_EQ(list->selectedIndex, 1);
 }
 
 TEST_F(YListBoxTest, MeasuredRowsScrolledToTheEndTakeInWholeRowsFromAbove)
@@ -385,6 +392,39 @@ TEST_F(YListBoxTest, RemovingRowsBelowTheSelectionMovesItToTheLastRowSilently)
     list->Clear();
     EXPECT_EQ(list->GetItemCount(), 0);
     EXPECT_EQ(list->FindItem(YString("0")), -1);
+}
+
+TEST_F(YListBoxTest, TheInvalidateHandlerReactualisesItsTargetWhenTheEventArrives)
+{
+    struct Counting : YControl
+    {
+        using YControl::YControl;
+        void Actualise() override { ++actualised; }
+        int actualised = 0;
+    };
+    Counting target(nullptr, YString("target"));
+    TestList* list = Make(3, 100, 44);
+    list->onSelectionChange.Connect(YHandlerNoAdditionals{&target, 0, &InvalidateTargetHandler});
+    list->SetSelectedIndex(2, true);
+    EXPECT_EQ(target.actualised, 0);
+    Drain();
+    EXPECT_EQ(target.actualised, 1);
+}
+
+TEST(YStringItemListTest, FindsTheFirstEntryOfAText)
+{
+    YStringItemList list;
+    for (const char* text : {"a", "b", "a"})
+        list.Add(new YStringListBoxItem(YString::CopyFromAnsi(text)));
+    EXPECT_EQ(list.FindByText(YString("a")), 0);
+    EXPECT_EQ(list.FindByText(YString("b")), 1);
+    EXPECT_EQ(list.FindByText(YString("B")), -1);
+    EXPECT_EQ(list.FindByText(YString("c")), -1);
+
+    // A text row's content is built anew, so a changed text shows at once.
+    list[1]->text = YString("changed");
+    EXPECT_EQ(list[1]->GetDisplayContent(nullptr, 0).GetText(), YString("changed"));
+    EXPECT_EQ(list[1]->GetDisplayContent(nullptr, 0)->textFlags, YListItemContent::RowTextFlags);
 }
 
 class YListBoxXmlTest : public YListBoxTest

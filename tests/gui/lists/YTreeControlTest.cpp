@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -211,6 +212,58 @@ TEST_F(YTreeControlTest, SavedStateRoundTripsAndFallsBackToTheDeepestMatch)
     path->GetSubItemAt(path->GetSubItemCount() - 1)->SetAttribute(YString("id"), YString("gone"));
     tree->LoadState(&state);
     EXPECT_EQ(tree->selectedItem, b);
+}
+
+TEST_F(YTreeControlTest, ClicksToggleMarksAndBoxesOrSelectTheRow)
+{
+    Tree* tree = Make(6);
+    tree->itemChecks = true;
+    tree->Actualise();
+    Node* a = Child(tree->root, 0);
+    YRectangle row;
+    ASSERT_EQ(tree->GetItemRect(a, row), 1);
+    const int32_t middle = (row.top + row.bottom) / 2;
+    // The level's indentation column left of the text holds the mark.
+    const int32_t text = row.left + tree->leftMargin + tree->indentation * 2;
+    YCursor* custom = nullptr;
+    EXPECT_EQ(tree->GetCursor(text - 3, middle, custom), YTreeDefs::CursorLink);
+
+    YSystemEvent press = Mouse(YSystemEvent::LeftDown, text - 3, middle);
+    tree->OnEvent(&press);
+    EXPECT_TRUE(a->GetFlags() & YItemFlags::Open);
+    EXPECT_EQ(tree->selectedItem, tree->root);
+    std::vector<std::string> events = log.Take();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "open"), 1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "selection"), 0);
+    // Opening showed as many children as fit and kept the folder in view, at the top.
+    ASSERT_EQ(tree->GetItemRect(a, row), 0);
+    const int32_t top = (row.top + row.bottom) / 2;
+
+    // The box toggles; a double click on it toggles twice.
+    press = Mouse(YSystemEvent::LeftDown, text + 1, top);
+    tree->OnEvent(&press);
+    EXPECT_EQ(a->GetFlags() & 3, 1);
+    YSystemEvent twice = Mouse(YSystemEvent::LeftDoubleClick, text + 1, top);
+    tree->OnEvent(&twice);
+    EXPECT_EQ(a->GetFlags() & 3, 0);
+    EXPECT_EQ(log.Take(), (std::vector<std::string>{"check", "check"}));
+
+    // Right of the box: the row is selected, and a double click opens or closes it.
+    YSystemEvent select = Mouse(YSystemEvent::LeftDown, text + tree->checkBoxSize + 2, top);
+    tree->OnEvent(&select);
+    EXPECT_EQ(tree->selectedItem, a);
+    select.type = YSystemEvent::LeftDoubleClick;
+    tree->OnEvent(&select);
+    EXPECT_FALSE(a->GetFlags() & YItemFlags::Open);
+    events = log.Take();
+    EXPECT_EQ(events.front(), "selection");
+    EXPECT_EQ(events.back(), "open");
+
+    // Everything fits: the wheel moves the selection one row whatever its steps.
+    YSystemEvent wheel = Wheel(-360);
+    tree->scrollBar->visible = 0;
+    tree->OnEvent(&wheel);
+    EXPECT_EQ(TextOf(tree->selectedItem), "B");
 }
 
 class YTreeControlXmlTest : public YTreeControlTest

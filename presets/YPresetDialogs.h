@@ -1,0 +1,43 @@
+#pragma once
+// The dialogs that the preset code shows: the one-line text prompt, the information and
+// error boxes and the progress window of the online exchange. The layer that builds those
+// dialogs connects them here once at start-up; tests answer them directly. Without a
+// connection the prompt answers Cancel, messages are not shown and no progress appears.
+#include <cstdint>
+#include <memory>
+
+#include "core/YString.h"
+
+class YControl;
+
+// An open progress window: one bar that each Advance moves on by 1.
+class YPresetProgress
+{
+public:
+    virtual ~YPresetProgress() = default;
+    // Throws "Processing has been cancelled." once the user has cancelled.
+    virtual void Advance() = 0;
+    virtual void SetText(const YString& text) = 0;
+};
+
+struct YPresetDialogs
+{
+    // A modal single-line prompt with the text offered; true, with the answer in text, when
+    // confirmed.
+    bool (*EditText)(const YString& prompt, YString& text, YControl* owner) = nullptr;
+    void (*ShowInformation)(const YString& text, YControl* owner) = nullptr;
+    void (*ShowError)(const YString& text, YControl* owner) = nullptr;
+    // Shows a progress window with the message and a bar of that many steps.
+    std::unique_ptr<YPresetProgress> (*OpenProgress)(const YString& message, YControl* owner, int32_t steps) = nullptr;
+};
+
+// The connected dialogs (GUI thread only).
+YPresetDialogs& YThePresetDialogs();
+
+namespace YPresetDialog {
+bool EditText(const YString& prompt, YString& text, YControl* owner);
+void ShowInformation(const YString& text, YControl* owner);
+void ShowError(const YString& text, YControl* owner);
+// Null when no progress window is connected.
+std::unique_ptr<YPresetProgress> OpenProgress(const YString& message, YControl* owner, int32_t steps);
+} // namespace YPresetDialog
