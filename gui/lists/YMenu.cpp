@@ -6,17 +6,13 @@
 template class YListBoxT<YList<YMenuItem, 2>>;
 template class YMenuT<YList<YMenuItem, 2>>;
 
-namespace {
-
-bool HasItemChildren(YXmlItem* item)
+bool YMenu::HasItemElements(YXmlItem* item)
 {
     for (int32_t k = 0; k < item->GetSubItemCount(); ++k)
         if (item->GetSubItemAt(k)->GetName() == YString("item"))
             return true;
     return false;
 }
-
-} // namespace
 
 void YMenu::LoadFromXml(YXmlItem* item)
 {
@@ -37,7 +33,7 @@ void YMenu::LoadFromXml(YXmlItem* item)
         read.Int("id", value);
         auto* entry = new YMenuItem(text, icon, value);
         AddItem(entry);
-        if (HasItemChildren(sub)) {
+        if (HasItemElements(sub)) {
             auto* subMenu = new YMenu(nullptr, YString());
             entry->subMenu = subMenu;
             entry->ownsSubMenu = true;

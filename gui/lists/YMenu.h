@@ -16,6 +16,8 @@ public:
     // an "item" with "item" children of its own opens a sub-menu read from it, which the
     // entry owns.
     void LoadFromXml(YXmlItem* item) override;
+    // Whether the element has "item" sub-elements, which make a menu of it.
+    static bool HasItemElements(YXmlItem* item);
 };
 
 class YWindowMenu : public YWindow

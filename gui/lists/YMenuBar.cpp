@@ -11,10 +11,7 @@ void YMenuBar::LoadFromXml(YXmlItem* item)
         YXmlItem* sub = item->GetSubItemAt(k);
         if (sub->GetName() != YString("item"))
             continue;
-        YMenu* menu = nullptr;
-        for (int32_t j = 0; j < sub->GetSubItemCount() && menu == nullptr; ++j)
-            if (sub->GetSubItemAt(j)->GetName() == YString("item"))
-                menu = new YMenu(nullptr, YString());
+        YMenu* menu = YMenu::HasItemElements(sub) ? new YMenu(nullptr, YString()) : nullptr;
         Item* entry = nullptr;
         try {
             if (menu != nullptr)
