@@ -283,3 +283,23 @@ TEST_F(YMenuBarTest, TheXmlElementMakesCommandsAndMenusFromItems)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(YMenuBarTest, ABrokenEntryMarkupFailsTheReadAndKeepsWhatWasRead)
+{
+    // Entry texts are markup: a syntax error there throws, the menu being built goes with it.
+    const auto document = ParseXml(R"(<menubar><item text="Fine"/><item text="Menu">
+        <item text="bad&lt;/x y&gt;"/></item></menubar>)");
+    ASSERT_NE(document, nullptr);
+    Make(0);
+    EXPECT_THROW(bar->LoadFromXml(document.get()), YException);
+    ASSERT_EQ(bar->GetItemCount(), 1);
+    EXPECT_EQ(bar->GetItem(0)->content.GetText(), YString("Fine"));
+
+    auto menu = std::make_unique<YMenu>(nullptr, YString("menu"));
+    EXPECT_THROW(menu->LoadFromXml(document->GetSubItemAt(1)), YException);
+    EXPECT_EQ(menu->GetItemCount(), 0);
+}
+
+} // namespace
