@@ -136,3 +136,22 @@ TEST_F(YMenuModalTest, AnotherWindowTakingTheFocusCancelsTheMenuButItsSubMenuDoe
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(YMenuModalTest, TheMenuOpensAtTheLayersCursorInsideTheWorkArea)
+{
+    SetCursorPos(795, 590);
+    Key(root.get(), VK_ESCAPE);
+    EXPECT_EQ(root->ShowModal(nullptr), 2);
+    EXPECT_EQ(root->x + root->width - 1, 799);
+    EXPECT_EQ(root->y + root->height - 1, 599);
+
+    SetCursorPos(120, 130);
+    Key(root.get(), VK_ESCAPE);
+    root->ShowModal(nullptr);
+    EXPECT_EQ(root->x, 120);
+    EXPECT_EQ(root->y, 130);
+}
+
+} // namespace
