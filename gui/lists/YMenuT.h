@@ -18,8 +18,6 @@
 namespace YMenuDefs {
 constexpr int32_t ControlType = 20;
 constexpr int32_t StdIconRight = 1;
-constexpr int32_t KeyEscape = 27;
-constexpr int32_t KeySpace = 32;
 // "left,center": separators keep their line at the row's left.
 constexpr uint8_t AlignLeftCenter = 1;
 } // namespace YMenuDefs
@@ -516,10 +514,10 @@ bool YMenuT<YList<Item, Kind>>::OnEvent(YSystemEvent* event)
     case YSystemEvent::KeyDown:
         switch (event->keyCode) {
         case KeyEnter:
-        case YMenuDefs::KeySpace:
+        case VK_SPACE:
             ChooseSelected();
             return true;
-        case YMenuDefs::KeyEscape:
+        case VK_ESCAPE:
             Cancel();
             return true;
         case KeyLeft:
@@ -548,8 +546,8 @@ bool YMenuT<YList<Item, Kind>>::OnEvent(YSystemEvent* event)
     case YSystemEvent::KeyUp:
         switch (event->keyCode) {
         case KeyEnter:
-        case YMenuDefs::KeyEscape:
-        case YMenuDefs::KeySpace:
+        case VK_ESCAPE:
+        case VK_SPACE:
         case KeyLeft:
         case KeyRight:
             return true;

@@ -71,7 +71,7 @@ TEST_F(YComboDropDownTest, AnEmptyDropDownOpensAndEscapeClosesItWithoutAChoice)
     dropDown->onClose.Connect<&Closes::Closed>(&closes);
     dropDown->ShowModeless(nullptr);
     EXPECT_TRUE(dropDown->visible);
-    YSystemEvent escape = Key(YSystemEvent::KeyDown, YMenuDefs::KeyEscape);
+    YSystemEvent escape = Key(YSystemEvent::KeyDown, VK_ESCAPE);
     dropDown->OnEvent(&escape);
     EXPECT_EQ(closes.count, 1);
     EXPECT_EQ(dropDown->chosenValue, -1);

@@ -202,7 +202,7 @@ TEST_F(YMenuBarTest, ACancelledMenuKeepsItsEntryAndAChoicePostsTheMenuAndItsItem
     YMenu* menu = MenuOf(0);
     Press(0);
     // Escape in the menu: it tells the bar, which keeps the highlight.
-    YSystemEvent escape = Key(YSystemEvent::KeyDown, YMenuDefs::KeyEscape);
+    YSystemEvent escape = Key(YSystemEvent::KeyDown, VK_ESCAPE);
     menu->OnEvent(&escape);
     EXPECT_FALSE(bar->menuMode);
     EXPECT_EQ(bar->openIndex, 0);

@@ -40,8 +40,13 @@ class ImageCounter : public YDrawerUsingStyle<YRecordingDrawer>
 public:
     using YDrawerUsingStyle::YDrawerUsingStyle;
     void StretchBlt(YRectangle, YBitmap*, YRectangle, int32_t, YColorOp) override { ++images; }
+    void DrawBitmapAligned(const YRectangle&, YBitmap*, const YRectangle&, int32_t, int32_t, YColorOp) override
+    {
+        ++aligned;
+    }
 
     int images = 0;
+    int aligned = 0;
 };
 
 class YMenuTest : public ::testing::Test
@@ -174,9 +179,11 @@ TEST_F(YMenuTest, EveryRowReservesTheArrowColumnOnceOneEntryHasASubMenu)
     System().cursor = {0, 0};
     menu->PlaceAtMouse(nullptr);
     Drawn().clear();
-    YDrawerUsingStyle<YRecordingDrawer> drawer(menu, env.gui.style);
-    for (int32_t i = 0; i < 2; ++i)
-        menu->DrawItemContent(&drawer, menu->GetItem(i)->content, {0, 0, 59, 11}, 0, i);
+    ImageCounter drawer(menu, env.gui.style);
+    menu->DrawItemContent(&drawer, menu->GetItem(0)->content, {0, 0, 59, 11}, 0, 0);
+    EXPECT_EQ(drawer.aligned, 0);
+    menu->DrawItemContent(&drawer, menu->GetItem(1)->content, {0, 0, 59, 11}, 0, 1);
+    EXPECT_EQ(drawer.aligned, 1);
     ASSERT_EQ(Drawn().size(), 2u);
     EXPECT_EQ(Drawn()[0].rectangle.right, 59 - 8 - menu->arrowMargin - 2);
     EXPECT_EQ(Drawn()[1].rectangle.right, Drawn()[0].rectangle.right);
@@ -293,7 +300,7 @@ TEST_F(YMenuTest, KeysChooseCancelAndMoveBetweenTheMenusOfTheChain)
     // Right opens it again; Escape there cancels the whole chain.
     Send(menu, Key(YSystemEvent::KeyDown, YListBoxDefs::KeyRight));
     ASSERT_EQ(menu->openSubMenu, sub);
-    Send(sub, Key(YSystemEvent::KeyDown, YMenuDefs::KeyEscape));
+    Send(sub, Key(YSystemEvent::KeyDown, VK_ESCAPE));
     Drain();
     EXPECT_EQ(menu->chosenValue, -1);
     EXPECT_EQ(menu->modalResult, 2);
@@ -305,7 +312,7 @@ TEST_F(YMenuTest, KeysChooseCancelAndMoveBetweenTheMenusOfTheChain)
     menu->ShowModeless(nullptr);
     Send(menu, Key(YSystemEvent::KeyDown, YListBoxDefs::KeyRight));
     Send(sub, Key(YSystemEvent::KeyDown, YListBoxDefs::KeyDown));
-    Send(sub, Key(YSystemEvent::KeyDown, YMenuDefs::KeySpace));
+    Send(sub, Key(YSystemEvent::KeyDown, VK_SPACE));
     EXPECT_EQ(menu->chosenValue, 11);
     EXPECT_EQ(menu->chosenItem, sub->GetItem(1));
     EXPECT_EQ(sub->chosenValue, -1);
