@@ -1,7 +1,8 @@
-// Popup menus in the native window system's modal loop: the input of a run is posted to the
-// menus' windows before the run starts, and the loop drains the posted events after each
-// message, which is how hovering opens sub-menus.
+// Popup menus and the menu bar over the native window system. The input of a modal run is
+// posted to the menus' windows before the run starts; the loop drains the posted events after
+// each message, which is how hovering opens sub-menus.
 #include "gui/lists/YMenu.h"
+#include "gui/lists/YMenuBar.h"
 
 #include "gui/core/YWindowSystemMSWindows.h"
 #include "platform/win32/testing.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 #include <string>
 
 namespace {
@@ -152,6 +154,99 @@ TEST_F(YMenuModalTest, TheMenuOpensAtTheLayersCursorInsideTheWorkArea)
     root->ShowModal(nullptr);
     EXPECT_EQ(root->x, 120);
     EXPECT_EQ(root->y, 130);
+}
+
+} // namespace
+
+namespace {
+
+class MenuEvents : public YEventTarget
+{
+public:
+    void Menu(YOnMenuParams* params) { menus.push_back(*params); }
+    std::vector<YOnMenuParams> menus;
+};
+
+// A menu bar of two menu entries in a shown native window, driven by posted messages.
+class YMenuBarNativeTest : public YMenuModalTest
+{
+protected:
+    YMenuBarNativeTest()
+    {
+        window = new YControl(nullptr, YString("w"));
+        window->InitializeWindow(nullptr, YString("W"), 0, {100, 100}, {200, 100}, 0);
+        window->autoDetectMinimalSize = 0;
+        window->moveToScreenCenter = 0;
+        window->autoSaveState = 0;
+        bar = new YMenuBar(window, YString("bar"));
+        for (int32_t i = 0; i < 2; ++i) {
+            auto* menu = new YMenu(nullptr, YString("menu"));
+            Fill(menu, 2, 100 * i);
+            bar->AddItem(new YMenuBar::Item(RowContent(std::to_string(i), ListRowHeight), menu, true, true));
+        }
+        window->ShowWindow();
+        YPlaceInWindow(bar, 10, 10, 150, 16);
+        bar->Arrange();
+        bar->onMenu.Connect<&MenuEvents::Menu>(&events);
+        Pump();
+    }
+    ~YMenuBarNativeTest() override { delete window; }
+
+    void Pump()
+    {
+        while (system->ProcessPendingMessages(0) > 0) {
+        }
+        YListTest::Drain();
+    }
+    void PressEntry(int32_t index)
+    {
+        const YRectangle r = bar->GetItemRect(index);
+        const LPARAM point = MAKELPARAM(bar->windowX + (r.left + r.right) / 2, bar->windowY + 8);
+        PostMessageW(system->GetNativeHandle(window), WM_LBUTTONDOWN, MK_LBUTTON, point);
+        PostMessageW(system->GetNativeHandle(window), WM_LBUTTONUP, 0, point);
+        Pump();
+    }
+    void KeyTo(YControl* target, UINT key)
+    {
+        PostMessageW(system->GetNativeHandle(target), WM_KEYDOWN, key, 0);
+        PostMessageW(system->GetNativeHandle(target), WM_KEYUP, key, 0);
+        Pump();
+    }
+    YMenu* MenuOf(int32_t index) { return bar->GetItem(index)->menu; }
+    bool Shown(YMenu* menu) { return IsWindowVisible(system->GetNativeHandle(menu)) != FALSE; }
+
+    YControl* window = nullptr;
+    YMenuBar* bar = nullptr;
+    MenuEvents events;
+};
+
+TEST_F(YMenuBarNativeTest, MenusOfTheBarSurviveTheirActivationAndTheKeysSwitchAndChoose)
+{
+    PressEntry(0);
+    ASSERT_TRUE(bar->menuMode);
+    EXPECT_TRUE(Shown(MenuOf(0)));
+    // Just below the entry, on the screen.
+    EXPECT_EQ(MenuOf(0)->x, 100 + bar->windowX + bar->GetItemRect(0).left);
+    EXPECT_EQ(MenuOf(0)->y, 100 + bar->windowY + bar->height);
+
+    // Escape in the menu: closed, the entry stays highlighted, Enter on the bar reopens it.
+    KeyTo(MenuOf(0), VK_ESCAPE);
+    EXPECT_FALSE(Shown(MenuOf(0)));
+    EXPECT_EQ(bar->openIndex, 0);
+    EXPECT_FALSE(bar->menuMode);
+    KeyTo(window, VK_RETURN);
+    EXPECT_TRUE(Shown(MenuOf(0)));
+
+    // Right in a menu without sub-menus switches to the next one; Enter there chooses.
+    KeyTo(MenuOf(0), VK_RIGHT);
+    EXPECT_FALSE(Shown(MenuOf(0)));
+    ASSERT_TRUE(Shown(MenuOf(1)));
+    KeyTo(MenuOf(1), VK_RETURN);
+    EXPECT_FALSE(Shown(MenuOf(1)));
+    ASSERT_EQ(events.menus.size(), 1u);
+    EXPECT_EQ(events.menus[0].menu, reinterpret_cast<intptr_t>(MenuOf(1)));
+    EXPECT_EQ(events.menus[0].item, reinterpret_cast<intptr_t>(MenuOf(1)->GetItem(0)));
+    EXPECT_EQ(bar->openIndex, -1);
 }
 
 } // namespace
