@@ -118,8 +118,7 @@ private:
 
 template <class Menu>
 YMenuBarT<Menu>::Item::Item(const YContentRef& shown, Menu* opened, bool ownsMenu, bool isEnabled)
-    : content(shown),
-      menu(opened),
+    : content(shown), menu(opened),
       flags(static_cast<uint8_t>((ownsMenu ? YMenuBarDefs::OwnsMenu : 0) | (isEnabled ? YMenuBarDefs::Enabled : 0)))
 {
     if (menu != nullptr)

@@ -11,13 +11,13 @@ namespace {
 
 // Every row has the icon column, as wide as the style's widest icon, so texts line up.
 constexpr char IconAndTextRow[] = "<tr padding=0 cellspaces=0 height=100%><td valign=center width=MaxStdIconSizeX "
-                                   "fillalpha=50 padding=3>{0}</td><td valign=center>{1}</td></tr>";
+                                  "fillalpha=50 padding=3>{0}</td><td valign=center>{1}</td></tr>";
 constexpr char BitmapAndTextRow[] = "<tr padding=0 cellspaces=0 height=100%><td valign=center width=MaxStdIconSizeX "
-                                     "fillalpha=50 padding=3><img number=0 align=center valign=center></td><td "
-                                     "valign=center>{0}</td></tr>";
+                                    "fillalpha=50 padding=3><img number=0 align=center valign=center></td><td "
+                                    "valign=center>{0}</td></tr>";
 constexpr char TitleAndInfoRow[] = "<tr padding=0 cellspaces=0 height=100%><td valign=center width=MaxStdIconSizeX "
-                                    "fillalpha=50 padding=3>{0}</td><td valign=center "
-                                    "autosize=1><p><b>{1}</b><p>{2}</td></tr>";
+                                   "fillalpha=50 padding=3>{0}</td><td valign=center "
+                                   "autosize=1><p><b>{1}</b><p>{2}</td></tr>";
 
 YContentRef StmlContent(const YString& markup)
 {

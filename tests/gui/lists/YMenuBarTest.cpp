@@ -132,9 +132,9 @@ TEST_F(YMenuBarTest, LeftAndRightStopAtTheEndsAndStartAtTheFirstEntry)
         int32_t key;
         int32_t to;
     };
-    for (const Case& c : {Case{-1, YListBoxDefs::KeyLeft, 0}, Case{-1, YListBoxDefs::KeyRight, 0},
-                          Case{0, YListBoxDefs::KeyLeft, 0}, Case{2, YListBoxDefs::KeyRight, 2},
-                          Case{1, YListBoxDefs::KeyRight, 2}, Case{1, YListBoxDefs::KeyLeft, 0}}) {
+    for (const Case& c :
+         {Case{-1, YListBoxDefs::KeyLeft, 0}, Case{-1, YListBoxDefs::KeyRight, 0}, Case{0, YListBoxDefs::KeyLeft, 0},
+          Case{2, YListBoxDefs::KeyRight, 2}, Case{1, YListBoxDefs::KeyRight, 2}, Case{1, YListBoxDefs::KeyLeft, 0}}) {
         bar->openIndex = c.from;
         Send(Key(YSystemEvent::KeyDown, c.key));
         EXPECT_EQ(bar->openIndex, c.to) << c.from << " " << c.key;

@@ -149,8 +149,7 @@ TEST_F(YMenuTest, AMenuAtTheRightOrBottomEdgeIsShiftedToEndThereAndALargerOneSta
     };
     const int32_t w = 14 + 2 * Border, h = 2 * 12 + 2 * Border;
     for (const Case& c : {Case{{50, 30}, 2, 50, 30}, Case{{205, 30}, 2, 209 - w + 1, 30},
-                          Case{{50, 118}, 2, 50, 119 - h + 1}, Case{{0, 0}, 2, 10, 20},
-                          Case{{100, 100}, 40, 10, 20}}) {
+                          Case{{50, 118}, 2, 50, 119 - h + 1}, Case{{0, 0}, 2, 10, 20}, Case{{100, 100}, 40, 10, 20}}) {
         menu->Clear();
         Fill(menu, c.entries, c.entries > 2 ? 60 : ListRowHeight);
         System().cursor = c.cursor;
