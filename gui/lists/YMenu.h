@@ -20,6 +20,33 @@ public:
     static bool HasItemElements(YXmlItem* item);
 };
 
+// Kept in a popup's tag table: when the popup is deleted before the control that holds it
+// (the GUI going down deletes its windows), the holder's pointer is cleared instead of left
+// dangling.
+template <class Popup>
+class YPopupHolderLink : public YObject
+{
+public:
+    // 'YbPH'
+    static constexpr uint32_t Tag = 0x59625048u;
+
+    static void Attach(Popup* popup, Popup** holder)
+    {
+        popup->AttachTag(Tag, YSmallHashMap16::KindOwned, new YPopupHolderLink(popup, holder));
+    }
+    ~YPopupHolderLink() override
+    {
+        if (*holder_ == popup_)
+            *holder_ = nullptr;
+    }
+
+private:
+    YPopupHolderLink(Popup* popup, Popup** holder) : popup_(popup), holder_(holder) {}
+
+    Popup* popup_;
+    Popup** holder_;
+};
+
 class YWindowMenu : public YWindow
 {
 public:
