@@ -20,19 +20,16 @@ public:
     static bool HasItemElements(YXmlItem* item);
 };
 
-// Kept in a popup's tag table: when the popup is deleted before the control that holds it
-// (the GUI going down deletes its windows), the holder's pointer is cleared instead of left
-// dangling.
+// Kept in a menu's tag table: when the menu is deleted before the control that holds it (the
+// GUI going down deletes its windows), the holder's pointer is cleared instead of left
+// dangling, before the closing window calls the holder's close handler.
 template <class Popup>
 class YPopupHolderLink : public YObject
 {
 public:
-    // 'YbPH'
-    static constexpr uint32_t Tag = 0x59625048u;
-
     static void Attach(Popup* popup, Popup** holder)
     {
-        popup->AttachTag(Tag, YSmallHashMap16::KindOwned, new YPopupHolderLink(popup, holder));
+        popup->AttachTag(YMenuDefs::HolderLinkTag, YSmallHashMap16::KindOwned, new YPopupHolderLink(popup, holder));
     }
     ~YPopupHolderLink() override
     {

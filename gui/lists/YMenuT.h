@@ -20,6 +20,8 @@ constexpr int32_t ControlType = 20;
 constexpr int32_t StdIconRight = 1;
 // "left,center": separators keep their line at the row's left.
 constexpr uint8_t AlignLeftCenter = 1;
+// The tag of the link to the control that holds a popup ('YbPH').
+constexpr uint32_t HolderLinkTag = 0x59625048u;
 } // namespace YMenuDefs
 
 template <class List>
@@ -128,6 +130,9 @@ YMenuT<YList<Item, Kind>>::~YMenuT()
     for (int32_t i = 0; i < this->GetItemCount(); ++i)
         if (YMenuT* sub = SubMenuOf(this->GetItem(i)); sub != nullptr && sub->parentMenu == this)
             sub->parentMenu = nullptr;
+    // The window closes (and OnClose fires) only once this menu is half gone: its holder
+    // forgets it now, so that a close handler finds no menu to read.
+    this->DetachTag(YMenuDefs::HolderLinkTag);
 }
 
 template <class Item, int Kind>

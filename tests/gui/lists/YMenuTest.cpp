@@ -469,3 +469,35 @@ TEST_F(YMenuTest, AWindowMenuClosesLikeACancelledMenuWhenItLosesTheFocus)
 }
 
 } // namespace
+
+namespace {
+
+class Holder : public YEventTarget
+{
+public:
+    void Closed(YOnNotifyParams*)
+    {
+        ++closes;
+        sawMenu = menu != nullptr;
+    }
+
+    YMenu* menu = nullptr;
+    int closes = 0;
+    bool sawMenu = false;
+};
+
+TEST_F(YMenuTest, AHolderForgetsAShownMenuDeletedElsewhereBeforeItsCloseHandlerRuns)
+{
+    Holder holder;
+    holder.menu = new YMenu(nullptr, YString("held"));
+    YPopupHolderLink<YMenu>::Attach(holder.menu, &holder.menu);
+    holder.menu->onClose.Connect<&Holder::Closed>(&holder);
+    holder.menu->ShowModeless(nullptr);
+    YMenu* going = holder.menu;
+    delete going;
+    EXPECT_EQ(holder.menu, nullptr);
+    EXPECT_EQ(holder.closes, 1);
+    EXPECT_FALSE(holder.sawMenu);
+}
+
+} // namespace
