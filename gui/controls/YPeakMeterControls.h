@@ -246,6 +246,7 @@ private:
         if (group.sampleRate != 0.0)
             row->SetSampleRate(&group.sampleRate);
         row->UpdateBars();
+        row->Refresh();
         return row;
     }
 };
