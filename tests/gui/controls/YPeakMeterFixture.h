@@ -1,18 +1,13 @@
 #pragma once
-// The product's meters in a window of their own: a dB scale, peak meters "In", "Out" and
-// "Side", a spacer, the gain scale and the gain-range meter "Gain", fed block by block as the
-// effect feeds them, with the panel attached as while the editor is open.
-#include "gui/controls/YPeakMeterControls.h"
+// The product's meters in a window of their own, fed block by block as the effect feeds them,
+// with the panel attached as while the editor is open.
+#include "support/YMeterTestKit.h"
 
 #include "dsp/YVectorOperations.h"
-#include "gui/core/YLayouts.h"
 #include "support/YGuiTestKit.h"
 
 #include <cmath>
 #include <vector>
-
-using YTestMeters = YPeakMeter<4, 1, 1, 1, 1, 32, 32>;
-using YTestMeterControls = YPeakMeterControls<YTestMeters>;
 
 class YPeakMeterFixture
 {
@@ -25,17 +20,10 @@ public:
         window = new YControl(nullptr, YString("editor"));
         window->InitializeWindow(nullptr, YString("Editor"), 0, {0, 0}, {300, 160}, 0);
         container = new YContainer(window, YString("meters"));
-        auto* stack = new YLayoutVertical(container);
-        stack->AddControl(new YTestMeterControls::AxisdB(container, 0, 1));
-        const char* names[3] = {"In", "Out", "Side"};
-        for (int32_t slot = 0; slot < 3; ++slot) {
-            peaks[slot] = YTestMeterControls::CreatePeakMeter(group, container, slot, YString::CopyFromAnsi(names[slot]));
-            stack->AddControl(peaks[slot]);
-        }
-        stack->AddControl(new YSpacer(container, YString("Spacer"), 8, 8));
-        stack->AddControl(new YTestMeterControls::AxisdBLogarithmic(container, 0, 1, -48, 48, 12, 1));
-        gain = YTestMeterControls::CreateGainRangeMeter(group, container, 3, YString("Gain"), -48, 48);
-        stack->AddControl(gain);
+        rows.Build(group, container);
+        for (int32_t slot = 0; slot < 3; ++slot)
+            peaks[slot] = rows.peaks[slot];
+        gain = rows.gain;
         // Start of processing, then the editor opens.
         group.SetChannelCount(1);
         group.SetSampleRate(Rate);
@@ -76,6 +64,7 @@ public:
     YContainer* container = nullptr;
     YTestMeters group;
     YPeakMeterControlPanel panel;
+    YTestMeterRows rows;
     YTestMeterControls::PeakMeter* peaks[3] = {};
     YTestMeterControls::GainRangeMeter* gain = nullptr;
     std::vector<float> input;
