@@ -3,8 +3,11 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/YStoreContext.h"
 #include "core/YXmlItem.h"
@@ -212,6 +215,46 @@ void BM_PugiParseProductState(benchmark::State& state)
     ParseWithPugi(state, ProductState());
 }
 BENCHMARK(BM_PugiParseProductState)->Unit(benchmark::kMicrosecond);
+
+// Both readers in turn on the product's state, each read timed on its own: the ratio of the
+// medians holds still when the machine is loaded or the heap is shaped by what ran before.
+void BM_XmlProductStateBesidePugi(benchmark::State& state)
+{
+    const std::string& bytes = ProductState();
+    YMemoryStream stream;
+    stream.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
+    std::vector<double> ours;
+    std::vector<double> theirs;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        {
+            stream.Seek(0, YStreamOrigin::Begin);
+            YXmlItem item;
+            benchmark::DoNotOptimize(item.Load(stream));
+        }
+        const Clock::time_point middle = Clock::now();
+        {
+            pugi::xml_document document;
+            benchmark::DoNotOptimize(document.load_buffer(bytes.data(), bytes.size()));
+        }
+        const Clock::time_point end = Clock::now();
+        ours.push_back(std::chrono::duration<double, std::micro>(middle - start).count());
+        theirs.push_back(std::chrono::duration<double, std::micro>(end - middle).count());
+    }
+    const auto median = [](std::vector<double>& times) {
+        if (times.empty())
+            return 0.0;
+        std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
+        return times[times.size() / 2];
+    };
+    const double oursMedian = median(ours);
+    const double theirsMedian = median(theirs);
+    state.counters["ours_us"] = oursMedian;
+    state.counters["pugi_us"] = theirsMedian;
+    state.counters["ratio"] = theirsMedian > 0 ? oursMedian / theirsMedian : 0.0;
+}
+BENCHMARK(BM_XmlProductStateBesidePugi)->Unit(benchmark::kMicrosecond);
 
 void BM_XmlPackedRoundTrip(benchmark::State& state)
 {

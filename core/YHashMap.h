@@ -104,13 +104,15 @@ private:
 using YSmallHashMap8 = YTaggedSlotTable<8>;
 using YSmallHashMap16 = YTaggedSlotTable<16>;
 
-// Case-insensitive names to values: 32 buckets of arrays kept in name order. Record is a
-// YKeyedValue<V> (an int32, a pointer or a string value). The owner keeps count.
-template <class Record>
+// Case-insensitive names to values: 32 (or Buckets, a power of two) buckets of arrays kept in
+// name order. Record is a YKeyedValue<V> (an int32, a pointer or a string value). The owner
+// keeps count.
+template <class Record, int Buckets = 32>
 class YStringHashMap
 {
 public:
-    static constexpr int BucketCount = 32;
+    static constexpr int BucketCount = Buckets;
+    static_assert(Buckets > 0 && (Buckets & (Buckets - 1)) == 0, "the bucket count is a power of two");
 
     YStringHashMap() = default;
     YStringHashMap(const YStringHashMap&) = delete;

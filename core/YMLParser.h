@@ -105,7 +105,7 @@ public:
 
     // A start tag that lies whole in the current line, as the general reads would take it:
     // name, then up to MaxAttributes name="value" pairs, then ">" or "/>". Anything else (a
-    // line end, a reference, an unquoted value, an instruction, a syntax fault) answers
+    // line end, an unquoted value, an instruction, a syntax fault) answers
     // false with nothing read, so that the general reads take it. The views hold until the
     // next read.
     struct StartTag
@@ -115,6 +115,9 @@ public:
         // Attribute names and values, in turn.
         std::string_view Parts[2 * MaxAttributes];
         size_t PartCount = 0;
+        static_assert(MaxAttributes <= 32, "one bit of References each");
+        // One bit for each attribute whose value holds a reference ("&"), to be decoded.
+        uint32_t References = 0;
         bool Closed = false;
     };
     bool ScanStartTag(StartTag& tag);

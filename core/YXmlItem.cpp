@@ -170,22 +170,27 @@ YXmlItem::YXmlItem(const YString& name) : Name(name) {}
 
 YXmlItem::YXmlItem(YString&& name) : Name(std::move(name)) {}
 
+template <class Walk>
+void YXmlItem::WithReleases(Walk walk) noexcept
+{
+    if (IsLargeReadTree()) {
+        YStringReleases::LargeTable table;
+        YStringReleases releases(table);
+        walk(releases);
+    } else {
+        YStringReleases::SmallTable table;
+        YStringReleases releases(table);
+        walk(releases);
+    }
+}
+
 YXmlItem::~YXmlItem()
 {
     if (callback_.IsSet())
         callback_.Reset();
     // A read tree shares a few names among all its items: they are given back in bulk.
-    if (attributes_.GetCount() > 0 || subItems_.GetCount() > 0) {
-        if (IsLargeReadTree()) {
-            YStringReleases::LargeTable table;
-            YStringReleases releases(table);
-            ReleaseContents(releases);
-        } else {
-            YStringReleases::SmallTable table;
-            YStringReleases releases(table);
-            ReleaseContents(releases);
-        }
-    }
+    if (attributes_.GetCount() > 0 || subItems_.GetCount() > 0)
+        WithReleases([this](YStringReleases& releases) { ReleaseContents(releases); });
 }
 
 bool YXmlItem::IsLargeReadTree() const noexcept
@@ -204,14 +209,40 @@ bool YXmlItem::IsLargeReadTree() const noexcept
 void YXmlItem::ReleaseContents(YStringReleases& releases) noexcept
 {
     attributes_.Release(releases);
-    for (YXmlItem* item : subItems_) {
+    ReleaseSubItems(releases);
+}
+
+void YXmlItem::ReleaseSubItems(YStringReleases& releases) noexcept
+{
+    if (!pooledSubItems_) {
+        for (YXmlItem* item : subItems_) {
+            if (item->callback_.IsSet())
+                item->callback_.Reset();
+            item->ReleaseContents(releases);
+            releases.Take(item->Name);
+            releases.Take(item->Text);
+        }
+        subItems_.Clear();
+        return;
+    }
+    // The reader's items, all from its pool: emptied, they hold nothing a destructor would
+    // give back, so they go back to the pool together with their array.
+    YXmlItem** block = subItems_.items;
+    const int32_t count = subItems_.GetCount();
+    subItems_.items = nullptr;
+    subItems_.count = 0;
+    subItems_.capacity = 0;
+    pooledSubItems_ = false;
+    for (int32_t i = 0; i < count; ++i) {
+        YXmlItem* item = block[i];
         if (item->callback_.IsSet())
             item->callback_.Reset();
-        item->ReleaseContents(releases);
-        releases.Take(item->Name);
-        releases.Take(item->Text);
+        if (item->attributes_.begin() != nullptr || item->subItems_.begin() != nullptr)
+            item->ReleaseContents(releases);
+        releases.TakeOver(item->Name);
+        releases.TakeOver(item->Text);
     }
-    subItems_.Clear();
+    YLibraryInternals::YXmlNodeAllocation::PoolOf(block)->ReleaseMany(int64_t{count} + 1);
 }
 
 // --- Attributes ---
@@ -314,46 +345,77 @@ YString YXmlItem::GetRequiredAttribute(const YString& name) const
 
 // --- Sub-items ---
 
-namespace {
-
-// Room for the children of a typical parsed parent (a settings snapshot holds ten).
-constexpr int32_t FirstParsedChildren = 16;
-
-} // namespace
-
-YXmlItem* YXmlItem::AppendNew(const YString& name, YLibraryInternals::YXmlNodePool* pool)
+YXmlItem* YXmlItem::AppendNew(const YString& name)
 {
-    return Append(pool != nullptr ? new (*pool) YXmlItem(name) : new YXmlItem(name), pool != nullptr);
+    return Append(new YXmlItem(name));
 }
 
-YXmlItem* YXmlItem::AppendNew(YString&& name, YLibraryInternals::YXmlNodePool* pool)
+YXmlItem* YXmlItem::Append(YXmlItem* item)
 {
-    return Append(pool != nullptr ? new (*pool) YXmlItem(std::move(name)) : new YXmlItem(std::move(name)),
-                  pool != nullptr);
-}
-
-YXmlItem* YXmlItem::Append(YXmlItem* item, bool pooled)
-{
-    item->parent_ = this;
-    item->level_ = level_ + 1;
-    const int32_t count = subItems_.GetCount();
-    if (count > 0) {
-        YXmlItem* last = subItems_[count - 1];
-        last->next_ = item;
-        item->previous_ = last;
-    }
     try {
-        // A parsed parent takes its children in one go: their list grows once, not from 1.
-        if (count == 0 && pooled)
-            subItems_.Reserve(FirstParsedChildren);
+        OwnSubItems();
         subItems_.Add(item);
     } catch (...) {
-        if (item->previous_ != nullptr)
-            item->previous_->next_ = nullptr;
         delete item;
         throw;
     }
+    item->parent_ = this;
+    item->level_ = level_ + 1;
+    const int32_t count = subItems_.GetCount();
+    if (count > 1) {
+        YXmlItem* last = subItems_[count - 2];
+        last->next_ = item;
+        item->previous_ = last;
+    }
     return item;
+}
+
+bool YXmlItem::TakeChildren(YXmlItem* first, int32_t count, YLibraryInternals::YXmlNodePool& pool) noexcept
+{
+    YASSERT(subItems_.GetCount() == 0 && count > 0);
+    YXmlItem** block = nullptr;
+    try {
+        block = static_cast<YXmlItem**>(
+            YLibraryInternals::YXmlNodeAllocation::operator new(static_cast<size_t>(count) * sizeof(YXmlItem*), pool));
+    } catch (const std::bad_alloc&) {
+        while (first != nullptr) {
+            YXmlItem* next = first->next_;
+            delete first;
+            first = next;
+        }
+        return false;
+    }
+    YXmlItem* item = first;
+    for (int32_t i = 0; i < count; ++i, item = item->next_)
+        block[i] = item;
+    subItems_.Clear();
+    subItems_.items = block;
+    subItems_.count = count;
+    subItems_.capacity = count;
+    pooledSubItems_ = true;
+    return true;
+}
+
+void YXmlItem::OwnSubItems()
+{
+    if (!pooledSubItems_)
+        return;
+    const int32_t count = subItems_.GetCount();
+    const int32_t capacity = YContainerStorage::NeededCapacity(count);
+    YXmlItem** block = YContainerStorage::Reallocate<YXmlItem*>(nullptr, 0, capacity);
+    std::memcpy(static_cast<void*>(block), subItems_.items, static_cast<size_t>(count) * sizeof(YXmlItem*));
+    YLibraryInternals::YXmlNodeAllocation::operator delete(subItems_.items);
+    subItems_.items = block;
+    subItems_.capacity = capacity;
+    pooledSubItems_ = false;
+}
+
+void YXmlItem::ClearSubItemList() noexcept
+{
+    if (pooledSubItems_)
+        WithReleases([this](YStringReleases& releases) { ReleaseSubItems(releases); });
+    else
+        subItems_.Clear();
 }
 
 YXmlItem* YXmlItem::AddSubItem(const YString& name)
@@ -409,6 +471,7 @@ YXmlItem* YXmlItem::FindSubItemWithAttribute(const YString& name, const YString&
 
 void YXmlItem::UnlinkAt(int32_t index)
 {
+    OwnSubItems();
     YXmlItem* item = subItems_[index];
     if (item->previous_ != nullptr)
         item->previous_->next_ = item->next_;
@@ -425,6 +488,7 @@ void YXmlItem::UnlinkAt(int32_t index)
 void YXmlItem::RemoveSubItems(const YString& name)
 {
     // One pass: survivors close up in order, then the sibling links are rebuilt.
+    OwnSubItems();
     const int32_t count = subItems_.GetCount();
     int32_t kept = 0;
     for (int32_t i = 0; i < count; ++i) {
@@ -459,7 +523,7 @@ void YXmlItem::LinkSiblings()
 void YXmlItem::ClearSubItems()
 {
     subItemCache_ = nullptr;
-    subItems_.Clear();
+    ClearSubItemList();
 }
 
 void YXmlItem::Delete()
@@ -481,7 +545,7 @@ void YXmlItem::Reset()
     attributeCache_ = -1;
     subItemCache_ = nullptr;
     attributes_.Clear();
-    subItems_.Clear();
+    ClearSubItemList();
     Text.Clear();
 }
 
@@ -529,6 +593,7 @@ void YXmlItem::CopySubItems(const YXmlItem& source, YXmlItem* parent, int32_t le
         CopySubItems(copy, parent, level);
         return;
     }
+    OwnSubItems();
     parent_ = parent;
     level_ = level;
     const int32_t count = source.subItems_.GetCount();

@@ -78,6 +78,13 @@ public:
         if (--live_ == 0 && !held_)
             NodesDone();
     }
+    // Objects gone together.
+    void ReleaseMany(int64_t count) noexcept
+    {
+        live_ -= count;
+        if (live_ == 0 && !held_)
+            NodesDone();
+    }
     void ReleaseStringBlocks(int64_t count) noexcept override { DropHolds(count); }
 
 private:
@@ -121,7 +128,7 @@ struct YXmlNodeAllocation
     static void* operator new(size_t bytes, YXmlNodePool& pool) { return pool.Allocate(bytes); }
     // The pool of an object made by these (never one made on the stack or in place), null
     // for the heap.
-    static const YXmlNodePool* PoolOf(const void* object) noexcept
+    static YXmlNodePool* PoolOf(const void* object) noexcept
     {
         return *reinterpret_cast<YXmlNodePool* const*>(static_cast<const char*>(object) - YXmlNodePool::HeaderBytes);
     }
@@ -313,11 +320,20 @@ private:
     friend class YXmlReader;
 
     int32_t FindAttributeIndex(const YString& name) const;
-    // From the pool when one is given, else from the heap.
-    YXmlItem* AppendNew(const YString& name, YLibraryInternals::YXmlNodePool* pool = nullptr);
-    YXmlItem* AppendNew(YString&& name, YLibraryInternals::YXmlNodePool* pool);
+    YXmlItem* AppendNew(const YString& name);
     // Links a new item in as the last sub-item.
-    YXmlItem* Append(YXmlItem* item, bool pooled);
+    YXmlItem* Append(YXmlItem* item);
+    // Takes the count items linked as siblings from first on as the sub-items (there are
+    // none yet), in one array from the pool. When the pool fails, the items are destroyed
+    // and the answer is false.
+    bool TakeChildren(YXmlItem* first, int32_t count, YLibraryInternals::YXmlNodePool& pool) noexcept;
+    // Moves a sub-item array from a pool to the heap, before the list changes.
+    void OwnSubItems();
+    // Destroys the sub-items and gives their array back.
+    void ClearSubItemList() noexcept;
+    // Runs a release walk with the slot table that suits the tree.
+    template <class Walk>
+    void WithReleases(Walk walk) noexcept;
     void UnlinkAt(int32_t index);
     // Rebuilds the sibling links of the sub-items from the list order.
     void LinkSiblings();
@@ -326,19 +342,25 @@ private:
     void Reset();
     // Destroys the attributes and sub-items, their strings going to the releases.
     void ReleaseContents(YStringReleases& releases) noexcept;
+    void ReleaseSubItems(YStringReleases& releases) noexcept;
     // True for the root of a large tree that the reader built.
     bool IsLargeReadTree() const noexcept;
 
+    // What a release walk reads comes first, beside the name and text, so that the walk
+    // touches few lines of each item.
+    YCallbackSlot callback_;
+    YList<YXmlItem, 2> subItems_;
+    YLibraryInternals::YXmlAttributeList attributes_;
+    int32_t level_ = 0;
+    // The sub-item array is carved from the reader's pool (exactly their number): YList
+    // must never grow or free it.
+    bool pooledSubItems_ = false;
     YXmlItem* parent_ = nullptr;
     YXmlItem* next_ = nullptr;
     YXmlItem* previous_ = nullptr;
-    int32_t level_ = 0;
-    YList<YXmlItem, 2> subItems_;
-    YLibraryInternals::YXmlAttributeList attributes_;
     // The index HasAttribute found, or -1.
     int32_t attributeCache_ = -1;
     YXmlItem* subItemCache_ = nullptr;
-    YCallbackSlot callback_;
 };
 
 // What both sub-item iterators keep: the item walked, the match and its index.

@@ -116,7 +116,21 @@ YString FromBytes(std::string_view bytes, YLibraryInternals::YXmlNodePool* pool)
     const int units = static_cast<int>(bytes.size()) + 1;
     YString text;
     char16_t* target = text.MakeInArena(*pool, pool->AllocateString(YString::ArenaBlockBytes(units)), units);
-    text.SetLength(static_cast<int>(YEncoding::Detail::UnitBytesToUnits(bytes, target)));
+    // Most are short and plain (names, numbers): widened in one loop, checked once at its end.
+    size_t length = bytes.size();
+    if (length < 16) {
+        unsigned high = 0;
+        for (size_t i = 0; i < length; ++i) {
+            const auto byte = static_cast<uint8_t>(bytes[i]);
+            target[i] = byte;
+            high |= byte;
+        }
+        if ((high & 0x80) != 0)
+            length = YEncoding::Detail::UnitBytesToUnits(bytes, target);
+    } else {
+        length = YEncoding::Detail::UnitBytesToUnits(bytes, target);
+    }
+    text.SetLength(static_cast<int>(length));
     return text;
 }
 
@@ -188,24 +202,34 @@ char LowerAZ(char c)
 
 namespace {
 
-// The first double quote, ampersand or line feed from `from`, or size.
-inline size_t QuoteOrReference(const char* bytes, size_t from, size_t size)
+// The first double quote or line feed from `from`, or size; `references` tells whether an
+// ampersand lies before it.
+inline size_t QuoteOrLineFeed(const char* bytes, size_t from, size_t size, bool& references)
 {
+    bool seen = false;
 #if defined(__SSE2__)
     const __m128i quote = _mm_set1_epi8('"');
     const __m128i ampersand = _mm_set1_epi8('&');
     const __m128i lineFeed = _mm_set1_epi8('\n');
     for (; from + 16 <= size; from += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + from));
-        const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, ampersand)),
-                                           _mm_cmpeq_epi8(v, lineFeed));
-        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stops));
-        if (mask != 0)
-            return from + static_cast<size_t>(std::countr_zero(mask));
+        const auto stops = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, lineFeed))));
+        const auto ampersands = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, ampersand)));
+        // The ampersands before the first stop (all sixteen when there is none).
+        const unsigned before = ampersands & (stops - 1) & ~stops;
+        seen = seen || before != 0;
+        if (stops != 0) {
+            references = seen;
+            return from + static_cast<size_t>(std::countr_zero(stops));
+        }
     }
 #endif
-    while (from < size && bytes[from] != '"' && bytes[from] != '&' && bytes[from] != '\n')
+    while (from < size && bytes[from] != '"' && bytes[from] != '\n') {
+        seen = seen || bytes[from] == '&';
         ++from;
+    }
+    references = seen;
     return from;
 }
 
@@ -522,6 +546,7 @@ bool YMLTokenizer::ScanStartTagWith(StartTag& tag, WordEndAt wordEnd)
     size_t end = wordEnd(at);
     tag.Name = std::string_view(bytes + at, end - at);
     tag.PartCount = 0;
+    tag.References = 0;
     at = end;
     for (;;) {
         at = skipBlank(at);
@@ -556,11 +581,14 @@ bool YMLTokenizer::ScanStartTagWith(StartTag& tag, WordEndAt wordEnd)
                 return false;
             ++at;
         }
-        const size_t close = QuoteOrReference(bytes, at, size);
+        bool references = false;
+        const size_t close = QuoteOrLineFeed(bytes, at, size, references);
         if (close >= size || bytes[close] != '"' || close - at > Limits.MaxValueUnits)
             return false;
         if (tag.PartCount == 2 * StartTag::MaxAttributes)
             return false;
+        if (references)
+            tag.References |= uint32_t{1} << (tag.PartCount / 2);
         tag.Parts[tag.PartCount++] = attributeName;
         tag.Parts[tag.PartCount++] = std::string_view(bytes + at, close - at);
         at = close + 1;
@@ -818,8 +846,10 @@ bool InsertSorted(YMLParser::AttributeList& list, YAttribute* attribute)
 }
 
 // The slot of the parse's guess tables for a key (a cached text's serial: the tag's kind, the
-// name before) and a place: what answered there last time is tried first, and checked.
-constexpr uint32_t GuessSlots = 256;
+// name before) and a place: what answered there last time is tried first, and checked. A
+// state's few dozen kinds of element with their twenty places each would keep taking each
+// other's slots in fewer.
+constexpr uint32_t GuessSlots = 512;
 
 inline uint32_t GuessSlot(uint32_t kind, size_t place)
 {
@@ -1010,13 +1040,11 @@ private:
 
     // The entry that holds the bytes, made when missing; null when they are not kept, with
     // the string in uncached_.
-    Entry* Find(std::string_view bytes, Entry** answered, size_t readable)
+    [[gnu::noinline]] Entry* Find(std::string_view bytes, Entry** answered, size_t readable)
     {
         const size_t n = bytes.size();
-        if (n == 0 || n > longest_) {
-            uncached_ = FromBytes(bytes, pool_);
-            return nullptr;
-        }
+        if (n == 0 || n > longest_)
+            return Uncached(bytes);
         // Every byte goes into the hash (numbers differ in a few inner digits). Each hash
         // has a set of slots, so that frequent names that clash do not keep replacing each
         // other; a miss takes an empty slot of the set, else the one in turn.
@@ -1031,28 +1059,39 @@ private:
             if (Holds(*candidate, bytes, readable))
                 entry = candidate;
         }
-        if (entry == nullptr) {
-            uint32_t way = 0;
-            while (way < Ways && marks_[set + way] != 0)
-                ++way;
-            if (way == Ways)
-                way = turn_++ % Ways;
-            entry = &entries_[set + way];
-            YString name = FromBytes(bytes, pool_);
-            name.AddHoldersToFresh(Batch);
-            entry->name.DropHolders(entry->credits);
-            entry->credits = Batch;
-            entry->name = std::move(name);
-            entry->serial = ++serials_;
-            entry->length = static_cast<uint8_t>(n);
-            entry->mask = n >= 32 ? ~uint32_t{0} : (uint32_t{1} << n) - 1;
-            std::memcpy(entry->key, bytes.data(), n);
-            // Zero past the text, where the one-step comparison reads.
-            std::memset(entry->key + n, 0, MaxKey - n);
-            marks_[set + way] = mark;
-        }
+        if (entry == nullptr)
+            entry = Insert(bytes, set, mark);
         if (answered != nullptr)
             *answered = entry;
+        return entry;
+    }
+    // The rarer cases apart, so that a lookup saves few registers.
+    [[gnu::noinline]] Entry* Uncached(std::string_view bytes)
+    {
+        uncached_ = FromBytes(bytes, pool_);
+        return nullptr;
+    }
+    [[gnu::noinline]] Entry* Insert(std::string_view bytes, uint32_t set, uint32_t mark)
+    {
+        const size_t n = bytes.size();
+        uint32_t way = 0;
+        while (way < Ways && marks_[set + way] != 0)
+            ++way;
+        if (way == Ways)
+            way = turn_++ % Ways;
+        Entry* entry = &entries_[set + way];
+        YString name = FromBytes(bytes, pool_);
+        name.AddHoldersToFresh(Batch);
+        entry->name.DropHolders(entry->credits);
+        entry->credits = Batch;
+        entry->name = std::move(name);
+        entry->serial = ++serials_;
+        entry->length = static_cast<uint8_t>(n);
+        entry->mask = n >= 32 ? ~uint32_t{0} : (uint32_t{1} << n) - 1;
+        std::memcpy(entry->key, bytes.data(), n);
+        // Zero past the text, where the one-step comparison reads.
+        std::memset(entry->key + n, 0, MaxKey - n);
+        marks_[set + way] = mark;
         return entry;
     }
 
@@ -1257,12 +1296,15 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
 
         const char16_t c = tokenizer.NextSpecial();
         if (c == u'/') {
-            tokenizer.ReadWord(word);
+            // The name is looked up while its view holds: the next read may move to another line.
+            const std::string_view closingName = tokenizer.ReadWordView();
+            const size_t readable =
+                closingName.empty() ? 0 : static_cast<size_t>(tokenizer.LineEnd() - closingName.data());
+            const YString& closing = elements.Refer(closingName, GuessSlot(previousTag, 1), readable);
+            previousTag = elements.Serial();
             if (tokenizer.NextSpecial() != u'>')
                 YThrowInvalidFileContents("Invalid closing element syntax.");
             AttributeList none;
-            const YString& closing = elements.Refer(word, GuessSlot(previousTag, 1));
-            previousTag = elements.Serial();
             if (OnElement(closing, none, true))
                 return true;
             continue;
@@ -1326,8 +1368,11 @@ bool YMLParser::Parse(YMLTokenizer& tokenizer)
                 const std::string_view attributeValue = tag.Parts[2 * i + 1];
                 attribute->Name = names.GetAt(attributeName, slot, readable(attributeName));
                 const uint32_t serial = names.Serial();
-                attribute->Value =
-                    values.GetAt(attributeValue, ValueSlot(kind, i), NamedValueSlot(serial), readable(attributeValue));
+                // A value with references is decoded as the general reads decode it, uncached.
+                attribute->Value = (tag.References >> i & 1) != 0
+                                       ? DecodedText(Entities, attributeValue, NodePool)
+                                       : values.GetAt(attributeValue, ValueSlot(kind, i), NamedValueSlot(serial),
+                                                      readable(attributeValue));
                 sorter.Insert(attributes, attribute, serial, slot);
                 previousName = serial;
             }
@@ -1442,6 +1487,8 @@ bool YXMLParser::OnElement(const YString& name, AttributeList& attributes, bool 
             (Current->Name.WideData() != name.WideData() && YCompareNames(Current->Name, name) != 0))
             YThrowInvalidFileContents("Invalid closing element name.");
         --Depth;
+        if (!CloseChildren())
+            throw std::bad_alloc();
         Current = Current == Root ? nullptr : Current->parent_;
         return Current == nullptr;
     }
@@ -1450,12 +1497,25 @@ bool YXMLParser::OnElement(const YString& name, AttributeList& attributes, bool 
         // Refused before it can exhaust the stack of the recursive writers and destructors.
         if (Depth >= MaxDepth)
             YThrowInvalidFileContents("Elements are nested too deeply.");
-        Current = Current->AppendNew(std::move(held), NodePool);
+        YXmlItem* item = new (*NodePool) YXmlItem(std::move(held));
+        item->parent_ = Current;
+        item->level_ = Current->level_ + 1;
+        OpenChildren& siblings = Open.back();
+        if (siblings.Last != nullptr) {
+            siblings.Last->next_ = item;
+            item->previous_ = siblings.Last;
+        } else {
+            siblings.First = item;
+        }
+        siblings.Last = item;
+        ++siblings.Count;
+        Current = item;
     } else {
         Current = Root;
         Root->Name = std::move(held);
         Started = true;
     }
+    Open.emplace_back();
     ++Depth;
     Current->attributeCache_ = -1;
     if (Current->attributes_.GetCount() > 0)
@@ -1466,6 +1526,16 @@ bool YXMLParser::OnElement(const YString& name, AttributeList& attributes, bool 
         Current->attributes_.Adopt(attributes.begin(), attributes.GetCount(), NodePool, PlacedAttributes))
         PlacedAttributes = nullptr;
     return false;
+}
+
+bool YXMLParser::CloseChildren() noexcept
+{
+    const OpenChildren children = Open.back();
+    Open.pop_back();
+    if (children.Count == 0)
+        return true;
+    // The item the children belong to: their parent.
+    return children.First->parent_->TakeChildren(children.First, children.Count, *NodePool);
 }
 
 bool YXMLParser::OnText(const YString& text)

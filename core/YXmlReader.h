@@ -47,7 +47,13 @@ public:
         TrimsText = true;
         TakesElementNames = true;
     }
-    ~YXMLParser() override { NodePool->Finish(); }
+    ~YXMLParser() override
+    {
+        // Elements left open (an error, or the end of the input) keep the children read so far.
+        while (!Open.empty())
+            CloseChildren();
+        NodePool->Finish();
+    }
     YXMLParser(const YXMLParser&) = delete;
     YXMLParser& operator=(const YXMLParser&) = delete;
 
@@ -61,6 +67,20 @@ public:
     bool Started = false;
     // The joined text of one element may not grow past this.
     size_t MaxTextUnits;
+
+private:
+    // The children of an open element so far, linked as siblings: it takes them in one array
+    // of their number when it closes.
+    struct OpenChildren
+    {
+        YXmlItem* First = nullptr;
+        YXmlItem* Last = nullptr;
+        int32_t Count = 0;
+    };
+    // Hands the innermost open element its children; false when the pool failed (the
+    // children are then gone).
+    bool CloseChildren() noexcept;
+    std::vector<OpenChildren> Open;
 };
 
 } // namespace YLibraryInternals

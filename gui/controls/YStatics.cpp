@@ -2,6 +2,10 @@
 
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCheckBox.h"
+#include "gui/controls/YComboEdit.h"
+#include "gui/controls/YEdit.h"
+#include "gui/controls/YMessageBox.h"
+#include "gui/controls/YMultiLineEdit.h"
 #include "gui/controls/YProgressBar.h"
 #include "gui/controls/YRepeaterButton.h"
 #include "gui/controls/YScrollBar.h"
@@ -9,6 +13,8 @@
 #include "gui/controls/YRotator.h"
 #include "gui/controls/YSwitcher.h"
 #include "gui/controls/YTracker.h"
+#include "gui/lists/YListBox.h"
+#include "gui/lists/YTreeControl.h"
 #include "graphics/YColorOp.h"
 #include "graphics/YDrawer.h"
 #include "gui/core/YElementCreators.h"
@@ -217,6 +223,7 @@ YControl* YControl::AddLabeledRow(const YContentRef& label, YControl* control)
 
 void YRegisterControlCreators()
 {
+    YInstallMessageBoxHooks();
     AddControl<YPanel>("panel");
     AddControl<YContainer>("container");
     AddControl<YStatic>("static");
@@ -230,4 +237,9 @@ void YRegisterControlCreators()
     AddControl<YRotator>("rotator");
     AddControl<YKnob>("knob");
     AddControl<YSwitcher>("switcher");
+    AddControl<YListBox>("listbox");
+    AddControl<YTreeControl>("treecontrol");
+    AddControl<YEdit>("edit");
+    AddControl<YMultiLineEdit>("multilineedit");
+    AddControl<YComboEdit>("comboedit");
 }

@@ -504,6 +504,8 @@ public:
     // meanwhile; true when a call was made.
     bool FireNow(P params) { return handlers_.CallAll(&params, false); }
 
+    int32_t GetHandlerCount() const { return handlers_.GetCount(); }
+
     // Queues one delivery of the record (its processor set to the given one); false, and
     // nothing queued, while the event has no handler.
     bool Post(YEventProcessor* through, P params) requires(!IsShortcut)

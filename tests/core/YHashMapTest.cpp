@@ -129,3 +129,20 @@ TEST(YStringHashMapTest, ClearEmptiesEveryBucketAndDeletesAnOwnedCallback)
 }
 
 } // namespace
+
+TEST(YStringHashMapTest, EightBucketsTakeTheLowThreeBitsAndEqualKeysGoInFront)
+{
+    using Table8 = YStringHashMap<YKeyedValue<int32_t>, 8>;
+    EXPECT_EQ(Table8::BucketCount, 8);
+    for (const char* name : {"alpha", "Beta", "gamma", "delta", "epsilon"}) {
+        const YString key = YString::CopyFromAnsi(name);
+        EXPECT_EQ(Table8::BucketOf(key), key.HashNoCase() & 7) << name;
+    }
+    Table8 table;
+    EXPECT_EQ(table.Insert({YString("Folder"), 1}), 0);
+    EXPECT_EQ(table.Insert({YString("folder"), 2}), 0);
+    const YArray<YKeyedValue<int32_t>>& bucket = table.Bucket(YString("FOLDER"));
+    ASSERT_EQ(bucket.GetCount(), 2);
+    EXPECT_EQ(bucket[0].value, 2);
+    EXPECT_EQ(bucket[1].value, 1);
+}

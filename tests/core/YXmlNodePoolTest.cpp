@@ -9,6 +9,7 @@
 
 #include "core/YXmlItem.h"
 #include "support/YAllocationCounter.h"
+#include "support/YFailureMessage.h"
 #include "support/YThreadsAtOnce.h"
 #include "system/YMemoryStream.h"
 
@@ -42,7 +43,103 @@ int64_t HeapBlocksOfLoad(YXmlItem& item, const std::string& text)
     return scope.Count();
 }
 
+// The names of the item's sub-items in order, checked against their sibling links, parent
+// and level on the way.
+std::string Children(const YXmlItem& item)
+{
+    std::string names;
+    const YXmlItem* previous = nullptr;
+    for (int32_t i = 0; i < item.GetSubItemCount(); ++i) {
+        const YXmlItem* sub = item.GetSubItemAt(i);
+        EXPECT_EQ(sub->GetParent(), &item);
+        EXPECT_EQ(sub->GetLevel(), item.GetLevel() + 1);
+        EXPECT_EQ(sub->GetPreviousSibling(), previous);
+        if (previous != nullptr) {
+            EXPECT_EQ(previous->GetNextSibling(), sub);
+        }
+        previous = sub;
+        names += (names.empty() ? "" : " ") + sub->Name.ToStdString();
+    }
+    if (previous != nullptr) {
+        EXPECT_EQ(previous->GetNextSibling(), nullptr);
+    }
+    return names;
+}
+
 } // namespace
+
+TEST(YXmlNodePoolTest, ChildListsCostNoHeapBlockEach)
+{
+    constexpr int Groups = 300;
+    std::string text = "<state>";
+    for (int i = 0; i < Groups; ++i)
+        text += "<g><a/><b/><c/></g>";
+    text += "</state>";
+    YXmlItem item;
+    const int64_t blocks = HeapBlocksOfLoad(item, text);
+    ASSERT_EQ(item.GetSubItemCount(), Groups);
+    EXPECT_EQ(Children(item).size(), 2u * Groups - 1);
+    EXPECT_EQ(Children(*item.GetSubItemAt(Groups - 1)), "a b c");
+    // A list of its own for each group would be 300 blocks.
+    EXPECT_LT(blocks, Groups / 10) << blocks;
+}
+
+TEST(YXmlNodePoolTest, ReadChildListsChangeAsAnyOther)
+{
+    const std::string text = "<state v=\"1\"><g><a/><b/><c/><b/></g><h><x k=\"&lt;1&gt;\"><y/></x></h><i><a/></i>"
+                             "<j><a/><b/></j><k/></state>";
+    YXmlItem item;
+    LoadText(item, text);
+    ASSERT_EQ(Children(item), "g h i j k");
+    YXmlItem* g = item.GetSubItemAt(0);
+    YXmlItem* h = item.GetSubItemAt(1);
+    YXmlItem* i = item.GetSubItemAt(2);
+    YXmlItem* j = item.GetSubItemAt(3);
+    EXPECT_EQ(Children(*g), "a b c b");
+    EXPECT_EQ(Children(*h->GetSubItemAt(0)), "y");
+    EXPECT_EQ(h->GetSubItemAt(0)->GetAttribute("k"), YString("<1>"));
+
+    g->AddSubItem("d");
+    EXPECT_EQ(Children(*g), "a b c b d");
+    g->GetSubItemAt(2)->Delete();
+    EXPECT_EQ(Children(*g), "a b b d");
+    g->RemoveSubItems("b");
+    EXPECT_EQ(Children(*g), "a d");
+    h->GetSubItemAt(0)->GetSubItemAt(0)->Delete();
+    EXPECT_EQ(Children(*h->GetSubItemAt(0)), "");
+    i->CopySubItems(*j, &item, 1);
+    EXPECT_EQ(Children(*i), "a a b");
+    j->ClearSubItems();
+    EXPECT_EQ(Children(*j), "");
+    j->AddSubItem("e");
+    EXPECT_EQ(Children(*j), "e");
+    item.GetSubItem("k")->Assign(*g);
+    EXPECT_EQ(Children(*item.GetSubItemAt(4)), "a d");
+    EXPECT_EQ(Children(item), "g h i j g");
+
+    // The read strings outlive the tree with their own references only.
+    YString kept = i->GetSubItemAt(2)->Name;
+    YString value = item.GetAttribute("v");
+    item.ClearSubItems();
+    EXPECT_EQ(Children(item), "");
+    EXPECT_EQ(kept.GetRefCount(), 1);
+    EXPECT_EQ(kept, YString("b"));
+    EXPECT_EQ(value, YString("1"));
+}
+
+TEST(YXmlNodePoolTest, AFailedReadKeepsTheElementsReadSoFar)
+{
+    YXmlItem broken;
+    YMemoryStream stream;
+    const std::string text = "<root><a><b/><c x=\"1\"/></a><d><e/></wrong></d></root>";
+    stream.Write(text.data(), static_cast<int32_t>(text.size()));
+    stream.Seek(0, YStreamOrigin::Begin);
+    EXPECT_EQ(YExpectFailure(256, [&] { broken.Load(stream); }),
+              "Invalid file contents. Invalid closing element name.");
+    EXPECT_EQ(Children(broken), "a d");
+    EXPECT_EQ(Children(*broken.GetSubItemAt(0)), "b c");
+    EXPECT_EQ(Children(*broken.GetSubItemAt(1)), "e");
+}
 
 TEST(YXmlNodePoolTest, AReadElementCostsAboutOneHeapBlock)
 {
@@ -52,7 +149,7 @@ TEST(YXmlNodePoolTest, AReadElementCostsAboutOneHeapBlock)
     ASSERT_EQ(item.GetSubItemCount(), Elements);
     EXPECT_EQ(item.GetSubItemAt(7)->GetAttribute("Value"), YString("0.7"));
     // A block per item, per attribute and per attribute array would be six per element; the
-    // pool's chunks and the growth of the root's sub-item list are a few dozen.
+    // pool's chunks are a few dozen.
     EXPECT_LT(blocks, Elements / 4) << blocks;
 }
 

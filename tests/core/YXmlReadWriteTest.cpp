@@ -147,6 +147,35 @@ TEST(YXmlReadWriteTest, AttributeValuesAndEntities)
     EXPECT_EQ(Str(twice.GetAttributeAt(0).Value), "2");
 }
 
+TEST(YXmlReadWriteTest, ReferencesDecodeWhereverTheyLieInAValue)
+{
+    // Each reference at every place of the scan's sixteen-byte steps, in a tag with plain
+    // values and a reference right after it: read as the decoding of the text says.
+    struct Reference
+    {
+        const char* bytes;
+        const char16_t* units;
+    };
+    const Reference references[] = {
+        {"&amp;", u"&amp;"},   {"&LT;", u"&LT;"},           {"&gt", u"&gt"},
+        {"&am", u"&am"},       {"&#10;", u"&#10;"},         {"&quot;x", u"&quot;x"},
+        {"&nbsp;", u"&nbsp;"}, {"&\xC3\xA9;", u"&\u00e9;"}, {"&amp\xC3\xA9", u"&amp\u00e9"},
+    };
+    for (const Reference& reference : references) {
+        for (size_t offset = 0; offset < 40; ++offset) {
+            const std::string value = std::string(offset, 'v') + reference.bytes + "tail";
+            const std::u16string units = std::u16string(offset, u'v') + reference.units + u"tail";
+            YXmlItem item;
+            ASSERT_TRUE(Parse(item, "<r a=\"plain\" b=\"" + value + "\" c=\"&amp;\" d=\"x\"/>"));
+            const YString expected = YXmlDecodeEntities(YXmlEntityTable(), YString(units.c_str()));
+            EXPECT_EQ(item.GetAttribute("b"), expected) << value;
+            EXPECT_EQ(Str(item.GetAttribute("a")), "plain");
+            EXPECT_EQ(Str(item.GetAttribute("c")), "&");
+            EXPECT_EQ(Str(item.GetAttribute("d")), "x");
+        }
+    }
+}
+
 // Elements that repeat their attributes with other values, names in and out of order,
 // accented and long names, and values whose ends fall on either side of eight units.
 TEST(YXmlReadWriteTest, RepeatedElementsKeepTheirOwnNamesAndValues)
