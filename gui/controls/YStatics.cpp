@@ -9,6 +9,9 @@
 #include "gui/controls/YProgressBar.h"
 #include "gui/controls/YRepeaterButton.h"
 #include "gui/controls/YScrollBar.h"
+#include "gui/controls/YSplitter.h"
+#include "gui/controls/YTabSet.h"
+#include "gui/controls/YZoomer.h"
 #include "gui/controls/YKnob.h"
 #include "gui/controls/YRotator.h"
 #include "gui/controls/YSwitcher.h"
@@ -242,4 +245,7 @@ void YRegisterControlCreators()
     AddControl<YEdit>("edit");
     AddControl<YMultiLineEdit>("multilineedit");
     AddControl<YComboEdit>("comboedit");
+    AddControl<YZoomer>("zoomer");
+    AddControl<YTabSet>("tabset");
+    AddControl<YSplitter>("splitter");
 }
