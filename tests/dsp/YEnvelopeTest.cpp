@@ -433,7 +433,7 @@ TEST(YEnvelopePreset, SavedPresetCarriesTheRangeAndLoadingLeavesItToThePoints)
     const char* names[] = {"minx", "maxx", "miny", "maxy"};
     const double values[] = {-2, 4, 0.5, 8};
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(item.GetAttribute(YString(names[i])).ToDouble(), values[i]) << names[i];
+        EXPECT_EQ(item.GetAttribute(YString::CopyFromAnsi(names[i])).ToDouble(), values[i]) << names[i];
     ASSERT_NE(item.FindSubItem(YString("Point")), nullptr);
 
     Owner target;
