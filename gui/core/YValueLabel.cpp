@@ -76,7 +76,6 @@ void YControl::DrawTextAtCursor(YDrawer* drawer, const YString& text, YColor col
     GetValueLabelRect(label, bounds, mouse.x, mouse.y, w + 4, h + 4);
     const YColor textColour = LabelTextColour(drawer, colour);
     const YColor inverse = Inverted(textColour);
-    const auto level =
-        static_cast<uint8_t>((19595 * inverse.red + 38469 * inverse.green + 7471 * inverse.blue) >> 16);
+    const auto level = static_cast<uint8_t>((19595 * inverse.red + 38469 * inverse.green + 7471 * inverse.blue) >> 16);
     DrawValueLabel(drawer, labelFont, text, textColour, YColor(level, level, level, textColour.alpha), 0, label);
 }

@@ -39,7 +39,10 @@ constexpr int32_t kTextSingleLine = 0x10;
 constexpr uint8_t kContentRightMiddle = 6;
 constexpr uint8_t kContentLeftMiddle = 5;
 
-bool IsEmpty(const YRectangle& r) { return r.right < r.left || r.bottom < r.top; }
+bool IsEmpty(const YRectangle& r)
+{
+    return r.right < r.left || r.bottom < r.top;
+}
 
 YColor WithAlpha(YColor colour, int32_t alpha)
 {
@@ -48,7 +51,10 @@ YColor WithAlpha(YColor colour, int32_t alpha)
 }
 
 // Halves go up.
-int32_t Round(double value) { return static_cast<int32_t>(std::floor(value + 0.5)); }
+int32_t Round(double value)
+{
+    return static_cast<int32_t>(std::floor(value + 0.5));
+}
 
 void DrawRendererLabel(YDrawer* drawer, YAxisRenderer::Label* label, YColor colour, const uint8_t* alignment)
 {
@@ -234,7 +240,10 @@ double YGraphEditor::PixelToValueY(int32_t py) const
     return v[2] + (v[3] - v[2]) * (graphRect.bottom - py) / (graphRect.bottom - graphRect.top);
 }
 
-YString YGraphEditor::DefaultFormatValue(YGraphEditor*, double value) { return FormatPercent(value); }
+YString YGraphEditor::DefaultFormatValue(YGraphEditor*, double value)
+{
+    return FormatPercent(value);
+}
 
 YString YGraphEditor::DefaultFormatPoint(YGraphEditor* editor, const double point[2])
 {
@@ -687,5 +696,6 @@ void YGraphEditor::LoadState(YXmlItem* item)
 
 void YRegisterGraphCreators()
 {
-    YControl::YXmlLoader::AddCreator(new YControl::YXmlLoader::Control<YGraphEditor>(YString::BorrowStatic("grapheditor")));
+    YControl::YXmlLoader::AddCreator(
+        new YControl::YXmlLoader::Control<YGraphEditor>(YString::BorrowStatic("grapheditor")));
 }

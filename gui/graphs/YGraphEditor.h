@@ -60,8 +60,7 @@ public:
     YString FormatPoint(const double point[2]) { return formatPoint(this, point); }
     Margins GetMargins() const;
     // The label rectangle for the mouse at x, y inside the graph rectangle.
-    void GetValueLabelRect(YRectangle& rectangle, int32_t px, int32_t py, int32_t labelWidth,
-                           int32_t labelHeight) const
+    void GetValueLabelRect(YRectangle& rectangle, int32_t px, int32_t py, int32_t labelWidth, int32_t labelHeight) const
     {
         YControl::GetValueLabelRect(rectangle, graphRect, px, py, labelWidth, labelHeight);
     }

@@ -3,13 +3,14 @@
 // the saved state of graphs and the value labels beside the mouse.
 #include "gui/graphs/YGraphEditor.h"
 
-#include "system/YMemoryStream.h"
 #include "core/YXmlItem.h"
+#include "gui/controls/YAxisRenderer.h"
 #include "gui/controls/YStatics.h"
 #include "gui/controls/YZoomer.h"
 #include "gui/core/YSystemEvent.h"
 #include "gui/core/YXmlLoader.h"
 #include "support/YGuiTestKit.h"
+#include "system/YMemoryStream.h"
 
 #include <gtest/gtest.h>
 
@@ -135,11 +136,9 @@ TEST(YGraphColour, ExplicitColourOpacityAndTheLowestAlpha)
         uint32_t want;
     } cases[] = {
         {0x00FFFFFFu, 1.0f, 0xFF204060u}, // alpha 0: the style colour, whatever its red, green and blue
-        {0x80102030u, 1.0f, 0x80102030u},
-        {0xFF102030u, 0.0f, 0x01102030u}, // never fully transparent
-        {0xFF102030u, 2.0f, 0xFF102030u}, // clamped
-        {0xC8102030u, 0.5f, 0x64102030u},
-        {0x00000000u, 0.5f, 0x7F204060u}, // 127.5 truncated
+        {0x80102030u, 1.0f, 0x80102030u}, {0xFF102030u, 0.0f, 0x01102030u}, // never fully transparent
+        {0xFF102030u, 2.0f, 0xFF102030u},                                   // clamped
+        {0xC8102030u, 0.5f, 0x64102030u}, {0x00000000u, 0.5f, 0x7F204060u}, // 127.5 truncated
     };
     for (const auto& c : cases) {
         YGraph graph;
@@ -269,6 +268,29 @@ TEST_F(YGraphEditorTest, BuiltInLabelsAndGridOfA300PixelEditor)
     EXPECT_EQ(drawer.calls[1], "line 41 5 41 102 150");
 }
 
+TEST_F(YGraphEditorTest, RendererLabelsGiveTheGridAndARecordOfItsValues)
+{
+    YAxisRendererIntegers integers(0, 4, 1); // 0, 0.25, ... 1
+    editor->defaultAxisX = &integers;
+    TextDrawer drawer;
+    editor->PaintContent(&drawer);
+    // Major lines at the three inner labels, 3 minor lines in each of the 4 intervals.
+    std::vector<double> want = {0.25, 0.5, 0.75};
+    for (int32_t i = 0; i < 4; ++i)
+        for (int32_t k = 1; k < 4; ++k)
+            want.push_back(i * 0.25 + k * 0.0625);
+    ASSERT_EQ(editor->gridValuesX.GetCount(), static_cast<int32_t>(want.size()));
+    for (size_t i = 0; i < want.size(); ++i)
+        EXPECT_DOUBLE_EQ(editor->gridValuesX[static_cast<int32_t>(i)], want[i]) << i;
+    EXPECT_EQ(editor->gridValuesY.GetCount(), 0); // built-in on the left
+
+    // Zoomed to 0.1 or less, the built-in labels take over; every paint starts the record afresh.
+    editor->visibleRange[0] = 0.46;
+    editor->visibleRange[1] = 0.55;
+    editor->PaintContent(&drawer);
+    EXPECT_EQ(editor->gridValuesX.GetCount(), 0);
+}
+
 TEST_F(YGraphEditorTest, GraphsPaintFromTheLastAddedAndOnTopGraphsLast)
 {
     TestGraph top(log, "top");
@@ -391,7 +413,8 @@ TEST_F(YGraphEditorTest, AltDragZoomsIntoTheRectangleAndAltCtrlDragPans)
 
     // Zoomed in, panning moves the view by the dragged distance.
     const double start = editor->zoomerX->position;
-    EXPECT_TRUE(Send(Event(YSystemEvent::LeftDown, g.left + 60, g.top + 20, YSystemEvent::Alt | YSystemEvent::Control)));
+    EXPECT_TRUE(
+        Send(Event(YSystemEvent::LeftDown, g.left + 60, g.top + 20, YSystemEvent::Alt | YSystemEvent::Control)));
     EXPECT_TRUE(Send(Event(YSystemEvent::MouseMove, g.left + 30, g.top + 20)));
     EXPECT_GT(editor->zoomerX->position, start);
     Send(Event(YSystemEvent::LeftUp, g.left + 30, g.top + 20));
@@ -426,11 +449,11 @@ TEST(YValueLabel, RectangleStaysBesideTheMouseInsideTheArea)
         int32_t x, y;
         YRectangle want;
     } cases[] = {
-        {50, 50, {70, 45, 109, 54}},    // 20 right of the mouse, centred on it
-        {50, 11, {70, 11, 109, 20}},    // kept below the top
-        {50, 108, {70, 97, 109, 108}},  // lifted off the bottom
-        {190, 50, {129, 45, 170, 54}},  // moved left of the mouse near the right edge
-        {0, 50, {30, 45, 69, 54}},      // left of the area: from its left edge
+        {50, 50, {70, 45, 109, 54}},   // 20 right of the mouse, centred on it
+        {50, 11, {70, 11, 109, 20}},   // kept below the top
+        {50, 108, {70, 97, 109, 108}}, // lifted off the bottom
+        {190, 50, {129, 45, 170, 54}}, // moved left of the mouse near the right edge
+        {0, 50, {30, 45, 69, 54}},     // left of the area: from its left edge
     };
     for (const auto& c : cases) {
         YRectangle r;
