@@ -79,7 +79,8 @@ YProgressWindow::YProgressWindow(const YContentRef& statusText, YControl* window
     (new YLayoutTop(this))->AddControl(title);
 
     cancelButton = new YButton(this, YString::BorrowStatic("cancel"), -1);
-    cancelButton->SetCaptionContent(YContentRef::WithStdIcon(YTranslate(YString::BorrowStatic("Cancel")), kIconCancel, 0));
+    cancelButton->SetCaptionContent(
+        YContentRef::WithStdIcon(YTranslate(YString::BorrowStatic("Cancel")), kIconCancel, 0));
     cancelButton->onClick.Connect<&YProgressWindow::OnCancelClicked>(this);
     cancelButton->visible = cancelAllowed ? 1 : 0;
     (new YLayoutBottom(this))->AddControl(cancelButton);
@@ -196,7 +197,6 @@ void YProgressWindow::SetBarCount(int32_t count)
 void YProgressWindow::RestartTiming()
 {
     startTime = NowInSeconds();
-    startFraction = bars[0]->GetFraction();
 }
 
 void YProgressWindow::UpdateBars()

@@ -285,12 +285,11 @@ bool YSplitter::OnEvent(YSystemEvent* event)
         }
         return true;
     }
-    case YSystemEvent::LeftUp:
-        {
-            auto guard = LockExclusive();
-            draggedColumnBar = -1;
-            draggedRowBar = -1;
-        }
+    case YSystemEvent::LeftUp: {
+        auto guard = LockExclusive();
+        draggedColumnBar = -1;
+        draggedRowBar = -1;
+    }
         InvalidateControl();
         return true;
     case YSystemEvent::MouseMove:

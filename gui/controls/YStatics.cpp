@@ -17,6 +17,7 @@
 #include "gui/controls/YSwitcher.h"
 #include "gui/controls/YTracker.h"
 #include "gui/lists/YListBox.h"
+#include "gui/lists/YMenuBar.h"
 #include "gui/lists/YTreeControl.h"
 #include "graphics/YColorOp.h"
 #include "graphics/YDrawer.h"
@@ -242,6 +243,7 @@ void YRegisterControlCreators()
     AddControl<YSwitcher>("switcher");
     AddControl<YListBox>("listbox");
     AddControl<YTreeControl>("treecontrol");
+    AddControl<YMenuBar>("menubar");
     AddControl<YEdit>("edit");
     AddControl<YMultiLineEdit>("multilineedit");
     AddControl<YComboEdit>("comboedit");

@@ -35,8 +35,8 @@ int32_t ToBar(double value)
 
 YZoomer::YZoomer(YControl* parentControl, const YString& zoomerName, int32_t orientation, double rangeMinimum,
                  double rangeMaximum, uint8_t buttons, double minimalPage)
-    : YControl(parentControl, zoomerName), minimum(rangeMinimum), maximum(rangeMaximum),
-      minimalPageSize(minimalPage), position(rangeMinimum), pageSize(rangeMaximum - rangeMinimum)
+    : YControl(parentControl, zoomerName), minimum(rangeMinimum), maximum(rangeMaximum), minimalPageSize(minimalPage),
+      position(rangeMinimum), pageSize(rangeMaximum - rangeMinimum)
 {
     controlType = TypeEmpty;
     tabStop = 0;

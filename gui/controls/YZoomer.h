@@ -18,8 +18,8 @@ public:
     static constexpr uint8_t ButtonZoomDefault = 4;
 
     // Orientation 1 is horizontal, any other value vertical.
-    YZoomer(YControl* parent, const YString& name, int32_t orientation, double minimum, double maximum,
-            uint8_t buttons, double minimalPageSize);
+    YZoomer(YControl* parent, const YString& name, int32_t orientation, double minimum, double maximum, uint8_t buttons,
+            double minimalPageSize);
     // The XML form: the children come with LoadFromXml.
     YZoomer(YControl* parent, const YString& name);
     static YZoomer* CreateForXml(YControl* parentControl) { return new YZoomer(parentControl, YString()); }

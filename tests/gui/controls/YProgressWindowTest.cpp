@@ -49,9 +49,8 @@ TEST(YFormatDurationTest, PicksTheTwoLargestUnitsWithoutSingularForms)
         int64_t seconds;
         const char* text;
     } cases[] = {
-        {0, "0 min, 0 sec"},         {59, "0 min, 59 sec"},       {61, "1 min, 1 sec"},
-        {3599, "59 min, 59 sec"},    {3600, "1 hours, 0 min"},    {86399, "23 hours, 59 min"},
-        {90000, "1 days, 1 hours"},  {200000, "2 days, 7 hours"},
+        {0, "0 min, 0 sec"},      {59, "0 min, 59 sec"},       {61, "1 min, 1 sec"},       {3599, "59 min, 59 sec"},
+        {3600, "1 hours, 0 min"}, {86399, "23 hours, 59 min"}, {90000, "1 days, 1 hours"}, {200000, "2 days, 7 hours"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatDuration(c.seconds).ToStdString(), c.text) << c.seconds;
@@ -105,6 +104,9 @@ TEST_F(YProgressWindowTest, StatisticsEstimateFromTheFirstBarAndRestartAtItsMini
     Win32Testing::AdvanceTestClock(30000);
     window->SetProgress(0, 0);
     EXPECT_EQ(Statistics(window), "Elapsed: 0 min, 0 sec\nEstimated: \nRemaining: ");
+    Win32Testing::AdvanceTestClock(4000);
+    window->SetProgress(2, 0);
+    EXPECT_EQ(Statistics(window), "Elapsed: 0 min, 4 sec\nEstimated: 0 min, 20 sec\nRemaining: 0 min, 16 sec");
     window->SetCustomStatistics(YString("Files: 3"));
     window->SetProgress(1, 0);
     EXPECT_EQ(window->customStatisticsStatic->GetContent().GetText(), YString("Files: 3"));

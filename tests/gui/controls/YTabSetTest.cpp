@@ -5,6 +5,8 @@
 #include "core/YXmlItem.h"
 #include "gui/controls/YRepeaterButton.h"
 #include "gui/core/YSystemEvent.h"
+#include "gui/lists/YMenu.h"
+#include "gui/lists/YMenuItem.h"
 #include "support/YGuiTestKit.h"
 
 #include <gtest/gtest.h>
@@ -222,6 +224,26 @@ TEST_F(YTabSetTest, TheMenusChoiceSelectsAndNotifies)
     EXPECT_EQ(recorder.changes, 1);
 }
 
+TEST_F(YTabSetTest, ARightClickWhileScrollingListsEveryTabAndTheChoiceSelectsIt)
+{
+    YTabSet* tabs = Make(false, {200, 200, 200});
+    Send(tabs, YSystemEvent::RightUp, 50);
+    YMenu* menu = tabs->contextMenu;
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->name, YString("YTabSetContextMenu"));
+    ASSERT_EQ(menu->GetItemCount(), 3);
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(menu->GetItem(i)->value, i);
+    menu->selectedIndex = 2;
+    menu->ChooseSelected();
+    Drain();
+    EXPECT_EQ(tabs->GetSelection(), 2);
+    EXPECT_EQ(recorder.changes, 1);
+    // A second opening replaces the first menu.
+    Send(tabs, YSystemEvent::RightUp, 50);
+    EXPECT_NE(tabs->contextMenu, nullptr);
+}
+
 TEST_F(YTabSetTest, AStoredSelectionIsClampedIntoTheTabs)
 {
     struct Case
@@ -244,4 +266,34 @@ TEST_F(YTabSetTest, AStoredSelectionIsClampedIntoTheTabs)
     }
     Drain();
     EXPECT_EQ(recorder.changes, 0);
+}
+
+TEST_F(YTabSetTest, TheSelectedPagesShortcutsWorkAnywhereInTheTabSet)
+{
+    YTabSet* tabs = Make(true, {});
+    auto* first = new YControl(&window, YString("first"));
+    auto* second = new YControl(&window, YString("second"));
+    tabs->AddItem(YContentRef(YString("a"), 0), first, 20);
+    tabs->AddItem(YContentRef(YString("b"), 0), second, 20);
+    YKeyboardShortcut shortcut;
+    shortcut.keyCode = 'S';
+    shortcut.modifierMask = YSystemEvent::Control;
+    shortcut.target = &recorder;
+    shortcut.function = [](YEventTarget* target, intptr_t, void*) { ++static_cast<Recorder*>(target)->changes; };
+    second->keyboardShortcuts.Connect(shortcut);
+    YSystemEvent down;
+    down.type = YSystemEvent::KeyDown;
+    down.keyCode = 'S';
+    down.modifiers = YSystemEvent::Control;
+    EXPECT_FALSE(tabs->FilterEvent(tabs, &down));
+    tabs->SelectTab(YValueBinding<int32_t>(1), false);
+    EXPECT_TRUE(tabs->FilterEvent(tabs, &down));
+    YSystemEvent up = down;
+    up.type = YSystemEvent::KeyUp;
+    EXPECT_TRUE(tabs->FilterEvent(tabs, &up));
+    YSystemEvent move;
+    move.type = YSystemEvent::MouseMove;
+    EXPECT_FALSE(tabs->FilterEvent(tabs, &move));
+    Drain();
+    EXPECT_EQ(recorder.changes, 1);
 }
