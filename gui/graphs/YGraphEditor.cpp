@@ -74,6 +74,35 @@ void FillLine(YDrawer* drawer, const YRectangle& line, YColor colour)
     drawer->FillRectangle(line, colour, YColorOp::Alphablend);
 }
 
+// Major lines at the inner labels, minor lines at the supplied ticks or between the labels;
+// every line's normalised value goes to the record.
+template <class Line>
+void DrawRendererGrid(const YAxisRenderOutput& output, int32_t divisions, YArray<double>& record, YColor major,
+                      YColor minor, const Line& line)
+{
+    const int32_t n = output.labels.GetCount();
+    for (int32_t i = 1; i < n - 1; ++i) {
+        line(static_cast<int32_t>(output.labels[i]->pixel), major);
+        record.Add(output.labels[i]->value);
+    }
+    if (output.supplied != 0) {
+        for (const YAxisRenderOutput::MinorTick& tick : output.minorTicks) {
+            line(static_cast<int32_t>(tick.pixel), minor);
+            record.Add(tick.value);
+        }
+        return;
+    }
+    for (int32_t i = 1; i < n; ++i) {
+        const int32_t p0 = static_cast<int32_t>(output.labels[i - 1]->pixel);
+        const int32_t dp = static_cast<int32_t>(output.labels[i]->pixel) - p0;
+        const double dv = output.labels[i]->value - output.labels[i - 1]->value;
+        for (int32_t k = 1; k < divisions; ++k) {
+            line(p0 + (k * dp) / divisions, minor);
+            record.Add(output.labels[i - 1]->value + k * dv / divisions);
+        }
+    }
+}
+
 } // namespace
 
 YColor YGraph::GetColor(YGraphEditor*, YDrawer* drawer)
@@ -424,30 +453,10 @@ void YGraphEditor::PaintBottomAxis(YDrawer* drawer, const YRectangle& c, YColor 
         YAxisRenderOutput output;
         renderer->Render(drawer, strip, YAxisRenderer::Horizontal, output, YAxisLayout{}, vmin, vmax);
         YDrawerClipGuard clip(drawer, {g.left, g.top, g.right, c.bottom});
-        const int32_t n = output.labels.GetCount();
         if (HasOption(BottomAxis))
             for (YAxisRenderer::Label* label : output.labels)
                 DrawRendererLabel(drawer, label, axis, nullptr);
-        for (int32_t i = 1; i < n - 1; ++i) {
-            vertical(static_cast<int32_t>(output.labels[i]->pixel), major);
-            gridValuesX.Add(output.labels[i]->value);
-        }
-        if (output.supplied != 0) {
-            for (const YAxisRenderOutput::MinorTick& tick : output.minorTicks) {
-                vertical(static_cast<int32_t>(tick.pixel), minor);
-                gridValuesX.Add(tick.value);
-            }
-        } else {
-            for (int32_t i = 1; i < n; ++i) {
-                const int32_t x0 = static_cast<int32_t>(output.labels[i - 1]->pixel);
-                const int32_t dx = static_cast<int32_t>(output.labels[i]->pixel) - x0;
-                const double dv = output.labels[i]->value - output.labels[i - 1]->value;
-                for (int32_t k = 1; k < gridDivisionsX; ++k) {
-                    vertical(x0 + (k * dx) / gridDivisionsX, minor);
-                    gridValuesX.Add(output.labels[i - 1]->value + k * dv / gridDivisionsX);
-                }
-            }
-        }
+        DrawRendererGrid(output, gridDivisionsX, gridValuesX, major, minor, vertical);
         return;
     }
     const int32_t w = g.right - g.left + 1;
@@ -485,29 +494,9 @@ void YGraphEditor::PaintLeftAxis(YDrawer* drawer, const YRectangle& c, YColor ax
         YAxisRenderOutput output;
         renderer->Render(drawer, strip, YAxisRenderer::Vertical, output, YAxisLayout{}, vmin, vmax);
         YDrawerClipGuard clip(drawer, {c.left, g.top, g.right, g.bottom});
-        const int32_t n = output.labels.GetCount();
         for (YAxisRenderer::Label* label : output.labels)
             DrawRendererLabel(drawer, label, axis, &kContentRightMiddle);
-        for (int32_t i = 1; i < n - 1; ++i) {
-            horizontal(static_cast<int32_t>(output.labels[i]->pixel), major);
-            gridValuesY.Add(output.labels[i]->value);
-        }
-        if (output.supplied != 0) {
-            for (const YAxisRenderOutput::MinorTick& tick : output.minorTicks) {
-                horizontal(static_cast<int32_t>(tick.pixel), minor);
-                gridValuesY.Add(tick.value);
-            }
-        } else {
-            for (int32_t i = 1; i < n; ++i) {
-                const int32_t y0 = static_cast<int32_t>(output.labels[i - 1]->pixel);
-                const int32_t dy = static_cast<int32_t>(output.labels[i]->pixel) - y0;
-                const double dv = output.labels[i]->value - output.labels[i - 1]->value;
-                for (int32_t k = 1; k < gridDivisionsY; ++k) {
-                    horizontal(y0 + (k * dy) / gridDivisionsY, minor);
-                    gridValuesY.Add(output.labels[i - 1]->value + k * dv / gridDivisionsY);
-                }
-            }
-        }
+        DrawRendererGrid(output, gridDivisionsY, gridValuesY, major, minor, horizontal);
         return;
     }
     const int32_t h = g.bottom - g.top + 1;
