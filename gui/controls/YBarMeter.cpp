@@ -32,7 +32,7 @@ YBarMeter::YBarMeter(YControl* parentControl, const YString& barName, bool withT
     tabStop = 0;
     if (!withText)
         return;
-    valueText = new ValueText(this, YString::BorrowStatic("text"), YContentRef(YString(), kValueTextFlags));
+    valueText = new YButton(this, YString::BorrowStatic("text"), YContentRef(YString(), kValueTextFlags));
     valueText->controlType = TypeNoBackground;
     valueText->SetStdFont(textFont);
     valueText->layoutRatioX = 0;
@@ -74,29 +74,6 @@ void YBarMeter::SetText(const YContentRef& content)
 {
     if (valueText != nullptr)
         valueText->ReplaceContent(content);
-}
-
-YBarMeter::ValueText::ValueText(YControl* parentControl, const YString& textName, const YContentRef& content)
-    : YButton(parentControl, textName, -1), content_(content)
-{}
-
-void YBarMeter::ValueText::ReplaceContent(const YContentRef& content)
-{
-    YLockGuard guard(contentLock_, -1);
-    content_ = content;
-}
-
-YContentRef YBarMeter::ValueText::GetContent()
-{
-    YLockGuard guard(contentLock_, -1);
-    return content_;
-}
-
-void YBarMeter::ValueText::PaintContent(YDrawer* drawer)
-{
-    const YContentRef shown = GetContent();
-    if (shown)
-        shown->Draw(drawer, contentRect);
 }
 
 YColor YBarMeter::EdgeColour(YColor colour)

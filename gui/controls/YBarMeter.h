@@ -8,7 +8,6 @@
 #include "gui/core/YEvent.h"
 
 #include "gui/controls/YButton.h"
-#include "system/YSync.h"
 
 class YBarMeter : public YControl
 {
@@ -65,21 +64,6 @@ public:
         void Paint(YBarMeter* bar, YDrawer* drawer) override;
     };
 
-    // The clickable value text: a flat button that shows one shared content.
-    class ValueText : public YButton
-    {
-    public:
-        ValueText(YControl* parentControl, const YString& textName, const YContentRef& content);
-        void PaintContent(YDrawer* drawer) override;
-        // Under the content lock alone; the caller asks for the repaint.
-        void ReplaceContent(const YContentRef& content);
-        YContentRef GetContent();
-
-    private:
-        YContentRef content_;
-        YLock contentLock_;
-    };
-
     YBarMeter(YControl* parentControl, const YString& barName, bool withText, bool horizontal, int32_t textFont,
               int32_t textWidth, int32_t textHeight);
     ~YBarMeter() override;
@@ -99,7 +83,7 @@ public:
 
     double minimum = 0.0;
     double maximum = 1.0;
-    ValueText* valueText = nullptr;
+    YButton* valueText = nullptr;
     int32_t segmentPitch = 2;
     YArray<RangeBase*> ranges;
     // The value text was clicked.
