@@ -67,6 +67,7 @@ void YAudioEffectPluginToAudioPluginAdapter::CreateParameters(YAudioEffectPlugin
             std::unique_ptr<ParameterBase> parameter;
             switch (record->kind) {
             case YPluginParameterRecord::KindNone:
+            case YPluginParameterRecord::KindAction:
             case YPluginParameterRecord::KindText:
                 continue;
             case YPluginParameterRecord::KindFloat:
@@ -290,6 +291,20 @@ void YAudioEffectPluginToAudioPluginAdapter::SetParameterChangedListener(Paramet
 {
     parameterChangedListener_ = listener;
     parameterChangedContext_ = context;
+}
+
+YAdapterEditorContents* YTheAdapterEditorContents = nullptr;
+
+void YAudioEffectPluginToAudioPluginAdapter::CreateEditorContents()
+{
+    if (YTheAdapterEditorContents != nullptr)
+        YTheAdapterEditorContents->Create(*this);
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::DestroyEditorContents()
+{
+    if (YTheAdapterEditorContents != nullptr)
+        YTheAdapterEditorContents->Destroy(*this);
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::BuildParameters()

@@ -1,4 +1,5 @@
 #include "shell/YStartup.h"
+#include "shell/YPluginParameters.h"
 #include "shell/YWindowsPluginServices.h"
 
 #include <cmath>
@@ -93,6 +94,7 @@ void Startup()
     Win32Presenting::SetSnapshotWriter(&WriteSnapshot);
     YCreateGUIInstance = &YWindowsPluginServices::CreateInstance;
     YThePluginWindowServices = &YWindowsPluginServices::Get();
+    YTheAdapterEditorContents = &YTheShellEditorContents();
     YControl::YXmlLoader::AddLayerRegistration(&YRegisterControlCreators);
 
     YRegisterGlobalResources(YEmbeddedGlobalResources, YEmbeddedGlobalResourcesSize);
