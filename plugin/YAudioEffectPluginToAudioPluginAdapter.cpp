@@ -67,7 +67,6 @@ void YAudioEffectPluginToAudioPluginAdapter::CreateParameters(YAudioEffectPlugin
             std::unique_ptr<ParameterBase> parameter;
             switch (record->kind) {
             case YPluginParameterRecord::KindNone:
-            case YPluginParameterRecord::KindAction:
             case YPluginParameterRecord::KindText:
                 continue;
             case YPluginParameterRecord::KindFloat:
