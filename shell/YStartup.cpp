@@ -9,6 +9,7 @@
 #include "dsp/YCPUFeatures.h"
 #include "graphics/YBitmap.h"
 #include "graphics/YFont.h"
+#include "gui/controls/YCaptionPanel.h"
 #include "gui/controls/YStatics.h"
 #include "gui/core/YCreatorRegistry.h"
 #include "gui/core/YWindows.h"
@@ -96,6 +97,7 @@ void Startup()
     YThePluginWindowServices = &YWindowsPluginServices::Get();
     YTheAdapterEditorContents = &YTheShellEditorContents();
     YControl::YXmlLoader::AddLayerRegistration(&YRegisterControlCreators);
+    YTexturedStyle::captionInstanceFactory = &YTexturedCaptionInstance::Create;
 
     YRegisterGlobalResources(YEmbeddedGlobalResources, YEmbeddedGlobalResourcesSize);
     gStartupLog.Add("global resources");
