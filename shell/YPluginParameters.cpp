@@ -10,6 +10,7 @@
 #include "core/YValueUnits.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCheckBox.h"
+#include "gui/controls/YEdit.h"
 #include "gui/controls/YKnob.h"
 #include "gui/controls/YScroller.h"
 #include "gui/controls/YSelector.h"
@@ -470,8 +471,7 @@ void YPluginParameters::BuildControls(const YArray<YPluginParameterRecord*>& rec
             made = CreateParameterControl(record, current, value, needsLabel, mode);
             break;
         case Record::KindAction: {
-            auto* button = new YButton(current, YString("Button") + YString::FromInt(j), -1);
-            button->SetCaptionContent(TextContent(record.name, TextLeft));
+            auto* button = new YButton(current, YString("Button") + YString::FromInt(j), TextContent(record.name, TextLeft));
             button->onClick.Connect<&YPluginParameters::OnActionButtonClick>(this);
             if (!record.help.IsEmpty())
                 button->SetHelpText(record.help);
@@ -502,9 +502,8 @@ void YPluginParameters::BuildControls(const YArray<YPluginParameterRecord*>& rec
                 new YLayoutOccupyBorder(group, 8, 0, 0, 0);
             if (record.groupValue.switchPlace != nullptr) {
                 // The group's enable switch, at its top until panels carry caption buttons.
-                auto* enable = new YCheckBox(group, YString("enable"),
+                auto* enable = new YCheckBox(group, YString("enable"), TextContent(YTranslate(YString("Enabled")), TextLeft),
                                              reinterpret_cast<int8_t*>(record.groupValue.switchPlace));
-                enable->SetCaptionContent(TextContent(YTranslate(YString("Enabled")), TextLeft));
                 StoreIndexTag(enable, index);
                 enable->AttachTag(TagGroup, 1, static_cast<void*>(group));
                 enable->onChange.Connect<&YPluginParameters::OnEnableButtonClick>(this);
@@ -578,8 +577,8 @@ void YPluginParameters::BuildControls(const YArray<YPluginParameterRecord*>& rec
         panel->SetControlType(TypeWindow);
         panel->InitializeWindow(topWindow, YTranslate(YString("Advanced settings")), 0, {0, 0}, {0, 0}, 0);
         panel->SetPlugin(host, true);
-        auto* button = new YButton(groupsParent, YString("AdvancedButton"), -1);
-        button->SetCaptionContent(TextContent(YTranslate(YString("Advanced settings")), TextLeft));
+        auto* button = new YButton(groupsParent, YString("AdvancedButton"),
+                                   TextContent(YTranslate(YString("Advanced settings")), TextLeft));
         button->SetStdFont(FontLarge3);
         button->onClick.Connect<&YPluginParameters::OnAdvancedButtonClick>(this);
         (new YLayoutTop(groupsParent))->AddControl(button);
@@ -667,22 +666,26 @@ YControl* YPluginParameters::CreateParameterControl(YPluginParameterRecord& reco
         needsLabel = false;
         YControl* control = nullptr;
         if (record.switchValue.asToggleButton != 0) {
-            auto* button = new YButton(container, id, -1);
+            auto* button = new YButton(container, id, TextContent(record.name, TextLeft));
             button->SetFlag(YButton::FlagSwitchable, true);
             button->SetStateBinding(&record.switchValue.value);
-            button->SetCaptionContent(TextContent(record.name, TextLeft));
             control = button;
         } else {
-            auto* box = new YCheckBox(container, id, reinterpret_cast<int8_t*>(&record.switchValue.value));
-            box->SetCaptionContent(TextContent(record.name, TextLeft));
+            auto* box = new YCheckBox(container, id, TextContent(record.name, TextLeft),
+                                      reinterpret_cast<int8_t*>(&record.switchValue.value));
             control = box;
         }
         if (!record.help.IsEmpty())
             control->SetHelpText(record.help);
         return control;
     }
+    case Record::KindText: {
+        auto* edit = new YEdit(container, id, record.text, false);
+        if (!record.help.IsEmpty())
+            edit->SetHelpText(record.help);
+        return edit;
+    }
     default:
-        // Text records wait for the edit field; other kinds have no control.
         return nullptr;
     }
 }
@@ -729,8 +732,11 @@ void YPluginParameters::OnControlChange(YOnNotifyParams* params)
     if (index < 0)
         return;
     YPluginParameterRecord* record = GetRecord(index);
-    if (host != nullptr)
+    if (host != nullptr) {
+        if (auto* edit = dynamic_cast<YEdit*>(control); edit != nullptr && record != nullptr)
+            record->text = edit->GetText();
         host->ParameterChanged(index);
+    }
     PostChange(control, index);
     if (host != nullptr && record != nullptr) {
         const uint8_t both = Record::Flag2InMainPanel | Record::Flag2InAdvancedWindow;

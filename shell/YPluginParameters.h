@@ -55,8 +55,8 @@ public:
     // Removes everything the last build made; true when one of its controls had the focus.
     bool Clear();
     void BuildControls(const YArray<YPluginParameterRecord*>& records, int32_t mode, bool asAdvanced);
-    // The control of a record of kind 1, 2, 3, 4 or 7 (null for others, and for a text
-    // record, which has no control yet); uses no member of the panel.
+    // The control of a record of kind 1, 2, 3, 4 or 7 (null for others); uses no member of
+    // the panel.
     static YControl* CreateParameterControl(YPluginParameterRecord& record, YControl* container, YValue*& value,
                                             bool& needsLabel, int32_t mode);
     // The help text of a number or integer record: its help with the range (minimum, maximum

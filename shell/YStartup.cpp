@@ -1,4 +1,5 @@
 #include "shell/YStartup.h"
+#include "product/editor/YOmbrelEditor.h"
 #include "shell/YPluginParameters.h"
 #include "shell/YWindowsPluginServices.h"
 
@@ -96,6 +97,7 @@ void Startup()
     YCreateGUIInstance = &YWindowsPluginServices::CreateInstance;
     YThePluginWindowServices = &YWindowsPluginServices::Get();
     YTheAdapterEditorContents = &YTheShellEditorContents();
+    YTheOmbrelEditorBuilder = &YTheOmbrelEditor();
     YControl::YXmlLoader::AddLayerRegistration(&YRegisterControlCreators);
     YTexturedStyle::captionInstanceFactory = &YTexturedCaptionInstance::Create;
 
