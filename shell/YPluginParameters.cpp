@@ -132,6 +132,27 @@ YContentRef TextContent(const YString& text, uint8_t layout)
     return YContentRef(text, layout);
 }
 
+// A number's control for the mode: a knob that shows the name itself, a value button or a
+// slider; it owns the value.
+YControl* MakeNumberControl(YPluginParameterRecord& record, YControl* container, YValue* value, bool& needsLabel,
+                            int32_t mode)
+{
+    YControl* control = nullptr;
+    if (mode == YPluginParameters::ModeKnobs) {
+        auto* knob = new YKnob(container, record.identifier, value, true);
+        knob->SetLabelContent(TextContent(record.name, TextLeft));
+        needsLabel = false;
+        control = knob;
+    } else if (mode == YPluginParameters::ModeButtons) {
+        control = new YValueButton(container, record.identifier, value, true);
+    } else {
+        control = new YTracker(container, record.identifier, value, true);
+    }
+    if (!record.help.IsEmpty())
+        control->SetHelpText(YPluginParameters::MakeRangeHelp(record));
+    return control;
+}
+
 } // namespace
 
 // --- Construction ---
@@ -142,8 +163,8 @@ YPluginParameters::YPluginParameters(YControl* parentControl, const YString& con
 {
     usesParentHelp = 1;
     if (scrollingPanel) {
-        scroller = new YScroller(this, YString("container"), YScroller::BarHorizontal | YScroller::BarVertical,
-                                 TypeEmpty);
+        scroller =
+            new YScroller(this, YString("container"), YScroller::BarHorizontal | YScroller::BarVertical, TypeEmpty);
         scroller->usesParentHelp = 1;
     }
     fillContainer = new YContainer(this, YString("fillcontainer"));
@@ -169,8 +190,7 @@ void YPluginParameters::OnParameterChanged(int32_t /*index*/) {}
 
 YControl* YPluginParameters::GetTarget() const
 {
-    const bool noScroller = host != nullptr && host->GetInfo() != nullptr &&
-                            (host->GetInfo()->flags & NoScroller) != 0;
+    const bool noScroller = host != nullptr && host->GetInfo() != nullptr && (host->GetInfo()->flags & NoScroller) != 0;
     if (scroller == nullptr || noScroller)
         return fillContainer;
     return scroller->container;
@@ -283,7 +303,8 @@ void YPluginParameters::InstallHooks(bool install)
     } else {
         host->SetEditorHook(YPluginHost::CodeGroupLoaded, nullptr);
         host->SetEditorHook(YPluginHost::CodeParameterChanged, nullptr);
-        if (YTaggedSlot* slot = host->tags.Find(TagPanel); slot != nullptr && slot->pointer == static_cast<YObject*>(this))
+        if (YTaggedSlot* slot = host->tags.Find(TagPanel);
+            slot != nullptr && slot->pointer == static_cast<YObject*>(this))
             host->tags.Remove(TagPanel);
     }
 }
@@ -350,8 +371,7 @@ YControl* YPluginParameters::FindControl(int32_t index) const
     return nullptr;
 }
 
-void YPluginParameters::BuildControls(const YArray<YPluginParameterRecord*>& records, int32_t mode,
-                                      bool asAdvanced)
+void YPluginParameters::BuildControls(const YArray<YPluginParameterRecord*>& records, int32_t mode, bool asAdvanced)
 {
     auto guard = LockExclusive();
     YControl* target = GetTarget();
@@ -471,7 +491,8 @@ void YPluginParameters::BuildControls(const YArray<YPluginParameterRecord*>& rec
             made = CreateParameterControl(record, current, value, needsLabel, mode);
             break;
         case Record::KindAction: {
-            auto* button = new YButton(current, YString("Button") + YString::FromInt(j), TextContent(record.name, TextLeft));
+            auto* button =
+                new YButton(current, YString("Button") + YString::FromInt(j), TextContent(record.name, TextLeft));
             button->onClick.Connect<&YPluginParameters::OnActionButtonClick>(this);
             if (!record.help.IsEmpty())
                 button->SetHelpText(record.help);
@@ -502,8 +523,9 @@ void YPluginParameters::BuildControls(const YArray<YPluginParameterRecord*>& rec
                 new YLayoutOccupyBorder(group, 8, 0, 0, 0);
             if (record.groupValue.switchPlace != nullptr) {
                 // The group's enable switch, at its top until panels carry caption buttons.
-                auto* enable = new YCheckBox(group, YString("enable"), TextContent(YTranslate(YString("Enabled")), TextLeft),
-                                             reinterpret_cast<int8_t*>(record.groupValue.switchPlace));
+                auto* enable =
+                    new YCheckBox(group, YString("enable"), TextContent(YTranslate(YString("Enabled")), TextLeft),
+                                  reinterpret_cast<int8_t*>(record.groupValue.switchPlace));
                 StoreIndexTag(enable, index);
                 enable->AttachTag(TagGroup, 1, static_cast<void*>(group));
                 enable->onChange.Connect<&YPluginParameters::OnEnableButtonClick>(this);
@@ -585,8 +607,8 @@ void YPluginParameters::BuildControls(const YArray<YPluginParameterRecord*>& rec
     }
 }
 
-YControl* YPluginParameters::CreateParameterControl(YPluginParameterRecord& record, YControl* container,
-                                                    YValue*& value, bool& needsLabel, int32_t mode)
+YControl* YPluginParameters::CreateParameterControl(YPluginParameterRecord& record, YControl* container, YValue*& value,
+                                                    bool& needsLabel, int32_t mode)
 {
     needsLabel = true;
     value = nullptr;
@@ -605,20 +627,7 @@ YControl* YPluginParameters::CreateParameterControl(YPluginParameterRecord& reco
             value = new YValueScaleSqr(number, true);
         else if (f.curve == Record::CurveFourth)
             value = new YValueScalePower<4>(number, true);
-        YControl* control = nullptr;
-        if (m == ModeKnobs) {
-            auto* knob = new YKnob(container, id, value, true);
-            knob->SetLabelContent(TextContent(record.name, TextLeft));
-            needsLabel = false;
-            control = knob;
-        } else if (m == ModeButtons) {
-            control = new YValueButton(container, id, value, true);
-        } else {
-            control = new YTracker(container, id, value, true);
-        }
-        if (!record.help.IsEmpty())
-            control->SetHelpText(MakeRangeHelp(record));
-        return control;
+        return MakeNumberControl(record, container, value, needsLabel, m);
     }
     case Record::KindInteger: {
         Record::IntegerValue& n = record.integerValue;
@@ -627,19 +636,9 @@ YControl* YPluginParameters::CreateParameterControl(YPluginParameterRecord& reco
         if (!record.format.IsEmpty())
             number->SetDisplayFormat(record.format);
         value = number;
-        YControl* control = nullptr;
-        if (n.asSwitcher != 0) {
-            control = new YSwitcher(container, id, value, true);
-        } else if (m == ModeKnobs) {
-            auto* knob = new YKnob(container, id, value, true);
-            knob->SetLabelContent(TextContent(record.name, TextLeft));
-            needsLabel = false;
-            control = knob;
-        } else if (m == ModeButtons) {
-            control = new YValueButton(container, id, value, true);
-        } else {
-            control = new YTracker(container, id, value, true);
-        }
+        if (n.asSwitcher == 0)
+            return MakeNumberControl(record, container, value, needsLabel, m);
+        YControl* control = new YSwitcher(container, id, value, true);
         if (!record.help.IsEmpty())
             control->SetHelpText(MakeRangeHelp(record));
         return control;
@@ -697,10 +696,14 @@ YString YPluginParameters::MakeRangeHelp(const YPluginParameterRecord& record)
     YFormatter formatter(YString("<p><range>Range: {0} to {1}, default {2}</range>"));
     if (record.kind == Record::KindFloat) {
         const Record::FloatValue& f = record.floatValue;
-        formatter.Arg(LimitText(record, f.minimum)).Arg(LimitText(record, f.maximum)).Arg(LimitText(record, f.defaultValue));
+        formatter.Arg(LimitText(record, f.minimum))
+            .Arg(LimitText(record, f.maximum))
+            .Arg(LimitText(record, f.defaultValue));
     } else {
         const Record::IntegerValue& n = record.integerValue;
-        formatter.Arg(LimitText(record, n.minimum)).Arg(LimitText(record, n.maximum)).Arg(LimitText(record, n.defaultValue));
+        formatter.Arg(LimitText(record, n.minimum))
+            .Arg(LimitText(record, n.maximum))
+            .Arg(LimitText(record, n.defaultValue));
     }
     return record.help + formatter.ToString();
 }

@@ -30,9 +30,9 @@ public:
     static constexpr uint16_t SplitLeftRight = 1u << 5;
     // Tags: the record index on every control the panel makes, the group panel on a group's
     // enable switch, and the panel in its host.
-    static constexpr uint32_t TagIndex = 0x50504954;  // 'PPIT'
-    static constexpr uint32_t TagGroup = 0x50414954;  // 'PAIT'
-    static constexpr uint32_t TagPanel = 0x45645074;  // 'EdPt'
+    static constexpr uint32_t TagIndex = 0x50504954; // 'PPIT'
+    static constexpr uint32_t TagGroup = 0x50414954; // 'PAIT'
+    static constexpr uint32_t TagPanel = 0x45645074; // 'EdPt'
     // Editor modes (YAudioPlugin::EditorMode).
     static constexpr int32_t ModeSliders = 0;
     static constexpr int32_t ModeKnobs = 1;

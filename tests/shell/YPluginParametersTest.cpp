@@ -41,7 +41,8 @@ intptr_t RecordingInterface(void* /*object*/, int32_t code, YPluginNotifyParams*
 {
     if (code == YPlugin::CodeObject)
         return -1;
-    gSent.push_back(Sent{code, params != nullptr ? params->GetValue(0) : 0, params != nullptr ? params->GetValue(1) : 0});
+    gSent.push_back(
+        Sent{code, params != nullptr ? params->GetValue(0) : 0, params != nullptr ? params->GetValue(1) : 0});
     return 0;
 }
 
@@ -302,7 +303,7 @@ TEST_F(YPluginParametersTest, AttachingSendsTheEditorAreaAndDetachingClosesIt)
     EXPECT_EQ(right->layoutRatioX, 0);
     EXPECT_EQ(panel->GetGroupsParent()->GetName(), YString("standard"));
     EXPECT_EQ(gSent, (std::vector<Sent>{{YPlugin::CodeOpenEditor, reinterpret_cast<intptr_t>(user),
-                                          reinterpret_cast<intptr_t>(right)}}));
+                                         reinterpret_cast<intptr_t>(right)}}));
     ASSERT_NE(host.tags.Find(YPluginParameters::TagPanel), nullptr);
     EXPECT_NE(host.editorHooks[1].load(), nullptr);
 
@@ -313,7 +314,7 @@ TEST_F(YPluginParametersTest, AttachingSendsTheEditorAreaAndDetachingClosesIt)
 
     panel->SetPlugin(nullptr, false);
     EXPECT_EQ(gSent, (std::vector<Sent>{{YPlugin::CodeEditorClosed, reinterpret_cast<intptr_t>(user),
-                                          reinterpret_cast<intptr_t>(right)}}));
+                                         reinterpret_cast<intptr_t>(right)}}));
     EXPECT_EQ(host.tags.Find(YPluginParameters::TagPanel), nullptr);
     EXPECT_EQ(host.editorHooks[0].load(), nullptr);
     EXPECT_EQ(host.editorHooks[1].load(), nullptr);
@@ -385,7 +386,8 @@ TEST_F(YPluginParametersTest, MovesAreClampedAndHiddenRecordsLeftOut)
     Record* r = Make(4);
     const char* ids[] = {"a", "b", "c", "d"};
     for (int32_t i = 0; i < 4; ++i)
-        r[i].InitFloat(YString::FromAnsiOrEmpty(ids[i]), YString::FromAnsiOrEmpty(ids[i]), YString(), 0, 1, 0, YString());
+        r[i].InitFloat(YString::FromAnsiOrEmpty(ids[i]), YString::FromAnsiOrEmpty(ids[i]), YString(), 0, 1, 0,
+                       YString());
     r[0].display[0] = 10;  // to the end
     r[3].display[0] = -10; // to the start
     r[2].flags[0] |= Record::Flag0Hidden;
