@@ -275,6 +275,10 @@ bool YPluginParameters::Clear()
                 hadFocus = true;
         target->ClearLayouts();
         target->DeleteChildren(0);
+        // Deleting children takes the container out of the focus ring without telling its
+        // neighbours: the ring is linked again before anything else walks or unlinks it.
+        if (topWindow != nullptr)
+            topWindow->BuildTraversalOrder();
         if (advanced == 0)
             InstallHooks(false);
         host = nullptr;
