@@ -190,7 +190,8 @@ void YPluginParameters::OnParameterChanged(int32_t /*index*/) {}
 
 YControl* YPluginParameters::GetTarget() const
 {
-    const bool noScroller = host != nullptr && host->GetInfo() != nullptr && (host->GetInfo()->flags & NoScroller) != 0;
+    const bool noScroller =
+        host != nullptr && host->GetInfo() != nullptr && (YLoadRelaxed(host->GetInfo()->flags) & NoScroller) != 0;
     if (scroller == nullptr || noScroller)
         return fillContainer;
     return scroller->container;
@@ -204,7 +205,8 @@ YPluginParameterRecord* YPluginParameters::GetRecord(int32_t index) const
     if (index < info->recordCount)
         return &info->records[index];
     const int32_t further = index - info->recordCount;
-    if ((info->flags & YPluginInfo::FlagDynamicParameters) != 0 && further < info->furtherRecords.GetCount())
+    if ((YLoadRelaxed(info->flags) & YPluginInfo::FlagDynamicParameters) != 0 &&
+        further < info->furtherRecords.GetCount())
         return info->furtherRecords[further];
     return nullptr;
 }
@@ -227,7 +229,7 @@ void YPluginParameters::SetPlugin(YPluginHost* newHost, bool asAdvanced)
         YArray<YPluginParameterRecord*> records;
         for (int32_t i = 0; i < info.recordCount; ++i)
             records.Add(&info.records[i]);
-        if ((info.flags & YPluginInfo::FlagDynamicParameters) != 0)
+        if ((YLoadRelaxed(info.flags) & YPluginInfo::FlagDynamicParameters) != 0)
             for (int32_t i = 0; i < info.furtherRecords.GetCount(); ++i)
                 records.Add(info.furtherRecords[i]);
         const int32_t* mode = info.processState.editorMode;
@@ -379,7 +381,8 @@ void YPluginParameters::BuildControls(const YArray<YPluginParameterRecord*>& rec
 {
     auto guard = LockExclusive();
     YControl* target = GetTarget();
-    const uint16_t descriptor = host != nullptr && host->GetInfo() != nullptr ? host->GetInfo()->flags : 0;
+    const uint16_t descriptor =
+        host != nullptr && host->GetInfo() != nullptr ? YLoadRelaxed(host->GetInfo()->flags) : 0;
     const int32_t m = ModeIndex(mode);
 
     // Step 1, containers.
@@ -528,8 +531,9 @@ void YPluginParameters::BuildControls(const YArray<YPluginParameterRecord*>& rec
             if (record.groupValue.switchPlace != nullptr) {
                 // The group's enable switch, at its top until panels carry caption buttons.
                 auto* enable =
-                    new YCheckBox(group, YString("enable"), TextContent(YTranslate(YString("Enabled")), TextLeft),
-                                  reinterpret_cast<int8_t*>(record.groupValue.switchPlace));
+                    new YCheckBox(group, YString("enable"), TextContent(YTranslate(YString("Enabled")), TextLeft));
+                // Bound afterwards: binding leaves the byte alone, which the audio thread reads.
+                enable->SetStateBinding(reinterpret_cast<int8_t*>(record.groupValue.switchPlace));
                 StoreIndexTag(enable, index);
                 enable->AttachTag(TagGroup, 1, static_cast<void*>(group));
                 enable->onChange.Connect<&YPluginParameters::OnEnableButtonClick>(this);
@@ -674,8 +678,8 @@ YControl* YPluginParameters::CreateParameterControl(YPluginParameterRecord& reco
             button->SetStateBinding(&record.switchValue.value);
             control = button;
         } else {
-            auto* box = new YCheckBox(container, id, TextContent(record.name, TextLeft),
-                                      reinterpret_cast<int8_t*>(&record.switchValue.value));
+            auto* box = new YCheckBox(container, id, TextContent(record.name, TextLeft));
+            box->SetStateBinding(reinterpret_cast<int8_t*>(&record.switchValue.value));
             control = box;
         }
         if (!record.help.IsEmpty())
