@@ -9,6 +9,7 @@
 #include "gui/controls/YRotator.h"
 #include "gui/controls/YSwitcher.h"
 #include "gui/controls/YTracker.h"
+#include "gui/lists/YFileListBox.h"
 #include "gui/lists/YListBox.h"
 #include "gui/lists/YTreeControl.h"
 #include "graphics/YColorOp.h"
@@ -234,4 +235,5 @@ void YRegisterControlCreators()
     AddControl<YSwitcher>("switcher");
     AddControl<YListBox>("listbox");
     AddControl<YTreeControl>("treecontrol");
+    AddControl<YFileListBox>("filelistbox");
 }
