@@ -2,6 +2,9 @@
 
 #include "core/YPath.h"
 #include "core/YStringList.h"
+#include "gui/controls/YButton.h"
+#include "gui/core/YLayouts.h"
+#include "gui/lists/YFileActions.h"
 #include "gui/lists/YListBoxItem.h"
 #include "system/YFile.h"
 
@@ -101,4 +104,82 @@ YString YFileListBox::GetSelectedPath() const
     auto guard = LockShared();
     const YString fileName = GetSelectedFileName();
     return fileName.IsEmpty() ? YString() : YPath::CombineRelative(folder, fileName);
+}
+
+YString YFileListBox::GetSelectedEntryPath() const
+{
+    auto guard = LockShared();
+    const YFileListBoxItem* item = Selected();
+    return item != nullptr ? YPath::CombineRelative(folder, item->name) : YString();
+}
+
+void YFileListBox::AddFileButtons(YLayout* layout, bool noBackground)
+{
+    auto guard = LockExclusive();
+    if (layout == nullptr)
+        layout = new YLayoutBottom(this);
+    YFileActions::AddButton(this, layout, "rename", "Rename", noBackground)
+        ->onClick.Connect<&YFileListBox::OnRename>(this);
+    YFileActions::AddButton(this, layout, "delete", "Delete", noBackground)
+        ->onClick.Connect<&YFileListBox::OnDelete>(this);
+}
+
+void YFileListBox::OnRename(YOnClickParams*)
+{
+    const YString path = GetSelectedEntryPath();
+    if (path.IsEmpty())
+        return;
+    const YString old = GetSelectedDisplayName();
+    const bool isFolder = YFile::DirectoryExists(path);
+    const YString prompt =
+        YFileActions::FillEscaped(isFolder ? "Rename directory \"{0}\" to" : "Rename file \"{0}\" to", old);
+    YString text = old;
+    if (!YFileActions::EditText(prompt, text, this))
+        return;
+    text.Trim();
+    if (text.IsEmpty())
+        return;
+    if (!isFolder && IsSingleType())
+        text += YString(".") + filters->GetFirstExtension();
+    try {
+        auto guard = LockExclusive();
+        YFile::Rename(path, YPath::CombineRelative(YPath::GetDirectoryPart(path), text));
+        YFileListBoxItem* item = items->items[selectedIndex];
+        item->name = text;
+        item->displayText = GetDisplayText(text, item->IsFolder());
+        SortItems();
+        const int32_t found = FindItem(text);
+        if (found >= 0)
+            SetSelectedIndex(found, false);
+        Actualise();
+    } catch (const YException& e) {
+        YFileActions::ShowError(e.GetMessage(), this);
+    }
+}
+
+void YFileListBox::OnDelete(YOnClickParams*)
+{
+    const YString path = GetSelectedEntryPath();
+    if (path.IsEmpty())
+        return;
+    const bool isFolder = YFile::DirectoryExists(path);
+    if (isFolder && YFileActions::IsProtectedFolder(path))
+        return;
+    const YString question = YFileActions::FillEscaped(
+        isFolder ? "Are you sure you want to delete directory \"{0}\" and all subdirectories?"
+                 : "Are you sure you want to delete file \"{0}\"?",
+        GetSelectedDisplayName());
+    if (!YFileActions::Ask(question, this))
+        return;
+    auto guard = LockExclusive();
+    try {
+        if (isFolder)
+            YFile::DeleteTree(path, false);
+        else
+            YFile::Delete(path);
+        RemoveItemAt(selectedIndex);
+    } catch (const YException& e) {
+        YFileActions::ShowError(e.GetMessage(), this);
+    }
+    Actualise();
 }

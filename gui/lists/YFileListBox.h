@@ -57,6 +57,12 @@ public:
     YString GetDisplayText(const YString& itemName, bool isFolder) const;
     void SortItems();
 
+    // "rename" and "delete" buttons in the layout (null: a new bottom row of the list).
+    void AddFileButtons(YLayout* layout, bool noBackground);
+    // Both act on the selected entry, file or folder, and do nothing without one.
+    void OnRename(YOnClickParams* params = nullptr);
+    void OnDelete(YOnClickParams* params = nullptr);
+
     YString folder;
     bool showFolders = false;
     bool showIcons = false;
@@ -65,4 +71,6 @@ public:
 private:
     bool IsSingleType() const { return filters != nullptr && filters->GetExtensionCount() == 1; }
     const YFileListBoxItem* Selected() const;
+    // The selected entry's full path, folders too; empty without a selection.
+    YString GetSelectedEntryPath() const;
 };

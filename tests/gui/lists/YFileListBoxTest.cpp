@@ -5,6 +5,7 @@
 #include "core/YObject.h"
 #include "gui/controls/YStatics.h"
 #include "gui/core/YXmlLoader.h"
+#include "gui/lists/YFileActions.h"
 #include "support/YListTestKit.h"
 #include "support/YScratchFolder.h"
 
@@ -19,6 +20,48 @@
 namespace {
 
 using namespace YListTest;
+
+// Answers the prompts as a user would and records what was asked.
+struct Answers
+{
+    static Answers& Get()
+    {
+        static Answers answers;
+        return answers;
+    }
+    std::vector<std::string> asked;
+    std::vector<std::string> errors;
+    bool confirm = true;
+    std::string text;
+};
+
+class ScopedAnswers
+{
+public:
+    ScopedAnswers()
+    {
+        Answers::Get() = Answers();
+        previous_ = YFileActions::SetPrompts(
+            {[](const YString& prompt, YString& text, YControl*) {
+                 Answers::Get().asked.push_back(prompt.ToStdString() + " [" + text.ToStdString() + "]");
+                 text = YString::CopyFromAnsi(Answers::Get().text.c_str());
+                 return Answers::Get().confirm;
+             },
+             [](const YString& question, YControl*) {
+                 Answers::Get().asked.push_back(question.ToStdString());
+                 return Answers::Get().confirm;
+             },
+             [](const YString& message, YControl*) { Answers::Get().errors.push_back(message.ToStdString()); }});
+    }
+    ~ScopedAnswers() { YFileActions::SetPrompts(previous_); }
+    ScopedAnswers(const ScopedAnswers&) = delete;
+    ScopedAnswers& operator=(const ScopedAnswers&) = delete;
+    Answers& operator*() { return Answers::Get(); }
+    Answers* operator->() { return &Answers::Get(); }
+
+private:
+    YFileActions::Prompts previous_;
+};
 
 std::vector<std::string> Shown(YFileListBox* list)
 {
@@ -122,6 +165,78 @@ TEST_F(YFileListBoxTest, TheXmlElementStaysEmptyUntilFilled)
     EXPECT_EQ(list->GetItemCount(), 0);
     EXPECT_FALSE(list->showFolders);
     EXPECT_TRUE(list->showIcons);
+}
+
+TEST_F(YFileListBoxTest, RenamingTrimsKeepsTheSingleTypeAndReselectsTheNewName)
+{
+    scratch.Write("song.wav", "s");
+    YFileListBox* list = Make(false, false);
+    YFileFilterList filters;
+    filters.Add(YString("Wave"), YString("wav"));
+    list->Fill(Folder(), &filters);
+    list->SetSelectedIndex(list->FindItem(YString("song.wav")), false);
+    ScopedAnswers answers;
+    answers->text = "  tune  ";
+    list->OnRename();
+    EXPECT_EQ(answers->asked, (std::vector<std::string>{"Rename file \"song\" to [song]"}));
+    EXPECT_TRUE(scratch.Exists("tune.wav"));
+    EXPECT_FALSE(scratch.Exists("song.wav"));
+    EXPECT_EQ(list->GetSelectedFileName(), YString("tune.wav"));
+    EXPECT_EQ(Shown(list), (std::vector<std::string>{"A", "b", "tune"}));
+
+    // A rename onto a name that cannot be made is shown and changes nothing.
+    answers->text = "no/such/folder/x";
+    list->OnRename();
+    ASSERT_EQ(answers->errors.size(), 1u);
+    EXPECT_EQ(list->GetSelectedFileName(), YString("tune.wav"));
+    // A cancelled prompt changes nothing.
+    answers->confirm = false;
+    list->OnRename();
+    EXPECT_TRUE(scratch.Exists("tune.wav"));
+}
+
+TEST_F(YFileListBoxTest, DeletingAFolderEntryAsksTheFolderQuestionAndRemovesItsContents)
+{
+    scratch.Write("Kits/inner/kick.wav", "k");
+    scratch.Write("Kits/a&b.wav", "k");
+    YFileListBox* list = Make(true, false);
+    list->Fill(Folder(), nullptr);
+    ScopedAnswers answers;
+    // Nothing selected in an empty list: nothing asked.
+    list->SetSelectedIndex(list->FindItem(YString("Kits")), false);
+    list->OnDelete();
+    EXPECT_EQ(answers->asked,
+              (std::vector<std::string>{"Are you sure you want to delete directory \"Kits\" and all subdirectories?"}));
+    EXPECT_FALSE(scratch.Exists("Kits"));
+    EXPECT_EQ(list->FindItem(YString("Kits")), -1);
+
+    // "No" keeps the file; names are escaped for the question's markup.
+    scratch.Write("x&y.wav", "k");
+    list->Fill(Folder(), nullptr);
+    list->SetSelectedIndex(list->FindItem(YString("x&y.wav")), false);
+    answers->confirm = false;
+    list->OnDelete();
+    EXPECT_EQ(answers->asked.back(), "Are you sure you want to delete file \"x&amp;y.wav\"?");
+    EXPECT_TRUE(scratch.Exists("x&y.wav"));
+    answers->confirm = true;
+    list->OnDelete();
+    EXPECT_FALSE(scratch.Exists("x&y.wav"));
+}
+
+TEST_F(YFileListBoxTest, TheButtonsAndNoSelection)
+{
+    YFileListBox* list = Make(false, false);
+    list->AddFileButtons(nullptr, true);
+    std::vector<std::string> names;
+    for (YControl* child : list->children)
+        names.push_back(child->GetName().ToStdString());
+    EXPECT_EQ(names, (std::vector<std::string>{"VScrollBar", "rename", "delete"}));
+    EXPECT_EQ(list->children[1]->controlType, 1);
+    EXPECT_EQ(list->children[1]->tabStop, 0);
+    ScopedAnswers answers;
+    list->OnDelete();
+    list->OnRename();
+    EXPECT_TRUE(answers->asked.empty());
 }
 
 } // namespace
