@@ -9,6 +9,7 @@
 #include "gui/controls/YRotator.h"
 #include "gui/controls/YSwitcher.h"
 #include "gui/controls/YTracker.h"
+#include "gui/lists/YDirectoryTree.h"
 #include "gui/lists/YFileListBox.h"
 #include "gui/lists/YListBox.h"
 #include "gui/lists/YTreeControl.h"
@@ -236,4 +237,5 @@ void YRegisterControlCreators()
     AddControl<YListBox>("listbox");
     AddControl<YTreeControl>("treecontrol");
     AddControl<YFileListBox>("filelistbox");
+    AddControl<YDirectoryTreeControl>("directorytree");
 }

@@ -63,6 +63,7 @@ void YFileListBox::Fill(const YString& path, const YFileFilterList* filterList)
     folder = path;
     filters = filterList;
     items->Clear(false);
+    iconCache.Clear();
     // Names relative to the folder itself.
     YStringList names;
     if (showFolders) {
@@ -70,12 +71,17 @@ void YFileListBox::Fill(const YString& path, const YFileFilterList* filterList)
         for (int32_t i = 0; i < names.GetCount(); ++i) {
             auto* item = new YFileListBoxItem(names[i], names[i], YFileListBoxItem::KindFolder);
             items->Add(item);
+            LoadFileIcon(YPath::CombineRelative(path, names[i]), item->icon, 16, &iconCache);
         }
         names.SetCount(0);
     }
     YFile::ListFiles(false, true, path, path, false, names, filterList, nullptr);
-    for (int32_t i = 0; i < names.GetCount(); ++i)
-        items->Add(new YFileListBoxItem(names[i], GetDisplayText(names[i], false), 0));
+    for (int32_t i = 0; i < names.GetCount(); ++i) {
+        auto* item = new YFileListBoxItem(names[i], GetDisplayText(names[i], false), 0);
+        items->Add(item);
+        if (showIcons)
+            LoadFileIcon(YPath::CombineRelative(path, names[i]), item->icon, 16, &iconCache);
+    }
     SortItems();
     Actualise();
 }

@@ -3,6 +3,7 @@
 // the sub-folders, sorted files first and then by shown name without regard to case. The
 // disk is read only by Fill.
 #include "graphics/YBitmap.h"
+#include "gui/lists/YFileIcons.h"
 #include "gui/lists/YListBoxT.h"
 #include "system/YFileFilterList.h"
 
@@ -71,6 +72,8 @@ public:
 private:
     bool IsSingleType() const { return filters != nullptr && filters->GetExtensionCount() == 1; }
     const YFileListBoxItem* Selected() const;
+    // Each ".directoryicon" of a fill is decoded once.
+    YDirectoryIconCache iconCache;
     // The selected entry's full path, folders too; empty without a selection.
     YString GetSelectedEntryPath() const;
 };
