@@ -73,6 +73,11 @@ const YBitmap* YDirectoryIconCache::Find(const YString& file)
 void LoadFileIcon(YString path, YBitmap& icon, int32_t size, YDirectoryIconCache* cache)
 {
     const bool isFolder = YFile::DirectoryExists(path);
+    LoadFileIcon(path, isFolder, icon, size, cache);
+}
+
+void LoadFileIcon(YString path, bool isFolder, YBitmap& icon, int32_t size, YDirectoryIconCache* cache)
+{
     if (isFolder && YFile::DirectoryOnReadyVolume(path)) {
         for (YString level = path; !level.IsEmpty(); level = YPath::GetDirectoryPart(level)) {
             const YString candidate = YPath::CombineRelative(level, YString(".directoryicon"));

@@ -32,6 +32,8 @@ private:
 // Replaces the icon when one is found, else leaves it as it was. Without a cache each
 // ".directoryicon" met is decoded here.
 void LoadFileIcon(YString path, YBitmap& icon, int32_t size, YDirectoryIconCache* cache = nullptr);
+// The same for an entry whose kind a listing has just told, without asking the disk again.
+void LoadFileIcon(YString path, bool isFolder, YBitmap& icon, int32_t size, YDirectoryIconCache* cache);
 
 // Width and height from a PNG file's header; false when it is no PNG.
 bool YReadPNGSize(const YString& file, int32_t& width, int32_t& height);

@@ -64,23 +64,16 @@ void YFileListBox::Fill(const YString& path, const YFileFilterList* filterList)
     filters = filterList;
     items->Clear(false);
     iconCache.Clear();
-    // Names relative to the folder itself.
-    YStringList names;
-    if (showFolders) {
-        YFile::ListFiles(true, false, path, path, false, names, nullptr, nullptr);
-        for (int32_t i = 0; i < names.GetCount(); ++i) {
-            auto* item = new YFileListBoxItem(names[i], names[i], YFileListBoxItem::KindFolder);
-            items->Add(item);
-            LoadFileIcon(YPath::CombineRelative(path, names[i]), item->icon, 16, &iconCache);
-        }
-        names.SetCount(0);
-    }
-    YFile::ListFiles(false, true, path, path, false, names, filterList, nullptr);
-    for (int32_t i = 0; i < names.GetCount(); ++i) {
-        auto* item = new YFileListBoxItem(names[i], GetDisplayText(names[i], false), 0);
+    // One pass over the folder, in the order found: the items are sorted once at the end.
+    YFileList listing(path, showFolders, true, filterList);
+    YFileListEntry entry;
+    while (listing.Next(entry)) {
+        const bool isFolder = entry.IsFolder != 0;
+        auto* item = isFolder ? new YFileListBoxItem(entry.Name, entry.Name, YFileListBoxItem::KindFolder)
+                              : new YFileListBoxItem(entry.Name, GetDisplayText(entry.Name, false), 0);
         items->Add(item);
-        if (showIcons)
-            LoadFileIcon(YPath::CombineRelative(path, names[i]), item->icon, 16, &iconCache);
+        if (isFolder || showIcons)
+            LoadFileIcon(YPath::CombineRelative(path, entry.Name), isFolder, item->icon, 16, &iconCache);
     }
     SortItems();
     Actualise();
