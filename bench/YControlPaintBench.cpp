@@ -1,6 +1,8 @@
 // A full repaint through the shipped "Default" style of an 800 x 600 window holding 100
-// buttons, 100 check boxes, 10 progress bars and 4 scroll bars: the window's frame, then each
-// control painted by the style through a view drawer at its place in the window's bitmap.
+// buttons, 100 check boxes, 10 progress bars and 4 scroll bars: the style's painting alone
+// (the window's frame, then each control through a view drawer at its place in the window's
+// bitmap), and the native window's whole repaint with the controls' contents (texts, icons,
+// percentages) and the caption with its buttons.
 #include <benchmark/benchmark.h>
 
 #include "YBenchStyle.h"
@@ -8,9 +10,12 @@
 #include "graphics/YDrawerToYBitmap.h"
 #include "graphics/YFont.h"
 #include "gui/controls/YButton.h"
+#include "gui/controls/YCaptionPanel.h"
 #include "gui/controls/YCheckBox.h"
 #include "gui/controls/YProgressBar.h"
 #include "gui/controls/YScrollBar.h"
+#include "gui/core/YWindowSystemMSWindows.h"
+#include "support/YGuiTestKit.h"
 
 #include <memory>
 #include <string>
@@ -25,20 +30,13 @@ void Place(YControl* control, int32_t x, int32_t y, int32_t w, int32_t h)
     control->height = h;
 }
 
-void BM_FullRepaintOfAWindowOfControls(benchmark::State& state)
+// The controls of the window, placed by hand.
+void AddControls(YControl& window)
 {
-    YTexturedStyle style;
-    if (!YBenchLoadDefaultStyle(state, style))
-        return;
-
-    YControl window(nullptr, YString("window"));
-    window.controlType = YControl::TypeWindow;
-    window.captionType = 2;
-    Place(&window, 0, 0, 800, 600);
     for (int32_t i = 0; i < 100; ++i) {
         auto* button = new YButton(&window, YString("b"), 0);
         Place(button, 10 + (i % 10) * 78, 40 + (i / 10) * 26, 72, 22);
-        auto* box = new YCheckBox(&window, YString("c"));
+        auto* box = new YCheckBox(&window, YString("c"), YContentRef(YString("Option"), 8));
         *box->state.current = static_cast<int8_t>(i % 3);
         Place(box, 10 + (i % 10) * 78, 310 + (i / 10) * 20, 72, 18);
     }
@@ -54,6 +52,19 @@ void BM_FullRepaintOfAWindowOfControls(benchmark::State& state)
         else
             Place(bar, 782 - (i / 2) * 18, 40, 16, 500);
     }
+}
+
+void BM_FullRepaintOfAWindowOfControls(benchmark::State& state)
+{
+    YTexturedStyle style;
+    if (!YBenchLoadDefaultStyle(state, style))
+        return;
+
+    YControl window(nullptr, YString("window"));
+    window.controlType = YControl::TypeWindow;
+    window.captionType = 2;
+    Place(&window, 0, 0, 800, 600);
+    AddControls(window);
 
     YBitmap bitmap(800, 600, false);
     YDrawerToYBitmap target(&bitmap);
@@ -70,5 +81,43 @@ void BM_FullRepaintOfAWindowOfControls(benchmark::State& state)
     state.counters["controls"] = static_cast<double>(window.children.GetCount());
 }
 BENCHMARK(BM_FullRepaintOfAWindowOfControls)->Unit(benchmark::kMillisecond);
+
+// The same window as a native top window, arranged and shown: everything dirty, both passes
+// into the back buffer with every content drawn, the copy into the surface and the compose.
+void BM_WindowRepaintOfControls(benchmark::State& state)
+{
+    auto style = std::make_unique<YTexturedStyle>();
+    if (!YBenchLoadDefaultStyle(state, *style))
+        return;
+    YTexturedStyle::captionInstanceFactory = &YTexturedCaptionInstance::Create;
+    {
+        YGuiEnvironment gui{new YWindowSystemMSWindows};
+        auto* window = new YControl(nullptr, YString("window"));
+        window->InitializeWindow(nullptr, YString("Controls"), 1, {0, 0}, {800, 600}, 0);
+        window->SetStyle(style.get());
+        window->controlType = YControl::TypeWindow;
+        window->captionType = 2;
+        window->autoDetectMinimalSize = 0;
+        window->moveToScreenCenter = 0;
+        window->width = 800;
+        window->height = 600;
+        AddControls(*window);
+        window->ArrangeWindow();
+        HWND handle = gui.windowSystem->GetNativeHandle(window);
+        SetWindowPos(handle, nullptr, 0, 0, 800, 600, SWP_NOMOVE | SWP_NOZORDER);
+        ShowWindow(handle, SW_SHOWNORMAL);
+        while (gui.windowSystem->ProcessPendingMessages(0) > 0) {
+        }
+        for (auto _ : state) {
+            window->InvalidateWindow();
+            InvalidateRect(handle, nullptr, FALSE);
+            UpdateWindow(handle);
+        }
+        state.counters["controls"] = static_cast<double>(window->children.GetCount());
+        delete window;
+    }
+    YTexturedStyle::captionInstanceFactory = nullptr;
+}
+BENCHMARK(BM_WindowRepaintOfControls)->Unit(benchmark::kMillisecond);
 
 } // namespace

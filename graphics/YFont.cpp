@@ -278,6 +278,78 @@ int32_t YFont::GetTextWidth(const YString& text)
     return width;
 }
 
+int32_t YFont::GetCharIndexAtX(const YString& text, int32_t x, int32_t& width, int32_t start)
+{
+    const YTextSource source(text, this);
+    const int32_t length = text.GetLength();
+    int32_t sum = 0;
+    int32_t i = std::max(0, start);
+    for (; i < length; ++i) {
+        const char16_t c = source.At(i);
+        if (c == 10)
+            break;
+        const int32_t w = GetCharWidth(c);
+        if (sum + w > x)
+            break;
+        sum += w;
+    }
+    width = sum;
+    return i;
+}
+
+int32_t YFont::FindLineBreak(const YString& text, int32_t width, int32_t& usedWidth, int32_t start)
+{
+    const YTextSource source(text, this);
+    const int32_t length = text.GetLength();
+    start = std::max(0, start);
+    int32_t sum = 0, breakAt = 0, breakWidth = 0;
+    for (int32_t i = start; i < length; ++i) {
+        const char16_t c = source.At(i);
+        if (c == 10) {
+            usedWidth = sum;
+            return i + 1 - start;
+        }
+        const int32_t w = GetCharWidth(c);
+        if (sum + w > width) {
+            if (breakAt > 0) {
+                usedWidth = breakWidth;
+                return breakAt;
+            }
+            // A word longer than the line is cut where it stops fitting.
+            if (i == start) {
+                usedWidth = w;
+                return 1;
+            }
+            usedWidth = sum;
+            return i - start;
+        }
+        sum += w;
+        if (c <= 32) {
+            breakAt = i + 1 - start;
+            breakWidth = sum;
+        }
+    }
+    usedWidth = sum;
+    return std::max(0, length - start);
+}
+
+int32_t YFont::GetMaxLineWidth(const YString& text)
+{
+    const YTextSource source(text, this);
+    const int32_t length = text.GetLength();
+    int32_t widest = 0, run = 0;
+    for (int32_t i = 0; i < length; ++i) {
+        const char16_t c = source.At(i);
+        if (c <= 32) {
+            run = 0;
+            continue;
+        }
+        run += GetGlyph(c)->advanceX + spaceBetweenChars;
+        widest = std::max(widest, run);
+    }
+    return widest;
+}
+
 int32_t YFont::GetWidestWord(YTextSource& source)
 {
     source.position = 0;

@@ -127,6 +127,19 @@ public:
 
     // Sum of advance x + spaceBetweenChars over every character of the text.
     int32_t GetTextWidth(const YString& text);
+    // The width of one character as the edit fields measure it: control characters below 32
+    // other than tab take no room.
+    int32_t GetCharWidth(char16_t c) { return c < 32 && c != 9 ? 0 : GetGlyph(c)->advanceX + spaceBetweenChars; }
+    // From start, up to a line feed or the end: the index of the first character whose right
+    // edge passes x (the line feed's index or the length when none does), with the width of
+    // the characters before it in width.
+    int32_t GetCharIndexAtX(const YString& text, int32_t x, int32_t& width, int32_t start = 0);
+    // How many characters from start go on a line of the width: up to the last break (after a
+    // space or control character, at once after a line feed) among those that fit, all of
+    // them when the rest fits, else those that fit but at least one; width gets their width.
+    int32_t FindLineBreak(const YString& text, int32_t width, int32_t& usedWidth, int32_t start = 0);
+    // The widest run of characters above code 32.
+    int32_t GetMaxLineWidth(const YString& text);
     // From position 0 of the source: the widest run of characters above code 32, in the
     // source's font.
     static int32_t GetWidestWord(YTextSource& source);

@@ -8,6 +8,7 @@
 #include "dsp/YCPUFeatures.h"
 #include "graphics/YBitmap.h"
 #include "graphics/YFont.h"
+#include "gui/controls/YCaptionPanel.h"
 #include "gui/controls/YStatics.h"
 #include "gui/core/YCreatorRegistry.h"
 #include "gui/core/YWindows.h"
@@ -94,6 +95,7 @@ void Startup()
     YCreateGUIInstance = &YWindowsPluginServices::CreateInstance;
     YThePluginWindowServices = &YWindowsPluginServices::Get();
     YControl::YXmlLoader::AddLayerRegistration(&YRegisterControlCreators);
+    YTexturedStyle::captionInstanceFactory = &YTexturedCaptionInstance::Create;
 
     YRegisterGlobalResources(YEmbeddedGlobalResources, YEmbeddedGlobalResourcesSize);
     gStartupLog.Add("global resources");

@@ -1,10 +1,11 @@
 #include "gui/controls/YButton.h"
 
 #include "core/YTranslate.h"
+#include "core/YXmlItem.h"
 #include "graphics/YDrawer.h"
 #include "gui/core/YLayouts.h"
-#include "gui/core/YSystemEvent.h"
 #include "gui/core/YStdTypes.h"
+#include "gui/core/YSystemEvent.h"
 #include "gui/core/YXmlAttributeReader.h"
 
 namespace {
@@ -12,14 +13,39 @@ namespace {
 struct StandardButton
 {
     const char* caption;
+    int32_t icon;
     int32_t modalValue;
 };
 
+// Icons "ok" 29, "cancel" 28 and "process" 38.
 constexpr StandardButton StandardButtons[] = {
-    {"Ok", 1}, {"Cancel", 2}, {"Close", 2}, {"Yes", 3}, {"No", 4}, {"Process", 0},
+    {"Ok", 29, 1}, {"Cancel", 28, 2}, {"Close", 28, 2}, {"Yes", 29, 3}, {"No", 28, 4}, {"Process", 38, 0},
 };
 
 constexpr int32_t kTypeButton = 6;
+constexpr int32_t kLinkCursor = 4;
+constexpr int32_t kIconOk = 29;
+constexpr int32_t kIconCancel = 28;
+
+const YString& SwitchedKey()
+{
+    static const YString key("switched");
+    return key;
+}
+
+bool IsStandardKind(int32_t kind)
+{
+    return kind >= 0 && kind < static_cast<int32_t>(std::size(StandardButtons));
+}
+
+YContentRef StandardContent(int32_t kind)
+{
+    if (!IsStandardKind(kind))
+        return YContentRef::MakeNew();
+    const StandardButton& standard = StandardButtons[kind];
+    return YContentRef::WithStdIcon(YTranslate(YString::FromAnsiOrEmpty(standard.caption)), standard.icon,
+                                    YContentImagePosition::Left);
+}
 
 YControl* FindRoot(YControl* control)
 {
@@ -42,15 +68,71 @@ YButton* FindGroupMember(YControl* control, const int32_t* value, const YButton*
 
 } // namespace
 
+YButton::YButton(YControl* parentControl, const YString& buttonName, const YContentRef& buttonContent,
+                 const YHandlerNoAdditionals& clickHandler)
+    : YControlContent(parentControl, buttonName, buttonContent), standardKind(-1)
+{
+    Initialise();
+    if (clickHandler.function != nullptr)
+        onClick.Connect(clickHandler);
+}
+
 YButton::YButton(YControl* parentControl, const YString& buttonName, int32_t kind)
-    : YControl(parentControl, buttonName), standardKind(kind)
+    : YControlContent(parentControl, buttonName, StandardContent(kind)), standardKind(kind)
+{
+    Initialise();
+    if (IsStandardKind(kind))
+        modalValue = StandardButtons[kind].modalValue;
+}
+
+void YButton::Initialise()
 {
     controlType = kTypeButton;
     showsHover = 1;
-    if (kind < 0 || kind >= static_cast<int32_t>(std::size(StandardButtons)))
+    switchedContent = YContentRef::MakeNew();
+    OnContentAssigned(content_);
+}
+
+void YButton::OnContentAssigned(YContentRef& assigned)
+{
+    if (!assigned)
         return;
-    caption = YTranslate(YString::FromAnsiOrEmpty(StandardButtons[kind].caption));
-    modalValue = StandardButtons[kind].modalValue;
+    assigned.MakePrivate()->alignment = 0;
+}
+
+YContentRef YButton::GetContent()
+{
+    auto guard = LockShared();
+    YLockGuard lock(contentLock_, -1);
+    if (HasFlag(FlagShowSwitchedContent) && *switchedFlag.current != 0)
+        return switchedContent;
+    return content_;
+}
+
+void YButton::SetSecondContent(const YContentRef& second)
+{
+    {
+        auto guard = LockExclusive();
+        YLockGuard lock(contentLock_, -1);
+        switchedContent = second;
+        SetFlag(FlagShowSwitchedContent, true);
+    }
+    InvalidateControl();
+}
+
+void YButton::PaintContent(YDrawer* drawer)
+{
+    const YContentRef shown = GetContent();
+    if (!shown)
+        return;
+    YRectangle rectangle;
+    GetContentRect(rectangle);
+    shown->Draw(drawer, rectangle);
+}
+
+int32_t YButton::GetCursor(int32_t, int32_t, YCursor*&)
+{
+    return kLinkCursor;
 }
 
 YButton::~YButton()
@@ -287,7 +369,7 @@ void YWindow::AddCloseButton(YControl* window)
 
 void YButton::LoadFromXml(YXmlItem* item)
 {
-    YControl::LoadFromXml(item);
+    YControlContent::LoadFromXml(item);
     auto guard = LockExclusive();
     const YXmlAttributeReader read(item);
     YString text;
@@ -311,13 +393,38 @@ void YControl::AddOkCancelIconButtons(bool noDefault)
     const struct
     {
         const char* name;
+        int32_t icon;
         int32_t modalValue;
-    } buttons[] = {{"buttonok", 1}, {"buttoncancel", 2}};
+    } buttons[] = {{"buttonok", kIconOk, 1}, {"buttoncancel", kIconCancel, 2}};
     for (const auto& made : buttons) {
-        auto* button = new YButton(this, YString::BorrowStatic(made.name), -1);
+        auto* button = new YButton(this, YString::BorrowStatic(made.name),
+                                   YContentRef::WithStdIcon(YString(), made.icon, YContentImagePosition::Left));
         button->modalValue = made.modalValue;
         if (!noDefault)
             button->MakeDefaultControl();
         row->AddControl(button);
+    }
+}
+
+bool YButton::SaveState(YXmlItem* item)
+{
+    auto guard = LockShared();
+    bool wrote = YControl::SaveState(item);
+    if (groupValue == nullptr && !HasFlag(FlagSwitchable))
+        return wrote;
+    item->SetAttribute(SwitchedKey(), IsSwitched() ? 1 : 0);
+    return true;
+}
+
+void YButton::LoadState(YXmlItem* item)
+{
+    auto guard = LockExclusive();
+    YControl::LoadState(item);
+    if (groupValue != nullptr) {
+        if (item->GetAttribute(SwitchedKey(), YString("0")).ToInt64(10) != 0 && *groupValue != switchedValue)
+            SetSwitched(true);
+    } else if (HasFlag(FlagSwitchable)) {
+        const int64_t stored = item->GetAttribute(SwitchedKey(), YString::FromInt(IsSwitched() ? 1 : 0)).ToInt64(10);
+        SetSwitched(stored != 0);
     }
 }

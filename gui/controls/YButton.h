@@ -3,9 +3,9 @@
 // an optional group sharing one integer (radio behaviour) and a modal value that closes its
 // top window with that result.
 #include "core/YValue.h"
-#include "gui/core/YControl.h"
+#include "gui/core/YControlContent.h"
 
-class YButton : public YControl
+class YButton : public YControlContent
 {
 public:
     // Flag bits.
@@ -16,14 +16,34 @@ public:
     static constexpr uint8_t FlagPressedByKey = 0x20;
     static constexpr int32_t KeyEnter = 13;
 
-    // Kinds: 0 "Ok", 1 "Cancel", 2 "Close", 3 "Yes", 4 "No", 5 "Process"; any other kind has
-    // no caption and modal value 0.
+    // Shows its own centred copy of the content; a handler without a function connects nothing.
+    YButton(YControl* parent, const YString& name, const YContentRef& content,
+            const YHandlerNoAdditionals& clickHandler = {});
+    // Kinds: 0 "Ok", 1 "Cancel", 2 "Close", 3 "Yes", 4 "No", 5 "Process", each with its
+    // translated caption and standard icon; any other kind has an empty content and modal
+    // value 0.
     YButton(YControl* parent, const YString& name, int32_t kind);
     ~YButton() override;
-    // The "button" element: no caption, no modal value.
+    // The "button" element: an empty content, no modal value.
     static YButton* CreateForXml(YControl* parentControl) { return new YButton(parentControl, YString(), -1); }
 
+    // Common, content and then the button's own attributes.
     void LoadFromXml(YXmlItem* item) override;
+    // The "switched" state of a switchable or grouped button.
+    bool SaveState(YXmlItem* item) override;
+    void LoadState(YXmlItem* item) override;
+    // Always the link cursor.
+    int32_t GetCursor(int32_t x, int32_t y, YCursor*& custom) override;
+    // The switched content while shown and switched on, else the content.
+    void PaintContent(YDrawer* drawer) override;
+
+    // Copies a shared content and centres it.
+    void OnContentAssigned(YContentRef& content) override;
+    // A new reference to the switched content while it is shown and the switched byte is set
+    // (a group's selection does not count), else to the content.
+    YContentRef GetContent() override;
+    // The content shown while switched; sets the show-switched-content flag.
+    void SetSecondContent(const YContentRef& content);
 
     bool IsSwitched();
     // In a group the argument is not used: the button becomes the selection, or the selected
@@ -61,6 +81,7 @@ public:
     int32_t standardKind;
     // The modal result a click ends the window with; 0 ends nothing.
     int32_t modalValue = 0;
+    YContentRef switchedContent;
     YValueStorage<uint8_t> switchedFlag{YValueBinding<uint8_t>(nullptr)};
     // Not owned; null outside a group.
     int32_t* groupValue = nullptr;
@@ -73,6 +94,7 @@ public:
     uint8_t buttonFlags = 0;
 
 private:
+    void Initialise();
     void LeaveGroup();
     // Key down and up of Enter, shared by the focused and the default-control paths.
     bool HandleEnter(YSystemEvent* event);

@@ -31,7 +31,7 @@ public:
     YValueStorage<uint8_t> switchState;
     YString identifier;
     YString secondText;
-    // Set aside for the caption panel that builds the button.
+    // The minimal client width and height of the button the caption panel builds.
     int32_t panelData[2] = {};
     YTaggedSlotTable<8> tags;
     YEvent<YOnItemParams<YCaptionButton*>> onClick;

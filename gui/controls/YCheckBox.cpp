@@ -1,10 +1,26 @@
 #include "gui/controls/YCheckBox.h"
 
+#include "core/YFormatter.h"
 #include "core/YTranslate.h"
+#include "core/YXmlItem.h"
+#include "gui/core/YStyle.h"
 #include "gui/core/YSystemEvent.h"
 #include "gui/core/YXmlAttributeReader.h"
+#include "gui/styles/YBaseStyle.h"
 
 #include <algorithm>
+
+namespace {
+
+constexpr int32_t LinkCursor = 4;
+
+const YString& CheckKey()
+{
+    static const YString key("check");
+    return key;
+}
+
+} // namespace
 
 void YRadioGroup::Add(YCheckBox* box)
 {
@@ -30,7 +46,12 @@ void YRadioGroup::Select(YCheckBox* box)
 }
 
 YCheckBox::YCheckBox(YControl* parentControl, const YString& boxName, const YValueBinding<int8_t>& binding)
-    : YControl(parentControl, boxName)
+    : YCheckBox(parentControl, boxName, YContentRef::MakeNew(), binding)
+{}
+
+YCheckBox::YCheckBox(YControl* parentControl, const YString& boxName, const YContentRef& boxContent,
+                     const YValueBinding<int8_t>& binding)
+    : YControlContent(parentControl, boxName, boxContent)
 {
     controlType = TypeCheckBox;
     showsHover = 1;
@@ -108,12 +129,62 @@ bool YCheckBox::OnEvent(YSystemEvent* e)
     default:
         break;
     }
-    return YControl::OnEvent(e);
+    return YControlContent::OnEvent(e);
+}
+
+int32_t YCheckBox::GetCursor(int32_t, int32_t, YCursor*&)
+{
+    return LinkCursor;
+}
+
+int32_t YCheckBox::GetMarkWidth() const
+{
+    YStyle* current = GetStyle();
+    return current != nullptr ? current->GetMetric(YBaseStyle::MetricCheckBoxIconSize) : 0;
+}
+
+void YCheckBox::GetContentSize(int32_t& contentWidth, int32_t& contentHeight)
+{
+    YControlContent::GetContentSize(contentWidth, contentHeight);
+    contentWidth += GetMarkWidth();
+}
+
+void YCheckBox::AdjustClientRect(YRectangle& contentRectangle, YRectangle& clientRectangle)
+{
+    const int32_t mark = GetMarkWidth();
+    contentRectangle.left += mark;
+    clientRectangle.left += mark;
+}
+
+bool YCheckBox::SaveState(YXmlItem* item)
+{
+    auto guard = LockShared();
+    YControl::SaveState(item);
+    item->SetAttribute(CheckKey(), static_cast<int32_t>(*state.current));
+    return true;
+}
+
+void YCheckBox::LoadState(YXmlItem* item)
+{
+    auto guard = LockExclusive();
+    YControl::LoadState(item);
+    const int64_t stored = item->GetAttribute(CheckKey(), YString::FromInt(defaultState)).ToInt64(10);
+    *state.current = static_cast<int8_t>(stored);
+}
+
+YCheckBoxWithInfo::YCheckBoxWithInfo(YControl* parentControl, const YString& boxName, const YString& title,
+                                     const YString& info, const YValueBinding<int8_t>& binding)
+    : YCheckBox(parentControl, boxName, binding)
+{
+    YContentRef rich = YContentRef::MakeNew();
+    rich->SetSTML(YFormatter(YString("<b>{0}</b><p>{1}")).Arg(title).Arg(info).ToString());
+    rich->alignment = 1;
+    ReplaceContent(rich);
 }
 
 void YCheckBox::LoadFromXml(YXmlItem* item)
 {
-    YControl::LoadFromXml(item);
+    YControlContent::LoadFromXml(item);
     auto guard = LockExclusive();
     const YXmlAttributeReader read(item);
     int32_t number;

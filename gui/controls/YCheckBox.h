@@ -4,7 +4,7 @@
 // exactly the last chosen one checked.
 #include "core/YList.h"
 #include "core/YValue.h"
-#include "gui/core/YControl.h"
+#include "gui/core/YControlContent.h"
 #include "gui/styles/YStyledControls.h"
 
 class YCheckBox;
@@ -23,7 +23,7 @@ public:
     YCheckBox* selection = nullptr;
 };
 
-class YCheckBox : public YControl, public YStyledCheckBox
+class YCheckBox : public YControlContent, public YStyledCheckBox
 {
 public:
     static constexpr int32_t TypeCheckBox = 8;
@@ -31,7 +31,11 @@ public:
     static constexpr int32_t KeyEnter = 13;
 
     // The state is clamped into 0..2 once, here; later values are taken as they come.
+    YCheckBox(YControl* parent, const YString& name, const YContentRef& content,
+              const YValueBinding<int8_t>& binding = nullptr);
+    // With an empty content.
     YCheckBox(YControl* parent, const YString& name, const YValueBinding<int8_t>& binding = nullptr);
+    static YCheckBox* CreateForXml(YControl* parentControl) { return new YCheckBox(parentControl, YString()); }
 
     void SetStateBinding(const YValueBinding<int8_t>& binding);
     // Three-state boxes cycle 0, 1, 2; others go between 0 and 1 (2 goes to 0).
@@ -41,8 +45,17 @@ public:
     bool IsRadioButton() const override { return radioGroup != nullptr; }
     YBitmap* GetStateImage(int32_t state, int32_t& alpha) override;
 
+    // Common, content and then the box's own attributes.
     void LoadFromXml(YXmlItem* item) override;
+    // The content's size with the mark's strip at the left.
+    void GetContentSize(int32_t& width, int32_t& height) override;
+    void AdjustClientRect(YRectangle& content, YRectangle& client) override;
     bool OnEvent(YSystemEvent* event) override;
+    // The link cursor.
+    int32_t GetCursor(int32_t x, int32_t y, YCursor*& custom) override;
+    // "check": the state; loading writes the byte directly, without notifying anyone.
+    bool SaveState(YXmlItem* item) override;
+    void LoadState(YXmlItem* item) override;
 
     bool IsThreeState() const { return (checkFlags & FlagThreeState) != 0; }
 
@@ -53,4 +66,17 @@ public:
     YBitmap* stateImages[3] = {};
     uint8_t imageAlphas[3] = {255, 255, 255};
     uint8_t checkFlags = 0;
+
+private:
+    // The style's width of the mark's strip.
+    int32_t GetMarkWidth() const;
+};
+
+// A check box whose caption is a bold title over a paragraph of information, both read as
+// markup: outside text is escaped by the caller.
+class YCheckBoxWithInfo : public YCheckBox
+{
+public:
+    YCheckBoxWithInfo(YControl* parent, const YString& name, const YString& title, const YString& info,
+                      const YValueBinding<int8_t>& binding = nullptr);
 };

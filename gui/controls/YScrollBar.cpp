@@ -250,3 +250,9 @@ void YScrollBar::LoadFromXml(YXmlItem* item)
     read.Int("increase", increase);
     read.Int("position", position);
 }
+
+int32_t YScrollBar::GetCursor(int32_t px, int32_t py, YCursor*&)
+{
+    YStyle* current = GetStyle();
+    return current != nullptr ? current->GetScrollBarCursor(this, px, py, 0) : 0;
+}

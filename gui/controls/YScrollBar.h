@@ -40,6 +40,8 @@ public:
 
     void LoadFromXml(YXmlItem* item) override;
     bool OnEvent(YSystemEvent* event) override;
+    // The style's cursor for the point, which knows the arrow zones; the arrow without a style.
+    int32_t GetCursor(int32_t x, int32_t y, YCursor*& custom) override;
 
     // The bar's length along its orientation.
     int32_t GetLength() const;

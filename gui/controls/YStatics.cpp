@@ -2,6 +2,10 @@
 
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCheckBox.h"
+#include "gui/controls/YComboEdit.h"
+#include "gui/controls/YEdit.h"
+#include "gui/controls/YMessageBox.h"
+#include "gui/controls/YMultiLineEdit.h"
 #include "gui/controls/YProgressBar.h"
 #include "gui/controls/YRepeaterButton.h"
 #include "gui/controls/YScrollBar.h"
@@ -221,6 +225,7 @@ YControl* YControl::AddLabeledRow(const YContentRef& label, YControl* control)
 
 void YRegisterControlCreators()
 {
+    YInstallMessageBoxHooks();
     AddControl<YPanel>("panel");
     AddControl<YContainer>("container");
     AddControl<YStatic>("static");
@@ -238,4 +243,7 @@ void YRegisterControlCreators()
     AddControl<YTreeControl>("treecontrol");
     AddControl<YFileListBox>("filelistbox");
     AddControl<YDirectoryTreeControl>("directorytree");
+    AddControl<YEdit>("edit");
+    AddControl<YMultiLineEdit>("multilineedit");
+    AddControl<YComboEdit>("comboedit");
 }

@@ -103,6 +103,9 @@ public:
 
     // The owner argument of ShowModal and ShowModeless that keeps the current owner.
     static YControl* const KeepOwner;
+    // Asks a yes/no question (true: "Yes") with a window as owner; the message boxes of the
+    // controls install it at start-up. Null: no question can be asked.
+    static bool (*askQuestion)(const YString& text, YControl* owner);
 
     // Tags of the tag table.
     static constexpr uint32_t CachedBitmapTag = 0x59424350u; // 'YBCP'
@@ -113,6 +116,8 @@ public:
     static constexpr int32_t TypeWindow = 2;
     static constexpr int32_t TypeControl = 4;
     static constexpr int32_t CaptionLarge = 3;
+    // Single line, vertically centred: the flags of a caption's text.
+    static constexpr uint8_t CaptionTextFlags = 24;
     // Placement bits: align left, right, top, bottom; none of an axis centres.
     static constexpr uint8_t PlaceLeft = 1;
     static constexpr uint8_t PlaceRight = 2;
@@ -227,6 +232,8 @@ public:
     void SetCaptionType(int32_t type);
     // Shares the content; nothing is repainted.
     void SetCaptionContent(const YContentRef& content);
+    // A new reference to the caption content, or a single-line content of the caption text.
+    void GetCaptionContent(YContentRef& content);
     // Bit value 8 shows the help button.
     void SetCaptionOptions(uint8_t bits);
     // Position from the native window; with resize also the size (raised to the minimal one).

@@ -139,6 +139,15 @@ void YControl::SetCaptionContent(const YContentRef& content)
     captionContent = replacement;
 }
 
+void YControl::GetCaptionContent(YContentRef& content)
+{
+    auto guard = LockShared();
+    if (captionContent != nullptr && captionContent->content)
+        content = captionContent->content;
+    else
+        content = YContentRef(caption, CaptionTextFlags);
+}
+
 void YControl::SetCaptionOptions(uint8_t bits)
 {
     auto guard = LockExclusive();

@@ -2,6 +2,7 @@
 // start of mouse moves and resizes.
 #include "gui/core/YControl.h"
 
+#include "core/YTranslate.h"
 #include "graphics/YAlphaMask.h"
 #include "gui/core/YStyle.h"
 #include "gui/core/YWindowSystem.h"
@@ -196,11 +197,16 @@ void YControl::ShowModeless(YControl* newOwner)
     BeginRun(newOwner, true);
 }
 
+bool (*YControl::askQuestion)(const YString& text, YControl* owner) = nullptr;
+
 bool YControl::CanClose()
 {
-    // Asking needs the question box, which this library does not have yet: a window that
-    // must confirm its closing stays open.
-    return !confirmClose;
+    if (!confirmClose)
+        return true;
+    // Without a question box a window that must confirm its closing stays open.
+    if (askQuestion == nullptr)
+        return false;
+    return askQuestion(YTranslate(YString("Are you sure you want to close the application?")), this);
 }
 
 void YControl::BeginMove(int32_t px, int32_t py)

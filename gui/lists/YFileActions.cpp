@@ -6,8 +6,9 @@
 #include "core/YTranslate.h"
 #include "core/YXmlItem.h"
 #include "gui/controls/YButton.h"
+#include "gui/controls/YEditTextDialog.h"
+#include "gui/controls/YMessageBox.h"
 #include "gui/core/YLayouts.h"
-#include "platform/win32/winuser.h"
 #include "system/YFile.h"
 
 namespace {
@@ -15,19 +16,26 @@ namespace {
 constexpr int32_t TypeNoBackground = 1;
 constexpr int32_t TypeButton = 6;
 
-bool NoPrompt(const YString&, YString&, YControl*)
+YContentRef Markup(const YString& text)
 {
-    return false;
+    YContentRef content = YContentRef::MakeNew();
+    content->SetSTML(text);
+    return content;
 }
 
-bool SystemQuestion(const YString& text, YControl*)
+bool EditPrompt(const YString& prompt, YString& text, YControl* owner)
 {
-    return MessageBoxW(nullptr, text.ToStdU16().c_str(), nullptr, MB_YESNO | MB_ICONQUESTION) == IDYES;
+    return RunEditTextDialog(Markup(prompt), text, true, owner, YString());
 }
 
-void SystemError(const YString& text, YControl*)
+bool Question(const YString& text, YControl* owner)
 {
-    MessageBoxW(nullptr, text.ToStdU16().c_str(), nullptr, MB_OK | MB_ICONERROR);
+    return ShowQuestionMessage(Markup(text), owner, true);
+}
+
+void Error(const YString& text, YControl* owner)
+{
+    ShowErrorMessage(Markup(text), owner);
 }
 
 const YXmlEntityTable& Entities()
@@ -38,7 +46,7 @@ const YXmlEntityTable& Entities()
 
 YFileActions::Prompts& Current()
 {
-    static YFileActions::Prompts prompts{&NoPrompt, &SystemQuestion, &SystemError};
+    static YFileActions::Prompts prompts{&EditPrompt, &Question, &Error};
     return prompts;
 }
 
@@ -64,9 +72,9 @@ Prompts SetPrompts(const Prompts& prompts)
 {
     Prompts& current = Current();
     const Prompts previous = current;
-    current.editText = prompts.editText != nullptr ? prompts.editText : &NoPrompt;
-    current.question = prompts.question != nullptr ? prompts.question : &SystemQuestion;
-    current.error = prompts.error != nullptr ? prompts.error : &SystemError;
+    current.editText = prompts.editText != nullptr ? prompts.editText : &EditPrompt;
+    current.question = prompts.question != nullptr ? prompts.question : &Question;
+    current.error = prompts.error != nullptr ? prompts.error : &Error;
     return previous;
 }
 

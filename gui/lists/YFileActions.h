@@ -18,8 +18,7 @@ struct Prompts
     bool (*question)(const YString& text, YControl* owner) = nullptr;
     void (*error)(const YString& text, YControl* owner) = nullptr;
 };
-// The prompts in force; by default questions and errors go to the system's message box and
-// no text prompt is confirmed.
+// The prompts in force: by default the text prompt and the message boxes of the controls.
 const Prompts& GetPrompts();
 // Installs other prompts (null members keep the defaults); answers those replaced.
 Prompts SetPrompts(const Prompts& prompts);

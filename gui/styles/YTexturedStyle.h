@@ -17,6 +17,7 @@
 #include <cstdint>
 
 class YDrawer;
+class YLayout;
 
 // The largest size of the same aspect that fits the box; the size itself when the box or the
 // size has a zero side.
@@ -233,6 +234,20 @@ public:
         // Drops the record buttons (last record first) and the panel, before the instance goes.
         virtual void Release(YControl* control) = 0;
     };
+    // What a caption-button record keeps under SpecialCaptionButtonTagKey (owned): the button
+    // the panel made for it and the gap border before it, if it ever had one. The tag goes
+    // before the panel does, and takes the button and its layouts off the panel.
+    class SpecialCaptionButtonTag : public YObject
+    {
+    public:
+        ~SpecialCaptionButtonTag() override;
+
+        YControl* button = nullptr;
+        YLayout* gap = nullptr;
+    };
+    static constexpr uint32_t SpecialCaptionButtonTagKey = 0x43534243u; // 'CSBC'
+    // On a record's button (referenced): the record.
+    static constexpr uint32_t CaptionButtonRecordTag = 0x43434249u; // 'CCBI'
     using CaptionInstanceFactory = ControlCaptionInstance* (*)(YControl* control, YTexturedStyle& style);
     // Set at start-up by the layer that has panels and buttons; without it controls have no
     // caption buttons.

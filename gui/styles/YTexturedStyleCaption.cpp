@@ -4,6 +4,7 @@
 #include "graphics/YDrawer.h"
 #include "graphics/YFont.h"
 #include "gui/core/YControl.h"
+#include "gui/core/YLayout.h"
 #include "gui/styles/YTexturedStyle.h"
 
 namespace {
@@ -19,7 +20,54 @@ void Move(YRectangle& r, int32_t dx, int32_t dy)
     r.bottom += dy;
 }
 
+// Left, vertically centred.
+constexpr uint8_t kCaptionAlignment = 1;
+
+// Deletes the layout if the control owns it.
+void RemoveLayout(YControl* control, YLayout* layout)
+{
+    if (control == nullptr || layout == nullptr)
+        return;
+    for (int32_t i = 0; i < control->layouts.GetCount(); ++i)
+        if (control->layouts[i] == layout) {
+            control->layouts.RemoveAt(i);
+            return;
+        }
+}
+
+// The text box of width w within the free rectangle, else within the text rectangle; the
+// text rectangle unchanged when the text fills the free one.
+YRectangle CentreText(const YRectangle& text, const YRectangle& free, int32_t w)
+{
+    const int32_t freeWidth = free.right - free.left + 1;
+    if (freeWidth <= w)
+        return text;
+    const int32_t left = free.left + (freeWidth - w) / 2;
+    const YRectangle centred{left, free.top, left + w - 1, free.bottom};
+    if (centred.left >= text.left && centred.right <= text.right && centred.top >= text.top &&
+        centred.bottom <= text.bottom)
+        return centred;
+    // A text wider than the text rectangle starts at its left, never left of it.
+    const int32_t margin = (text.right - text.left + 1 - w) / 2;
+    if (margin <= 0)
+        return text;
+    YRectangle inset = text;
+    inset.left += margin;
+    inset.right -= margin;
+    return inset;
+}
+
 } // namespace
+
+YTexturedStyle::SpecialCaptionButtonTag::~SpecialCaptionButtonTag()
+{
+    if (button == nullptr)
+        return;
+    YControl* panel = button->parent;
+    RemoveLayout(panel, gap);
+    RemoveLayout(panel, button->placingLayout);
+    delete button;
+}
 
 YTexturedStyle::ControlCaptionInstance* YTexturedStyle::FindCaptionInstance(YControl* owner)
 {
@@ -75,22 +123,25 @@ void YTexturedStyle::PaintCaptionText(YControl* owner, YDrawer* drawer)
     const double alpha = GetStateAlphaFactor(state) * colour.alpha;
     colour.alpha = static_cast<uint8_t>(alpha >= 255.0 ? 255.0 : alpha > 0.0 ? alpha : 0.0);
 
-    YFont* font = GetStdFont(q->captionfont, nullptr, 0);
-    if (q->centertext != 0 && font != nullptr) {
-        const int32_t w = font->GetTextWidth(owner->caption);
-        const int32_t freeWidth = free.right - free.left + 1;
-        if (freeWidth > w) {
-            const int32_t left = free.left + (freeWidth - w) / 2;
-            const YRectangle centred{left, free.top, left + w - 1, free.bottom};
-            if (centred.left >= text.left && centred.right <= text.right && centred.top >= text.top &&
-                centred.bottom <= text.bottom) {
-                text = centred;
-            } else {
-                const int32_t inset = (text.right - text.left + 1 - w) / 2;
-                text.left += inset;
-                text.right -= inset;
-            }
+    if (owner->captionContent != nullptr) {
+        // A rich caption: a private copy in the caption's font and colour.
+        YContentRef content;
+        owner->GetCaptionContent(content);
+        YContentData* data = content.MakePrivate();
+        data->fontIndex = q->captionfont;
+        data->colourIndex = -1;
+        data->explicitColour = colour.GetValue();
+        data->alignment = kCaptionAlignment;
+        if (q->centertext != 0) {
+            int32_t w = 0, h = 0;
+            data->MeasureSize(drawer, w, h);
+            text = CentreText(text, free, w);
         }
+        data->Draw(drawer, text);
+        return;
     }
+    YFont* font = GetStdFont(q->captionfont, nullptr, 0);
+    if (q->centertext != 0 && font != nullptr)
+        text = CentreText(text, free, font->GetTextWidth(owner->caption));
     drawer->AlignedTextOut(font, text, owner->caption, kCaptionTextFlags, colour, q->captiontextop);
 }

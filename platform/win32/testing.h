@@ -52,6 +52,14 @@ void SetDriveNotReady(char16_t letter);
 // While set, the clipboard is held open by "another program": OpenClipboard fails.
 void SetClipboardHeldElsewhere(bool held);
 
+// Called by GetMessageW and WaitMessage on the installing thread whenever its queue is empty,
+// before they wait: a test answers a modal loop (message box, prompt, modal menu) from here
+// with fed input (Win32Presenting::FeedKey and the others). The queue is read again after
+// each call; a hook that feeds nothing lets the wait go on. The hook feeds input only: it
+// must not read the queue itself. An empty hook removes it.
+using InputWaitHook = std::function<void()>;
+void SetInputWaitHook(InputWaitHook hook);
+
 // Called by the tree deletion with a folder's path below the root (POSIX form) between looking
 // at the folder and opening it (stage 0), and between emptying it and removing it (stage 1):
 // a test swaps the folder for a link at exactly that moment. An empty hook removes it.

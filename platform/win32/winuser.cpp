@@ -1325,6 +1325,24 @@ LRESULT WINAPI DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_CLOSE:
         DestroyWindow(window);
         return 0;
+    case WM_SYSKEYDOWN:
+        // Alt+F4 asks the top-level window to close, as the system menu's Close does.
+        if (wParam == VK_F4 && (lParam & (LPARAM{1} << 29)) != 0) {
+            HWND root = window;
+            {
+                Desktop& desktop = TheDesktop();
+                Guard guard(desktop.lock);
+                for (const Window* w = Lookup(desktop, root); w != nullptr && w->parent != nullptr;
+                     w = Lookup(desktop, root))
+                    root = w->parent;
+            }
+            SendMessageW(root, WM_SYSCOMMAND, SC_CLOSE, 0);
+        }
+        return 0;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_CLOSE)
+            SendMessageW(window, WM_CLOSE, 0, 0);
+        return 0;
     case WM_PAINT: {
         PAINTSTRUCT paint{};
         if (BeginPaint(window, &paint))
@@ -1885,6 +1903,36 @@ namespace {
 // Set while the thread is inside PumpThreadMessages or GetMessageW.
 thread_local bool t_reading = false;
 
+// The test's answer to an empty queue, for the thread that installed it.
+struct InputWaitHookSlot
+{
+    std::mutex lock;
+    Win32Testing::InputWaitHook hook;
+    DWORD thread = 0;
+};
+
+InputWaitHookSlot& TheInputWaitHook()
+{
+    static auto* slot = new InputWaitHookSlot(); // never destroyed: waits may run at exit
+    return *slot;
+}
+
+// Runs the hook (outside every lock of the layer, so that it may feed input); false when the
+// calling thread has none.
+bool CallInputWaitHook()
+{
+    InputWaitHookSlot& slot = TheInputWaitHook();
+    Win32Testing::InputWaitHook hook;
+    {
+        std::lock_guard<std::mutex> guard(slot.lock);
+        if (!slot.hook || slot.thread != GetCurrentThreadId())
+            return false;
+        hook = slot.hook;
+    }
+    hook();
+    return true;
+}
+
 void ServeSent()
 {
     Desktop& desktop = TheDesktop();
@@ -2206,8 +2254,11 @@ BOOL WINAPI GetMessageW(LPMSG message, HWND window, UINT min, UINT max)
     const bool outer = t_reading;
     t_reading = true;
     DWORD nextTimer = INFINITE;
-    while (!Read(*message, window, min, max, true, &nextTimer))
+    while (!Read(*message, window, min, max, true, &nextTimer)) {
+        if (CallInputWaitHook() && Read(*message, window, min, max, true, &nextTimer))
+            break;
         WaitOnQueue(TimerWait(nextTimer));
+    }
     t_reading = outer;
     return message->message == WM_QUIT ? FALSE : TRUE;
 }
@@ -2216,8 +2267,11 @@ BOOL WINAPI WaitMessage()
 {
     MSG message{};
     DWORD nextTimer = INFINITE;
-    while (!Read(message, nullptr, 0, 0, false, &nextTimer))
+    while (!Read(message, nullptr, 0, 0, false, &nextTimer)) {
+        if (CallInputWaitHook() && Read(message, nullptr, 0, 0, false, &nextTimer))
+            break;
         WaitOnQueue(TimerWait(nextTimer));
+    }
     return TRUE;
 }
 
@@ -3135,4 +3189,12 @@ void Win32Presenting::WatchPresenterInput(int fd, std::function<void()> callback
         queue->presenterFd = fd;
         queue->presenterCallback = fd >= 0 ? std::move(callback) : nullptr;
     }
+}
+
+void Win32Testing::SetInputWaitHook(InputWaitHook hook)
+{
+    InputWaitHookSlot& slot = TheInputWaitHook();
+    std::lock_guard<std::mutex> guard(slot.lock);
+    slot.hook = std::move(hook);
+    slot.thread = GetCurrentThreadId();
 }

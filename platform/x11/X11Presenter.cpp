@@ -218,8 +218,10 @@ struct Link
         note.data.fd = queued;
         return epoll_ctl(watch, EPOLL_CTL_ADD, fd, &socket) == 0 && epoll_ctl(watch, EPOLL_CTL_ADD, queued, &note) == 0;
     }
-    void NoteQueued() const
+    // After a round trip, which also sent every request before it.
+    void NoteQueued()
     {
+        unflushed = false;
         const uint64_t one = 1;
         [[maybe_unused]] const ssize_t written = write(queued, &one, sizeof one);
     }
@@ -236,6 +238,8 @@ struct Link
     int queued = -1; // eventfd
     bool dead = false;
     bool inService = false;
+    // Requests wait in xcb's buffer: the next flush sends them even when nothing was painted.
+    bool unflushed = false;
     xkb_context* xkbContext = nullptr;
     xkb_keymap* keymap = nullptr;
     xkb_state* keyState = nullptr;
@@ -288,7 +292,9 @@ private:
     void Resize(LONG width, LONG height);
     void ResizeBuffers();
     void MarkDirty(const RECT& r);
+    // Sends what was painted, then whatever requests wait in the buffer.
     void Flush();
+    void FlushConnection();
     void Send(const RECT& r);
     bool SendShared(const RECT& r);
     void SendPut(const RECT& r);
@@ -375,7 +381,15 @@ const Functions& X11Presenter::Unc() const
 const Functions& X11Presenter::X() const
 {
     g_calls.fetch_add(1, std::memory_order_relaxed);
+    if (link_ != nullptr)
+        link_->unflushed = true;
     return Unc();
+}
+
+void X11Presenter::FlushConnection()
+{
+    X().xcb_flush(connection_);
+    link_->unflushed = false;
 }
 
 std::unique_ptr<Win32Presenting::Presenter> X11Presenter::Create(HWND host, uintptr_t parent)
@@ -544,7 +558,7 @@ bool X11Presenter::OpenWindow()
     gc_ = X().xcb_generate_id(connection_);
     const uint32_t gcValues[] = {0};
     X().xcb_create_gc(connection_, gc_, window_, XCB_GC_GRAPHICS_EXPOSURES, gcValues);
-    X().xcb_flush(connection_);
+    FlushConnection();
 
     // Shared memory only on a local server that has it.
     const char* display = std::getenv("DISPLAY");
@@ -637,7 +651,7 @@ bool X11Presenter::OpenTopLevel(const X11Presenter& editor)
     X().xcb_create_gc(connection_, gc_, window_, XCB_GC_GRAPHICS_EXPOSURES, gcValues);
     ResizeBuffers();
     MarkDirty(RECT{0, 0, width_, height_});
-    X().xcb_flush(connection_);
+    FlushConnection();
     link_->NoteQueued();
     return true;
 }
@@ -786,7 +800,7 @@ void X11Presenter::SetMinimumSize(int width, int height)
     if (!Alive())
         return;
     SetSizeHints();
-    X().xcb_flush(connection_);
+    FlushConnection();
 }
 
 void X11Presenter::Sync()
@@ -794,8 +808,9 @@ void X11Presenter::Sync()
     if (!Alive())
         return;
     std::free(X().xcb_get_input_focus_reply(connection_, X().xcb_get_input_focus(connection_), nullptr));
+    const bool broken = X().xcb_connection_has_error(connection_) != 0;
     link_->NoteQueued();
-    if (X().xcb_connection_has_error(connection_))
+    if (broken)
         Die("the connection to the X server broke");
 }
 
@@ -872,13 +887,17 @@ void X11Presenter::MarkDirty(const RECT& r)
 
 void X11Presenter::Flush()
 {
-    if (!Alive() || Empty(dirty_))
+    if (!Alive())
         return;
-    const RECT r = dirty_;
-    dirty_ = RECT{};
-    Win32Presenting::ComposeWindow(host_, r, back_.data(), width_ * 4);
-    Send(r);
-    X().xcb_flush(connection_);
+    if (!Empty(dirty_)) {
+        const RECT r = dirty_;
+        dirty_ = RECT{};
+        Win32Presenting::ComposeWindow(host_, r, back_.data(), width_ * 4);
+        Send(r);
+    }
+    // Requests of event handling (the XEmbed flags, a focus request) go out with the paint or alone.
+    if (link_->unflushed)
+        FlushConnection();
 }
 
 void X11Presenter::Send(const RECT& r)
@@ -1025,7 +1044,7 @@ void X11Presenter::Changed(HWND window, Win32Presenting::Change what)
         if (what != Change::Capture && what != Change::Cursor && what != Change::Focus) {
             if (!link_->inService)
                 Flush();
-            X().xcb_flush(connection_);
+            FlushConnection();
             return;
         }
     }

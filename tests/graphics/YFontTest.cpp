@@ -353,6 +353,69 @@ TEST(YFontMeasuringTest, TextWidthAndWidestWord)
     }
 }
 
+// Every character 6 wide (advance 5, spacing 1); control characters other than tab take no
+// room in the edit measurements.
+TEST(YFontMeasuringTest, CharIndexAtXStopsAtTheLineFeedAndSkipsControlCharacters)
+{
+    YSyntheticFont font(5);
+    font.spaceBetweenChars = 1;
+    struct Case
+    {
+        const char* text;
+        int32_t x, start, index, width;
+    };
+    const Case cases[] = {
+        {"abcd", 0, 0, 0, 0},
+        {"abcd", 5, 0, 0, 0},
+        {"abcd", 6, 0, 1, 6},
+        {"abcd", 17, 0, 2, 12},
+        {"abcd", 999, 0, 4, 24},
+        {"ab\ncd", 999, 0, 2, 12},
+        {"a\x01"
+         "b",
+         11, 0, 2, 6},
+        {"a\tb", 12, 0, 2, 12},
+        {"abcd", 6, 2, 3, 6},
+        {"", 10, 0, 0, 0},
+        {"abcd", -3, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        int32_t width = -1;
+        EXPECT_EQ(font.GetCharIndexAtX(YString::CopyFromAnsi(c.text), c.x, width, c.start), c.index) << c.text;
+        EXPECT_EQ(width, c.width) << c.text << " at " << c.x;
+    }
+}
+
+TEST(YFontMeasuringTest, LineBreaksFallAfterBlanksAndCutWordsLongerThanTheLine)
+{
+    YSyntheticFont font(5);
+    font.spaceBetweenChars = 1;
+    struct Case
+    {
+        const char* text;
+        int32_t width, start, count, used;
+    };
+    const Case cases[] = {
+        {"ab cd", 999, 0, 5, 30},   // the whole rest fits
+        {"ab cd", 24, 0, 3, 18},    // after the space
+        {"abcdefgh", 24, 0, 4, 24}, // no break: what fits
+        {"abcdefgh", 3, 0, 1, 6},   // at least one character
+        {"ab\ncd", 999, 0, 3, 12},  // a line feed ends the walk
+        {"ab cd ef", 24, 3, 3, 18}, // from a start
+        {"a\x01\x01\x01"
+         "b",
+         12, 0, 5, 12},
+        {"", 10, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        int32_t used = -1;
+        EXPECT_EQ(font.FindLineBreak(YString::CopyFromAnsi(c.text), c.width, used, c.start), c.count) << c.text;
+        EXPECT_EQ(used, c.used) << c.text;
+    }
+    EXPECT_EQ(font.GetMaxLineWidth(YString("ab cde\tf\ngh")), 18);
+    EXPECT_EQ(font.GetMaxLineWidth(YString(" \n ")), 0);
+}
+
 TEST(YFontDescriptorTest, CompareOrdersByNameThenRegularItalicBoldBoldItalic)
 {
     const NamedDescriptor regular("Face", 0), italic("face", YFontDescriptor::Italic),

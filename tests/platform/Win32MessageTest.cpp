@@ -700,6 +700,71 @@ TEST_F(Win32MessageTest, KeysGoToTheFocusWindowAndTranslateToCharactersWithShift
     EXPECT_LT(shiftAtOne, 0); // as of the message read
 }
 
+TEST_F(Win32MessageTest, AltF4InAChildAsksItsTopLevelWindowToCloseThroughTheSystemCommand)
+{
+    HWND w = Make(WS_POPUP | WS_VISIBLE, 0, 0, 10, 10);
+    HWND child = Make(WS_CHILD | WS_VISIBLE, 0, 0, 5, 5, w);
+    SetForegroundWindow(w);
+    SetFocus(child);
+    Drain();
+    // The top-level window keeps itself alive, so that the log shows the whole chain.
+    g_react = [&](HWND, UINT, WPARAM, LPARAM) {};
+    using Win32Presenting::FeedKey;
+    FeedKey(VK_F4, true); // without Alt: nothing
+    FeedKey(VK_F4, false);
+    FeedKey(VK_MENU, true);
+    FeedKey(VK_F4, true);
+    FeedKey(VK_F4, false);
+    FeedKey(VK_MENU, false);
+    Win32Presenting::PumpThreadMessages(100);
+    std::vector<std::pair<HWND, UINT>> seen;
+    for (const Message& m : g_log)
+        if (m.message == WM_SYSCOMMAND || m.message == WM_CLOSE)
+            seen.emplace_back(m.window, m.message);
+    const std::vector<std::pair<HWND, UINT>> expected{{w, WM_SYSCOMMAND}, {w, WM_CLOSE}};
+    EXPECT_EQ(seen, expected);
+    // The default WM_CLOSE destroys the window.
+    EXPECT_FALSE(IsWindow(w));
+}
+
+TEST_F(Win32MessageTest, TheInputWaitHookAnswersAnEmptyQueueOnItsOwnThreadOnly)
+{
+    HWND w = Make(WS_POPUP | WS_VISIBLE, 0, 0, 10, 10);
+    SetForegroundWindow(w);
+    SetFocus(w);
+    Drain();
+    int calls = 0;
+    Win32Testing::SetInputWaitHook([&] {
+        ++calls;
+        Win32Presenting::FeedKey('Q', true);
+    });
+    MSG m{};
+    ASSERT_TRUE(GetMessageW(&m, nullptr, 0, 0));
+    EXPECT_EQ(m.message, WM_KEYDOWN);
+    EXPECT_EQ(m.wParam, WPARAM{'Q'});
+    EXPECT_EQ(calls, 1);
+    // Nothing waits while the queue holds something.
+    ASSERT_TRUE(PostMessageW(w, WM_USER + 5, 0, 0));
+    ASSERT_TRUE(GetMessageW(&m, nullptr, 0, 0));
+    EXPECT_EQ(m.message, WM_USER + 5u);
+    EXPECT_EQ(calls, 1);
+    // Another thread's wait does not call it.
+    std::promise<DWORD> ready;
+    std::thread other([&ready] {
+        MSG own{};
+        PeekMessageW(&own, nullptr, 0, 0, PM_NOREMOVE); // makes the queue
+        ready.set_value(GetCurrentThreadId());
+        EXPECT_TRUE(GetMessageW(&own, nullptr, 0, 0));
+        EXPECT_EQ(own.message, WM_USER + 6u);
+    });
+    ASSERT_TRUE(PostThreadMessageW(ready.get_future().get(), WM_USER + 6, 0, 0));
+    other.join();
+    EXPECT_EQ(calls, 1);
+    Win32Testing::SetInputWaitHook(nullptr);
+    Win32Presenting::FeedKey('Q', false);
+    Drain();
+}
+
 TEST_F(Win32MessageTest, DroppedFilesReachTheWindowThatAcceptsThem)
 {
     HWND w = Make(WS_POPUP | WS_VISIBLE, 300, 300, 50, 50);

@@ -1,17 +1,25 @@
 // The built plug-in in an X host: the test loads it through its exports on the command-line
 // host's loader, as a real host does, and embeds its editor into X windows of its own making.
+#include "XHostTesting.h"
 #include "XvfbServer.h"
+#include "fixtures/bundle/EditorFixtureProbe.h"
 #include "graphics/YBitmap.h"
 #include "host/Plugin.h"
+#include "host/RunLoop.h"
+
+#include <dlfcn.h>
 
 #include <gtest/gtest.h>
 // Xlib's macros come after everything they would clash with.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -27,9 +35,14 @@ enum class Format
     Vst3
 };
 
-std::unique_ptr<host::Plugin> Load(Format format)
+std::unique_ptr<host::Plugin> Load(Format format, const char* path = YOMBREL_PLUGIN_PATH)
 {
-    return format == Format::Vst2 ? host::LoadVst2(YOMBREL_PLUGIN_PATH) : host::LoadVst3(YOMBREL_PLUGIN_PATH);
+    return format == Format::Vst2 ? host::LoadVst2(path) : host::LoadVst3(path);
+}
+
+std::string FormatName(const testing::TestParamInfo<Format>& format)
+{
+    return format.param == Format::Vst2 ? "Vst2" : "Vst3";
 }
 
 // The host's side of the server: its windows and what the plug-in put under them.
@@ -46,6 +59,7 @@ public:
     HostDisplay& operator=(const HostDisplay&) = delete;
 
     bool Open() const { return display_ != nullptr; }
+    Display* Get() const { return display_; }
 
     Window MakeWindow(unsigned width, unsigned height)
     {
@@ -100,6 +114,16 @@ public:
                 pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu);
         XDestroyImage(image);
         return pixels;
+    }
+
+    uint32_t PixelAt(Window w, int x, int y)
+    {
+        XImage* image = XGetImage(display_, w, x, y, 1, 1, AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return 0xFFFFFFFFu;
+        const uint32_t rgb = static_cast<uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFFu;
+        XDestroyImage(image);
+        return rgb;
     }
 
     // The one child under the parent is viewable and of the editor's size.
@@ -202,10 +226,7 @@ TEST_P(EmbedHostTest, TwoInstancesEmbedAtOnceAndAParentDestroyedFirstClosesClean
     Host().Destroy(two);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, EmbedHostTest, testing::Values(Format::Vst2, Format::Vst3),
-                         [](const testing::TestParamInfo<Format>& format) {
-                             return std::string(format.param == Format::Vst2 ? "Vst2" : "Vst3");
-                         });
+INSTANTIATE_TEST_SUITE_P(Formats, EmbedHostTest, testing::Values(Format::Vst2, Format::Vst3), FormatName);
 
 // The host gives the VST 3 view a new size: the X child takes it, and what it shows is what the
 // layer rendered, pixel for pixel (its snapshot when the editor closes).
@@ -280,6 +301,407 @@ TEST_F(EmbedHost, Vst2EditorsOpenIdleAndCloseOffTheMainThread)
         EXPECT_TRUE(host.Children(parent).empty());
     }).join();
     Host().Destroy(parent);
+}
+
+// The editor fixture: the real adapters and exports around a test plug-in whose editor is one
+// control bound to parameter 0 (it paints a fixed pattern with the value as a bar across the
+// top and records what it takes; it consumes the key A and the character 'a' only).
+constexpr uint32_t kBar = 0xF0D020;
+// The pattern's colour at a point: 8 x 8 cells.
+constexpr uint32_t Pattern(int x, int y)
+{
+    return 0x400000u | (static_cast<uint32_t>(y / 8 * 5 & 0xFF) << 8) | static_cast<uint32_t>(x / 8 * 3 & 0xFF);
+}
+
+class FixtureHost : public EmbedHost
+{
+protected:
+    void SetUp() override
+    {
+        EmbedHost::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        probe_ = reinterpret_cast<YEditorFixtureProbeFunction>(dlsym(Library(), YEditorFixtureProbeName));
+        ASSERT_NE(probe_, nullptr);
+        Probe(true);
+    }
+
+    // Loaded once for the process, as the bundle's instances share it.
+    static void* Library()
+    {
+        static void* const handle = dlopen(YOMBREL_EDITOR_FIXTURE_PATH, RTLD_NOW | RTLD_LOCAL);
+        return handle;
+    }
+
+    std::unique_ptr<host::Plugin> LoadFixture(Format format) { return Load(format, YOMBREL_EDITOR_FIXTURE_PATH); }
+
+    YEditorFixtureProbe Probe(bool clear = false)
+    {
+        YEditorFixtureProbe probe;
+        probe_(&probe, clear);
+        return probe;
+    }
+    // The control's events since the last clear, one a line.
+    std::vector<std::string> Events()
+    {
+        std::vector<std::string> lines;
+        std::string all = Probe().events;
+        for (size_t start = 0, end = 0; (end = all.find('\n', start)) != std::string::npos; start = end + 1)
+            lines.push_back(all.substr(start, end - start));
+        return lines;
+    }
+    size_t Count(const std::string& line)
+    {
+        const std::vector<std::string> events = Events();
+        return static_cast<size_t>(std::count(events.begin(), events.end(), line));
+    }
+
+    // Turns the host's loop until the condition holds: what the server sent the plug-in's
+    // connection meanwhile arrives while the loop waits on its descriptors. A bound, no timing.
+    static bool RunUntil(host::EmbeddedEditor& editor, const std::function<bool()>& condition)
+    {
+        for (int turn = 0; turn < 200; ++turn) {
+            if (condition())
+                return true;
+            editor.Run(10);
+        }
+        return condition();
+    }
+
+    Window ChildOf(Window parent)
+    {
+        const std::vector<Window> children = Host().Children(parent);
+        return children.size() == 1 ? children[0] : 0;
+    }
+    struct Embedded
+    {
+        Window parent = 0;
+        Window child = 0; // 0 when nothing was embedded
+        std::unique_ptr<host::EmbeddedEditor> editor;
+    };
+    // Embeds the editor into a new host window (sharing the host's run loop when given) and
+    // waits for the control's first paint.
+    Embedded Embed(host::Plugin& plugin, host::RunLoop* loop = nullptr)
+    {
+        Embedded e;
+        e.parent = Host().MakeWindow(300, 200);
+        e.editor = plugin.EmbedEditor(e.parent, Resizer(e.parent), loop);
+        e.child = ChildOf(e.parent);
+        if (e.child == 0)
+            ADD_FAILURE() << "nothing embedded under the host's window";
+        else
+            Painted(*e.editor);
+        return e;
+    }
+
+    // Waits for the control's first paint: from then on points are in its content.
+    void Painted(host::EmbeddedEditor& editor)
+    {
+        ASSERT_TRUE(RunUntil(editor, [&] { return Probe().paints > 0; }));
+        content_ = Probe();
+        ASSERT_GT(content_.width, 200);
+        ASSERT_GT(content_.height, 100);
+    }
+    X11Testing::RootPoint At(Window child, int x, int y)
+    {
+        const X11Testing::RootPoint origin = X11Testing::RootOf(Host().Get(), child);
+        return X11Testing::RootPoint{origin.x + content_.left + x, origin.y + content_.top + y};
+    }
+    uint32_t Shown(Window child, int x, int y) { return Host().PixelAt(child, content_.left + x, content_.top + y); }
+    // The value of a drag to x.
+    double ValueAt(int x) const { return x / static_cast<double>(content_.width - 1); }
+
+    // A press at x = 200 on row 50, two moves to 40 and 30 with a turn of the loop after each,
+    // and the release; the bar then ends at 30.
+    void Drag(host::EmbeddedEditor& editor, Window child)
+    {
+        Display* d = Host().Get();
+        X11Testing::MovePointer(d, At(child, 200, 50));
+        X11Testing::Button(d, 1, true);
+        ASSERT_TRUE(RunUntil(editor, [&] { return Count("down 200 50") == 1; }));
+        for (const int x : {40, 30}) {
+            X11Testing::MovePointer(d, At(child, x, 50));
+            const double value = ValueAt(x);
+            ASSERT_TRUE(RunUntil(editor, [&] { return Count("drag " + std::to_string(value)) == 1; })) << x;
+        }
+        X11Testing::Button(d, 1, false);
+        ASSERT_TRUE(RunUntil(editor, [&] { return Count("up") == 1; }));
+    }
+
+    // The bar's end as the child shows it: the bar at x = 25, the pattern at x = 60.
+    void ExpectBarEndsAtThirty(host::EmbeddedEditor& editor, Window child)
+    {
+        EXPECT_TRUE(RunUntil(editor, [&] { return Shown(child, 60, 5) == Pattern(60, 5); }));
+        EXPECT_EQ(Shown(child, 25, 5), kBar);
+        EXPECT_EQ(Shown(child, 100, 50), Pattern(100, 50));
+    }
+
+    YEditorFixtureProbeFunction probe_ = nullptr;
+    YEditorFixtureProbe content_;
+};
+
+class EditorFixture : public FixtureHost, public testing::WithParamInterface<Format>
+{};
+
+TEST_P(EditorFixture, ADragSendsEachChangeToTheHostOnTheEditorThreadAndTheNextCaptureShowsIt)
+{
+    std::unique_ptr<host::Plugin> plugin = LoadFixture(GetParam());
+    std::vector<host::EditCall> edits;
+    plugin->ObserveEdits([&](const host::EditCall& call) { edits.push_back(call); });
+    auto [parent, child, editor] = Embed(*plugin);
+    ASSERT_FALSE(HasFatalFailure());
+    // Parameter 0 starts at one half.
+    ASSERT_TRUE(RunUntil(*editor, [&] { return Shown(child, 100, 5) == kBar; }));
+    EXPECT_EQ(Shown(child, 200, 50), Pattern(200, 50));
+
+    Drag(*editor, child);
+    ASSERT_FALSE(HasFatalFailure());
+    ExpectBarEndsAtThirty(*editor, child);
+
+    // VST 3: beginEdit, performEdit and endEdit around each change; VST 2: the automate call.
+    std::vector<double> performed;
+    const std::thread::id editorThread = std::this_thread::get_id();
+    for (size_t i = 0; i < edits.size(); ++i) {
+        const host::EditCall& call = edits[i];
+        EXPECT_EQ(call.id, 0u);
+        EXPECT_EQ(call.thread, editorThread);
+        if (call.kind != host::EditCall::Kind::Perform)
+            continue;
+        performed.push_back(call.value);
+        if (GetParam() == Format::Vst3) {
+            ASSERT_TRUE(i >= 1 && i + 1 < edits.size());
+            EXPECT_EQ(edits[i - 1].kind, host::EditCall::Kind::Begin);
+            EXPECT_EQ(edits[i + 1].kind, host::EditCall::Kind::End);
+        }
+    }
+    EXPECT_EQ(edits.size(), GetParam() == Format::Vst3 ? 6u : 2u);
+    ASSERT_EQ(performed.size(), 2u);
+    EXPECT_NEAR(performed[0], ValueAt(40), 1e-6);
+    EXPECT_NEAR(performed[1], ValueAt(30), 1e-6);
+    editor.reset();
+    Host().Destroy(parent);
+}
+
+TEST_P(EditorFixture, WheelNotchesClicksAndTypedKeysReachTheControlAndHostKeysAnswerWhatItConsumed)
+{
+    std::unique_ptr<host::Plugin> plugin = LoadFixture(GetParam());
+    auto [parent, child, editor] = Embed(*plugin);
+    ASSERT_FALSE(HasFatalFailure());
+    Display* d = Host().Get();
+    X11Testing::Click(d, At(child, 50, 60), 4);
+    X11Testing::Click(d, At(child, 50, 60), 5);
+    ASSERT_TRUE(RunUntil(*editor, [&] { return Count("wheel -120") == 1; }));
+    EXPECT_EQ(Events(), (std::vector<std::string>{"wheel 120", "wheel -120"}));
+
+    // The click gives the editor the keyboard; "a" typed then is one key down and one character.
+    X11Testing::Click(d, At(child, 50, 60), 1);
+    ASSERT_TRUE(RunUntil(*editor, [&] { return Count("up") == 1; }));
+    Probe(true);
+    X11Testing::TypeKey(d, XK_a);
+    ASSERT_TRUE(RunUntil(*editor, [&] { return Count("keyup 65") == 1; }));
+    EXPECT_EQ(Events(), (std::vector<std::string>{"keydown 65", "char a", "keyup 65"}));
+
+    // The host's key calls take the same path and answer handled only for what the control used.
+    Probe(true);
+    EXPECT_TRUE(editor->Key(true, u'a'));
+    EXPECT_TRUE(editor->Key(false, u'a'));
+    EXPECT_FALSE(editor->Key(true, u'b'));
+    EXPECT_FALSE(editor->Key(false, u'b'));
+    EXPECT_EQ(Events(),
+              (std::vector<std::string>{"char a", "keydown 65", "keyup 65", "char b", "keydown 66", "keyup 66"}));
+    editor.reset();
+    Host().Destroy(parent);
+}
+
+TEST_P(EditorFixture, HundredOpenCloseCyclesAndFourInstancesGiveBackEveryDescriptorAndSegment)
+{
+    std::unique_ptr<host::Plugin> plugin = LoadFixture(GetParam());
+    const Window parent = Host().MakeWindow(300, 200);
+    // One cycle first: the libraries' own first-use state stays for the process.
+    plugin->EmbedEditor(parent, Resizer(parent))->Tick();
+    const int descriptors = X11Testing::OpenDescriptors();
+    const int segments = X11Testing::SharedMemorySegments();
+    for (int cycle = 0; cycle < 100; ++cycle) {
+        auto editor = plugin->EmbedEditor(parent, Resizer(parent));
+        editor->Tick();
+        ASSERT_NE(ChildOf(parent), 0u) << cycle;
+    }
+    std::vector<std::unique_ptr<host::Plugin>> four;
+    std::vector<Window> parents;
+    std::vector<std::unique_ptr<host::EmbeddedEditor>> editors;
+    for (int i = 0; i < 4; ++i) {
+        four.push_back(LoadFixture(GetParam()));
+        parents.push_back(Host().MakeWindow(300, 200));
+        editors.push_back(four.back()->EmbedEditor(parents.back(), Resizer(parents.back())));
+    }
+    for (auto& editor : editors)
+        editor->Tick();
+    for (size_t i = 0; i < parents.size(); ++i)
+        Host().ExpectEmbedded(parents[i], editors[i]->Size());
+    editors.clear();
+    for (const Window w : parents) {
+        EXPECT_TRUE(Host().Children(w).empty());
+        Host().Destroy(w);
+    }
+    four.clear();
+    EXPECT_TRUE(Host().Children(parent).empty());
+    EXPECT_EQ(X11Testing::OpenDescriptors(), descriptors);
+    EXPECT_EQ(X11Testing::SharedMemorySegments(), segments);
+    Host().Destroy(parent);
+}
+
+// Values from another thread while the editor is open (VST 2: setParameter there; VST 3: the
+// changes of blocks processed there): the control shows the last one and the editor thread
+// alone talks to the X server.
+TEST_P(EditorFixture, AParameterStormFromAnotherThreadMakesNoXCallThere)
+{
+    std::unique_ptr<host::Plugin> plugin = LoadFixture(GetParam());
+    plugin->Prepare(48000.0, 64, false);
+    auto [parent, child, editor] = Embed(*plugin);
+    ASSERT_FALSE(HasFatalFailure());
+    editor->Tick();
+    const uint64_t foreign = Probe().foreignXCalls;
+    std::atomic<bool> done{false};
+    std::thread storm([&] {
+        std::vector<float> left(64), right(64), outLeft(64), outRight(64);
+        float* in[2] = {left.data(), right.data()};
+        float* out[2] = {outLeft.data(), outRight.data()};
+        host::Transport transport;
+        for (int i = 0; i <= 2000; ++i) {
+            plugin->SetValue(0, (i % 100) / 100.0);
+            if (i % 10 == 0) {
+                plugin->Process(in, nullptr, out, 64, transport);
+                transport.position += 64;
+            }
+        }
+        plugin->SetValue(0, 0.125);
+        plugin->Process(in, nullptr, out, 64, transport);
+        done = true;
+    });
+    while (!done)
+        editor->Run(5);
+    storm.join();
+    // The bar ends near 30.
+    EXPECT_TRUE(RunUntil(*editor, [&] { return Probe().value == 0.125 && Shown(child, 60, 5) == Pattern(60, 5); }));
+    EXPECT_EQ(Shown(child, 25, 5), kBar);
+    EXPECT_EQ(Probe().foreignXCalls, foreign);
+    editor.reset();
+    Host().Destroy(parent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, EditorFixture, testing::Values(Format::Vst2, Format::Vst3), FormatName);
+
+// The embedders and run loops hosts have, through the exports.
+class EditorFixtureHosts : public FixtureHost
+{};
+
+TEST_F(EditorFixtureHosts, AStrictEmbedderMapsTheChildOnceEmbeddedNotifySetsMapped)
+{
+    for (const Format format : {Format::Vst2, Format::Vst3}) {
+        SCOPED_TRACE(format == Format::Vst2 ? "VST 2" : "VST 3");
+        std::unique_ptr<host::Plugin> plugin = LoadFixture(format);
+        auto [parent, child, editor] = Embed(*plugin);
+        ASSERT_FALSE(HasFatalFailure());
+        Display* d = Host().Get();
+        EXPECT_EQ(X11Testing::Property(d, child, "_XEMBED_INFO"), (std::vector<long>{0, 0}));
+        X11Testing::SendEmbeddedNotify(d, child, parent);
+        EXPECT_TRUE(RunUntil(*editor, [&] {
+            return X11Testing::Property(d, child, "_XEMBED_INFO") == std::vector<long>{0, 1};
+        }));
+        // The embedder maps what is MAPPED: the child is viewable and shows the editor.
+        Host().ExpectEmbedded(parent, editor->Size());
+        EXPECT_TRUE(RunUntil(*editor, [&] { return Shown(child, 200, 50) == Pattern(200, 50); }));
+        editor.reset();
+        Host().Destroy(parent);
+    }
+}
+
+TEST_F(EditorFixtureHosts, AnEmbedderLookingAtCreateNotifyFindsTheInfoWithMappedClear)
+{
+    for (const Format format : {Format::Vst2, Format::Vst3}) {
+        SCOPED_TRACE(format == Format::Vst2 ? "VST 2" : "VST 3");
+        std::unique_ptr<host::Plugin> plugin = LoadFixture(format);
+        Display* d = Host().Get();
+        const Window parent = Host().MakeWindow(300, 200);
+        XSelectInput(d, parent, SubstructureNotifyMask);
+        XSync(d, False);
+        auto editor = plugin->EmbedEditor(parent, Resizer(parent));
+        XSync(d, False);
+        XEvent event{};
+        Window created = 0;
+        while (created == 0 && XPending(d) > 0) {
+            XNextEvent(d, &event);
+            if (event.type == CreateNotify && event.xcreatewindow.parent == parent)
+                created = event.xcreatewindow.window;
+        }
+        ASSERT_NE(created, 0u);
+        EXPECT_EQ(X11Testing::Property(d, created, "_XEMBED_INFO"), (std::vector<long>{0, 0}));
+        editor.reset();
+        Host().Destroy(parent);
+    }
+}
+
+// (d) A host that calls the descriptors' handlers 50 times per idle with nothing to read: no
+// X request but the poll, no repaint.
+TEST_F(EditorFixtureHosts, FiftyHandlerCallsWithNothingToReadMakeNoRequestAndNoRepaint)
+{
+    std::unique_ptr<host::Plugin> plugin = LoadFixture(Format::Vst3);
+    host::RunLoop loop;
+    auto [parent, child, editor] = Embed(*plugin, &loop);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(loop.HandlerCount(), 2u); // the connection and the wake handle
+    ASSERT_TRUE(RunUntil(*editor, [&] { return Shown(child, 200, 50) == Pattern(200, 50); }));
+    for (int tick = 0; tick < 3; ++tick)
+        editor->Tick();
+    const YEditorFixtureProbe before = Probe();
+    loop.CallHandlers(50);
+    const YEditorFixtureProbe after = Probe();
+    EXPECT_EQ(after.xCalls, before.xCalls);
+    EXPECT_EQ(after.paints, before.paints);
+    editor.reset();
+    EXPECT_TRUE(loop.Empty());
+    Host().Destroy(parent);
+}
+
+// (e) A host that never calls the descriptors' handlers: the timer alone carries input and repaints.
+TEST_F(EditorFixtureHosts, TheTimerAloneKeepsInputAndRepaintsGoing)
+{
+    std::unique_ptr<host::Plugin> plugin = LoadFixture(Format::Vst3);
+    host::RunLoop loop(host::RunLoop::Personality{false, false});
+    auto [parent, child, editor] = Embed(*plugin, &loop);
+    ASSERT_FALSE(HasFatalFailure());
+    Drag(*editor, child);
+    ASSERT_FALSE(HasFatalFailure());
+    ExpectBarEndsAtThirty(*editor, child);
+    editor.reset();
+    Host().Destroy(parent);
+}
+
+// (f) A host that refuses a second registration of one descriptor: two editors of one editor
+// thread share its wake handle, and both work.
+TEST_F(EditorFixtureHosts, TwoEditorsWorkUnderAHostThatRefusesADescriptorTwice)
+{
+    std::unique_ptr<host::Plugin> first = LoadFixture(Format::Vst3);
+    std::unique_ptr<host::Plugin> second = LoadFixture(Format::Vst3);
+    host::RunLoop loop(host::RunLoop::Personality{true, true});
+    auto [one, childOne, a] = Embed(*first, &loop);
+    auto [two, childTwo, b] = Embed(*second, &loop);
+    ASSERT_FALSE(HasFatalFailure());
+    XMoveWindow(Host().Get(), two, 400, 300); // beside the first: XGetImage needs it unobscured
+    EXPECT_EQ(loop.Refusals(), 1);
+    EXPECT_EQ(loop.HandlerCount(), 3u);
+    Display* d = Host().Get();
+    X11Testing::Click(d, At(childOne, 10, 60), 1);
+    X11Testing::Click(d, At(childTwo, 20, 70), 1);
+    EXPECT_TRUE(RunUntil(*a, [&] { return Count("down 10 60") == 1 && Count("down 20 70") == 1; }));
+    EXPECT_TRUE(RunUntil(*a, [&] {
+        return Shown(childOne, 200, 50) == Pattern(200, 50) && Shown(childTwo, 200, 50) == Pattern(200, 50);
+    }));
+    a.reset();
+    b.reset();
+    EXPECT_TRUE(loop.Empty());
+    Host().Destroy(one);
+    Host().Destroy(two);
 }
 
 } // namespace

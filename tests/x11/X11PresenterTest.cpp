@@ -1,5 +1,6 @@
 // The editor shown in a host's X window: the test plays the host with Xlib (its window, XTest
 // input, XGetImage) on a private Xvfb, the layer's windows play the editor.
+#include "XHostTesting.h"
 #include "XvfbServer.h"
 #include "platform/win32/gdi.h"
 #include "platform/win32/presenting.h"
@@ -8,7 +9,6 @@
 #include "platform/x11/Vst3RunLoop.h"
 #include "platform/x11/hostloop.h"
 
-#include <dirent.h>
 #include <elf.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -29,7 +29,6 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -145,30 +144,10 @@ void Close(Editor& e)
 int OpenDescriptors()
 {
     Win32Presenting::GetQueueWakeHandle(GetCurrentThreadId());
-    int count = 0;
-    if (DIR* folder = opendir("/proc/self/fd")) {
-        while (readdir(folder) != nullptr)
-            ++count;
-        closedir(folder);
-    }
-    return count;
+    return X11Testing::OpenDescriptors();
 }
 
-// The System V segments this process made that still exist (the table is the machine's).
-int SharedMemorySegments()
-{
-    std::ifstream in("/proc/sysvipc/shm");
-    std::string line;
-    std::getline(in, line); // the heading
-    int count = 0;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        long key = 0, id = 0, perms = 0, size = 0, creator = 0;
-        if (fields >> key >> id >> perms >> size >> creator && creator == getpid())
-            ++count;
-    }
-    return count;
-}
+using X11Testing::SharedMemorySegments;
 
 XvfbServer& SharedServer()
 {
@@ -176,24 +155,10 @@ XvfbServer& SharedServer()
     return *server;
 }
 
-// Held open while the shared server runs: a server whose last client leaves resets, and a test
-// connecting meanwhile would be refused.
-Display*& Keeper()
-{
-    static Display* keeper = nullptr;
-    return keeper;
-}
-
 class X11PresenterTest : public testing::Test
 {
 protected:
-    static void TearDownTestSuite()
-    {
-        if (Keeper() != nullptr)
-            XCloseDisplay(Keeper());
-        Keeper() = nullptr;
-        SharedServer().Stop();
-    }
+    static void TearDownTestSuite() { SharedServer().Stop(); }
 
     void SetUp() override
     {
@@ -204,8 +169,6 @@ protected:
         }
         if (!SharedServer().Running()) {
             ASSERT_TRUE(SharedServer().Start()) << SharedServer().Error();
-            Keeper() = XOpenDisplay(nullptr);
-            ASSERT_NE(Keeper(), nullptr);
         }
         setenv("DISPLAY", SharedServer().Display().c_str(), 1);
         ASSERT_TRUE(X11HostLoop::Install());
@@ -264,10 +227,8 @@ protected:
 
     POINT RootOf(Window w)
     {
-        int x = 0, y = 0;
-        Window unused = 0;
-        XTranslateCoordinates(display_, w, DefaultRootWindow(display_), 0, 0, &x, &y, &unused);
-        return POINT{x, y};
+        const X11Testing::RootPoint at = X11Testing::RootOf(display_, w);
+        return POINT{at.x, at.y};
     }
 
     // Mismatching pixels between the X window and the editor's surface (RGB).
@@ -303,45 +264,12 @@ protected:
 
     Atom AtomOf(const char* name) { return XInternAtom(display_, name, False); }
 
-    std::vector<long> Property(Window w, const char* name)
-    {
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        std::vector<long> values;
-        if (XGetWindowProperty(display_, w, AtomOf(name), 0, 64, False, AnyPropertyType, &type, &format, &count,
-                               &after, &data) == Success &&
-            data != nullptr) {
-            const auto* longs = reinterpret_cast<const long*>(data);
-            values.assign(longs, longs + count);
-        }
-        if (data != nullptr)
-            XFree(data);
-        return values;
-    }
-
+    std::vector<long> Property(Window w, const char* name) { return X11Testing::Property(display_, w, name); }
     void SendEmbedded(const Editor& e, Window embedder)
     {
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = Child(e);
-        event.xclient.message_type = AtomOf("_XEMBED");
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = CurrentTime;
-        event.xclient.data.l[1] = 0; // XEMBED_EMBEDDED_NOTIFY
-        event.xclient.data.l[3] = static_cast<long>(embedder);
-        XSendEvent(display_, Child(e), False, NoEventMask, &event);
-        XSync(display_, False);
+        X11Testing::SendEmbeddedNotify(display_, Child(e), embedder);
     }
-
-    void Click(POINT at, unsigned button)
-    {
-        XTestFakeMotionEvent(display_, -1, at.x, at.y, 0);
-        XTestFakeButtonEvent(display_, button, True, 0);
-        XTestFakeButtonEvent(display_, button, False, 0);
-        XSync(display_, False);
-    }
+    void Click(POINT at, unsigned button) { X11Testing::Click(display_, {at.x, at.y}, button); }
 
     Display* display_ = nullptr;
     Window parent_ = 0;
@@ -369,6 +297,8 @@ TEST_F(X11PresenterTest, AViewableChildOfTheEditorsSizeIsUnderThePlainParent)
 
     // The editor's minimal size goes into WM_NORMAL_HINTS.
     X11HostLoop::SetMinimumSize(e.host, 120, 90);
+    // The presenter's own round trip: the server orders requests per client only.
+    X11HostLoop::Sync(e.host);
     XSync(display_, False);
     XSizeHints hints{};
     long supplied = 0;

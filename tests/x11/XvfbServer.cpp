@@ -62,8 +62,11 @@ bool X11Testing::XvfbServer::Start(const char* screen)
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], target);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    // Without -noreset the server resets whenever its last client leaves, and refuses the
+    // connections that come meanwhile: a test opening its display right after another one
+    // closed would fail at random.
     std::vector<std::string> arguments = {program, "-displayfd", std::to_string(target), "-screen", "0", screen,
-                                          "-nolisten", "tcp"};
+                                          "-nolisten", "tcp", "-noreset"};
     std::vector<char*> argv;
     for (std::string& a : arguments)
         argv.push_back(a.data());

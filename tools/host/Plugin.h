@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace host {
@@ -74,7 +75,29 @@ public:
     // The host resizes its window and gives the editor the new size (VST 3: onSize); false
     // where the format has no such call (VST 2), which changes nothing.
     virtual bool Resize(EditorSize size) = 0;
+    // A key the host took passes on to the editor (VST 3: onKeyDown and onKeyUp, VST 2:
+    // effEditKeyDown and effEditKeyUp) as its character; true when the editor used it.
+    virtual bool Key(bool down, char16_t character) = 0;
 };
+
+// One edit call the plug-in made to the host: VST 3 beginEdit, performEdit and endEdit; VST 2
+// audioMasterBeginEdit, audioMasterAutomate and audioMasterEndEdit.
+struct EditCall
+{
+    enum class Kind
+    {
+        Begin,
+        Perform,
+        End
+    };
+    Kind kind = Kind::Perform;
+    uint32_t id = 0;
+    double value = 0.0; // Perform only
+    std::thread::id thread;
+};
+using EditObserver = std::function<void(const EditCall&)>;
+
+class RunLoop;
 
 // What the host does when the plug-in asks for another size of its window.
 using ResizeWindow = std::function<void(EditorSize)>;
@@ -123,8 +146,15 @@ public:
     // Embeds the editor into the host's X window, which resize sizes to the editor first and
     // whenever the plug-in asks (VST 3: "X11EmbedWindowID" with a run loop offered by the frame;
     // VST 2: effEditOpen with the window id and audioMasterSizeWindow). HostError when the
-    // plug-in has no editor or does not embed it.
-    virtual std::unique_ptr<EmbeddedEditor> EmbedEditor(uintptr_t window, ResizeWindow resize) = 0;
+    // plug-in has no editor or does not embed it. A VST 3 editor takes the host's run loop when
+    // one is given (editors of one host share it), else one of its own; VST 2 has none.
+    virtual std::unique_ptr<EmbeddedEditor> EmbedEditor(uintptr_t window, ResizeWindow resize, RunLoop* loop) = 0;
+    std::unique_ptr<EmbeddedEditor> EmbedEditor(uintptr_t window, ResizeWindow resize)
+    {
+        return EmbedEditor(window, std::move(resize), nullptr);
+    }
+    // Every edit call of the plug-in goes to the observer from now on, on the thread that made it.
+    virtual void ObserveEdits(EditObserver observer) = 0;
 
     // The channel counts of the main input, the side chain and the main output.
     int MainInputChannels() const { return ChannelsOf(Inputs(), false); }

@@ -11,6 +11,11 @@ tresult PLUGIN_API RunLoop::registerEventHandler(Linux::IEventHandler* handler, 
 {
     if (!handler || fd < 0)
         return kInvalidArgument;
+    if (personality_.refuseSharedDescriptors &&
+        std::any_of(handlers_.begin(), handlers_.end(), [&](const Handler& h) { return h.fd == fd; })) {
+        ++refusals_;
+        return kResultFalse;
+    }
     handlers_.push_back(Handler{handler, fd});
     return kResultOk;
 }
@@ -46,8 +51,22 @@ bool RunLoop::Registered(const Linux::ITimerHandler* handler) const
     return std::any_of(timers_.begin(), timers_.end(), [&](const Timer& t) { return t.handler == handler; });
 }
 
+void RunLoop::CallHandlers(int times)
+{
+    const std::vector<Handler> watched = handlers_;
+    for (int i = 0; i < times; ++i)
+        for (const Handler& h : watched)
+            if (Registered(h.handler))
+                h.handler->onFDIsSet(h.fd);
+}
+
 void RunLoop::CallReadable(int waitMilliseconds)
 {
+    if (!personality_.watchDescriptors) {
+        if (waitMilliseconds > 0)
+            ::poll(nullptr, 0, waitMilliseconds);
+        return;
+    }
     const std::vector<Handler> watched = handlers_;
     std::vector<pollfd> fds;
     fds.reserve(watched.size());

@@ -13,6 +13,16 @@ namespace host {
 class RunLoop final : public HostOwned<Steinberg::Linux::IRunLoop>
 {
 public:
+    // How the host treats the plug-in's descriptors: hosts differ, and the plug-in works with each.
+    struct Personality
+    {
+        bool watchDescriptors = true;         // false: only the timers are ever called
+        bool refuseSharedDescriptors = false; // a second registration of one descriptor fails
+    };
+
+    RunLoop() = default;
+    explicit RunLoop(Personality personality) : personality_(personality) {}
+
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID queryIid, void** obj) override
     {
         return Answer(queryIid, obj);
@@ -30,6 +40,10 @@ public:
     // Calls the handlers of the readable descriptors (no waiting) and every timer.
     void Tick();
     bool Empty() const { return handlers_.empty() && timers_.empty(); }
+    // Calls every handler this many times, whether its descriptor is readable or not.
+    void CallHandlers(int times);
+    size_t HandlerCount() const { return handlers_.size(); }
+    int Refusals() const { return refusals_; }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -50,8 +64,10 @@ private:
     bool Registered(const Steinberg::Linux::IEventHandler* handler) const;
     bool Registered(const Steinberg::Linux::ITimerHandler* handler) const;
 
+    Personality personality_;
     std::vector<Handler> handlers_;
     std::vector<Timer> timers_;
+    int refusals_ = 0;
 };
 
 } // namespace host

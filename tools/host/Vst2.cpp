@@ -138,7 +138,9 @@ public:
         return size;
     }
 
-    std::unique_ptr<EmbeddedEditor> EmbedEditor(uintptr_t window, ResizeWindow resize) override;
+    using Plugin::EmbedEditor;
+    std::unique_ptr<EmbeddedEditor> EmbedEditor(uintptr_t window, ResizeWindow resize, RunLoop* loop) override;
+    void ObserveEdits(EditObserver observer) override { observer_ = std::move(observer); }
 
     std::string Display(uint32_t id, double normalised) override
     {
@@ -221,7 +223,6 @@ private:
     static VstIntPtr VSTCALLBACK HostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
                                               void* ptr, float opt)
     {
-        (void)opt; // the automation and edit calls need no answer beyond 1
         Vst2Plugin* self = effect && effect->user ? static_cast<Vst2Plugin*>(effect->user) : tCreating;
         switch (opcode) {
         case audioMasterVersion:
@@ -234,14 +235,16 @@ private:
         case audioMasterGetTime:
             return self ? reinterpret_cast<VstIntPtr>(&self->time_) : 0;
         case audioMasterAutomate:
-            return 1;
+            return self ? self->Tell(EditCall::Kind::Perform, index, opt) : 0;
         case audioMasterGetSampleRate:
             return self ? static_cast<VstIntPtr>(self->sampleRate_) : 0;
         case audioMasterGetBlockSize:
             return self ? self->blockSize_ : 0;
-        case audioMasterIOChanged:
         case audioMasterBeginEdit:
+            return self ? self->Tell(EditCall::Kind::Begin, index, 0.0) : 0;
         case audioMasterEndEdit:
+            return self ? self->Tell(EditCall::Kind::End, index, 0.0) : 0;
+        case audioMasterIOChanged:
         case audioMasterUpdateDisplay:
         case audioMasterWantMidi:
         case audioMasterIdle:
@@ -271,6 +274,13 @@ private:
         default:
             return 0;
         }
+    }
+
+    VstIntPtr Tell(EditCall::Kind kind, VstInt32 index, double value) const
+    {
+        if (observer_)
+            observer_(EditCall{kind, static_cast<uint32_t>(index), value, std::this_thread::get_id()});
+        return 1;
     }
 
     VstIntPtr Dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
@@ -351,6 +361,7 @@ private:
     std::vector<std::vector<float>> scratch_;
     int arranged_ = 0; // the channels of a speaker arrangement the plug-in took, else 0
     ResizeWindow sizeWindow_; // while an editor is embedded
+    EditObserver observer_;
 };
 
 // The editor in the host's X window, idled at 25 Hz as hosts do.
@@ -402,6 +413,10 @@ public:
         plugin_.Dispatch(effEditIdle);
     }
     bool Resize(EditorSize) override { return false; }
+    bool Key(bool down, char16_t character) override
+    {
+        return plugin_.Dispatch(down ? effEditKeyDown : effEditKeyUp, character, 0) != 0;
+    }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -412,7 +427,7 @@ private:
     Clock::time_point next_;
 };
 
-std::unique_ptr<EmbeddedEditor> Vst2Plugin::EmbedEditor(uintptr_t window, ResizeWindow resize)
+std::unique_ptr<EmbeddedEditor> Vst2Plugin::EmbedEditor(uintptr_t window, ResizeWindow resize, RunLoop*)
 {
     return std::make_unique<Vst2EmbeddedEditor>(*this, window, std::move(resize));
 }

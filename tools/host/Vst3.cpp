@@ -111,8 +111,10 @@ private:
 class Vst3EmbeddedEditor final : public EmbeddedEditor
 {
 public:
-    Vst3EmbeddedEditor(IPlugView* view, uintptr_t window, ResizeWindow resize, const std::string& name)
-        : view_(view), frame_(*this), resize_(std::move(resize))
+    Vst3EmbeddedEditor(IPlugView* view, uintptr_t window, ResizeWindow resize, const std::string& name,
+                       RunLoop* hostLoop)
+        : view_(view), ownLoop_(hostLoop != nullptr ? nullptr : std::make_unique<RunLoop>()),
+          loop_(hostLoop != nullptr ? *hostLoop : *ownLoop_), frame_(*this), resize_(std::move(resize))
     {
         if (view_->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID) != kResultTrue) {
             view_->release();
@@ -149,6 +151,11 @@ public:
             resize_(size_);
         view_->onSize(&rect);
         return true;
+    }
+    bool Key(bool down, char16_t character) override
+    {
+        const tresult answer = down ? view_->onKeyDown(character, 0, 0) : view_->onKeyUp(character, 0, 0);
+        return answer == kResultTrue;
     }
 
 private:
@@ -187,7 +194,8 @@ private:
     }
 
     IPlugView* view_;
-    RunLoop loop_;
+    std::unique_ptr<RunLoop> ownLoop_;
+    RunLoop& loop_;
     Frame frame_;
     ResizeWindow resize_;
     EditorSize size_;
@@ -253,13 +261,15 @@ public:
         return size;
     }
 
-    std::unique_ptr<EmbeddedEditor> EmbedEditor(uintptr_t window, ResizeWindow resize) override
+    using Plugin::EmbedEditor;
+    std::unique_ptr<EmbeddedEditor> EmbedEditor(uintptr_t window, ResizeWindow resize, RunLoop* loop) override
     {
         IPlugView* view = controller_->createView(ViewType::kEditor);
         if (!view)
             throw HostError("'" + name_ + "' has no editor");
-        return std::make_unique<Vst3EmbeddedEditor>(view, window, std::move(resize), name_);
+        return std::make_unique<Vst3EmbeddedEditor>(view, window, std::move(resize), name_, loop);
     }
+    void ObserveEdits(EditObserver observer) override { handler_.observer = std::move(observer); }
 
     bool Arrange(int channels) override
     {

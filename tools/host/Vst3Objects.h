@@ -11,6 +11,8 @@
 #include "platform/vst3/ivstprocesscontext.h"
 #include "platform/vst3/iplugview.h"
 
+#include "host/Plugin.h"
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -88,9 +90,12 @@ class ComponentHandler final : public HostOwned<IComponentHandler>
 {
 public:
     tresult PLUGIN_API queryInterface(const TUID queryIid, void** obj) override { return Answer(queryIid, obj); }
-    tresult PLUGIN_API beginEdit(ParamID) override { return kResultOk; }
-    tresult PLUGIN_API performEdit(ParamID, ParamValue) override { return kResultOk; }
-    tresult PLUGIN_API endEdit(ParamID) override { return kResultOk; }
+    tresult PLUGIN_API beginEdit(ParamID id) override { return Tell(EditCall::Kind::Begin, id, 0.0); }
+    tresult PLUGIN_API performEdit(ParamID id, ParamValue value) override
+    {
+        return Tell(EditCall::Kind::Perform, id, value);
+    }
+    tresult PLUGIN_API endEdit(ParamID id) override { return Tell(EditCall::Kind::End, id, 0.0); }
     tresult PLUGIN_API restartComponent(int32 flags) override
     {
         restartFlags |= flags;
@@ -98,6 +103,15 @@ public:
     }
 
     std::atomic<int32> restartFlags{0};
+    EditObserver observer;
+
+private:
+    tresult Tell(EditCall::Kind kind, ParamID id, double value)
+    {
+        if (observer)
+            observer(EditCall{kind, id, value, std::this_thread::get_id()});
+        return kResultOk;
+    }
 };
 
 // The state as bytes in memory, read from the start or written at the end.

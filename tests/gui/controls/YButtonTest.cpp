@@ -7,21 +7,63 @@
 
 namespace {
 
-TEST(YButtonTest, StandardKindsCarryTheirCaptionAndModalValue)
+TEST(YButtonTest, StandardKindsShowTheirCaptionAndIconAndCarryTheirModalValue)
 {
     YControl parent(nullptr, YString("p"));
     const struct
     {
         int32_t kind;
         const char* caption;
+        int32_t icon;
         int32_t modalValue;
-    } cases[] = {{0, "Ok", 1}, {1, "Cancel", 2},  {2, "Close", 2}, {3, "Yes", 3},
-                 {4, "No", 4}, {5, "Process", 0}, {9, "", 0}};
+    } cases[] = {{0, "Ok", 29, 1}, {1, "Cancel", 28, 2},  {2, "Close", 28, 2}, {3, "Yes", 29, 3},
+                 {4, "No", 28, 4}, {5, "Process", 38, 0}, {9, "", -1, 0}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
         YButton button(&parent, YString("b"), c.kind);
-        EXPECT_EQ(button.caption.ToStdString(), c.caption);
+        const YContentRef content = button.GetContent();
+        ASSERT_TRUE(content);
+        EXPECT_EQ(content->GetText().ToStdString(), c.caption);
+        EXPECT_EQ(content->alignment, 0);
+        if (c.icon < 0) {
+            EXPECT_TRUE(content->IsEmpty());
+        } else {
+            EXPECT_EQ(content->imageKind, YContentImageKind::StdIcon);
+            EXPECT_EQ(content->imageValue, c.icon);
+        }
         EXPECT_EQ(button.modalValue, c.modalValue);
     }
+}
+
+TEST(YButtonTest, TheButtonKeepsAPrivateCentredCopyAndShowsItsSecondContentOnlyWhileSwitched)
+{
+    YControl parent(nullptr, YString("p"));
+    const YContentRef shared(YString("shared"), 8);
+    shared->alignment = 5;
+    YButton button(&parent, YString("b"), shared);
+    EXPECT_NE(button.GetContent().Get(), shared.Get());
+    EXPECT_EQ(shared->alignment, 5);
+    EXPECT_EQ(button.GetContent()->alignment, 0);
+    const YContentRef later(YString("later"), 8);
+    button.SetContent(later);
+    EXPECT_EQ(button.GetContent()->GetText().ToStdString(), "later");
+    EXPECT_NE(button.GetContent().Get(), later.Get());
+
+    const YContentRef second(YString("on"), 8);
+    button.SetSecondContent(second);
+    EXPECT_EQ(button.GetContent()->GetText().ToStdString(), "later");
+    button.SetSwitched(true);
+    EXPECT_EQ(button.GetContent()->GetText().ToStdString(), "on");
+    button.HideSwitchedContent();
+    EXPECT_EQ(button.GetContent()->GetText().ToStdString(), "later");
+
+    // A group's selection is not the switched byte.
+    int32_t group = 0;
+    YButton member(&parent, YString("m"), YContentRef(YString("normal"), 8));
+    member.SetSecondContent(second);
+    member.SetGroupValue(&group);
+    EXPECT_TRUE(member.IsSwitched());
+    EXPECT_EQ(member.GetContent()->GetText().ToStdString(), "normal");
 }
 
 TEST(YButtonTest, DialogButtonRowsStandAlongTheBottom)

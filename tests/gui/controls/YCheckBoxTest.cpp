@@ -3,6 +3,7 @@
 #include "gui/controls/YCheckBox.h"
 
 #include "gui/core/YSystemEvent.h"
+#include "support/YGuiTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -86,4 +87,22 @@ TEST(YCheckBoxTest, StateImagesExistOnlyForTheThreeStates)
     int32_t alpha = 0;
     EXPECT_THROW(box.GetStateImage(3, alpha), YException);
     EXPECT_THROW(box.GetStateImage(-1, alpha), YException);
+}
+
+TEST(YCheckBoxTest, TheMarkTakesAStripOfTheStylesIconSizeLeftOfTheContent)
+{
+    YGuiEnvironment gui;
+    gui.style->metrics[18] = 14;
+    auto* window = new YWindow(nullptr, YString("w"), YString("W"), 0);
+    auto* box = new YCheckBox(window, YString("c"), YContentRef::MakeNew());
+    int32_t w = -1, h = -1;
+    box->GetContentSize(w, h);
+    EXPECT_EQ(w, 14);
+    YRectangle content{2, 2, 50, 20};
+    YRectangle client{3, 3, 49, 19};
+    box->AdjustClientRect(content, client);
+    EXPECT_EQ(content.left, 16);
+    EXPECT_EQ(client.left, 17);
+    EXPECT_EQ(content.right, 50);
+    delete window;
 }

@@ -79,8 +79,32 @@ TEST_F(YControlsXmlTest, ButtonAttributes)
         EXPECT_EQ(button->switchedValue, c.switchedValue);
         EXPECT_EQ(button->unswitchedValue, c.unswitchedValue);
         EXPECT_EQ(button->IsSwitched(), c.switched);
-        EXPECT_TRUE(button->caption.IsEmpty());
+        EXPECT_TRUE(button->GetContent()->IsEmpty());
     }
+}
+
+TEST_F(YControlsXmlTest, ButtonsAndCheckBoxesReadTheirContentAttributes)
+{
+    auto* button = LoadOne<YButton>(R"(<button text="Go" icon="ok" font="bold" alignment="left,top"/>)");
+    ASSERT_NE(button, nullptr);
+    YContentRef content = button->GetContent();
+    EXPECT_EQ(content->GetText().ToStdString(), "Go");
+    EXPECT_EQ(content->imageKind, YContentImageKind::StdIcon);
+    EXPECT_EQ(content->imageValue, 29);
+    EXPECT_EQ(content->fontIndex, 1);
+    EXPECT_EQ(content->alignment, 5);
+
+    root.DeleteChildren(0);
+    auto* box = LoadOne<YCheckBox>(R"(<checkbox stml="&lt;b&gt;Loud&lt;/b&gt;" check="1"/>)");
+    ASSERT_NE(box, nullptr);
+    content = box->GetContent();
+    EXPECT_TRUE(content->HasStml());
+    EXPECT_EQ(box->GetCheckState(), 1);
+
+    root.DeleteChildren(0);
+    auto* repeater = LoadOne<YRepeaterButton>(R"(<repeaterbutton icon="right"/>)");
+    ASSERT_NE(repeater, nullptr);
+    EXPECT_EQ(repeater->GetContent()->imageValue, 1);
 }
 
 TEST_F(YControlsXmlTest, ARepeaterButtonReadsTheButtonAttributes)
@@ -188,6 +212,13 @@ TEST_F(YControlsXmlTest, OkCancelIconButtonsComeFirstAndAreDefaultUnlessAsked)
         EXPECT_EQ(cancel->modalValue, 2);
         EXPECT_EQ(ok->defaultControl, noDefault ? 0 : 1);
         EXPECT_EQ(cancel->defaultControl, noDefault ? 0 : 1);
+        // Icons alone: "ok" and "cancel".
+        for (const auto& [button, icon] : {std::pair{ok, 29}, std::pair{cancel, 28}}) {
+            const YContentRef content = button->GetContent();
+            EXPECT_TRUE(content->GetText().IsEmpty());
+            EXPECT_EQ(content->imageKind, YContentImageKind::StdIcon);
+            EXPECT_EQ(content->imageValue, icon);
+        }
     }
 }
 
