@@ -9,6 +9,9 @@
 #include "gui/controls/YProgressBar.h"
 #include "gui/controls/YRepeaterButton.h"
 #include "gui/controls/YScrollBar.h"
+#include "gui/controls/YSplitter.h"
+#include "gui/controls/YTabSet.h"
+#include "gui/controls/YZoomer.h"
 #include "gui/controls/YKnob.h"
 #include "gui/controls/YRotator.h"
 #include "gui/controls/YSwitcher.h"
@@ -16,6 +19,7 @@
 #include "gui/lists/YDirectoryTree.h"
 #include "gui/lists/YFileListBox.h"
 #include "gui/lists/YListBox.h"
+#include "gui/lists/YMenuBar.h"
 #include "gui/lists/YTreeControl.h"
 #include "graphics/YColorOp.h"
 #include "graphics/YDrawer.h"
@@ -243,7 +247,11 @@ void YRegisterControlCreators()
     AddControl<YTreeControl>("treecontrol");
     AddControl<YFileListBox>("filelistbox");
     AddControl<YDirectoryTreeControl>("directorytree");
+    AddControl<YMenuBar>("menubar");
     AddControl<YEdit>("edit");
     AddControl<YMultiLineEdit>("multilineedit");
     AddControl<YComboEdit>("comboedit");
+    AddControl<YZoomer>("zoomer");
+    AddControl<YTabSet>("tabset");
+    AddControl<YSplitter>("splitter");
 }

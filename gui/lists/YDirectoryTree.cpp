@@ -316,11 +316,39 @@ void YDirectoryTreeControl::OnPlaceButton(YOnClickParams* params)
     }
 }
 
+YDirectoryTreeControl::~YDirectoryTreeControl()
+{
+    delete drivesMenu;
+}
+
 void YDirectoryTreeControl::ShowDrivesMenu(YOnClickParams*)
 {
-    // The popup menu lands with the menus; until then the drives are only read.
+    auto guard = LockExclusive();
+    delete drivesMenu;
+    drivesMenu = nullptr;
     drivePaths.SetCount(0);
+    driveIcons.Clear();
     YFile::ListDrives(drivePaths);
+    auto* menu = new YMenu(this, YString("drives"));
+    YPopupHolderLink<YMenu>::Attach(menu, &drivesMenu);
+    drivesMenu = menu;
+    for (int32_t i = 0; i < drivePaths.GetCount(); ++i) {
+        auto* icon = new YBitmap;
+        driveIcons.Add(icon);
+        LoadFileIcon(drivePaths[i], true, *icon, 16, &iconCache);
+        auto* entry = new YMenuItem(YXmlEscapeEntities(YXmlEntityTable(), drivePaths[i]), icon, i);
+        entry->onChoose.Connect<&YDirectoryTreeControl::OnDriveChosen>(this);
+        menu->AddItem(entry);
+    }
+    menu->ShowModeless(this);
+}
+
+void YDirectoryTreeControl::OnDriveChosen(YOnNotifyParams* params)
+{
+    const auto* entry = params != nullptr ? dynamic_cast<const YMenuItem*>(params->sender) : nullptr;
+    if (entry == nullptr || entry->value < 0 || entry->value >= drivePaths.GetCount())
+        return;
+    SetRootPath(drivePaths[entry->value], true);
 }
 
 void YDirectoryTreeControl::OnCreateDirectory(YOnClickParams*)

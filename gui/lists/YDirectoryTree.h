@@ -5,6 +5,7 @@
 // carry ".dirsettings" (its "font") and ".directoryicon" (its picture and its sub-folders').
 #include "graphics/YBitmap.h"
 #include "gui/lists/YFileIcons.h"
+#include "gui/lists/YMenu.h"
 #include "gui/lists/YTreeControlT.h"
 
 #include <cstdint>
@@ -119,10 +120,16 @@ public:
     void OnPlaceButton(YOnClickParams* params);
     // The drives, each with its icon, in a menu that re-roots the tree at the chosen one.
     void ShowDrivesMenu(YOnClickParams* params = nullptr);
+    // An entry of the drives menu was chosen: its value indexes the drive paths.
+    void OnDriveChosen(YOnNotifyParams* params);
+    ~YDirectoryTreeControl() override;
 
     YContentRef rootContent;
     YDirectoryIconCache iconCache;
+    // The menu last shown by the drives button (owned), its drives and their icons.
+    YMenu* drivesMenu = nullptr;
     YStringList drivePaths;
+    YList<YBitmap> driveIcons;
 
 private:
     void MakeRoot(const YString& rootPath, uint8_t nodeOptions);

@@ -28,8 +28,8 @@ YStringListBoxWithTree::YStringListBoxWithTree(YControl* parentControl, const YS
                                                const YString& rootCaption)
     : YContainer(parentControl, controlName)
 {
-    // Two stretching columns stand in for the splitter of a file dialog.
-    splitter = new YContainer(this, YString("splitter"));
+    splitter = new YSplitter(this, YString("splitter"), false);
+    splitter->SetGridSize(2, 1);
     SetClientControl(splitter);
     tree = new YTreeControl(splitter, YString("tree"));
     tree->CreateRoot();
@@ -41,9 +41,8 @@ YStringListBoxWithTree::YStringListBoxWithTree(YControl* parentControl, const YS
     tree->onSelectionChange.Connect(YHandlerNoAdditionals{this, 0, &InvalidateTargetHandler});
     list = MakeList(splitter, "list", 200, &rows);
     singleList = MakeList(this, "listsingle", 300, &rows);
-    auto* columns = new YLayoutHorizontal(splitter);
-    columns->AddControl(tree);
-    columns->AddControl(list);
+    splitter->SetCellControl(0, 0, tree);
+    splitter->SetCellControl(1, 0, list);
 }
 
 YStringListBoxWithTree::~YStringListBoxWithTree()

@@ -6,6 +6,7 @@
 #include "core/YList.h"
 #include "core/YString.h"
 #include "core/YStringList.h"
+#include "gui/controls/YSplitter.h"
 #include "gui/controls/YStatics.h"
 #include "gui/lists/YListBox.h"
 #include "gui/lists/YTreeControl.h"
@@ -40,8 +41,7 @@ public:
     // The list the user sees: the single list while there are no folders.
     YStringListBox* GetVisibleList();
 
-    // Two columns for the tree and the list.
-    YContainer* splitter = nullptr;
+    YSplitter* splitter = nullptr;
     YTreeControl* tree = nullptr;
     YStringListBox* list = nullptr;
     YStringListBox* singleList = nullptr;

@@ -264,6 +264,22 @@ TEST_F(YDirectoryTreeTest, DeleteRefusesTheRootDrivesAndTheHomeFolder)
     EXPECT_TRUE(Asked::Log().empty());
 }
 
+TEST_F(YDirectoryTreeTest, TheDrivesMenuReRootsTheTreeAtTheChosenDrive)
+{
+    YDirectoryTreeControl* tree = Make(scratch.Windows());
+    tree->ShowDrivesMenu();
+    ASSERT_NE(tree->drivesMenu, nullptr);
+    ASSERT_EQ(tree->drivesMenu->GetItemCount(), 1);
+    EXPECT_EQ(tree->drivePaths[0], YString("Z:"));
+    // A second showing replaces the menu.
+    tree->ShowDrivesMenu();
+    ASSERT_NE(tree->drivesMenu, nullptr);
+    YOnNotifyParams chosen{nullptr, tree->drivesMenu->GetItem(0)};
+    tree->OnDriveChosen(&chosen);
+    EXPECT_EQ(tree->GetRootPath(), YString("Z:"));
+    EXPECT_EQ(Names(tree->root).empty(), false);
+}
+
 TEST_F(YDirectoryTreeTest, TheXmlElementShowsTheDrivesWithIcons)
 {
     static std::once_flag registered;
