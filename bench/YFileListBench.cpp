@@ -22,8 +22,8 @@ class FileFolder
 public:
     explicit FileFolder(int64_t count)
     {
-        posix_ = std::filesystem::temp_directory_path().string() + "/yfilelistbench-" + std::to_string(getpid()) +
-                 "-" + std::to_string(count);
+        posix_ = std::filesystem::temp_directory_path().string() + "/yfilelistbench-" + std::to_string(getpid()) + "-" +
+                 std::to_string(count);
         std::filesystem::create_directories(posix_);
         for (int64_t i = 0; i < count; ++i)
             std::ofstream(posix_ + "/take " + std::to_string(i) + ".wav") << "x";

@@ -59,8 +59,7 @@ YDirectoryTreeDynamic* YDirectoryChildren::operator[](int32_t index) const
 YDirectoryTreeDynamic::YDirectoryTreeDynamic(const YString& rootPath, uint8_t nodeOptions, YDirectoryIconCache* cache)
     : YItemFlagWord(YItemFlags::NewListItem | YItemFlags::Open), name(rootPath), path(rootPath), options(nodeOptions),
       iconCache(cache)
-{
-}
+{}
 
 YDirectoryTreeDynamic::YDirectoryTreeDynamic(const YString& parentPath, bool showIcons, const YString& nodeName,
                                              bool file, bool showFiles, YDirectoryIconCache* cache)

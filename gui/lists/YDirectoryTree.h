@@ -44,8 +44,8 @@ public:
     // A root for the path (empty: the drives).
     YDirectoryTreeDynamic(const YString& rootPath, uint8_t nodeOptions, YDirectoryIconCache* cache);
     // A child of the parent's path: its icon and ".dirsettings" when icons are shown.
-    YDirectoryTreeDynamic(const YString& parentPath, bool showIcons, const YString& nodeName, bool file,
-                          bool showFiles, YDirectoryIconCache* cache);
+    YDirectoryTreeDynamic(const YString& parentPath, bool showIcons, const YString& nodeName, bool file, bool showFiles,
+                          YDirectoryIconCache* cache);
     YDirectoryTreeDynamic(const YDirectoryTreeDynamic&) = delete;
     YDirectoryTreeDynamic& operator=(const YDirectoryTreeDynamic&) = delete;
 
@@ -94,8 +94,8 @@ extern template class YTreeControlT<YDirectoryTreeDynamic>;
 class YDirectoryTreeControl : public YTreeControlT<YDirectoryTreeDynamic>
 {
 public:
-    YDirectoryTreeControl(YControl* parentControl, const YString& controlName, const YString& rootPath,
-                          bool listFiles, bool showIcons);
+    YDirectoryTreeControl(YControl* parentControl, const YString& controlName, const YString& rootPath, bool listFiles,
+                          bool showIcons);
     // The drives, without files, with icons.
     static YDirectoryTreeControl* CreateForXml(YControl* parentControl);
 

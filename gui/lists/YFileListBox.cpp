@@ -164,10 +164,10 @@ void YFileListBox::OnDelete(YOnClickParams*)
     const bool isFolder = YFile::DirectoryExists(path);
     if (isFolder && YFileActions::IsProtectedFolder(path))
         return;
-    const YString question = YFileActions::FillEscaped(
-        isFolder ? "Are you sure you want to delete directory \"{0}\" and all subdirectories?"
-                 : "Are you sure you want to delete file \"{0}\"?",
-        GetSelectedDisplayName());
+    const YString question =
+        YFileActions::FillEscaped(isFolder ? "Are you sure you want to delete directory \"{0}\" and all subdirectories?"
+                                           : "Are you sure you want to delete file \"{0}\"?",
+                                  GetSelectedDisplayName());
     if (!YFileActions::Ask(question, this))
         return;
     auto guard = LockExclusive();

@@ -16,8 +16,7 @@ public:
 
     YFileListBoxItem(const YString& itemName, const YString& shownText, uint8_t itemKind)
         : name(itemName), displayText(shownText), kind(itemKind)
-    {
-    }
+    {}
     YFileListBoxItem(const YFileListBoxItem&) = delete;
     YFileListBoxItem& operator=(const YFileListBoxItem&) = delete;
 

@@ -220,6 +220,17 @@ protected:
         return WalkMeasured(first, drawer, [](int32_t, int32_t, int32_t, int32_t) { return true; });
     }
 
+    // The sorts' element operations by index.
+    auto CompareItemsAt()
+        requires YSortableItem<Item>
+    {
+        return [this](int32_t i, int32_t j) { return items->items[i]->CompareForSort(*items->items[j]); };
+    }
+    auto SwapItemsAt()
+    {
+        return [this](int32_t i, int32_t j) { std::swap(items->items[i], items->items[j]); };
+    }
+
     // Press handling, shared by presses and select-on-move.
     bool OnPress(YSystemEvent* event, bool isPress);
     bool OnKeyDown(YSystemEvent* event);
@@ -329,11 +340,8 @@ void YListBoxT<YList<Item, Kind>>::QuickSort(int32_t first, int32_t last)
     requires YSortableItem<Item>
 {
     auto guard = LockExclusive();
-    if (items == nullptr)
-        return;
-    YContainerStorage::QuickSort(
-        first, last, [this](int32_t i, int32_t j) { return items->items[i]->CompareForSort(*items->items[j]); },
-        [this](int32_t i, int32_t j) { std::swap(items->items[i], items->items[j]); });
+    if (items != nullptr)
+        YContainerStorage::QuickSort(first, last, CompareItemsAt(), SwapItemsAt());
 }
 
 template <class Item, int Kind>
@@ -341,11 +349,8 @@ void YListBoxT<YList<Item, Kind>>::SelectionSort(int32_t first, int32_t last)
     requires YSortableItem<Item>
 {
     auto guard = LockExclusive();
-    if (items == nullptr)
-        return;
-    YContainerStorage::SelectionSort(
-        first, last, [this](int32_t i, int32_t j) { return items->items[i]->CompareForSort(*items->items[j]); },
-        [this](int32_t i, int32_t j) { std::swap(items->items[i], items->items[j]); });
+    if (items != nullptr)
+        YContainerStorage::SelectionSort(first, last, CompareItemsAt(), SwapItemsAt());
 }
 
 // ---------------------------------------------------------------------------------------------

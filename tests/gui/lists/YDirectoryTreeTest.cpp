@@ -229,8 +229,8 @@ TEST_F(YDirectoryTreeTest, CreateRenameAndDeleteActOnTheCurrentFolder)
 
     Asked::Log().clear();
     tree->OnDeleteDirectory();
-    EXPECT_EQ(Asked::Log(),
-              (std::vector<std::string>{"Are you sure you want to delete directory \"Renamed\" and all subdirectories?"}));
+    EXPECT_EQ(Asked::Log(), (std::vector<std::string>{
+                                "Are you sure you want to delete directory \"Renamed\" and all subdirectories?"}));
     EXPECT_FALSE(std::filesystem::exists(scratch.Posix("b/Renamed")));
     ASSERT_NE(tree->selectedItem, nullptr);
     EXPECT_EQ(tree->selectedItem->name, YString("b"));
@@ -282,14 +282,10 @@ TEST_F(YDirectoryTreeTest, TheDrivesMenuReRootsTheTreeAtTheChosenDrive)
 
 TEST_F(YDirectoryTreeTest, TheXmlElementShowsTheDrivesWithIcons)
 {
-    static std::once_flag registered;
-    std::call_once(registered, [] { YControl::YXmlLoader::AddLayerRegistration(&YRegisterControlCreators); });
-    auto document = ParseXml("<panel><directorytree itemheight=\"12\"/></panel>");
-    ASSERT_NE(document, nullptr);
-    auto panel = std::make_unique<YPanel>(env.window.get(), YString("panel"), false);
-    panel->LoadFromXml(document.get());
-    ASSERT_EQ(panel->children.GetCount(), 1);
-    auto* tree = dynamic_cast<YDirectoryTreeControl*>(panel->children[0]);
+    std::unique_ptr<YXmlItem> document;
+    std::unique_ptr<YPanel> panel;
+    auto* tree = LoadSingleChild<YDirectoryTreeControl>(env.window.get(), "<directorytree itemheight=\"12\"/>",
+                                                        document, panel, &YRegisterControlCreators);
     ASSERT_NE(tree, nullptr);
     EXPECT_EQ(tree->GetRootPath(), YString());
     EXPECT_EQ(tree->itemHeight, 12);

@@ -109,10 +109,10 @@ TEST_F(YFileIconsTest, TheShellIsAskedWithBackslashesAndADriveRootAsAFolder)
         info8.colours[1] = RGBQUAD{255, 255, 255, 0};
         BITMAPINFOHEADER header32{sizeof(BITMAPINFOHEADER), 5, -5, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
         void* bits = nullptr;
-        HBITMAP colour = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&header32), DIB_RGB_COLORS, &bits,
-                                          nullptr, 0);
-        HBITMAP mask = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info8), DIB_RGB_COLORS, &bits,
-                                        nullptr, 0);
+        HBITMAP colour =
+            CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&header32), DIB_RGB_COLORS, &bits, nullptr, 0);
+        HBITMAP mask =
+            CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info8), DIB_RGB_COLORS, &bits, nullptr, 0);
         ICONINFO info{TRUE, 0, 0, mask, colour};
         HICON icon = CreateIconIndirect(&info);
         DeleteObject(mask);

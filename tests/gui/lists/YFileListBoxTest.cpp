@@ -153,14 +153,10 @@ TEST_F(YFileListBoxTest, SelectionSortPutsFilesFirstAndTheEarliestEqualLast)
 
 TEST_F(YFileListBoxTest, TheXmlElementStaysEmptyUntilFilled)
 {
-    static std::once_flag registered;
-    std::call_once(registered, [] { YControl::YXmlLoader::AddLayerRegistration(&YRegisterControlCreators); });
-    auto document = ParseXml("<panel><filelistbox/></panel>");
-    ASSERT_NE(document, nullptr);
-    auto panel = std::make_unique<YPanel>(env.window.get(), YString("panel"), false);
-    panel->LoadFromXml(document.get());
-    ASSERT_EQ(panel->children.GetCount(), 1);
-    auto* list = dynamic_cast<YFileListBox*>(panel->children[0]);
+    std::unique_ptr<YXmlItem> document;
+    std::unique_ptr<YPanel> panel;
+    auto* list =
+        LoadSingleChild<YFileListBox>(env.window.get(), "<filelistbox/>", document, panel, &YRegisterControlCreators);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->GetItemCount(), 0);
     EXPECT_FALSE(list->showFolders);
