@@ -218,4 +218,15 @@ T* LoadSingleChild(YControl* window, const std::string& element, std::unique_ptr
     return panel->children.GetCount() == 1 ? dynamic_cast<T*>(panel->children[0]) : nullptr;
 }
 
+// The row entries of a list's saved state; the scroll bar child keeps its own entry beside them.
+inline std::vector<YXmlItem*> RowStates(YXmlItem& state)
+{
+    std::vector<YXmlItem*> rows;
+    for (int32_t k = 0; k < state.GetSubItemCount(); ++k) {
+        if (state.GetSubItemAt(k)->GetName() == YString("item"))
+            rows.push_back(state.GetSubItemAt(k));
+    }
+    return rows;
+}
+
 } // namespace YListTest
