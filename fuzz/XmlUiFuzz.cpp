@@ -10,6 +10,7 @@
 #include "core/YXmlItem.h"
 #include "gui/controls/YStatics.h"
 #include "gui/core/YWindows.h"
+#include "gui/graphs/YVector2DEditor.h"
 #include "gui/core/YXmlLoader.h"
 #include "support/YGuiTestKit.h"
 #include "support/YSyntheticFont.h"
@@ -22,6 +23,7 @@ struct Setup
     Setup()
     {
         YControl::YXmlLoader::AddLayerRegistration(&YRegisterControlCreators);
+        YControl::YXmlLoader::AddLayerRegistration(&YRegisterGraphControlCreators);
         gui = new YGuiEnvironment;
         gui->style->font = &font;
         icon.Create(16, 16, false);

@@ -11,6 +11,7 @@
 #include "gui/controls/YCaptionPanel.h"
 #include "gui/controls/YStatics.h"
 #include "gui/core/YCreatorRegistry.h"
+#include "gui/graphs/YVector2DEditor.h"
 #include "gui/core/YWindows.h"
 #include "gui/core/YXmlLoader.h"
 #include "gui/styles/YTexturedStyle.h"
@@ -95,6 +96,7 @@ void Startup()
     YCreateGUIInstance = &YWindowsPluginServices::CreateInstance;
     YThePluginWindowServices = &YWindowsPluginServices::Get();
     YControl::YXmlLoader::AddLayerRegistration(&YRegisterControlCreators);
+    YControl::YXmlLoader::AddLayerRegistration(&YRegisterGraphControlCreators);
     YTexturedStyle::captionInstanceFactory = &YTexturedCaptionInstance::Create;
 
     YRegisterGlobalResources(YEmbeddedGlobalResources, YEmbeddedGlobalResourcesSize);
