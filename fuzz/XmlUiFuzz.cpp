@@ -10,8 +10,8 @@
 #include "core/YXmlItem.h"
 #include "gui/controls/YStatics.h"
 #include "gui/core/YWindows.h"
-#include "gui/graphs/YVector2DEditor.h"
 #include "gui/core/YXmlLoader.h"
+#include "gui/graphs/YGraphEditor.h"
 #include "support/YGuiTestKit.h"
 #include "support/YSyntheticFont.h"
 #include "system/YMemoryStream.h"
@@ -23,7 +23,7 @@ struct Setup
     Setup()
     {
         YControl::YXmlLoader::AddLayerRegistration(&YRegisterControlCreators);
-        YControl::YXmlLoader::AddLayerRegistration(&YRegisterGraphControlCreators);
+        YControl::YXmlLoader::AddLayerRegistration(&YRegisterGraphCreators);
         gui = new YGuiEnvironment;
         gui->style->font = &font;
         icon.Create(16, 16, false);

@@ -11,9 +11,9 @@
 #include "gui/controls/YCaptionPanel.h"
 #include "gui/controls/YStatics.h"
 #include "gui/core/YCreatorRegistry.h"
-#include "gui/graphs/YVector2DEditor.h"
 #include "gui/core/YWindows.h"
 #include "gui/core/YXmlLoader.h"
+#include "gui/graphs/YGraphEditor.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "platform/win32/presenting.h"
 #include "platform/win32/synch.h"
@@ -96,7 +96,7 @@ void Startup()
     YCreateGUIInstance = &YWindowsPluginServices::CreateInstance;
     YThePluginWindowServices = &YWindowsPluginServices::Get();
     YControl::YXmlLoader::AddLayerRegistration(&YRegisterControlCreators);
-    YControl::YXmlLoader::AddLayerRegistration(&YRegisterGraphControlCreators);
+    YControl::YXmlLoader::AddLayerRegistration(&YRegisterGraphCreators);
     YTexturedStyle::captionInstanceFactory = &YTexturedCaptionInstance::Create;
 
     YRegisterGlobalResources(YEmbeddedGlobalResources, YEmbeddedGlobalResourcesSize);

@@ -5,7 +5,6 @@
 #include "core/YFormatter.h"
 #include "core/YXmlItem.h"
 #include "graphics/YDrawer.h"
-#include "gui/core/YElementCreators.h"
 #include "gui/core/YSystemEvent.h"
 #include "gui/styles/YBaseStyle.h"
 
@@ -162,10 +161,4 @@ void YVector2DEditor::PaintContent(YDrawer* drawer)
     const double endY = IsYAxisUp() ? cy - r * v.y : cy + r * v.y;
     drawer->MoveTo({cx, cy});
     drawer->LineTo({static_cast<int32_t>(cx + r * v.x), static_cast<int32_t>(endY)}, line, YColorOp::Alphablend);
-}
-
-void YRegisterGraphControlCreators()
-{
-    YControl::YXmlLoader::AddCreator(
-        new YControl::YXmlLoader::Control<YVector2DEditor>(YString::BorrowStatic("vector2deditor")));
 }

@@ -49,6 +49,3 @@ public:
     YValueStorage<YVector2DT<double>> value{YVector2DBinding(nullptr)};
     uint32_t vectorOptions = 0;
 };
-
-// The "vector2deditor" element.
-void YRegisterGraphControlCreators();
