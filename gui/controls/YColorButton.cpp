@@ -40,7 +40,7 @@ bool ApplyColorBinding(YValueStorage<YColor>& storage, const YColorBinding& bind
     return true;
 }
 
-void GetScaledColorControlSize(const YControl* control, int32_t baseWidth, int32_t baseHeight, int32_t& width,
+void GetStyleScaledSize(const YControl* control, int32_t baseWidth, int32_t baseHeight, int32_t& width,
                                int32_t& height)
 {
     double factorX = 1.0, factorY = 1.0;
@@ -90,7 +90,7 @@ void YColorButton::LoadFromXml(YXmlItem* item)
 
 void YColorButton::GetContentSize(int32_t& contentWidth, int32_t& contentHeight)
 {
-    GetScaledColorControlSize(this, 32, 16, contentWidth, contentHeight);
+    GetStyleScaledSize(this, 32, 16, contentWidth, contentHeight);
 }
 
 void YColorButton::PaintContent(YDrawer* drawer)

@@ -21,8 +21,8 @@ inline YColorBinding BindColorValue(YColor colour)
 // or its value changed.
 bool ApplyColorBinding(YValueStorage<YColor>& storage, const YColorBinding& binding);
 
-// Content size of the colour controls: the base size scaled by the style's resize factors.
-void GetScaledColorControlSize(const YControl* control, int32_t baseWidth, int32_t baseHeight, int32_t& width,
+// A content size: the base size scaled by the style's resize factors.
+void GetStyleScaledSize(const YControl* control, int32_t baseWidth, int32_t baseHeight, int32_t& width,
                                int32_t& height);
 
 class YColorButton : public YButton

@@ -433,7 +433,7 @@ void YColorEditor::LoadFromXml(YXmlItem* item)
 
 void YColorEditor::GetContentSize(int32_t& contentWidth, int32_t& contentHeight)
 {
-    GetScaledColorControlSize(this, 32, 32, contentWidth, contentHeight);
+    GetStyleScaledSize(this, 32, 32, contentWidth, contentHeight);
 }
 
 void YColorEditor::PaintContent(YDrawer* drawer)

@@ -5,8 +5,8 @@
 #include "core/YFormatter.h"
 #include "core/YXmlItem.h"
 #include "graphics/YDrawer.h"
+#include "gui/controls/YColorButton.h"
 #include "gui/core/YSystemEvent.h"
-#include "gui/styles/YBaseStyle.h"
 
 namespace {
 
@@ -138,13 +138,7 @@ void YVector2DEditor::LoadState(YXmlItem* item)
 
 void YVector2DEditor::GetContentSize(int32_t& contentWidth, int32_t& contentHeight)
 {
-    double factorX = 1.0, factorY = 1.0;
-    if (const auto* baseStyle = dynamic_cast<const YBaseStyle*>(GetStyle())) {
-        factorX = baseStyle->resizeX;
-        factorY = baseStyle->resizeY;
-    }
-    contentWidth = static_cast<int32_t>(64 * factorX);
-    contentHeight = static_cast<int32_t>(64 * factorY);
+    GetStyleScaledSize(this, 64, 64, contentWidth, contentHeight);
 }
 
 void YVector2DEditor::PaintContent(YDrawer* drawer)
