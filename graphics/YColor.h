@@ -34,6 +34,13 @@ struct YColor
     // Eight hexadecimal digits RRGGBBAA, the form the style and layout files store.
     YString ToHexString() const;
     YString& ToHexString(YString& target) const;
+
+    // Opaque black on light colours (luminance of 128 or more), else opaque white.
+    static YColor GetContrastColor(YColor colour)
+    {
+        const uint32_t luminance = 19595u * colour.red + 38469u * colour.green + 7471u * colour.blue;
+        return (luminance & 0x800000u) != 0 ? YColor(0, 0, 0, 255) : YColor(255, 255, 255, 255);
+    }
 };
 
 // Reads RRGGBBAA (exactly eight characters) or RRGGBB with alpha 255 from the text's

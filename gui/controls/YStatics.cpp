@@ -1,3 +1,5 @@
+#include "gui/controls/YColorButton.h"
+#include "gui/controls/YColorEditor.h"
 #include "gui/controls/YStatics.h"
 
 #include "gui/controls/YButton.h"
@@ -254,4 +256,6 @@ void YRegisterControlCreators()
     AddControl<YZoomer>("zoomer");
     AddControl<YTabSet>("tabset");
     AddControl<YSplitter>("splitter");
+    AddControl<YColorEditor>("coloreditor");
+    AddControl<YColorSelectButton>("colorselectbutton");
 }

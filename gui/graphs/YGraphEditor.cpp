@@ -9,6 +9,7 @@
 #include "gui/controls/YZoomer.h"
 #include "gui/core/YContentDrawing.h"
 #include "gui/core/YElementCreators.h"
+#include "gui/graphs/YVector2DEditor.h"
 #include "gui/core/YGridLayout.h"
 #include "gui/core/YSystemEvent.h"
 
@@ -687,4 +688,6 @@ void YRegisterGraphCreators()
 {
     YControl::YXmlLoader::AddCreator(
         new YControl::YXmlLoader::Control<YGraphEditor>(YString::BorrowStatic("grapheditor")));
+    YControl::YXmlLoader::AddCreator(
+        new YControl::YXmlLoader::Control<YVector2DEditor>(YString::BorrowStatic("vector2deditor")));
 }
