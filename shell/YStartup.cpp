@@ -9,6 +9,8 @@
 #include "graphics/YBitmap.h"
 #include "graphics/YFont.h"
 #include "gui/controls/YCaptionPanel.h"
+#include "gui/controls/YEditTextDialog.h"
+#include "gui/controls/YMessageBox.h"
 #include "gui/controls/YStatics.h"
 #include "gui/core/YCreatorRegistry.h"
 #include "gui/core/YWindows.h"
@@ -17,6 +19,7 @@
 #include "platform/win32/presenting.h"
 #include "platform/win32/synch.h"
 #include "platform/win32/wpath.h"
+#include "presets/YPresetDialogs.h"
 #include "system/YDateTime.h"
 #include "system/YDocumentationIncludes.h"
 #include "system/YLibrary.h"
@@ -72,6 +75,22 @@ YStyle* CreateTexturedStyle()
     return new YTexturedStyle;
 }
 
+// The preset code's dialogs: its prompt is the text prompt's caption, with no info text.
+bool EditPresetText(const YString& prompt, YString& text, YControl* owner)
+{
+    return RunEditTextDialog(YContentRef(), text, true, owner, prompt);
+}
+
+void ShowPresetInformation(const YString& text, YControl* owner)
+{
+    ShowInformationMessage(YContentRef(text, YContentData::DefaultTextFlags), owner);
+}
+
+void ShowPresetError(const YString& text, YControl* owner)
+{
+    ShowErrorMessage(YContentRef(text, YContentData::DefaultTextFlags), owner);
+}
+
 constinit StepLog gStartupLog;
 constinit StepLog gShutdownLog;
 constinit bool gStarted = false;
@@ -96,6 +115,10 @@ void Startup()
     YThePluginWindowServices = &YWindowsPluginServices::Get();
     YControl::YXmlLoader::AddLayerRegistration(&YRegisterControlCreators);
     YTexturedStyle::captionInstanceFactory = &YTexturedCaptionInstance::Create;
+    YPresetDialogs& presetDialogs = YThePresetDialogs();
+    presetDialogs.EditText = &EditPresetText;
+    presetDialogs.ShowInformation = &ShowPresetInformation;
+    presetDialogs.ShowError = &ShowPresetError;
 
     YRegisterGlobalResources(YEmbeddedGlobalResources, YEmbeddedGlobalResourcesSize);
     gStartupLog.Add("global resources");
