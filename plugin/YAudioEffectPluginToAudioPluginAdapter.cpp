@@ -473,6 +473,11 @@ int32_t YAudioEffectPluginToAudioPluginAdapter::GetInputGroups()
     return info != nullptr ? std::min(groups, info->outputGroups) : groups;
 }
 
+bool YAudioEffectPluginToAudioPluginAdapter::WritesInputGroup(int32_t group)
+{
+    return effect == nullptr || effect->WritesInputGroup(group);
+}
+
 void YAudioEffectPluginToAudioPluginAdapter::InvalidateEditor()
 {
     if (editor != nullptr)

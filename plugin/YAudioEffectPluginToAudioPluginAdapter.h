@@ -102,6 +102,7 @@ public:
     int32_t GetInputChannels() override;
     int32_t GetOutputChannels() override;
     int32_t GetInputGroups() override;
+    bool WritesInputGroup(int32_t group) override;
     void InvalidateEditor() override;
     void InitProcessing() override;
     int32_t GetLatency() override;

@@ -115,6 +115,11 @@ void YAudioPlugin::InitProcessing()
         channelModeActive = channelModeRequested;
         if (channelModeActive < 0 || channelModeActive >= ChannelModeCount)
             channelModeActive = 0; // the table has no other rows
+        const bool modeWrites = channelModeActive >= 1 && channelModeActive <= 6;
+        copiedInputGroups = 0;
+        for (int32_t g = 0; g < SlotCount / SlotsPerGroup; ++g)
+            if (modeWrites || WritesInputGroup(g))
+                copiedInputGroups |= 1u << g;
         processedChannelCount = ChannelModes[channelModeActive].processed;
         hostChannelCount = ChannelModes[channelModeActive].host;
         if (channelModeActive == 7) {
@@ -189,9 +194,9 @@ int32_t YAudioPlugin::GetTotalLatency()
 
 int32_t YAudioPlugin::TotalLatencyHeld()
 {
-    const int32_t factor = std::max(upsamplingFactor, 1);
-    int32_t latency = GetLatency() / factor;
+    int32_t latency = GetLatency();
     if (upsamplingFactor > 1) {
+        latency /= upsamplingFactor;
         ConfigureResampler(0, false);
         latency += resamplers[0]->GetLatency();
     }

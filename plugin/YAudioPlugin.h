@@ -213,6 +213,11 @@ public:
     virtual int32_t GetOutputChannels();
     virtual int32_t GetInputGroups();
     virtual int32_t GetOutputGroups();
+    // Whether the effect may write into the input group; asked when processing is set up. The
+    // input copies exist for their writers, the channel modes and such an effect: a group that
+    // no one writes into stays the host's (without the denormal offset), and the shared-buffer
+    // scan covers it.
+    virtual bool WritesInputGroup(int32_t /*group*/) { return true; }
     virtual void InvalidateEditor() {}
     // Called with the processing lock held; takes the editor and processing-data locks.
     virtual void InitProcessing();
@@ -287,8 +292,9 @@ public:
     // Largest declared block the buffers are sized for ahead; a larger one grows them.
     static constexpr int32_t MaximumPreparedBlockSize = 65536;
     // Applies the channel mode around Process, splits the block into sub-blocks and ramps
-    // the interpolated parameters across it.
-    void ProcessSubBlocks(float** inputs, float** outputs, int32_t n);
+    // the interpolated parameters across it. The group counts are the block's, clamped (no
+    // input groups without inputs).
+    void ProcessSubBlocks(float** inputs, float** outputs, int32_t n, int32_t inGroups, int32_t outGroups);
     // 1 when the interpolated parameters ramp across this block of n samples.
     int32_t InterpolationPrepare(int32_t n);
     // Advances the ramping parameters by k samples.
@@ -508,6 +514,8 @@ public:
     // Channel modes: requested by the adapter, made active by InitProcessing.
     int32_t channelModeRequested = 0;
     int32_t channelModeActive = 0;
+    // The input groups that get copies of their own, one bit each (set up with the channel mode).
+    uint32_t copiedInputGroups = ~0u;
     int32_t monoDelayLatency = 0;
     uint8_t surroundEnablesRequested[SurroundChannels] = {1, 1, 1, 1, 1, 1, 1, 1};
     uint8_t surroundEnablesActive[SurroundChannels] = {1, 1, 1, 1, 1, 1, 1, 1};
@@ -592,9 +600,10 @@ private:
     int32_t GetChannelCountForQueries() const;
     // Under the processing-data lock: sizes the block buffers for the declared maximum block.
     void SizeBlockBuffers();
-    // Points every input channel of the block at the plug-in's copy of it, offset against
-    // denormal numbers.
-    void TakeInputCopies(float** inputs, int32_t groups, int32_t channels, int32_t n);
+    // Points the input channels of the block at the plug-in's copies of them, offset against
+    // denormal numbers: every group that the effect or a channel mode writes into. Answers the
+    // groups left the host's, one bit each.
+    uint32_t TakeInputCopies(float** inputs, int32_t groups, int32_t channels, int32_t n);
     // Under the processing-data lock: the delay queues follow a latency that changed
     // without a new set-up.
     void FollowLatency(int32_t total);

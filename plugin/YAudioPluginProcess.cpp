@@ -108,15 +108,22 @@ void YAudioPlugin::SizeBlockBuffers()
     }
 }
 
-void YAudioPlugin::TakeInputCopies(float** inputs, int32_t groups, int32_t channels, int32_t n)
+uint32_t YAudioPlugin::TakeInputCopies(float** inputs, int32_t groups, int32_t channels, int32_t n)
 {
-    for (int32_t g = 0; g < groups; ++g)
+    uint32_t hosts = 0;
+    for (int32_t g = 0; g < groups; ++g) {
+        if ((copiedInputGroups >> g & 1u) == 0) {
+            hosts |= 1u << g;
+            continue;
+        }
         for (int32_t c = 0; c < channels; ++c) {
             const int32_t slot = g * SlotsPerGroup + c;
             float* copy = Grow(inputCopies[slot], n);
             ippsAddC_32f(inputs[slot], 1e-15f, copy, n);
             inputs[slot] = copy;
         }
+    }
+    return hosts;
 }
 
 void YAudioPlugin::EnsureScratchBuffers(int32_t n)
@@ -234,7 +241,7 @@ void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t n, bool
             PrepareChannelPointers(inputs, connectedInputChannels, inGroups, true, n);
         PrepareChannelPointers(outputs, connectedOutputChannels, outGroups, false, n);
 
-        TakeInputCopies(inputs, inGroups, inCh, n);
+        const uint32_t hostGroups = TakeInputCopies(inputs, inGroups, inCh, n);
 
         if (YLoadRelaxed(bypass) != 0) {
             WriteBypassed(inputs, outputs, n, replacing);
@@ -277,7 +284,7 @@ void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t n, bool
                     inputPointers[slot] = resampler.upsampledInput.items;
                     outputPointers[slot] = resampler.upsampledOutput.items;
                 }
-            ProcessSubBlocks(inputPointers, outputPointers, n * factor);
+            ProcessSubBlocks(inputPointers, outputPointers, n * factor, inGroups, outGroups);
             const double clip = GetClipLevel();
             for (int32_t g = 0; g < outGroups; ++g)
                 for (int32_t c = 0; c < outCh; ++c) {
@@ -295,15 +302,17 @@ void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t n, bool
             if (inputs != nullptr) {
                 // Any shared buffer counts: the effect must never read an input it already
                 // overwrote through an output. The channels taken into our own copies above
-                // share nothing with the host.
+                // share nothing with the host; the groups left the host's are looked at whole.
                 const int32_t prepared = ClampChannels(channelsPerGroup);
                 bool shared = false;
-                for (int32_t gi = 0; gi < inGroups && !shared; ++gi)
-                    for (int32_t ci = inCh; ci < prepared && !shared; ++ci) {
+                for (int32_t gi = 0; gi < inGroups; ++gi)
+                    for (int32_t ci = (hostGroups >> gi & 1u) != 0 ? 0 : inCh; ci < prepared; ++ci) {
                         const float* input = inputs[gi * SlotsPerGroup + ci];
-                        for (int32_t go = 0; go < outGroups && !shared; ++go)
-                            for (int32_t co = 0; co < prepared && !shared; ++co)
-                                shared = input == outputs[go * SlotsPerGroup + co];
+                        for (int32_t go = 0; go < outGroups; ++go) {
+                            float* const* group = outputs + go * SlotsPerGroup;
+                            for (int32_t co = 0; co < prepared; ++co)
+                                shared |= input == group[co];
+                        }
                     }
                 if (shared) {
                     EnsureScratchBuffers(n);
@@ -321,10 +330,10 @@ void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t n, bool
                     processInputs = scratchPointers;
                 }
             }
-            ProcessSubBlocks(processInputs, outputs, n);
+            ProcessSubBlocks(processInputs, outputs, n, inGroups, outGroups);
         } else {
             EnsureScratchBuffers(n);
-            ProcessSubBlocks(inputs, scratchPointers, n);
+            ProcessSubBlocks(inputs, scratchPointers, n, inGroups, outGroups);
             for (int32_t g = 0; g < outGroups; ++g)
                 for (int32_t c = 0; c < outCh; ++c) {
                     const int32_t slot = g * SlotsPerGroup + c;
@@ -337,10 +346,9 @@ void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t n, bool
     });
 }
 
-void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int32_t n)
+void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int32_t n, int32_t inGroups,
+                                    int32_t outGroups)
 {
-    const int32_t inGroups = inputs == nullptr ? 0 : ClampGroups(GetInputGroups());
-    const int32_t outGroups = ClampGroups(GetOutputGroups());
     const int32_t inCh = ClampChannels(inputChannels);
     const int32_t outCh = ClampChannels(outputChannels);
     PrepareForProcessingOnce(inputs, outputs, n);

@@ -152,6 +152,10 @@ public:
     virtual int32_t GetLatency() { return 0; }
     virtual int32_t Query105() { return 0; }
     virtual void Notify(intptr_t /*value*/) {}
+    // Whether Process may write into the input group (inputs + group * 8); asked when
+    // processing is set up. A group it only reads may come as the host's own buffers, without
+    // the denormal offset.
+    virtual bool WritesInputGroup(int32_t /*group*/) { return true; }
 
     // The linear gain of a gain record at the block start and its increment per sample, both
     // times scale; true when the gain changes within the block (then the record's ramp start

@@ -95,20 +95,31 @@ void YLoudnessFilter::RunTwo(YIIRFilterPair& first, YIIRFilterPair& second, cons
     }
     const __m128 tiny = _mm_set1_ps(1e-15f);
     TwoChannelSection s0 = sections[0], s1 = sections[1];
-    int32_t i = 0;
     // Two samples per step share the loads, the conversions and the guards' additions:
     // lanes hold (sample i, first), (i, second), (i + 1, first), (i + 1, second).
-    for (; i + 2 <= n; i += 2) {
-        const __m128 a = LoadTwo(firstInput + i);
-        const __m128 b = LoadTwo(secondInput + i);
-        const __m128 x = _mm_unpacklo_ps(a, b);
+    const auto firstStage = [&](int32_t at) {
+        const __m128 x = _mm_unpacklo_ps(LoadTwo(firstInput + at), LoadTwo(secondInput + at));
         const __m128d y0 = s0.Step(_mm_cvtps_pd(x));
         const __m128d y1 = s0.Step(_mm_cvtps_pd(_mm_movehl_ps(x, x)));
         // Each stage hands on float samples with the denormal guard, as the library path does.
-        const __m128 mid = _mm_add_ps(_mm_movelh_ps(_mm_cvtpd_ps(y0), _mm_cvtpd_ps(y1)), tiny);
+        return _mm_add_ps(_mm_movelh_ps(_mm_cvtpd_ps(y0), _mm_cvtpd_ps(y1)), tiny);
+    };
+    const auto secondStage = [&](__m128 mid) {
         const __m128d z0 = s1.Step(_mm_cvtps_pd(mid));
         const __m128d z1 = s1.Step(_mm_cvtps_pd(_mm_movehl_ps(mid, mid)));
-        sink2(i, _mm_add_ps(_mm_movelh_ps(_mm_cvtpd_ps(z0), _mm_cvtpd_ps(z1)), tiny));
+        return _mm_add_ps(_mm_movelh_ps(_mm_cvtpd_ps(z0), _mm_cvtpd_ps(z1)), tiny);
+    };
+    int32_t i = 0;
+    if (n >= 2) {
+        // The second stage runs one step behind the first, so that each step holds two
+        // independent recursions for the processor to overlap.
+        __m128 pending = firstStage(0);
+        for (i = 2; i + 2 <= n; i += 2) {
+            const __m128 next = firstStage(i);
+            sink2(i - 2, secondStage(pending));
+            pending = next;
+        }
+        sink2(i - 2, secondStage(pending));
     }
     for (; i < n; ++i) {
         const __m128d x = _mm_cvtps_pd(_mm_setr_ps(firstInput[i], secondInput[i], 0.0f, 0.0f));

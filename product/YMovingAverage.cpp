@@ -72,48 +72,43 @@ void YMovingAverage::Resize(int32_t n)
 
 float YMovingAverage::PushScaled(const float* in, float* out, int32_t n, float scale)
 {
-    // Two passes per piece: the running sum (the one serial chain, one addition per value as
-    // in Push), then the scaled means four at a time.
-    constexpr int32_t Piece = 64;
-    double sums[Piece];
+    // Four values a step: the differences with the ring's old values and the scaled means in
+    // vectors; only the running sum's additions stay serial, one per value as in Push.
     float* const ring = ring_.items;
     const int32_t count = ring_.count;
     const __m128d reciprocal = _mm_set1_pd(reciprocal_);
     const __m128 factor = _mm_set1_ps(scale);
     int32_t position = position_;
     double sum = sum_;
-    float last = static_cast<float>(sum * reciprocal_);
+    double mean = sum * reciprocal_;
     for (int32_t i = 0; i < n;) {
-        int32_t m = count - position < n - i ? count - position : n - i;
-        m = m < Piece ? m : Piece;
+        const int32_t m = count - position < n - i ? count - position : n - i;
         float* const slot = ring + position;
         const float* const x = in + i;
-        // The serial chain with the ring's update, two values per step.
+        float* const y = out + i;
         int32_t k = 0;
-        for (; k + 2 <= m; k += 2) {
-            const float v0 = x[k], v1 = x[k + 1];
-            sum += static_cast<double>(v0) - static_cast<double>(slot[k]);
-            sums[k] = sum;
-            sum += static_cast<double>(v1) - static_cast<double>(slot[k + 1]);
-            sums[k + 1] = sum;
-            slot[k] = v0;
-            slot[k + 1] = v1;
+        for (; k + 4 <= m; k += 4) {
+            const __m128 v = _mm_loadu_ps(x + k);
+            const __m128 old = _mm_loadu_ps(slot + k);
+            _mm_storeu_ps(slot + k, v);
+            const __m128d low = _mm_sub_pd(_mm_cvtps_pd(v), _mm_cvtps_pd(old));
+            const __m128d high = _mm_sub_pd(_mm_cvtps_pd(_mm_movehl_ps(v, v)), _mm_cvtps_pd(_mm_movehl_ps(old, old)));
+            const __m128d s0 = _mm_add_sd(_mm_set_sd(sum), low);
+            const __m128d s1 = _mm_add_sd(s0, _mm_unpackhi_pd(low, low));
+            const __m128d s2 = _mm_add_sd(s1, high);
+            const __m128d s3 = _mm_add_sd(s2, _mm_unpackhi_pd(high, high));
+            sum = _mm_cvtsd_f64(s3);
+            const __m128 first = _mm_cvtpd_ps(_mm_mul_pd(_mm_unpacklo_pd(s0, s1), reciprocal));
+            const __m128 second = _mm_cvtpd_ps(_mm_mul_pd(_mm_unpacklo_pd(s2, s3), reciprocal));
+            _mm_storeu_ps(y + k, _mm_mul_ps(_mm_movelh_ps(first, second), factor));
         }
-        if (k < m) {
+        for (; k < m; ++k) {
             const float v = x[k];
             sum += static_cast<double>(v) - static_cast<double>(slot[k]);
-            sums[k] = sum;
             slot[k] = v;
+            y[k] = static_cast<float>(sum * reciprocal_) * scale;
         }
-        float* const y = out + i;
-        for (k = 0; k + 4 <= m; k += 4) {
-            const __m128 low = _mm_cvtpd_ps(_mm_mul_pd(_mm_loadu_pd(sums + k), reciprocal));
-            const __m128 high = _mm_cvtpd_ps(_mm_mul_pd(_mm_loadu_pd(sums + k + 2), reciprocal));
-            _mm_storeu_ps(y + k, _mm_mul_ps(_mm_movelh_ps(low, high), factor));
-        }
-        for (; k < m; ++k)
-            y[k] = static_cast<float>(sums[k] * reciprocal_) * scale;
-        last = static_cast<float>(sums[m - 1] * reciprocal_);
+        mean = sum * reciprocal_;
         position += m;
         if (position >= count)
             position = 0;
@@ -121,5 +116,5 @@ float YMovingAverage::PushScaled(const float* in, float* out, int32_t n, float s
     }
     position_ = position;
     sum_ = sum;
-    return last;
+    return static_cast<float>(mean);
 }

@@ -6,6 +6,7 @@
 #include "dsp/YVectorOperations.h"
 #include "platform/ipp/ipps.h"
 #include "plugin/YPluginValueTexts.h"
+#include "product/YGainKernels.h"
 #include "system/YSync.h"
 
 #include <emmintrin.h>
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr float DecibelsPerNeper = 4.3429446f;   // 10 / ln(10)
 constexpr float NepersPerDecibel = 0.115129255f; // ln(10) / 20
 constexpr float FixedTarget = -20.0f;
 constexpr float BackgroundFloor = -40.0f;
@@ -295,9 +295,7 @@ void YOmbrelAudioEffectPlugin::SumWeightedPower(YIIRFilterPair* states, float* c
         ippsAddProduct_32f(first, first, power, n);
         ippsMulC_32f_I(mean, power, n);
     }
-    // In dB.
-    ippsLn_32f_I(power, n);
-    ippsMulC_32f_I(DecibelsPerNeper, power, n);
+    YGainKernels::PowerToDecibels(power, n);
 }
 
 void YOmbrelAudioEffectPlugin::MeasureLevel(float* const* channels, float* level, int32_t n)

@@ -58,6 +58,8 @@ public:
     int32_t GetLatency() override;
     int32_t Query105() override { return 0; }
     void Notify(intptr_t value) override;
+    // The inputs are only read; the detector guards its own recursions against denormals.
+    bool WritesInputGroup(int32_t /*group*/) override { return false; }
 
     YPluginParameterRecord& GetRecord(int32_t index) { return records_[index]; }
     Meters& GetMeters() { return meters_; }

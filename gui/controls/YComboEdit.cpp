@@ -14,6 +14,11 @@ YComboEdit::YComboEdit(YControl* parentControl, const YString& controlName, cons
     (new YLayoutRight(this))->AddControl(menuButton);
 }
 
+YComboEdit::~YComboEdit()
+{
+    delete dropDown;
+}
+
 void YComboEdit::SetItems(const YStringList& texts)
 {
     auto guard = LockExclusive();
@@ -24,8 +29,28 @@ void YComboEdit::SetItems(const YStringList& texts)
 
 void YComboEdit::ShowDropDown()
 {
-    // The popup list of the suggestions opens here at the mouse once menus exist; its close
-    // handler is OnDropDownClosed.
+    if (dropDown == nullptr) {
+        dropDown = new YComboDropDown(nullptr, YString());
+        YPopupHolderLink<YComboDropDown>::Attach(dropDown, &dropDown);
+        dropDown->onClose.Connect<&YComboEdit::OnDropDownClose>(this);
+    }
+    {
+        auto guard = LockShared();
+        YSetComboDropDownItems(*dropDown, items);
+    }
+    // At the mouse pointer, also when a key opened it.
+    dropDown->ShowModeless(this);
+}
+
+void YComboEdit::OnDropDownClose(YOnNotifyParams*)
+{
+    if (dropDown == nullptr || dropDown->chosenValue < 0 || dropDown->chosenItem == nullptr)
+        return;
+    for (int32_t i = 0; i < dropDown->GetItemCount(); ++i)
+        if (dropDown->GetItem(i) == dropDown->chosenItem) {
+            OnDropDownClosed(i);
+            return;
+        }
 }
 
 void YComboEdit::OnMenuButtonClick(YOnClickParams*)

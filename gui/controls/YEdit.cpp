@@ -1,6 +1,7 @@
 #include "gui/controls/YEdit.h"
 
 #include "core/YAccentTable.h"
+#include "core/YTranslate.h"
 #include "core/YXmlItem.h"
 #include "graphics/YColorOp.h"
 #include "graphics/YDrawer.h"
@@ -13,6 +14,7 @@
 #include "gui/core/YLayouts.h"
 #include "gui/core/YSystemEvent.h"
 #include "gui/core/YXmlAttributeReader.h"
+#include "gui/lists/YMenu.h"
 #include "system/YClipboard.h"
 
 #include <algorithm>
@@ -76,6 +78,7 @@ YEdit::YEdit(YControl* parentControl, const YString& controlName, const YString&
 YEdit::~YEdit()
 {
     delete keyboardWindow;
+    delete contextMenu;
 }
 
 // --- Text, caret and selection -------------------------------------------------------------
@@ -344,8 +347,23 @@ void YEdit::OnContextMenuChoice(int32_t entry)
 
 void YEdit::ShowContextMenu()
 {
-    // The popup menu of the entries opens here once menus exist; until then the entries are
-    // reached through OnContextMenuChoice.
+    delete contextMenu;
+    contextMenu = new YMenu(nullptr, YString());
+    YPopupHolderLink<YMenu>::Attach(contextMenu, &contextMenu);
+    for (int32_t i = 0; i < ContextEntryCount; ++i) {
+        auto* entry = new YMenuItem(YTranslate(YString::BorrowStatic(ContextEntryLooks[i].text)),
+                                    ContextEntryLooks[i].icon, i);
+        entry->SetFlag(YItemFlags::Enabled, IsContextEntryEnabled(i));
+        contextMenu->AddItem(entry);
+    }
+    contextMenu->onClose.Connect<&YEdit::OnContextMenuClose>(this);
+    contextMenu->ShowModeless(this);
+}
+
+void YEdit::OnContextMenuClose(YOnNotifyParams*)
+{
+    if (contextMenu != nullptr && contextMenu->chosenValue >= 0)
+        OnContextMenuChoice(contextMenu->chosenValue);
 }
 
 // --- Lines and scrolling -------------------------------------------------------------------

@@ -11,6 +11,7 @@
 
 class YButton;
 class YKeyboardControl;
+class YMenu;
 class YScrollBar;
 
 class YEdit : public YControl
@@ -104,6 +105,7 @@ public:
     // Opens the context menu of ContextEntryLooks at the mouse (the right button's release),
     // each entry enabled by IsContextEntryEnabled and chosen through OnContextMenuChoice.
     void ShowContextMenu();
+    void OnContextMenuClose(YOnNotifyParams* params);
     void CopySettingsTo(YEdit* target);
 
     // On-screen keyboard: one embedded in the parent that types into this field, or a window
@@ -143,6 +145,8 @@ public:
     // Posted when Enter is pressed in a single-line field.
     YEvent<YOnNotifyParams> onEnter;
     YKeyboardControl* keyboardWindow = nullptr;
+    // The last context menu, owned.
+    YMenu* contextMenu = nullptr;
     YEdit* keyboardEdit = nullptr;
     uint8_t options = WrapLines | ClipboardAllowed;
 

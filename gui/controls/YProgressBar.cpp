@@ -3,6 +3,7 @@
 #include "graphics/YDrawer.h"
 #include "gui/core/YXmlAttributeReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -39,6 +40,31 @@ YString YProgressBar::GetPercentText() const
         return YString();
     std::snprintf(text, sizeof text, "%.0f%%", percent);
     return YString::CopyFromAnsi(text);
+}
+
+void YProgressBar::SetPosition(double position)
+{
+    YRectangle strip;
+    bool whole;
+    {
+        auto guard = LockExclusive();
+        if (position == value)
+            return;
+        const YString before = GetPercentText();
+        const double oldFraction = GetFraction();
+        value = position;
+        whole = GetPercentText() != before;
+        const int32_t left = contentRect.left, span = contentRect.right - contentRect.left + 1;
+        const auto fillEnd = [left, span](double fraction) {
+            return left + static_cast<int32_t>(std::fmax(0.0, std::fmin(1.0, fraction)) * span);
+        };
+        const int32_t a = fillEnd(oldFraction), b = fillEnd(GetFraction());
+        strip = {std::min(a, b) - 1, contentRect.top, std::max(a, b), contentRect.bottom};
+    }
+    if (whole)
+        InvalidateControl();
+    else
+        InvalidateRect(strip);
 }
 
 void YProgressBar::PaintContent(YDrawer* drawer)

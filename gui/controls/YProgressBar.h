@@ -18,6 +18,9 @@ public:
     double GetFraction() const override { return Normalise(value); }
     // The fraction as a percentage rounded half up, with "%".
     YString GetPercentText() const;
+    // Stores a new position; while the shown percentage stays, only the strip between the old
+    // and the new fill end is repainted.
+    void SetPosition(double position);
 
     // Grows horizontally only.
     void GetStretchFlags(uint8_t& flags) override { flags = StretchX; }

@@ -9,11 +9,15 @@
 #include "gui/controls/YProgressBar.h"
 #include "gui/controls/YRepeaterButton.h"
 #include "gui/controls/YScrollBar.h"
+#include "gui/controls/YSplitter.h"
+#include "gui/controls/YTabSet.h"
+#include "gui/controls/YZoomer.h"
 #include "gui/controls/YKnob.h"
 #include "gui/controls/YRotator.h"
 #include "gui/controls/YSwitcher.h"
 #include "gui/controls/YTracker.h"
 #include "gui/lists/YListBox.h"
+#include "gui/lists/YMenuBar.h"
 #include "gui/lists/YTreeControl.h"
 #include "graphics/YColorOp.h"
 #include "graphics/YDrawer.h"
@@ -239,7 +243,11 @@ void YRegisterControlCreators()
     AddControl<YSwitcher>("switcher");
     AddControl<YListBox>("listbox");
     AddControl<YTreeControl>("treecontrol");
+    AddControl<YMenuBar>("menubar");
     AddControl<YEdit>("edit");
     AddControl<YMultiLineEdit>("multilineedit");
     AddControl<YComboEdit>("comboedit");
+    AddControl<YZoomer>("zoomer");
+    AddControl<YTabSet>("tabset");
+    AddControl<YSplitter>("splitter");
 }

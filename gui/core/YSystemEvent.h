@@ -3,6 +3,8 @@
 // dispatches. Mouse positions are in the window's client coordinates.
 #include <cstdint>
 
+class YControl;
+
 struct YSystemEvent
 {
     // Types.
@@ -27,6 +29,8 @@ struct YSystemEvent
     static constexpr int32_t Activation = 18;
     static constexpr int32_t CollapseChanged = 19;
     static constexpr int32_t Hidden = 20;
+    // A popup menu tells the control that opened it from a menu bar that it ended.
+    static constexpr int32_t MenuEnded = 21;
     // Modifier bits.
     static constexpr uint8_t LeftButton = 0x01;
     static constexpr uint8_t MiddleButton = 0x02;
@@ -48,6 +52,9 @@ struct YSystemEvent
     int32_t wheelDelta = 0;
     // Activation: 1 when the window became active.
     uint8_t active = 0;
-    // Activation lost: the window that takes it.
-    uint32_t otherWindow = 0;
+    // Activation lost: the native handle of the window that takes it (0 when not ours).
+    uintptr_t otherWindow = 0;
+    // Menu ended: the menu and its result (1 chosen, 2 cancelled).
+    YControl* menu = nullptr;
+    intptr_t menuResult = 0;
 };

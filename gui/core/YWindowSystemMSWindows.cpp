@@ -877,7 +877,7 @@ LRESULT CALLBACK YWindowSystemMSWindows::WindowProc(HWND window, UINT message, W
             YSystemEvent activation;
             activation.type = YSystemEvent::Activation;
             activation.active = 0;
-            activation.otherWindow = ours ? static_cast<uint32_t>(reinterpret_cast<uintptr_t>(taking)) : 0;
+            activation.otherWindow = ours ? reinterpret_cast<uintptr_t>(taking) : 0;
             control->DispatchEvent(&activation);
             break;
         }

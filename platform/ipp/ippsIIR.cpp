@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 // Per section: five normalised taps (b0, b1, b2, a1, a2) and the history (x1, x2, y1, y2).
 struct IppsIIRState64f_32f
@@ -181,11 +182,25 @@ IppStatus ippsIIR64f_32f_I(Ipp32f* pSrcDst, int len, IppsIIRState64f_32f* pState
     return ippsIIR64f_32f(pSrcDst, pSrcDst, len, pState);
 }
 
+namespace {
+
+// One section's delay line is moved in registers: callers save and restore it every block.
+void CopyHistory(const Ipp64f* from, int sections, Ipp64f* to)
+{
+    if (sections == 1) {
+        std::memcpy(to, from, sizeof(Ipp64f) * HistoryPerSection);
+        return;
+    }
+    std::copy_n(from, HistoryPerSection * sections, to);
+}
+
+} // namespace
+
 IppStatus ippsIIRGetDlyLine64f_32f(const IppsIIRState64f_32f* pState, Ipp64f* pDlyLine)
 {
     if (pState == nullptr || pDlyLine == nullptr)
         return ippStsNullPtrErr;
-    std::copy_n(pState->history, HistoryPerSection * pState->numBq, pDlyLine);
+    CopyHistory(pState->history, pState->numBq, pDlyLine);
     return ippStsNoErr;
 }
 
@@ -195,7 +210,7 @@ IppStatus ippsIIRSetDlyLine64f_32f(IppsIIRState64f_32f* pState, const Ipp64f* pD
         return ippStsNullPtrErr;
     const int count = HistoryPerSection * pState->numBq;
     if (pDlyLine != nullptr)
-        std::copy_n(pDlyLine, count, pState->history);
+        CopyHistory(pDlyLine, pState->numBq, pState->history);
     else
         std::fill_n(pState->history, count, 0.0);
     return ippStsNoErr;

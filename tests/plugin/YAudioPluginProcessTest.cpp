@@ -268,25 +268,31 @@ TEST(YAudioPluginBlock, MonoHostFeedsBothEffectChannels)
     EXPECT_NEAR(block.out[1][5], Signal(0, 5), 1e-6);
 }
 
-// Writes each output from both inputs, so a shared buffer read after it was written shows.
+// Writes each output from both inputs, so a shared buffer read after it was written shows;
+// optionally as an effect that writes into no input (whose inputs then get no copies).
 class MixingPlugin : public PipelinePlugin
 {
 public:
+    explicit MixingPlugin(bool writes = true) : writes_(writes) {}
+    bool WritesInputGroup(int32_t /*group*/) override { return writes_; }
     void Process(float** inputs, float** outputs, int32_t count) override
     {
         for (int32_t c = 0; c < 2; ++c)
             for (int32_t i = 0; i < count; ++i)
                 outputs[c][i] = inputs[0][i] + 10.0f * inputs[1][i] + static_cast<float>(c);
     }
+
+private:
+    bool writes_;
 };
 
-TEST(YAudioPluginBlock, SharedBuffersAreCopiedWhicheverPairShares)
+// Buffers A, B, C; the input table is always {A, B}, the outputs share one of them or not.
+void ExpectSharedBuffersReadAsTheyCame(bool writes)
 {
-    // Buffers A, B, C; the input table is always {A, B}.
     const int32_t cases[][2] = {{0, 1}, {1, 0}, {2, 0}, {1, 2}};
     for (const auto& layout : cases) {
         SCOPED_TRACE(testing::Message() << layout[0] << layout[1]);
-        MixingPlugin plugin;
+        MixingPlugin plugin(writes);
         plugin.SetChannelCounts(2, 2);
         std::vector<float> buffers[3];
         for (int32_t b = 0; b < 3; ++b)
@@ -297,6 +303,65 @@ TEST(YAudioPluginBlock, SharedBuffersAreCopiedWhicheverPairShares)
         for (int32_t c = 0; c < 2; ++c)
             EXPECT_NEAR(outputs[c][15], 1.0f + 10.0f * 2.0f + static_cast<float>(c), 1e-5) << c;
     }
+}
+
+TEST(YAudioPluginBlock, SharedBuffersAreCopiedWhicheverPairShares)
+{
+    ExpectSharedBuffersReadAsTheyCame(true);
+}
+
+// Records the side-chain pointers it was given; writes into no input when told so.
+class SideChainPlugin : public PipelinePlugin
+{
+public:
+    SideChainPlugin() : PipelinePlugin(2) {}
+    bool WritesInputGroup(int32_t /*group*/) override { return writes; }
+    void Process(float** inputs, float** outputs, int32_t count) override
+    {
+        side[0] = inputs[SlotsPerGroup];
+        side[1] = inputs[SlotsPerGroup + 1];
+        PipelinePlugin::Process(inputs, outputs, count);
+    }
+    bool writes = true;
+    float* side[2] = {};
+};
+
+// Input groups no one writes into stay the host's; those the effect or a channel mode writes
+// into are the plug-in's own copies with the denormal offset.
+TEST(YAudioPluginBlock, OnlyInputGroupsThatAreWrittenIntoAreCopied)
+{
+    struct Case
+    {
+        bool writes;
+        int32_t mode;
+        bool copied;
+    };
+    for (const Case& c : {Case{false, 0, false}, Case{true, 0, true}, Case{false, 3, true}}) {
+        SCOPED_TRACE(testing::Message() << c.writes << " " << c.mode);
+        SideChainPlugin plugin;
+        plugin.writes = c.writes;
+        plugin.channelModeRequested = c.mode;
+        plugin.SetChannelCounts(2, 2);
+        std::vector<float> side[2] = {std::vector<float>(32, 0.0f), std::vector<float>(32, 0.25f)};
+        HostBlock block(2, 32);
+        block.inputs[8] = side[0].data();
+        block.inputs[9] = side[1].data();
+        plugin.ProcessBlock(block.inputs, block.outputs, 32, true);
+        for (int32_t ch = 0; ch < 2; ++ch) {
+            EXPECT_EQ(!c.copied, plugin.side[ch] == side[ch].data()) << ch;
+            EXPECT_EQ(ch == 0 ? 0.0f : 0.25f, side[ch][5]) << "the host's side chain is left as it came";
+        }
+        if (c.copied && c.mode == 0) {
+            EXPECT_EQ(1e-15f, plugin.side[0][5]);
+        }
+    }
+}
+
+// Without copies of their own, inputs that share a buffer with an output are still read as
+// they came, whichever pair shares.
+TEST(YAudioPluginBlock, UncopiedInputsSharingAnOutputAreReadAsTheyCame)
+{
+    ExpectSharedBuffersReadAsTheyCame(false);
 }
 
 TEST(YAudioPluginBlock, AccumulatingAddsToTheOutputs)

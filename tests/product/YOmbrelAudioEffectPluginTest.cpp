@@ -2,6 +2,7 @@
 
 #include "core/YBoundary.h"
 #include "core/YXmlItem.h"
+#include "dsp/YCPUFeaturesTesting.h"
 #include "support/YAllocationCounter.h"
 
 #include <gtest/gtest.h>
@@ -938,6 +939,36 @@ TEST(YOmbrelAudioEffectPluginEndToEnd, SwitchingLookAheadWhilePlayingMakesNoOver
         }
         EXPECT_LE(PeakAfterOneSecond(y), settled * 1.001) << every;
     }
+}
+
+// The short logarithm against the library's full-precision one (the plain path of a processor
+// without SSE): four seconds of programme-like noise, with and without the
+// side chain, in small and large blocks.
+TEST(YOmbrelAudioEffectPluginEndToEnd, TheShortLogarithmKeepsTheGainWithinAHundredthOfADecibel)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> d(-0.3f, 0.3f);
+    std::vector<std::vector<float>> x(2, std::vector<float>(4 * 48000));
+    for (size_t i = 0; i < x[0].size(); ++i) {
+        const float envelope = 0.2f + 0.8f * static_cast<float>(std::fabs(std::sin(static_cast<double>(i) * 2e-4)));
+        x[0][i] = envelope * d(random);
+        x[1][i] = envelope * d(random);
+    }
+    for (const bool sideChain : {false, true})
+        for (int32_t block : {32, 512}) {
+            std::vector<std::vector<float>> y[2];
+            for (int32_t exact = 0; exact < 2; ++exact) {
+                if (exact != 0)
+                    YTesting::ClearSSEFeatures();
+                YEffectDriver effect;
+                effect.Init(2, kRate);
+                effect.Get().SideChain() = sideChain ? 1 : 0;
+                y[exact] = Ride(effect, x, block);
+                YTesting::RestoreCPUFeatures();
+            }
+            for (int32_t ch = 0; ch < 2; ++ch)
+                EXPECT_LT(WorstDifferenceDB(y[0][ch], y[1][ch], 0), 0.01) << sideChain << " " << block << " " << ch;
+        }
 }
 
 } // namespace

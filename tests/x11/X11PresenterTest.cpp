@@ -297,6 +297,8 @@ TEST_F(X11PresenterTest, AViewableChildOfTheEditorsSizeIsUnderThePlainParent)
 
     // The editor's minimal size goes into WM_NORMAL_HINTS.
     X11HostLoop::SetMinimumSize(e.host, 120, 90);
+    // The presenter's own round trip: the server orders requests per client only.
+    X11HostLoop::Sync(e.host);
     XSync(display_, False);
     XSizeHints hints{};
     long supplied = 0;

@@ -1,0 +1,92 @@
+#include "product/YGainKernels.h"
+
+#include "dsp/YCPUFeatures.h"
+#include "platform/ipp/ipps.h"
+
+#include <emmintrin.h>
+
+#include <bit>
+
+namespace {
+
+constexpr float DecibelsPerNeper = 4.3429446f; // 10 / ln(10)
+
+// Four lanes of a constant.
+struct alignas(16) Lanes4
+{
+    float v[4];
+    constexpr explicit Lanes4(float x) : v{x, x, x, x} {}
+    constexpr explicit Lanes4(int32_t bits) : Lanes4(std::bit_cast<float>(bits)) {}
+    __m128 ps() const { return _mm_load_ps(v); }
+    __m128i epi32() const { return _mm_castps_si128(ps()); }
+};
+
+// The float just above sqrt(1/2): the smallest mantissa kept in the logarithm.
+constexpr int32_t Low = 0x3F3504F4;
+constexpr float K = 2.0f * DecibelsPerNeper;
+constexpr Lanes4 LnShift(0x3F800000 - Low), LnBias(127), LnMantissa(0x007FFFFF), LnLow(Low);
+constexpr Lanes4 One(1.0f), LnC7(K / 7.0f), LnC5(K / 5.0f), LnC3(K / 3.0f), LnC1(K);
+constexpr Lanes4 DecibelsPerOctave(3.01029996f); // 10 log10 2
+constexpr Lanes4 SmallestNormal(0x007FFFFF), Infinity(0x7F800000);
+
+// 10 log10 x for positive normal x. x = 2^e m with m in [sqrt(1/2), sqrt(2)): adding
+// 1 - sqrt(1/2) to the bits carries into the exponent exactly where m would pass sqrt(2).
+// ln m = 2 atanh s with s = (m - 1) / (m + 1), |s| < 0.1716, by its series up to s^7 (the
+// rest is below 3e-8), with the dB factor folded into the coefficients.
+inline __m128 DecibelsNormal4(__m128 x)
+{
+    const __m128i bits = _mm_add_epi32(_mm_castps_si128(x), LnShift.epi32());
+    const __m128 e = _mm_cvtepi32_ps(_mm_sub_epi32(_mm_srli_epi32(bits, 23), LnBias.epi32()));
+    const __m128 m = _mm_castsi128_ps(_mm_add_epi32(_mm_and_si128(bits, LnMantissa.epi32()), LnLow.epi32()));
+    const __m128 s = _mm_div_ps(_mm_sub_ps(m, One.ps()), _mm_add_ps(m, One.ps()));
+    const __m128 z = _mm_mul_ps(s, s);
+    __m128 p = _mm_add_ps(_mm_mul_ps(z, LnC7.ps()), LnC5.ps());
+    p = _mm_add_ps(_mm_mul_ps(p, z), LnC3.ps());
+    p = _mm_add_ps(_mm_mul_ps(p, z), LnC1.ps());
+    return _mm_add_ps(_mm_mul_ps(s, p), _mm_mul_ps(e, DecibelsPerOctave.ps()));
+}
+
+// All lanes set where x is a positive normal float.
+inline int NormalLanes(__m128 x)
+{
+    const __m128i bits = _mm_castps_si128(x);
+    const __m128i normal =
+        _mm_and_si128(_mm_cmpgt_epi32(bits, SmallestNormal.epi32()), _mm_cmplt_epi32(bits, Infinity.epi32()));
+    return _mm_movemask_ps(_mm_castsi128_ps(normal));
+}
+
+void LibraryDecibels(float* x, int32_t n)
+{
+    ippsLn_32f_I(x, n);
+    ippsMulC_32f_I(DecibelsPerNeper, x, n);
+}
+
+} // namespace
+
+void YGainKernels::PowerToDecibels(float* x, int32_t n)
+{
+    if (!YProcessorFeatures::SSE) {
+        LibraryDecibels(x, n);
+        return;
+    }
+    // A block of ordinary values runs without a call, so that the constants stay in
+    // registers; otherwise a group with an unusual value, and the last few, take the library.
+    const int32_t whole = n & ~3;
+    int ordinary = 0xF;
+    for (int32_t i = 0; i < whole; i += 4)
+        ordinary &= NormalLanes(_mm_loadu_ps(x + i));
+    if (ordinary == 0xF) {
+        for (int32_t i = 0; i < whole; i += 4)
+            _mm_storeu_ps(x + i, DecibelsNormal4(_mm_loadu_ps(x + i)));
+    } else {
+        for (int32_t i = 0; i < whole; i += 4) {
+            const __m128 v = _mm_loadu_ps(x + i);
+            if (NormalLanes(v) == 0xF)
+                _mm_storeu_ps(x + i, DecibelsNormal4(v));
+            else
+                LibraryDecibels(x + i, 4);
+        }
+    }
+    if (whole < n)
+        LibraryDecibels(x + whole, n - whole);
+}
