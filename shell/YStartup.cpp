@@ -11,6 +11,7 @@
 #include "gui/controls/YCaptionPanel.h"
 #include "gui/controls/YEditTextDialog.h"
 #include "gui/controls/YMessageBox.h"
+#include "gui/controls/YProgressWindow.h"
 #include "gui/controls/YStatics.h"
 #include "gui/core/YCreatorRegistry.h"
 #include "gui/core/YWindows.h"
@@ -91,6 +92,32 @@ void ShowPresetError(const YString& text, YControl* owner)
     ShowErrorMessage(YContentRef(text, YContentData::DefaultTextFlags), owner);
 }
 
+// The exchange's progress: one bar of that many steps, shown at once; an advance after a
+// confirmed cancel throws.
+class PresetProgressWindow : public YPresetProgress
+{
+public:
+    PresetProgressWindow(const YString& message, YControl* owner, int32_t steps)
+        : window_(YContentRef(message, YContentData::DefaultTextFlags), owner, 0, steps, 0, true, 1, YString())
+    {
+        window_.Show();
+    }
+
+    void Advance() override { window_.AdvanceProgress(1, 0); }
+    void SetText(const YString& text) override
+    {
+        window_.SetStatusText(YContentRef(text, YContentData::DefaultTextFlags), 0);
+    }
+
+private:
+    YProgressWindow window_;
+};
+
+std::unique_ptr<YPresetProgress> OpenPresetProgress(const YString& message, YControl* owner, int32_t steps)
+{
+    return std::make_unique<PresetProgressWindow>(message, owner, steps);
+}
+
 constinit StepLog gStartupLog;
 constinit StepLog gShutdownLog;
 constinit bool gStarted = false;
@@ -119,6 +146,7 @@ void Startup()
     presetDialogs.EditText = &EditPresetText;
     presetDialogs.ShowInformation = &ShowPresetInformation;
     presetDialogs.ShowError = &ShowPresetError;
+    presetDialogs.OpenProgress = &OpenPresetProgress;
 
     YRegisterGlobalResources(YEmbeddedGlobalResources, YEmbeddedGlobalResourcesSize);
     gStartupLog.Add("global resources");

@@ -1,9 +1,12 @@
 // The preset code's dialogs as start-up connects them: the real text prompt and message boxes,
 // answered through the modal-input hook.
 #include "core/YXmlItem.h"
+#include "gui/controls/YButton.h"
 #include "gui/controls/YEdit.h"
 #include "gui/controls/YEditTextDialog.h"
 #include "gui/controls/YMessageBox.h"
+#include "gui/controls/YProgressBar.h"
+#include "gui/controls/YProgressWindow.h"
 #include "gui/controls/YStatics.h"
 #include "gui/core/YWindowSystemMSWindows.h"
 #include "presets/YPresetDialogs.h"
@@ -97,4 +100,33 @@ TEST_F(YPresetDialogHooksTest, InformationAndErrorsShowInTheMessageBoxes)
     YPresetDialog::ShowError(YString("No connection."), nullptr);
     EXPECT_EQ(texts, (std::vector<std::string>{"3 presets have been added.", "No connection."}));
     EXPECT_EQ(captions, (std::vector<std::string>{"Information", "Error"}));
+}
+
+TEST_F(YPresetDialogHooksTest, TheProgressWindowShowsAtOnceAndAnAdvanceAfterAConfirmedCancelThrows)
+{
+    std::unique_ptr<YPresetProgress> progress =
+        YPresetDialog::OpenProgress(YString("Searching"), nullptr, 5);
+    ASSERT_NE(progress, nullptr);
+    auto* window = dynamic_cast<YProgressWindow*>(gui.windowSystem->GetForegroundControl());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->statusLines[0]->GetContent().GetText(), YString("Searching"));
+    EXPECT_EQ(window->bars[0]->maximum, 5.0);
+    progress->Advance();
+    progress->Advance();
+    progress->SetText(YString("Sending"));
+    EXPECT_EQ(window->bars[0]->value, 2.0);
+    EXPECT_EQ(window->statusLines[0]->GetContent().GetText(), YString("Sending"));
+
+    YModalAnswer answer({[](YControl* box) {
+        auto* question = dynamic_cast<YMessageDialogWindow*>(box);
+        ASSERT_NE(question, nullptr);
+        question->buttons[0]->Click(0, 0); // "Yes"
+    }});
+    window->OnCancelClicked(nullptr);
+    try {
+        progress->Advance();
+        ADD_FAILURE() << "the advance after the cancel went on";
+    } catch (const YException& e) {
+        EXPECT_EQ(e.GetMessage(), YString("Processing has been cancelled."));
+    }
 }
