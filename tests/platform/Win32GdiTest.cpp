@@ -300,8 +300,8 @@ TEST(Win32GdiTest, StretchedClippedAlphaBlendsEqualThePlainPerPixelBlend)
         HRGN other = CreateRectRgn(25, 3, 66, 9);
         ASSERT_EQ(CombineRgn(clip, clip, other, RGN_XOR), COMPLEXREGION);
         SelectClipRgn(target.dc, clip);
-        EXPECT_TRUE(AlphaBlend(target.dc, b.x, b.y, b.width, b.height, source.dc, b.sourceX, b.sourceY,
-                               b.sourceWidth, b.sourceHeight, BLENDFUNCTION{AC_SRC_OVER, 0, b.constant, AC_SRC_ALPHA}))
+        EXPECT_TRUE(AlphaBlend(target.dc, b.x, b.y, b.width, b.height, source.dc, b.sourceX, b.sourceY, b.sourceWidth,
+                               b.sourceHeight, BLENDFUNCTION{AC_SRC_OVER, 0, b.constant, AC_SRC_ALPHA}))
             << b.name;
         EXPECT_EQ(std::vector<uint32_t>(target.pixels, target.pixels + W * H), expected) << b.name;
         DeleteObject(clip);

@@ -50,8 +50,8 @@ TEST_F(YPresetDialogHooksTest, APresetNameIsAskedInTheTextPromptUntilItIsNotEmpt
     auto look = [&](YControl* foreground) {
         auto* dialog = dynamic_cast<YEditTextDialog*>(foreground);
         ASSERT_NE(dialog, nullptr);
-        seen.push_back({dialog->caption.ToStdString(), dialog->edit->GetText().ToStdString(),
-                        dialog->promptStatic != nullptr});
+        seen.push_back(
+            {dialog->caption.ToStdString(), dialog->edit->GetText().ToStdString(), dialog->promptStatic != nullptr});
     };
     YModalAnswer answer({[&](YControl* foreground) {
                              look(foreground);
@@ -104,8 +104,7 @@ TEST_F(YPresetDialogHooksTest, InformationAndErrorsShowInTheMessageBoxes)
 
 TEST_F(YPresetDialogHooksTest, TheProgressWindowShowsAtOnceAndAnAdvanceAfterAConfirmedCancelThrows)
 {
-    std::unique_ptr<YPresetProgress> progress =
-        YPresetDialog::OpenProgress(YString("Searching"), nullptr, 5);
+    std::unique_ptr<YPresetProgress> progress = YPresetDialog::OpenProgress(YString("Searching"), nullptr, 5);
     ASSERT_NE(progress, nullptr);
     auto* window = dynamic_cast<YProgressWindow*>(gui.windowSystem->GetForegroundControl());
     ASSERT_NE(window, nullptr);
