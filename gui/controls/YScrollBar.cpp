@@ -1,10 +1,12 @@
 #include "gui/controls/YScrollBar.h"
 
+#include "core/YXmlItem.h"
 #include "gui/core/YStyle.h"
 #include "gui/core/YSystemEvent.h"
 #include "gui/core/YXmlAttributeReader.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -255,4 +257,31 @@ int32_t YScrollBar::GetCursor(int32_t px, int32_t py, YCursor*&)
 {
     YStyle* current = GetStyle();
     return current != nullptr ? current->GetScrollBarCursor(this, px, py, 0) : 0;
+}
+
+bool YScrollBar::SaveState(YXmlItem* item)
+{
+    auto guard = LockExclusive();
+    YControl::SaveState(item);
+    item->SetAttribute(YString("mmin"), minimum);
+    item->SetAttribute(YString("mmax"), maximum);
+    item->SetAttribute(YString("pos"), position);
+    item->SetAttribute(YString("pagesize"), pageSize);
+    return true;
+}
+
+void YScrollBar::LoadState(YXmlItem* item)
+{
+    auto guard = LockExclusive();
+    YControl::LoadState(item);
+    const auto read = [item](const char* key, int32_t current) {
+        const YString text = item->GetAttribute(YString::BorrowStatic(key));
+        return text.IsEmpty() ? current
+                              : static_cast<int32_t>(std::clamp<int64_t>(text.ToInt64(10), INT32_MIN, INT32_MAX));
+    };
+    const int32_t newPageSize = read("pagesize", pageSize);
+    const int32_t newPosition = read("pos", position);
+    const int32_t newMaximum = read("mmax", maximum);
+    const int32_t newMinimum = read("mmin", minimum);
+    SetValues(newMinimum, newMaximum, newPosition, newPageSize, false);
 }

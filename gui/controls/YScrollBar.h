@@ -42,6 +42,9 @@ public:
     bool OnEvent(YSystemEvent* event) override;
     // The style's cursor for the point, which knows the arrow zones; the arrow without a style.
     int32_t GetCursor(int32_t x, int32_t y, YCursor*& custom) override;
+    // "mmin", "mmax", "pos" and "pagesize"; loading applies them without notifying.
+    bool SaveState(YXmlItem* item) override;
+    void LoadState(YXmlItem* item) override;
 
     // The bar's length along its orientation.
     int32_t GetLength() const;

@@ -11,6 +11,8 @@
 #include "gui/core/YStyle.h"
 #include "gui/core/YSystemEvent.h"
 #include "gui/core/YXmlAttributeReader.h"
+#include "gui/lists/YMenu.h"
+#include "gui/lists/YMenuItem.h"
 
 #include <algorithm>
 
@@ -74,7 +76,10 @@ YTabSet::YTabSet(YControl* parentControl, const YString& tabSetName, bool fitAll
     forwardButton->onClick.Connect<&YTabSet::ScrollForward>(this);
 }
 
-YTabSet::~YTabSet() = default;
+YTabSet::~YTabSet()
+{
+    delete contextMenu;
+}
 
 int32_t YTabSet::Metric(int32_t index)
 {
@@ -267,8 +272,19 @@ void YTabSet::ScrollForward(YOnClickParams*)
 
 void YTabSet::ShowContextMenu()
 {
-    // The tab list menu ("YTabSetContextMenu", one entry per caption, chosen index to
-    // OnContextMenuChosen) needs the menus, which this layer does not have yet.
+    delete contextMenu;
+    contextMenu = new YMenu(nullptr, YString("YTabSetContextMenu"));
+    YPopupHolderLink<YMenu>::Attach(contextMenu, &contextMenu);
+    for (int32_t i = 0; i < GetItemCount(); ++i)
+        contextMenu->AddItem(new YMenuItem(items_[static_cast<size_t>(i)]->caption, i));
+    contextMenu->onClose.Connect<&YTabSet::OnContextMenuClose>(this);
+    contextMenu->ShowModeless(this);
+}
+
+void YTabSet::OnContextMenuClose(YOnNotifyParams*)
+{
+    if (contextMenu != nullptr)
+        OnContextMenuChosen(contextMenu->chosenValue);
 }
 
 void YTabSet::OnContextMenuChosen(int32_t index)

@@ -12,6 +12,8 @@
 
 class YRepeaterButton;
 
+class YMenu;
+
 class YTabSet : public YControl
 {
 public:
@@ -90,6 +92,8 @@ public:
     virtual void ShowContextMenu();
 
     YRepeaterButton* backButton = nullptr;
+    // The tab menu last shown; owned, and cleared when the GUI deletes it first.
+    YMenu* contextMenu = nullptr;
     YRepeaterButton* forwardButton = nullptr;
     // Posted with the tab index when a tab's indicator was toggled.
     YEvent<YOnItemParams<int>> onItem;
@@ -99,6 +103,7 @@ private:
     int32_t Metric(int32_t index);
     void SetHoverIndex(int32_t index);
     void ActualiseHeld();
+    void OnContextMenuClose(YOnNotifyParams* params);
 
     std::vector<std::unique_ptr<Item>> items_;
     YValueStorage<int32_t> selection_{YValueBinding<int32_t>(0)};

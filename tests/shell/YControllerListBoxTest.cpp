@@ -67,7 +67,7 @@ TEST_F(YControllerListBoxTest, TheSavedStateHoldsNoRowsAndLoadingKeepsEverySwitc
     YXmlItem state(YString("controllers"));
     list->SaveState(&state);
     EXPECT_FALSE(state.HasAttribute(YString("selected")));
-    EXPECT_EQ(state.GetSubItemCount(), 0);
+    EXPECT_TRUE(RowStates(state).empty());
 
     state.SetAttribute(YString("selected"), YString("General - Gain"));
     list->LoadState(&state);

@@ -199,4 +199,15 @@ inline std::unique_ptr<YXmlItem> ParseXml(const std::string& text)
     return root;
 }
 
+// The row entries of a list's saved state; the scroll bar child keeps its own entry beside them.
+inline std::vector<YXmlItem*> RowStates(YXmlItem& state)
+{
+    std::vector<YXmlItem*> rows;
+    for (int32_t k = 0; k < state.GetSubItemCount(); ++k) {
+        if (state.GetSubItemAt(k)->GetName() == YString("item"))
+            rows.push_back(state.GetSubItemAt(k));
+    }
+    return rows;
+}
+
 } // namespace YListTest

@@ -1,5 +1,5 @@
-// What buttons and check boxes keep in a window's state and how they take it back, and the
-// cursors they and scroll bars show.
+// What buttons, check boxes and scroll bars keep in a window's state and how they take it
+// back, and the cursors they show.
 #include "core/YXmlItem.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCheckBox.h"
@@ -111,13 +111,31 @@ TEST(YControlsStateTest, ACheckBoxKeepsItsStateAndFallsBackToItsDefault)
     EXPECT_EQ(box.GetCheckState(), 2);
 }
 
-TEST(YControlsStateTest, AScrollBarAsksTheStyleForItsCursor)
+TEST(YControlsStateTest, AScrollBarKeepsItsRangeAndPositionAndAsksTheStyleForItsCursor)
 {
     YGuiEnvironment gui;
     auto* style = new CursorStyle;
     auto* window = new YWindow(nullptr, YString("w"), YString("W"), 0);
     window->SetStyle(style);
     auto* bar = new YScrollBar(window, YString("s"), 1, 0, 99, 20, 10, 1);
+    YXmlItem item("s");
+    EXPECT_TRUE(bar->SaveState(&item));
+    EXPECT_EQ(Attribute(item, "mmin"), "0");
+    EXPECT_EQ(Attribute(item, "mmax"), "99");
+    EXPECT_EQ(Attribute(item, "pos"), "20");
+    EXPECT_EQ(Attribute(item, "pagesize"), "10");
+
+    bar->SetValues(0, 10, 0, 5, false);
+    bar->LoadState(&item);
+    EXPECT_EQ(bar->maximum, 99);
+    EXPECT_EQ(bar->position, 20);
+    EXPECT_EQ(bar->pageSize, 10);
+    // Stored values outside the range are limited as when set.
+    YXmlItem bad("s");
+    bad.SetAttribute(YString("pos"), YString("99999999999"));
+    bar->LoadState(&bad);
+    EXPECT_EQ(bar->position, 90);
+
     YCursor* custom = nullptr;
     EXPECT_EQ(bar->GetCursor(3, 4, custom), 107);
     EXPECT_EQ(style->asked, bar);

@@ -5,6 +5,8 @@
 #include "core/YXmlItem.h"
 #include "gui/controls/YRepeaterButton.h"
 #include "gui/core/YSystemEvent.h"
+#include "gui/lists/YMenu.h"
+#include "gui/lists/YMenuItem.h"
 #include "support/YGuiTestKit.h"
 
 #include <gtest/gtest.h>
@@ -220,6 +222,26 @@ TEST_F(YTabSetTest, TheMenusChoiceSelectsAndNotifies)
     Drain();
     EXPECT_EQ(tabs->GetSelection(), 2);
     EXPECT_EQ(recorder.changes, 1);
+}
+
+TEST_F(YTabSetTest, ARightClickWhileScrollingListsEveryTabAndTheChoiceSelectsIt)
+{
+    YTabSet* tabs = Make(false, {200, 200, 200});
+    Send(tabs, YSystemEvent::RightUp, 50);
+    YMenu* menu = tabs->contextMenu;
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->name, YString("YTabSetContextMenu"));
+    ASSERT_EQ(menu->GetItemCount(), 3);
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(menu->GetItem(i)->value, i);
+    menu->selectedIndex = 2;
+    menu->ChooseSelected();
+    Drain();
+    EXPECT_EQ(tabs->GetSelection(), 2);
+    EXPECT_EQ(recorder.changes, 1);
+    // A second opening replaces the first menu.
+    Send(tabs, YSystemEvent::RightUp, 50);
+    EXPECT_NE(tabs->contextMenu, nullptr);
 }
 
 TEST_F(YTabSetTest, AStoredSelectionIsClampedIntoTheTabs)

@@ -492,9 +492,10 @@ TEST_F(YListBoxXmlTest, SavedStatesNameRowsByTextAndLoadingReplacesTheStates)
     YXmlItem state(YString("list"));
     EXPECT_TRUE(list->SaveState(&state));
     EXPECT_EQ(state.GetAttribute(YString("selected")), YString("c"));
-    ASSERT_EQ(state.GetSubItemCount(), 3); // "a" (the first flagged row), "b", "c"; the empty text is left out
-    EXPECT_EQ(state.GetSubItemAt(1)->GetAttribute(YString("check")), YString("2"));
-    EXPECT_EQ(state.GetSubItemAt(2)->GetAttribute(YString("selected")), YString("1"));
+    const std::vector<YXmlItem*> rows = RowStates(state);
+    ASSERT_EQ(rows.size(), 3u); // "a" (the first flagged row), "b", "c"; the empty text is left out
+    EXPECT_EQ(rows[1]->GetAttribute(YString("check")), YString("2"));
+    EXPECT_EQ(rows[2]->GetAttribute(YString("selected")), YString("1"));
 
     // Extra and unknown rows: the state replaces what is there.
     state.AddSubItem(YString("item"))->SetAttribute(YString("id"), YString("gone"));
@@ -516,7 +517,7 @@ TEST_F(YListBoxXmlTest, SavedStatesNameRowsByTextAndLoadingReplacesTheStates)
     YXmlItem plainState(YString("plain"));
     EXPECT_TRUE(plain->SaveState(&plainState));
     EXPECT_EQ(plainState.GetAttribute(YString("selected")), YString("y"));
-    EXPECT_EQ(plainState.GetSubItemCount(), 0);
+    EXPECT_TRUE(RowStates(plainState).empty());
 }
 
 TEST_F(YListBoxXmlTest, HelpTextListsTheUsageOfWhatTheListCanDo)

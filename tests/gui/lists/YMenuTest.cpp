@@ -370,7 +370,7 @@ TEST_F(YMenuTest, SavedStateHoldsNoSelectionAndLoadingClearsChecks)
     YXmlItem saved;
     menu->SaveState(&saved);
     EXPECT_FALSE(saved.HasAttribute(YString("selected")));
-    EXPECT_EQ(saved.GetSubItemCount(), 0);
+    EXPECT_TRUE(RowStates(saved).empty());
     menu->LoadState(&saved);
     EXPECT_EQ(menu->GetItem(1)->GetFlags() & YItemFlags::CheckMask, 0);
 }
