@@ -65,6 +65,64 @@ private:
     const YGDIObject& object_;
 };
 
+// The memory DCs the blits select their bitmaps into, made once per thread and kept: making
+// and deleting two DCs for every blit cost more than many of the blits themselves.
+struct KeptDC
+{
+    YWin32DC dc;
+    bool busy = false;
+};
+
+enum class Side
+{
+    Target,
+    Source
+};
+
+// A bitmap selected (and clipped) into its side's kept DC for one blit, or into a DC of its
+// own when that one is taken (a blit inside another's, as a draw hook might start).
+class BlitDC
+{
+public:
+    BlitDC(const YSysBitmap& bitmap, Side side) : bitmap_(bitmap)
+    {
+        thread_local KeptDC kept[2];
+        KeptDC& mine = kept[side == Side::Target ? 0 : 1];
+        if (mine.busy) {
+            own_ = bitmap.CreateDC();
+            dc_ = &own_;
+            return;
+        }
+        if (!mine.dc.GetHandle())
+            mine.dc.CreateCompatibleWithDesktop();
+        bitmap.SelectInto(mine.dc);
+        mine.busy = true;
+        kept_ = &mine;
+        dc_ = &mine.dc;
+    }
+    BlitDC(const BlitDC&) = delete;
+    BlitDC& operator=(const BlitDC&) = delete;
+    ~BlitDC()
+    {
+        try {
+            dc_->Deselect(bitmap_);
+        } catch (const YException&) {
+        }
+        if (kept_) {
+            SelectClipRgn(dc_->GetHandle(), nullptr);
+            kept_->busy = false;
+        }
+    }
+
+    YWin32DC& Get() { return *dc_; }
+
+private:
+    const YSysBitmap& bitmap_;
+    YWin32DC own_;
+    YWin32DC* dc_ = nullptr;
+    KeptDC* kept_ = nullptr;
+};
+
 // The destination cut to the clip rectangle at whole tiles along the axes that repeat, so
 // that GDI lays only the visible tiles or bands and each keeps its phase.
 YRectangle VisibleTiles(const YRectangle& d, const YRectangle& clip, const YRectangle& tile, YWin32DC::Tiling tiling)
@@ -87,10 +145,10 @@ void AlphaBlendFrom(YBitmap& target, const YRectangle& destination, YBitmap& sou
 {
     const YSysBitmap& surface = *target.GetSysBitmap();
     const YSysBitmap& premultiplied = *source.GetPremultipliedSysBitmap();
-    YWin32DC to = surface.CreateDC();
-    Deselection toBack(to, surface);
-    YWin32DC fromDC = premultiplied.CreateDC();
-    Deselection fromBack(fromDC, premultiplied);
+    BlitDC toDC(surface, Side::Target);
+    YWin32DC& to = toDC.Get();
+    BlitDC fromBlitDC(premultiplied, Side::Source);
+    YWin32DC& fromDC = fromBlitDC.Get();
     if (tiled) {
         const YRectangle cut = VisibleTiles(destination, target.GetClipRectangle(), from, tiling);
         if (!Inverted(cut))
@@ -108,8 +166,8 @@ template <class Draw>
 void DrawWithGDI(YBitmap& target, YColor colour, bool filled, Draw&& draw)
 {
     const YSysBitmap& surface = *target.GetSysBitmap();
-    YWin32DC dc = surface.CreateDC();
-    Deselection surfaceBack(dc, surface);
+    BlitDC surfaceDC(surface, Side::Target);
+    YWin32DC& dc = surfaceDC.Get();
     YWin32Pen pen(1, colour, PS_SOLID);
     YWin32Brush brush = filled ? YWin32Brush(colour) : YWin32Brush();
     dc.Select(pen);
@@ -251,10 +309,10 @@ void YDrawerToYBitmap::StretchBlt(YRectangle destination, YBitmap* source, YRect
         if (op == YColorOp::Copy && IsDIB(target) && IsDIB(source) && InsideSource(sourceRectangle, *source)) {
             const YSysBitmap& surface = *target->GetSysBitmap();
             const YSysBitmap& picture = *source->GetSysBitmap();
-            YWin32DC to = surface.CreateDC();
-            Deselection toBack(to, surface);
-            YWin32DC from = picture.CreateDC();
-            Deselection fromBack(from, picture);
+            BlitDC toDC(surface, Side::Target);
+            YWin32DC& to = toDC.Get();
+            BlitDC fromDC(picture, Side::Source);
+            YWin32DC& from = fromDC.Get();
             to.StretchBlt(destination.left, destination.top, destination.right, destination.bottom, from,
                           sourceRectangle.left, sourceRectangle.top, sourceRectangle.right, sourceRectangle.bottom,
                           SRCCOPY);

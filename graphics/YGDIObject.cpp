@@ -283,16 +283,26 @@ YWin32DC YSysBitmap::CreateDC() const
 {
     YWin32DC dc;
     dc.CreateCompatibleWithDesktop();
+    SelectInto(dc);
+    return dc;
+}
+
+void YSysBitmap::SelectInto(YWin32DC& dc) const
+{
     dc.Select(*this);
     if (clip_.left != 0 || clip_.top != 0 || clip_.right + 1 != width_ || clip_.bottom + 1 != height_) {
-        // GDI would turn an empty rectangle given backwards into a non-empty one.
-        const bool empty = clip_.right < clip_.left || clip_.bottom < clip_.top;
-        YWin32Region region = empty ? YWin32Region(0, 0, -1, -1, true)
-                                    : YWin32Region(clip_.left, clip_.top, clip_.right, clip_.bottom, true);
-        dc.SelectClipRegion(region);
-        region.Destroy();
+        try {
+            // GDI would turn an empty rectangle given backwards into a non-empty one.
+            const bool empty = clip_.right < clip_.left || clip_.bottom < clip_.top;
+            YWin32Region region = empty ? YWin32Region(0, 0, -1, -1, true)
+                                        : YWin32Region(clip_.left, clip_.top, clip_.right, clip_.bottom, true);
+            dc.SelectClipRegion(region);
+            region.Destroy();
+        } catch (const YException&) {
+            dc.Deselect(*this);
+            throw;
+        }
     }
-    return dc;
 }
 
 YWin32Pen::YWin32Pen(int32_t width, YColor colour, int32_t style)

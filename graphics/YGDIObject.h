@@ -165,6 +165,9 @@ public:
     // A memory DC with this bitmap selected, clipped to the clip rectangle when that is not
     // the whole bitmap. The caller deselects the bitmap before the DC goes.
     YWin32DC CreateDC() const;
+    // The same selection and clipping into a DC the caller keeps; nothing stays selected when
+    // it throws.
+    void SelectInto(YWin32DC& dc) const;
 
 private:
     int32_t width_ = 0;

@@ -11,6 +11,9 @@
 #include "graphics/YBitmap.h"
 #include "graphics/YFont.h"
 #include "gui/controls/YCaptionPanel.h"
+#include "gui/controls/YEditTextDialog.h"
+#include "gui/controls/YMessageBox.h"
+#include "gui/controls/YProgressWindow.h"
 #include "gui/controls/YStatics.h"
 #include "gui/core/YCreatorRegistry.h"
 #include "gui/core/YWindows.h"
@@ -20,6 +23,7 @@
 #include "platform/win32/presenting.h"
 #include "platform/win32/synch.h"
 #include "platform/win32/wpath.h"
+#include "presets/YPresetDialogs.h"
 #include "system/YDateTime.h"
 #include "system/YDocumentationIncludes.h"
 #include "system/YLibrary.h"
@@ -75,6 +79,48 @@ YStyle* CreateTexturedStyle()
     return new YTexturedStyle;
 }
 
+// The preset code's dialogs: its prompt is the text prompt's caption, with no info text.
+bool EditPresetText(const YString& prompt, YString& text, YControl* owner)
+{
+    return RunEditTextDialog(YContentRef(), text, true, owner, prompt);
+}
+
+void ShowPresetInformation(const YString& text, YControl* owner)
+{
+    ShowInformationMessage(YContentRef(text, YContentData::DefaultTextFlags), owner);
+}
+
+void ShowPresetError(const YString& text, YControl* owner)
+{
+    ShowErrorMessage(YContentRef(text, YContentData::DefaultTextFlags), owner);
+}
+
+// The exchange's progress: one bar of that many steps, shown at once; an advance after a
+// confirmed cancel throws.
+class PresetProgressWindow : public YPresetProgress
+{
+public:
+    PresetProgressWindow(const YString& message, YControl* owner, int32_t steps)
+        : window_(YContentRef(message, YContentData::DefaultTextFlags), owner, 0, steps, 0, true, 1, YString())
+    {
+        window_.Show();
+    }
+
+    void Advance() override { window_.AdvanceProgress(1, 0); }
+    void SetText(const YString& text) override
+    {
+        window_.SetStatusText(YContentRef(text, YContentData::DefaultTextFlags), 0);
+    }
+
+private:
+    YProgressWindow window_;
+};
+
+std::unique_ptr<YPresetProgress> OpenPresetProgress(const YString& message, YControl* owner, int32_t steps)
+{
+    return std::make_unique<PresetProgressWindow>(message, owner, steps);
+}
+
 constinit StepLog gStartupLog;
 constinit StepLog gShutdownLog;
 constinit bool gStarted = false;
@@ -102,6 +148,11 @@ void Startup()
     YControl::YXmlLoader::AddLayerRegistration(&YRegisterControlCreators);
     YControl::YXmlLoader::AddLayerRegistration(&YRegisterGraphCreators);
     YTexturedStyle::captionInstanceFactory = &YTexturedCaptionInstance::Create;
+    YPresetDialogs& presetDialogs = YThePresetDialogs();
+    presetDialogs.EditText = &EditPresetText;
+    presetDialogs.ShowInformation = &ShowPresetInformation;
+    presetDialogs.ShowError = &ShowPresetError;
+    presetDialogs.OpenProgress = &OpenPresetProgress;
 
     YRegisterGlobalResources(YEmbeddedGlobalResources, YEmbeddedGlobalResourcesSize);
     gStartupLog.Add("global resources");

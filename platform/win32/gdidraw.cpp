@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <emmintrin.h>
+#include <vector>
 
 using namespace GdiInternal;
 
@@ -182,12 +183,43 @@ void ForEachRun(const Surface& to, int64_t x, int64_t y, int64_t width, int64_t 
     if (left >= right)
         return;
     const bool direct = oneToOne && from.bitsPerPixel == 32;
-    // The column of each pixel steps by sourceWidth / width: quotient and remainder.
-    const int64_t denominator = width * 2;
-    const int64_t stepQuotient = sourceWidth * 2 / denominator;
-    const int64_t stepRemainder = sourceWidth * 2 % denominator;
+    // Stretched or through a colour table: the source column of each destination column,
+    // the same on every row, so worked out once (-1 outside the source). The table is kept
+    // between calls so that a blit allocates nothing once it has grown.
+    thread_local std::vector<int64_t> columns;
+    bool allInside = true;
+    if (!direct) {
+        columns.resize(static_cast<size_t>(right - left));
+        // The column steps by sourceWidth / width: quotient and remainder.
+        const int64_t denominator = width * 2;
+        const int64_t stepQuotient = sourceWidth * 2 / denominator;
+        const int64_t stepRemainder = sourceWidth * 2 % denominator;
+        const int64_t first = ((left - x) * 2 + 1) * sourceWidth;
+        int64_t column = first / denominator;
+        int64_t remainder = first % denominator;
+        for (int64_t& entry : columns) {
+            const int64_t sx = sourceX + column;
+            entry = sx >= 0 && sx < from.width ? sx : -1;
+            allInside = allInside && entry >= 0;
+            column += stepQuotient;
+            remainder += stepRemainder;
+            if (remainder >= denominator) {
+                ++column;
+                remainder -= denominator;
+            }
+        }
+    }
     constexpr int64_t ChunkSize = 64;
     uint32_t chunk[ChunkSize];
+    auto gather = [&](const BYTE* row, const int64_t* column, int64_t count) {
+        if (from.bitsPerPixel == 32) {
+            for (int64_t i = 0; i < count; ++i)
+                std::memcpy(&chunk[i], row + column[i] * 4, 4);
+        } else {
+            for (int64_t i = 0; i < count; ++i)
+                std::memcpy(&chunk[i], &from.colours[row[column[i]]], 4);
+        }
+    };
     for (int64_t dy = top; dy < bottom; ++dy) {
         const int64_t sy =
             sourceY + (sourceHeight == height ? dy - y : ((dy - y) * 2 + 1) * sourceHeight / (height * 2));
@@ -195,7 +227,7 @@ void ForEachRun(const Surface& to, int64_t x, int64_t y, int64_t width, int64_t 
             continue;
         const BYTE* row = RowOf(from, sy);
         // The clip row's spans, walked here rather than through a callback so that the
-        // gathering loop below keeps its state in registers.
+        // gathering loops below keep their state in registers.
         const Row* clipRow = to.dc->clip ? &to.dc->clip->RowAt(dy) : nullptr;
         const size_t pieces = clipRow ? clipRow->size() : 1;
         for (size_t piece = 0; piece < pieces; ++piece) {
@@ -211,38 +243,29 @@ void ForEachRun(const Surface& to, int64_t x, int64_t y, int64_t width, int64_t 
                 run(d, row + (sourceX + pieceLeft - x) * 4, pieceRight - pieceLeft);
                 continue;
             }
-            // Gather the source pixels of a run into whole 32-bit pixels.
-            int64_t count = 0;
-            BYTE* start = d;
-            auto flush = [&](BYTE* next) {
-                if (count > 0)
-                    run(start, reinterpret_cast<const BYTE*>(chunk), count);
-                count = 0;
-                start = next;
-            };
-            const int64_t first = ((pieceLeft - x) * 2 + 1) * sourceWidth;
-            int64_t column = first / denominator;
-            int64_t remainder = first % denominator;
-            for (int64_t dx = pieceLeft; dx < pieceRight; ++dx, d += 4) {
-                const int64_t sx = sourceX + column;
-                if (sx >= 0 && sx < from.width) {
-                    if (from.bitsPerPixel == 32)
-                        std::memcpy(&chunk[count], row + sx * 4, 4);
-                    else
-                        std::memcpy(&chunk[count], &from.colours[row[sx]], 4);
-                    if (++count == ChunkSize)
-                        flush(d + 4);
-                } else {
-                    flush(d + 4);
+            const int64_t* column = columns.data() + (pieceLeft - left);
+            const int64_t length = pieceRight - pieceLeft;
+            if (allInside) {
+                for (int64_t done = 0; done < length; done += ChunkSize) {
+                    const int64_t count = std::min(ChunkSize, length - done);
+                    gather(row, column + done, count);
+                    run(d + done * 4, reinterpret_cast<const BYTE*>(chunk), count);
                 }
-                column += stepQuotient;
-                remainder += stepRemainder;
-                if (remainder >= denominator) {
-                    ++column;
-                    remainder -= denominator;
-                }
+                continue;
             }
-            flush(d);
+            // Runs of columns inside the source, broken where one falls outside.
+            for (int64_t i = 0; i < length;) {
+                if (column[i] < 0) {
+                    ++i;
+                    continue;
+                }
+                int64_t count = 1;
+                while (count < ChunkSize && i + count < length && column[i + count] >= 0)
+                    ++count;
+                gather(row, column + i, count);
+                run(d + i * 4, reinterpret_cast<const BYTE*>(chunk), count);
+                i += count;
+            }
         }
     }
 }

@@ -238,6 +238,77 @@ TEST(Win32GdiTest, AlphaBlendRounding)
     }
 }
 
+// The blend pixel by pixel as the layer defines it: the nearest source pixel by centre,
+// source-over of premultiplied pixels with each product rounded to nearest.
+uint32_t PlainBlend(uint32_t destination, uint32_t source, unsigned constant)
+{
+    auto scale = [](unsigned value, unsigned weight) { return (value * weight + 127) / 255; };
+    const unsigned alpha = scale(source >> 24, constant);
+    uint32_t result = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const unsigned s = (source >> shift) & 255, d = (destination >> shift) & 255;
+        result |= std::min(255u, scale(s, constant) + scale(d, 255 - alpha)) << shift;
+    }
+    return result;
+}
+
+TEST(Win32GdiTest, StretchedClippedAlphaBlendsEqualThePlainPerPixelBlend)
+{
+    // Wider than the blend's chunks; a clip of two overlapping rectangles' difference gives
+    // rows of one span and rows of two.
+    constexpr LONG W = 70, H = 9, SW = 11, SH = 5;
+    auto inClip = [](LONG x, LONG y) {
+        const bool a = x < 40 && y < 6;
+        const bool b = x >= 25 && x < 66 && y >= 3;
+        return a != b;
+    };
+    struct Blit
+    {
+        const char* name;
+        int x, y, width, height, sourceX, sourceY, sourceWidth, sourceHeight;
+        BYTE constant;
+    };
+    const Blit blits[] = {
+        {"stretched across, offset source", -3, 1, 72, 6, 2, 1, 7, 3, 255},
+        {"stretched both ways at constant alpha", 4, -2, 65, 12, 1, 0, 3, 5, 170},
+        {"shrunk", 0, 0, 5, 9, 0, 0, 11, 5, 255},
+        {"one to one, offset source", 30, 2, 8, 3, 3, 2, 8, 3, 200},
+        {"one source column over many", 10, 0, 60, 9, 10, 4, 1, 1, 99},
+    };
+    for (const Blit& b : blits) {
+        Surface source(SW, SH), target(W, H);
+        for (LONG y = 0; y < SH; ++y)
+            for (LONG x = 0; x < SW; ++x) {
+                // Premultiplied: no channel above alpha.
+                const uint32_t alpha = (x * 37 + y * 91 + 20) % 256;
+                const uint32_t c = alpha * (x + 1) / 12;
+                source.At(x, y) = alpha << 24 | c << 16 | (alpha - c / 2) << 8 | (alpha * y / 5);
+            }
+        for (LONG y = 0; y < H; ++y)
+            for (LONG x = 0; x < W; ++x)
+                target.At(x, y) = 0xFF000000u | static_cast<uint32_t>(x * 3 << 16 | y * 29 << 8 | (x ^ y) * 5);
+        std::vector<uint32_t> expected(target.pixels, target.pixels + W * H);
+        for (LONG y = std::max(0, b.y); y < std::min<LONG>(H, b.y + b.height); ++y)
+            for (LONG x = std::max(0, b.x); x < std::min<LONG>(W, b.x + b.width); ++x) {
+                if (!inClip(x, y))
+                    continue;
+                const LONG sx = b.sourceX + ((x - b.x) * 2 + 1) * b.sourceWidth / (b.width * 2);
+                const LONG sy = b.sourceY + ((y - b.y) * 2 + 1) * b.sourceHeight / (b.height * 2);
+                expected[y * W + x] = PlainBlend(expected[y * W + x], source.At(sx, sy), b.constant);
+            }
+        HRGN clip = CreateRectRgn(0, 0, 40, 6);
+        HRGN other = CreateRectRgn(25, 3, 66, 9);
+        ASSERT_EQ(CombineRgn(clip, clip, other, RGN_XOR), COMPLEXREGION);
+        SelectClipRgn(target.dc, clip);
+        EXPECT_TRUE(AlphaBlend(target.dc, b.x, b.y, b.width, b.height, source.dc, b.sourceX, b.sourceY, b.sourceWidth,
+                               b.sourceHeight, BLENDFUNCTION{AC_SRC_OVER, 0, b.constant, AC_SRC_ALPHA}))
+            << b.name;
+        EXPECT_EQ(std::vector<uint32_t>(target.pixels, target.pixels + W * H), expected) << b.name;
+        DeleteObject(clip);
+        DeleteObject(other);
+    }
+}
+
 TEST(Win32GdiTest, AlphaBlendRefusesSourcesOutsideTheirBitmap)
 {
     Surface source(2, 2), target(4, 4);
