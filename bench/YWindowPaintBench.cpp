@@ -3,6 +3,7 @@
 // and pass 1 after many scattered requests.
 #include "YBenchEditorTree.h"
 #include "YBenchLayoutTree.h"
+#include "YBenchTexturedGui.h"
 #include "gui/core/YWindowSystemMSWindows.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "support/YStyleTestKit.h"
@@ -84,38 +85,6 @@ void BM_YWindowPaintPassOneAfterScatteredRequests(benchmark::State& state)
     }
 }
 BENCHMARK(BM_YWindowPaintPassOneAfterScatteredRequests)->Unit(benchmark::kMicrosecond);
-
-// A GUI instance on the native window system with the shipped "Default" style.
-struct TexturedGui
-{
-    YObject* previous = YWindowsInstance.load();
-    YTexturedStyle* style = new YTexturedStyle;
-    YWindows* windows = nullptr;
-    bool loaded = false;
-
-    TexturedGui()
-    {
-        std::ifstream in(std::string(YOMBREL_SHIPPED_STYLES_DIR) + "/Default.yrf", std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        if (YFreeTypeLibrary == nullptr)
-            FT_Init_FreeType(&YFreeTypeLibrary);
-        if (!bytes.str().empty()) {
-            YLoadStyleArchive(*style, bytes.str());
-            style->Load(nullptr);
-            loaded = true;
-        }
-        windows = new YWindows(nullptr, style, new YWindowSystemMSWindows);
-        YWindowsInstance = windows;
-    }
-    ~TexturedGui()
-    {
-        while (windows->windows.GetCount() > 0)
-            delete windows->windows[windows->windows.GetCount() - 1];
-        delete windows;
-        YWindowsInstance = previous;
-    }
-};
 
 // The 200-control layout tree in an 800 x 500 window, arranged and shown.
 struct ShownTexturedTree

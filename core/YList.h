@@ -754,6 +754,13 @@ public:
         YContainerStorage::SwapBytes(items[i], items[j]);
     }
 
+    // Reverses the order in place; values move bytewise.
+    void Reverse()
+    {
+        for (int32_t i = 0, j = count - 1; i < j; ++i, --j)
+            YContainerStorage::SwapBytes(items[i], items[j]);
+    }
+
     // Appends every value to the destination and empties this array; values move bytewise.
     void MoveAllTo(YArray& destination) { YContainerStorage::MoveAll(*this, destination); }
 

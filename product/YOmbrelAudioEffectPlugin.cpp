@@ -479,7 +479,7 @@ void YOmbrelAudioEffectPlugin::Process(YPluginProcessContext* /*context*/, float
     if (metering) {
         FeedMeter(MeterOutput, outputs, n, 1.0f);
         meters_.Feed(MeterGainRange, 0, lowest, n);
-        meters_.FeedSecond(MeterGainRange, 0, highest, n);
+        meters_.FeedMaximum(MeterGainRange, 0, highest, n);
     }
 }
 

@@ -405,10 +405,10 @@ TEST(YOmbrelAudioEffectPlugin, ProcessingAllocatesNothingAfterInitProcessing)
 class CountingItem : public R::Meters::PeakMeter
 {
 public:
-    void TakeValue(int32_t slot, double value, int32_t blockLength) override
+    void Feed(int32_t channel, double level, int32_t n) override
     {
         ++fed;
-        R::Meters::PeakMeter::TakeValue(slot, value, blockLength);
+        R::Meters::PeakMeter::Feed(channel, level, n);
     }
     int32_t fed = 0;
 };
@@ -446,16 +446,18 @@ TEST(YOmbrelAudioEffectPlugin, FeedsTheMetersOnlyWhileTheEditorIsOpen)
     effect.Process(b.inputs, b.outputs, n);
     for (int32_t i = 0; i < 4; ++i)
         EXPECT_EQ(1, items[i].fed) << i;
-    EXPECT_DOUBLE_EQ(0.5, items[R::MeterInput].channels[0].first.maximum);
-    EXPECT_DOUBLE_EQ(0.0, items[R::MeterSideChain].channels[0].first.maximum);
+    EXPECT_DOUBLE_EQ(0.5, items[R::MeterInput].GetValue(0));
+    EXPECT_DOUBLE_EQ(0.0, items[R::MeterSideChain].GetValue(0));
+    EXPECT_EQ(0, panel.repaints);
     effect.Call(YAudioEffectPlugin::CodeProcessUpdate);
-    EXPECT_DOUBLE_EQ(0.5, items[R::MeterInput].channels[0].first.shownMaximum);
+    EXPECT_EQ(1, panel.repaints);
 
     effect.Call(YPlugin::CodeEditorClosed);
     std::vector<float> before(b.out[0]);
     effect.Process(b.inputs, b.outputs, n);
     for (int32_t i = 0; i < 4; ++i)
         EXPECT_EQ(1, items[i].fed) << i;
+    EXPECT_DOUBLE_EQ(0.5, items[R::MeterInput].GetValue(0));
     EXPECT_EQ(nullptr, meters.control);
 }
 
@@ -463,8 +465,8 @@ TEST(YOmbrelAudioEffectPlugin, FeedsTheMetersOnlyWhileTheEditorIsOpen)
 class RecordingItem : public R::Meters::PeakMeter
 {
 public:
-    void TakeValue(int32_t, double value, int32_t) override { first.push_back(value); }
-    void TakeSecondValue(int32_t, double value, int32_t) override { second.push_back(value); }
+    void Feed(int32_t, double level, int32_t) override { first.push_back(level); }
+    void FeedMaximum(int32_t, double level, int32_t) override { second.push_back(level); }
     std::vector<double> first, second;
 };
 
@@ -517,7 +519,7 @@ TEST(YOmbrelAudioEffectPlugin, TheMetersTakeANonFiniteSampleAsSilence)
 class ThrowingItem : public R::Meters::PeakMeter
 {
 public:
-    void UpdateDisplay() override { throw std::runtime_error("display"); }
+    void Refresh() override { throw std::runtime_error("display"); }
 };
 
 std::vector<std::string> gReports;

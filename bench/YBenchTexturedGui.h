@@ -1,0 +1,48 @@
+#pragma once
+// A GUI instance on the native window system with the shipped "Default" style, FreeType made
+// first when the start-up has not made it.
+#include "gui/core/YWindowSystemMSWindows.h"
+#include "gui/core/YControl.h"
+#include "gui/core/YWindows.h"
+#include "gui/styles/YTexturedStyle.h"
+#include "support/YStyleTestKit.h"
+#include "system/YModule.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+struct TexturedGui
+{
+    YObject* previous = YWindowsInstance.load();
+    YTexturedStyle* style = new YTexturedStyle;
+    YWindows* windows = nullptr;
+    bool loaded = false;
+
+    TexturedGui()
+    {
+        std::ifstream in(std::string(YOMBREL_SHIPPED_STYLES_DIR) + "/Default.yrf", std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        if (YFreeTypeLibrary == nullptr)
+            FT_Init_FreeType(&YFreeTypeLibrary);
+        if (!bytes.str().empty()) {
+            YLoadStyleArchive(*style, bytes.str());
+            style->Load(nullptr);
+            loaded = true;
+        }
+        windows = new YWindows(nullptr, style, new YWindowSystemMSWindows);
+        YWindowsInstance = windows;
+    }
+    ~TexturedGui()
+    {
+        while (windows->windows.GetCount() > 0)
+            delete windows->windows[windows->windows.GetCount() - 1];
+        delete windows;
+        YWindowsInstance = previous;
+    }
+};
+

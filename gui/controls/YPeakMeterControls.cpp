@@ -1,0 +1,125 @@
+#include "gui/controls/YPeakMeterControls.h"
+
+#include "gui/core/YLayouts.h"
+
+namespace {
+
+constexpr uint8_t kNameTextFlags = 25;
+constexpr int32_t kBoldFont = 1;
+constexpr int32_t kNormalFont = 0;
+constexpr int32_t kSmallFont = 3;
+constexpr int32_t kBarTextHeight = 16;
+
+YStatic* AddColumn(YControl* row, const char* name, const YString& text, uint8_t flags, int32_t width)
+{
+    auto* column = new YStatic(row, YString::BorrowStatic(name), YContentRef(text, flags), false);
+    column->usesParentHelp = 1;
+    column->minimalClientWidth = width;
+    return column;
+}
+
+} // namespace
+
+void YPeakMeterControlPanel::Attach(YControl* container)
+{
+    // Closing stops the feed first; opening lets it start only once the container is set.
+    if (container == nullptr)
+        attached_.store(false, std::memory_order_release);
+    container_ = container;
+    invalidator_.Attach(container);
+    if (container != nullptr)
+        attached_.store(true, std::memory_order_release);
+}
+
+void YPeakMeterControlPanel::UpdateLayout()
+{
+    if (container_ == nullptr)
+        return;
+    container_->UpdateMinimalSizes();
+    container_->UpdateLayout();
+}
+
+YPeakMeterRow::YPeakMeterRow(YControl* parentControl, const YString& rowName) : YContainer(parentControl, rowName)
+{
+    usesParentHelp = 1;
+    layoutRatioY = 0;
+}
+
+void YPeakMeterRow::AddNameLabel(const YString& label, int32_t columnWidth)
+{
+    if (label.IsEmpty())
+        return;
+    YStatic* nameLabel = AddColumn(this, "name", label, kNameTextFlags, columnWidth);
+    nameLabel->SetStdFont(kBoldFont);
+    (new YLayoutLeft(this))->AddControl(nameLabel);
+}
+
+void YPeakMeterRow::BuildBars(const YString& label, int32_t count, int32_t nameWidth, int32_t valueWidth)
+{
+    AddNameLabel(label, nameWidth);
+    auto* stack = new YLayoutVertical(this);
+    stack->extraSpacing = 1;
+    bars.Reserve(count);
+    for (int32_t i = 0; i < count; ++i) {
+        auto* bar = new YBarMeter(this, YString("Channel") + YString::FromInt(i), true, true, kNormalFont, valueWidth,
+                                  kBarTextHeight);
+        bar->usesParentHelp = 1;
+        bar->onNotify.Connect<&YPeakMeterRow::OnValueClicked>(this);
+        bar->onRightClick.Connect<&YPeakMeterRow::OnBarRightClicked>(this);
+        stack->AddControl(bar);
+        bars.Add(bar);
+    }
+}
+
+void YPeakMeterRow::ShowBars(int32_t count)
+{
+    for (int32_t i = 0; i < bars.GetCount(); ++i)
+        bars[i]->SetVisible(i < count);
+}
+
+void YPeakMeterRow::SetValueText(int32_t channel, const YString& text)
+{
+    YBarMeter* bar = bars[channel];
+    if (bar->valueText == nullptr)
+        return;
+    if (bar->valueText->GetContent().GetText() == text)
+        return;
+    bar->SetText(YContentRef(text, ValueTextFlags));
+}
+
+void YPeakMeterRow::OnValueClicked(YOnNotifyParams*)
+{
+    uint8_t state = 0;
+    GetMouseState(state);
+    if ((state & CtrlHeld) != 0 || !ResetGroupValues())
+        ResetOwnValue();
+}
+
+void YPeakMeterRow::OnBarRightClicked(YOnClickParams* params)
+{
+    OpenMenu(params != nullptr ? dynamic_cast<YControl*>(params->sender) : nullptr);
+}
+
+YPeakMeterAxisRow::YPeakMeterAxisRow(YControl* parentControl, int32_t nameWidth, int32_t valueWidth)
+    : YContainer(parentControl, YString())
+{
+    usesParentHelp = 1;
+    layoutRatioY = 0;
+    YStatic* blank = AddColumn(this, "name", YString(), YPeakMeterRow::ValueTextFlags, nameWidth);
+    (new YLayoutLeft(this))->AddControl(blank);
+    YStatic* content = AddColumn(this, "Content", YString::BorrowStatic(" "), YPeakMeterRow::ValueTextFlags, valueWidth);
+    content->SetStdFont(kSmallFont);
+    content->layoutRatioX = 0;
+    content->layoutRatioY = 0;
+    (new YLayoutRight(this))->AddControl(content);
+}
+
+YStaticAxis* YPeakMeterAxisRow::AddAxis(YAxisRendererList* renderer, uint8_t side, uint8_t ticks)
+{
+    auto* axis = new YStaticAxis(this, YString::BorrowStatic("dB"), renderer);
+    axis->layout.drawTicks = ticks;
+    axis->layout.otherSide = side;
+    axis->usesParentHelp = 1;
+    SetClientControl(axis);
+    return axis;
+}

@@ -1,0 +1,252 @@
+#pragma once
+// The controls of a meter group: rows with a name and one bar per channel, the scale rows
+// above them, and the panel through which the group asks for repaints. The rows derive from
+// the group's items, so the audio thread feeds the item part and the GUI thread draws it.
+#include "dsp/YPeakMeter.h"
+#include "gui/controls/YAxisRenderer.h"
+#include "gui/controls/YBarMeter.h"
+#include "gui/controls/YStaticAxis.h"
+#include "gui/controls/YStatics.h"
+#include "gui/core/YControlInvalidator.h"
+
+#include <atomic>
+
+// The window-system side of a group's panel: repaints go through the meters container's
+// invalidator; it answers attached only while the editor is open.
+class YPeakMeterControlPanel : public YPeakMeterPanel
+{
+public:
+    YPeakMeterControlPanel() : invalidator_(nullptr) {}
+
+    // The editor opened with its meters container; null (or Detach) when it closed.
+    void Attach(YControl* container);
+    void Detach() { Attach(nullptr); }
+    YControl* GetContainer() const { return container_; }
+
+    bool IsAttached() const override { return attached_.load(std::memory_order_acquire); }
+    void InvalidateAll() override { invalidator_.InvalidateAll(); }
+    void UpdateLayout() override;
+
+    YControlInvalidator& GetInvalidator() { return invalidator_; }
+
+private:
+    YControlInvalidator invalidator_;
+    YControl* container_ = nullptr;
+    std::atomic<bool> attached_{false};
+};
+
+// What the meter rows share whatever their group: the name label, the bars with their value
+// texts, and the click handlers.
+class YPeakMeterRow : public YContainer
+{
+public:
+    static constexpr uint8_t ValueTextFlags = 24;
+    static constexpr uint8_t CtrlHeld = 0x10;
+
+    YPeakMeterRow(YControl* parentControl, const YString& rowName);
+
+    // The name label, then a bar per channel stacked with 1 pixel between them.
+    void BuildBars(const YString& label, int32_t count, int32_t nameWidth, int32_t valueWidth);
+    void AddNameLabel(const YString& label, int32_t columnWidth);
+    // Bar i visible exactly when i is below the count.
+    void ShowBars(int32_t count);
+    // A new value text only when it changed.
+    void SetValueText(int32_t channel, const YString& text);
+
+    // With Ctrl (or without a group) only this row's value, else every row of the group.
+    void OnValueClicked(YOnNotifyParams* params);
+    void OnBarRightClicked(YOnClickParams* params);
+
+    YArray<YBarMeter*> bars;
+
+protected:
+    virtual void ResetOwnValue() = 0;
+    // False without a group.
+    virtual bool ResetGroupValues() = 0;
+    virtual void OpenMenu(YControl* menuOwner) = 0;
+};
+
+// The scale rows: blank name and value columns beside a static axis.
+class YPeakMeterAxisRow : public YContainer
+{
+public:
+    YPeakMeterAxisRow(YControl* parentControl, int32_t nameWidth, int32_t valueWidth);
+
+protected:
+    // The axis becomes the row's client control.
+    YStaticAxis* AddAxis(YAxisRendererList* renderer, uint8_t side, uint8_t ticks);
+};
+
+template <class Group>
+class YPeakMeterControls
+{
+public:
+    static constexpr int32_t Channels = Group::ChannelCapacity;
+
+    // The parts every meter row of the group adds to its item.
+    template <class ItemPart>
+    class Item : public YPeakMeterRow, public ItemPart
+    {
+    public:
+        template <class... A>
+        Item(YControl* parentControl, const YString& rowName, A... itemArguments)
+            : YPeakMeterRow(parentControl, rowName), ItemPart(itemArguments...)
+        {
+            for (int32_t c = 0; c < Channels; ++c) {
+                band[c].split = 0.9;
+                mark[c].split = 0.9;
+            }
+        }
+
+        // The channel menu comes with the menus; a right click reaches it already.
+        void OpenChannelMenu(YControl* /*owner*/) override {}
+        void UpdateBars() override
+        {
+            ShowBars(this->channelCount);
+            UpdateMinimalSizes();
+        }
+        // The value texts.
+        void Refresh() override
+        {
+            for (int32_t c = 0; c < this->channelCount && c < Channels && c < bars.GetCount(); ++c) {
+                const double v = this->GetValue(c);
+                YString text;
+                this->FormatValue(text, &v);
+                SetValueText(c, text);
+            }
+        }
+
+        YBarMeter::Range2Colors band[Channels];
+        YBarMeter::Range2Colors mark[Channels];
+
+    protected:
+        void Build(const YString& rowName)
+        {
+            BuildBars(rowName, Channels, Group::NameColumnWidth, Group::ValueColumnWidth);
+            for (int32_t c = 0; c < Channels; ++c) {
+                bars[c]->AddRange(&band[c]);
+                bars[c]->AddRange(&mark[c]);
+            }
+            ShowBars(this->channelCount);
+        }
+        void ResetOwnValue() override { this->ResetValue(); }
+        bool ResetGroupValues() override
+        {
+            if (this->group == nullptr)
+                return false;
+            this->group->RefreshItems();
+            return true;
+        }
+        void OpenMenu(YControl* menuOwner) override { this->OpenChannelMenu(menuOwner); }
+    };
+
+    // The smoothed level up to sqrt of the smoothed amplitude, the held peak as one segment.
+    class PeakMeter : public Item<typename Group::PeakMeter>
+    {
+    public:
+        PeakMeter(YControl* parentControl, const YString& rowName)
+            : Item<typename Group::PeakMeter>(parentControl, rowName)
+        {
+            this->Build(rowName);
+        }
+        void Refresh() override
+        {
+            for (int32_t c = 0; c < Channels; ++c) {
+                this->band[c].SetBound(0.0, this->BandEnd(c));
+                const double p = this->PeakPosition(c);
+                this->mark[c].SetBound(p, p);
+            }
+            Item<typename Group::PeakMeter>::Refresh();
+        }
+    };
+
+    // The applied gain around the zero line: one colour for the band, the mark coloured by
+    // its side of the line.
+    class GainRangeMeter : public Item<typename Group::GainRangeMeter>
+    {
+    public:
+        GainRangeMeter(YControl* parentControl, const YString& rowName, double lowest, double highest)
+            : Item<typename Group::GainRangeMeter>(parentControl, rowName, lowest, highest)
+        {
+            for (int32_t c = 0; c < Channels; ++c) {
+                this->band[c].split = 1.0;
+                this->mark[c].split = this->zero;
+            }
+            this->Build(rowName);
+        }
+        void Refresh() override
+        {
+            for (int32_t c = 0; c < Channels; ++c) {
+                this->band[c].SetBound(this->BandStart(c), this->BandEnd(c));
+                const double p = this->HeldPosition(c);
+                this->mark[c].SetBound(p, p);
+            }
+            Item<typename Group::GainRangeMeter>::Refresh();
+        }
+    };
+
+    class AxisBase : public YPeakMeterAxisRow
+    {
+    public:
+        explicit AxisBase(YControl* parentControl)
+            : YPeakMeterAxisRow(parentControl, Group::NameColumnWidth, Group::ValueColumnWidth)
+        {}
+    };
+
+    // Decibels at sqrt(amplitude), the scale of the peak meters.
+    class AxisdB : public AxisBase
+    {
+    public:
+        AxisdB(YControl* parentControl, uint8_t side, uint8_t ticks) : AxisBase(parentControl), renderer(0)
+        {
+            axis = this->AddAxis(&renderer, side, ticks);
+        }
+        ~AxisdB() override { renderer.ClearLabels(); }
+
+        YAxisRendererVolumedB renderer;
+        YStaticAxis* axis = nullptr;
+    };
+
+    // Decibels linear in dB, the scale of the gain-range meter.
+    class AxisdBLogarithmic : public AxisBase
+    {
+    public:
+        AxisdBLogarithmic(YControl* parentControl, uint8_t side, uint8_t ticks, double minimum, double maximum,
+                          int32_t step, uint8_t withUnit)
+            : AxisBase(parentControl), renderer(minimum, maximum, step, withUnit)
+        {
+            axis = this->AddAxis(&renderer, side, ticks);
+        }
+        ~AxisdBLogarithmic() override { renderer.ClearLabels(); }
+
+        YAxisRendererVolumedBValues renderer;
+        YStaticAxis* axis = nullptr;
+    };
+
+    // The row joins the slot; the caller adds it to a layout. The editor makes its rows before
+    // it attaches the panel, so no feed sees a slot change.
+    static PeakMeter* CreatePeakMeter(Group& group, YControl* parent, int32_t slot, const YString& name)
+    {
+        return Join(group, slot, new PeakMeter(parent, name));
+    }
+    static GainRangeMeter* CreateGainRangeMeter(Group& group, YControl* parent, int32_t slot, const YString& name,
+                                                double minimum, double maximum)
+    {
+        return Join(group, slot, new GainRangeMeter(parent, name, minimum, maximum));
+    }
+
+private:
+    template <class Row>
+    static Row* Join(Group& group, int32_t slot, Row* row)
+    {
+        group.items[slot] = row;
+        row->group = &group;
+        row->SetChannelCount(group.shownChannels);
+        // Until processing starts the row keeps its default ballistics.
+        if (group.sampleRate != 0.0)
+            row->SetSampleRate(&group.sampleRate);
+        row->UpdateBars();
+        row->Refresh();
+        return row;
+    }
+};
