@@ -119,9 +119,8 @@ private:
 TEST(YValueListKeys, AKeyIsTheFirstWordOfATextThatStartsWithALetter)
 {
     const std::vector<std::pair<const char*, const char*>> cases = {
-        {"Low 1", "Low"}, {"low cut", "low"}, {"Hall", "Hall"}, {"Z 9", "Z"},
-        {"1 kHz", ""},    {"-3 dB", ""},      {" Low", ""},     {"", ""},
-        {"\xc3\x84rger x", ""},
+        {"Low 1", "Low"}, {"low cut", "low"}, {"Hall", "Hall"}, {"Z 9", "Z"},           {"1 kHz", ""},
+        {"-3 dB", ""},    {" Low", ""},       {"", ""},         {"\xc3\x84rger x", ""},
     };
     for (const auto& [text, key] : cases)
         EXPECT_EQ(GetValueListGroupKey(YString::FromAnsiOrEmpty(text)), YString::FromAnsiOrEmpty(key)) << text;
