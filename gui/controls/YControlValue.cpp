@@ -1,13 +1,13 @@
 #include "gui/controls/YControlValue.h"
 
 #include "core/YValue.h"
-#include "gui/controls/YEditTextDialog.h"
-#include "gui/controls/YValueList.h"
-#include "gui/lists/YMenu.h"
 #include "core/YXmlItem.h"
 #include "graphics/YDrawer.h"
+#include "gui/controls/YEditTextDialog.h"
+#include "gui/controls/YValueList.h"
 #include "gui/core/YSystemEvent.h"
 #include "gui/core/YXmlLoader.h"
+#include "gui/lists/YMenu.h"
 
 #include <algorithm>
 #include <cmath>
