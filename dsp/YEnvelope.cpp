@@ -454,6 +454,19 @@ int32_t YFindSortedDouble(int32_t first, int32_t last, const double* array, doub
     return upper ? hi : lo;
 }
 
+bool YEnvelopePresetBase::SavePreset(YXmlItem& item)
+{
+    YLockGuard guard(GetLock(), -1);
+    YEnvelope* envelope = GetEnvelope();
+    item.SetAttribute(YString::BorrowStatic("minx"), envelope->MinX);
+    item.SetAttribute(YString::BorrowStatic("maxx"), envelope->MaxX);
+    item.SetAttribute(YString::BorrowStatic("miny"), envelope->MinY);
+    item.SetAttribute(YString::BorrowStatic("maxy"), envelope->MaxY);
+    YStoreContext context(true, &item);
+    envelope->Store(context);
+    return true;
+}
+
 bool YEnvelopePresetBase::LoadPreset(YXmlItem& item)
 {
     {

@@ -123,6 +123,10 @@ public:
     virtual YSynchronizer* GetLock() { return nullptr; }
     virtual void OnEnvelopeLoaded() {}
 
+    // Writes the envelope's range as "minx", "maxx", "miny", "maxy", then its settings and
+    // points, under the owner's lock; answers true. Loading reads the range only from the
+    // envelope's own keys, so the lower-case range stays informative.
+    bool SavePreset(YXmlItem& item);
     // Loads the owner's envelope from the item under the owner's lock; answers true.
     bool LoadPreset(YXmlItem& item);
 };

@@ -11,6 +11,7 @@
 #include "gui/controls/YStatics.h"
 #include "gui/core/YWindows.h"
 #include "gui/core/YXmlLoader.h"
+#include "gui/graphs/YGraphEditor.h"
 #include "support/YGuiTestKit.h"
 #include "support/YSyntheticFont.h"
 #include "system/YMemoryStream.h"
@@ -22,6 +23,7 @@ struct Setup
     Setup()
     {
         YControl::YXmlLoader::AddLayerRegistration(&YRegisterControlCreators);
+        YControl::YXmlLoader::AddLayerRegistration(&YRegisterGraphCreators);
         gui = new YGuiEnvironment;
         gui->style->font = &font;
         icon.Create(16, 16, false);

@@ -1,6 +1,8 @@
 #include "gui/controls/YPeakMeterControls.h"
 
 #include "gui/core/YLayouts.h"
+#include "gui/lists/YMenu.h"
+#include "gui/lists/YMenuItem.h"
 
 namespace {
 
@@ -95,9 +97,42 @@ void YPeakMeterRow::OnValueClicked(YOnNotifyParams*)
         ResetOwnValue();
 }
 
+YPeakMeterRow::~YPeakMeterRow()
+{
+    delete channelMenu;
+}
+
 void YPeakMeterRow::OnBarRightClicked(YOnClickParams* params)
 {
     OpenMenu(params != nullptr ? dynamic_cast<YControl*>(params->sender) : nullptr);
+}
+
+void YPeakMeterRow::ShowChannelMenu(YControl* menuOwner, int32_t totalChannels, int32_t perMeter, int32_t first)
+{
+    delete channelMenu;
+    channelMenu = new YMenu(nullptr, YString());
+    YPopupHolderLink<YMenu>::Attach(channelMenu, &channelMenu);
+    constexpr int32_t IconChecked = 48;
+    constexpr int32_t IconUnchecked = 47;
+    for (int32_t i = 0; perMeter < totalChannels && i < totalChannels - perMeter; ++i) {
+        YString text("Show channels ");
+        for (int32_t c = 0; c < perMeter; ++c) {
+            if (c > 0)
+                text += YString(" & ");
+            text += YString::FromInt(i + c + 1);
+        }
+        channelMenu->AddItem(new YMenuItem(text, i == first ? IconChecked : IconUnchecked, i));
+    }
+    if (channelMenu->GetItemCount() == 0)
+        return;
+    channelMenu->onClose.Connect<&YPeakMeterRow::OnChannelMenuClose>(this);
+    channelMenu->ShowModeless(menuOwner != nullptr ? menuOwner : this);
+}
+
+void YPeakMeterRow::OnChannelMenuClose(YOnNotifyParams*)
+{
+    if (channelMenu != nullptr && channelMenu->chosenValue >= 0)
+        ChooseFirstChannel(channelMenu->chosenValue);
 }
 
 YPeakMeterAxisRow::YPeakMeterAxisRow(YControl* parentControl, int32_t nameWidth, int32_t valueWidth)

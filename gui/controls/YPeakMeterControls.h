@@ -11,6 +11,8 @@
 
 #include <atomic>
 
+class YMenu;
+
 // The window-system side of a group's panel: repaints go through the meters container's
 // invalidator; it answers attached only while the editor is open.
 class YPeakMeterControlPanel : public YPeakMeterPanel
@@ -44,6 +46,7 @@ public:
     static constexpr uint8_t CtrlHeld = 0x10;
 
     YPeakMeterRow(YControl* parentControl, const YString& rowName);
+    ~YPeakMeterRow() override;
 
     // The name label, then a bar per channel stacked with 1 pixel between them.
     void BuildBars(const YString& label, int32_t count, int32_t nameWidth, int32_t valueWidth);
@@ -56,14 +59,23 @@ public:
     // With Ctrl (or without a group) only this row's value, else every row of the group.
     void OnValueClicked(YOnNotifyParams* params);
     void OnBarRightClicked(YOnClickParams* params);
+    // One "Show channels ..." entry per first channel (none when every channel is shown); the
+    // choice goes to ChooseFirstChannel. Shown at the mouse without waiting.
+    void ShowChannelMenu(YControl* menuOwner, int32_t totalChannels, int32_t perMeter, int32_t first);
 
     YArray<YBarMeter*> bars;
+    // The last channel menu; owned, and cleared when the GUI deletes it first.
+    YMenu* channelMenu = nullptr;
 
 protected:
+    virtual void ChooseFirstChannel(int32_t first) = 0;
     virtual void ResetOwnValue() = 0;
     // False without a group.
     virtual bool ResetGroupValues() = 0;
     virtual void OpenMenu(YControl* menuOwner) = 0;
+
+private:
+    void OnChannelMenuClose(YOnNotifyParams* params);
 };
 
 // The scale rows: blank name and value columns beside a static axis.
@@ -98,8 +110,12 @@ public:
             }
         }
 
-        // The channel menu comes with the menus; a right click reaches it already.
-        void OpenChannelMenu(YControl* /*owner*/) override {}
+        void OpenChannelMenu(YControl* menuOwner) override
+        {
+            if (this->group != nullptr)
+                ShowChannelMenu(menuOwner, this->group->channelCount, this->group->shownChannels,
+                                this->group->firstChannel);
+        }
         void UpdateBars() override
         {
             ShowBars(this->channelCount);
@@ -138,6 +154,11 @@ public:
             return true;
         }
         void OpenMenu(YControl* menuOwner) override { this->OpenChannelMenu(menuOwner); }
+        void ChooseFirstChannel(int32_t first) override
+        {
+            if (this->group != nullptr)
+                this->group->ChooseFirstChannel(first);
+        }
     };
 
     // The smoothed level up to sqrt of the smoothed amplitude, the held peak as one segment.

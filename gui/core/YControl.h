@@ -428,6 +428,16 @@ public:
     // Refused (false) in tablet mode.
     bool SetMousePosition(int32_t px, int32_t py);
     YFont* GetFont();
+    // A text in a box beside the mouse, kept inside the area (control coordinates; null: the
+    // content rectangle). A colour of alpha 0 draws in the inverse of state colour 1.
+    void DrawTextAtCursor(YDrawer* drawer, const YString& text, YColor colour, const YRectangle* area = nullptr);
+    // Where a label of width x height (text size plus 4) goes for the mouse at x, y: 20 pixels
+    // right of it, or left of it when it would reach the area's right edge.
+    static void GetValueLabelRect(YRectangle& rectangle, const YRectangle& area, int32_t px, int32_t py,
+                                  int32_t labelWidth, int32_t labelHeight);
+    // The label's outline in the box colour, a faint fill of it inside, and the text inset by 2.
+    static void DrawValueLabel(YDrawer* drawer, YFont* labelFont, const YString& text, YColor textColour,
+                               YColor boxColour, int32_t options, const YRectangle& rectangle);
 
     // Window operations.
     bool IsWindowVisible();

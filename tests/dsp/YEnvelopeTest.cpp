@@ -420,4 +420,28 @@ TEST(YEnvelopePreset, LoadPresetLoadsUnderTheLockAndNotifies)
     EXPECT_EQ(owner.envelope.MinX, 0);
 }
 
+TEST(YEnvelopePreset, SavedPresetCarriesTheRangeAndLoadingLeavesItToThePoints)
+{
+    Owner source;
+    source.envelope = Make({0.25, 0.75}, {1, 0});
+    source.envelope.MinX = -2;
+    source.envelope.MaxX = 4;
+    source.envelope.MinY = 0.5;
+    source.envelope.MaxY = 8;
+    YXmlItem item("Preset");
+    EXPECT_TRUE(source.SavePreset(item));
+    const char* names[] = {"minx", "maxx", "miny", "maxy"};
+    const double values[] = {-2, 4, 0.5, 8};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(item.GetAttribute(YString::CopyFromAnsi(names[i])).ToDouble(), values[i]) << names[i];
+    ASSERT_NE(item.FindSubItem(YString("Point")), nullptr);
+
+    Owner target;
+    EXPECT_TRUE(target.LoadPreset(item));
+    ASSERT_EQ(target.envelope.GetCount(), 2);
+    EXPECT_EQ(target.envelope[1].x, 0.75);
+    EXPECT_EQ(target.envelope.MinX, 0);
+    EXPECT_EQ(target.envelope.MaxY, 1);
+}
+
 } // namespace

@@ -4,6 +4,9 @@
 
 #include "support/YAllocationCounter.h"
 
+#include "gui/lists/YMenu.h"
+#include "gui/lists/YMenuItem.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -61,6 +64,28 @@ TEST(YPeakMeterControlsTest, RowsHaveANameABarAndAValueText)
     in->SetChannelCount(1);
     f.group.InitGUI();
     EXPECT_TRUE(bar->visible);
+}
+
+TEST(YPeakMeterControlsTest, TheChannelMenuOffersEachFirstChannelButTheLastGroups)
+{
+    YPeakMeterFixture f;
+    YTestMeterControls::PeakMeter* in = f.peaks[0];
+    // One channel, one per meter: nothing to choose, no menu shown.
+    in->OpenChannelMenu(nullptr);
+    ASSERT_NE(nullptr, in->channelMenu);
+    EXPECT_EQ(0, in->channelMenu->GetItemCount());
+
+    f.group.SetChannelCount(4);
+    in->OpenChannelMenu(nullptr);
+    YMenu* menu = in->channelMenu;
+    ASSERT_EQ(3, menu->GetItemCount());
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(i, menu->GetItem(i)->value);
+    EXPECT_TRUE(menu->visible);
+    menu->selectedIndex = 2;
+    menu->ChooseSelected();
+    YGlobalEventProcessor().ProcessEvents();
+    EXPECT_EQ(2, f.group.firstChannel);
 }
 
 TEST(YPeakMeterControlsTest, RowsMadeBeforeProcessingKeepTheDefaultBallistics)
