@@ -279,3 +279,21 @@ TEST_F(YValueListTest, ThePromptParsesTheConfirmedTextIntoTheValueOrTheMaximum)
     EXPECT_EQ(Changes(), 2);
     delete button;
 }
+
+TEST_F(YValueListTest, AClickOnAValueButtonOfNineteenEntriesShowsTheRealMenu)
+{
+    YValueButton* button = Button(Texts(19, false));
+    YPlaceInWindow(button, 10, 10, 40, 20);
+    button->clientRect = button->contentRect;
+    for (int32_t type : {YSystemEvent::LeftDown, YSystemEvent::LeftUp}) {
+        YSystemEvent e;
+        e.type = type;
+        e.x = 20;
+        e.y = 15;
+        window->DispatchEvent(&e);
+    }
+    ASSERT_NE(button->listMenu, nullptr);
+    EXPECT_TRUE(button->listMenu->visible);
+    EXPECT_EQ(button->listMenu->GetItemCount(), 19);
+    delete button;
+}
