@@ -84,6 +84,13 @@ public:
 
     YValueTextFunction GetDisplayTextFunction() const { return textFunction_; }
     void SetDisplayTextFunction(YValueTextFunction function) { textFunction_ = function; }
+    // With what the function needs to know beside the value (not owned).
+    void SetDisplayTextFunction(YValueTextFunction function, void* context)
+    {
+        textFunction_ = function;
+        textContext_ = context;
+    }
+    void* GetDisplayTextContext() const { return textContext_; }
 
     // Reads a value description; the base takes "id" as the name.
     virtual void LoadDefinition(YXmlItem& item);
@@ -121,4 +128,5 @@ protected:
     bool StepInTravel(int steps);
 
     YValueTextFunction textFunction_;
+    void* textContext_ = nullptr;
 };

@@ -23,6 +23,9 @@ public:
     virtual void UpdateControl(int32_t recordIndex) = 0;
     // Re-arranges the panel (a group switch shows or hides controls).
     virtual void UpdateLayout() = 0;
+    // GUI thread, each pass of the editor's timer: what the effect asked from other threads
+    // (values and enabled states to show again) is refreshed now.
+    virtual void OnEditorTimer() {}
 };
 
 class ParameterMainBase : public YAudioPlugin::AutomationAdapter

@@ -292,6 +292,20 @@ void YAudioEffectPluginToAudioPluginAdapter::SetParameterChangedListener(Paramet
     parameterChangedContext_ = context;
 }
 
+YAdapterEditorContents* YTheAdapterEditorContents = nullptr;
+
+void YAudioEffectPluginToAudioPluginAdapter::CreateEditorContents()
+{
+    if (YTheAdapterEditorContents != nullptr)
+        YTheAdapterEditorContents->Create(*this);
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::DestroyEditorContents()
+{
+    if (YTheAdapterEditorContents != nullptr)
+        YTheAdapterEditorContents->Destroy(*this);
+}
+
 void YAudioEffectPluginToAudioPluginAdapter::BuildParameters()
 {
     CreateParameters(host, effect, parameterTable, &parameterPanel, YString());

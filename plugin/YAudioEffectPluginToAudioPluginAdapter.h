@@ -42,11 +42,31 @@ struct YParameterBucketTable
     ParameterBase* Find(int32_t recordIndex) const;
 };
 
+class YAudioEffectPluginToAudioPluginAdapter;
+
+// The adapter's editor contents (the containers and the generic parameter panel) are controls
+// of a higher layer, which installs their builder at start-up.
+class YAdapterEditorContents
+{
+public:
+    virtual ~YAdapterEditorContents() = default;
+    // GUI thread, under the editor lock, on the editor control.
+    virtual void Create(YAudioEffectPluginToAudioPluginAdapter& adapter) = 0;
+    // Detaches the parameter panel; the controls go with the editor window.
+    virtual void Destroy(YAudioEffectPluginToAudioPluginAdapter& adapter) = 0;
+};
+
+// Null until the editor layer installs itself (not owned).
+extern YAdapterEditorContents* YTheAdapterEditorContents;
+
 class YAudioEffectPluginToAudioPluginAdapter : public YAudioPlugin, public YPluginRequestTarget
 {
 public:
     // The MIDI settings window (the editor shell builds it).
     class ControllerEditor;
+    // The generic parameter panel that sends the panel's changes to the host as automation
+    // (defined with the panel, in the editor layer).
+    class PluginParametersExt;
 
     // What a pending request asks for; a later request replaces an earlier one.
     enum PendingKind : int32_t
@@ -113,6 +133,9 @@ public:
     void PrepareForProcessingOnce(float** inputs, float** outputs, int32_t count) override;
     bool AdjustMainParameter(double* linearFactor, double value) override;
     void SetEditorOpen(bool open) override;
+    // Through YTheAdapterEditorContents; nothing without it.
+    void CreateEditorContents() override;
+    void DestroyEditorContents() override;
     void OnAutomationUpdateTick() override;
 
     // --- Processing steps ---

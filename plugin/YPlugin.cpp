@@ -225,7 +225,7 @@ intptr_t YPlugin::Dispatch(int32_t code, YPluginNotifyParams* params)
         return 0;
     }
     case CodeOpenEditor:
-        OpenEditor(p.GetPointer(0));
+        OpenEditor(p.GetPointer(0), p.GetPointer(1));
         return 0;
     case CodeEditorClosed:
         OnEditorClosed(p.GetValue(0));

@@ -76,7 +76,8 @@ public:
     virtual void ResetValueRamps();
     virtual void OnParameterChanged(int32_t /*index*/) {}
     virtual void UpdateParameters() {}
-    virtual void OpenEditor(void* /*parent*/) {}
+    // Codes 5 and 6 carry the editor area: the user container (p0) and the right one (p1).
+    virtual void OpenEditor(void* /*userContainer*/, void* /*rightContainer*/) {}
     virtual void OnEditorClosed(intptr_t /*value*/) {}
     virtual bool SaveSettings(YXmlItem& item);
     // Prepare + apply.

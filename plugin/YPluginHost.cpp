@@ -24,10 +24,12 @@ intptr_t YPluginHost::Dispatch(int32_t code, YPluginNotifyParams* params)
         return Query(params != nullptr ? params->GetValue(0) : 0);
     if (code < 1 || code >= HandlerCount)
         return -1;
-    if (YPluginHostHandler handler = handlers[code]) {
-        const intptr_t value = code == CodeParameterChanged && params != nullptr ? params->GetValue(0) : 0;
+    const intptr_t value = code == CodeParameterChanged && params != nullptr ? params->GetValue(0) : 0;
+    if (YPluginHostHandler handler = handlers[code])
         handler(this, value);
-    }
+    if (code == CodeGroupLoaded || code == CodeParameterChanged)
+        if (YPluginHostHandler hook = editorHooks[code - CodeGroupLoaded].load(std::memory_order_acquire))
+            hook(this, value);
     return 0;
 }
 
@@ -66,16 +68,18 @@ void YPluginHost::ParameterChanged(int32_t index)
     SendValues(YPlugin::CodeParameterChanged, index);
 }
 
-void YPluginHost::OpenEditor(void* parent)
+void YPluginHost::OpenEditor(void* userContainer, void* rightContainer)
 {
     editorOpen = 1;
-    SendValues(YPlugin::CodeOpenEditor, YPluginNotifyParams::Value(parent));
+    YPluginNotifyParams params(YPluginNotifyParams::Value(userContainer), YPluginNotifyParams::Value(rightContainer));
+    Send(YPlugin::CodeOpenEditor, &params);
 }
 
-void YPluginHost::EditorClosed(intptr_t value)
+void YPluginHost::EditorClosed(intptr_t userContainer, intptr_t rightContainer)
 {
     editorOpen = 0;
-    SendValues(YPlugin::CodeEditorClosed, value);
+    YPluginNotifyParams params(userContainer, rightContainer);
+    Send(YPlugin::CodeEditorClosed, &params);
 }
 
 YPlugin* YPluginHost::GetPluginObject()
@@ -89,6 +93,12 @@ void YPluginHost::SetHandler(int32_t code, YPluginHostHandler handler)
 {
     if (code >= 1 && code < HandlerCount)
         handlers[code] = handler;
+}
+
+void YPluginHost::SetEditorHook(int32_t code, YPluginHostHandler hook)
+{
+    if (code == CodeGroupLoaded || code == CodeParameterChanged)
+        editorHooks[code - CodeGroupLoaded].store(hook, std::memory_order_release);
 }
 
 int32_t YAudioEffectPluginHost::Connect()

@@ -2,6 +2,7 @@
 // The driving end of the plug-in callback protocol: YPluginHost and YAudioEffectPluginHost,
 // the plug-in system that creates them, and the routes of the effect's requests 4 to 7 to
 // the plug-in side.
+#include <atomic>
 #include <cstdint>
 
 #include "core/YHashMap.h"
@@ -53,12 +54,16 @@ public:
     // Code 1: the effect deletes itself.
     void Disconnect();
     void ParameterChanged(int32_t index);
-    void OpenEditor(void* parent);
-    void EditorClosed(intptr_t value);
+    // Codes 5 and 6 with the editor area: the user container and the right container.
+    void OpenEditor(void* userContainer, void* rightContainer = nullptr);
+    void EditorClosed(intptr_t userContainer, intptr_t rightContainer = 0);
     // Code 7 through the interface function.
     YPlugin* GetPluginObject();
 
     void SetHandler(int32_t code, YPluginHostHandler handler);
+    // The editor's hook of code 2 or 3 (null removes it), called after that code's handler.
+    // A hook only marks what the editor's timer refreshes: it never blocks or allocates.
+    void SetEditorHook(int32_t code, YPluginHostHandler hook);
     YPluginInfo* GetInfo() const { return info; }
     const YString& GetName() const { return name; }
     bool IsEditorOpen() const { return editorOpen != 0; }
@@ -70,6 +75,8 @@ public:
     HMODULE moduleHandle = nullptr; // a loaded library, freed on destruction
     uint8_t editorOpen = 0;
     YPluginHostHandler handlers[HandlerCount] = {};
+    // Of codes 2 and 3; the audio thread reads them while the GUI thread sets them.
+    std::atomic<YPluginHostHandler> editorHooks[2] = {};
     YPluginInfo* info = nullptr;
     YString name;
     YPluginSystem* system = nullptr; // set when created through a plug-in system

@@ -132,6 +132,8 @@ void YPluginParameterRecord::Copy(const YPluginParameterRecord& other)
     enumValue = other.enumValue;
     switchValue = other.switchValue;
     groupValue = other.groupValue;
+    actionValue = other.actionValue;
+    moved = other.moved;
     for (int i = 0; i < 3; ++i) {
         columns[i] = other.columns[i];
         display[i] = other.display[i];

@@ -47,6 +47,8 @@ T YPluginClamp(T value, T minimum, T maximum)
 // With a non-empty text: parses it into the record's value and answers an empty text.
 // With an empty text: answers the display text of the value.
 typedef YString& (*YPluginValueTextFunction)(YString& out, YPluginParameterRecord& record, const YString& text);
+// The press of an action button: the context the effect gave and the record's index.
+typedef void (*YPluginActionFunction)(void* context, int32_t recordIndex);
 
 struct YPluginParameterRecord
 {
@@ -58,6 +60,7 @@ struct YPluginParameterRecord
         KindEnum = 3,
         KindSwitch = 4,
         KindGroup = 5,
+        KindAction = 6,
         KindText = 7,
     };
     enum Curve : int32_t
@@ -69,6 +72,7 @@ struct YPluginParameterRecord
 
     // flags[0]
     static constexpr uint8_t Flag0Active = 0x01;
+    static constexpr uint8_t Flag0BoldLabel = 0x02;
     static constexpr uint8_t Flag0Hidden = 0x04; // left out of the generic parameter panel
     static constexpr uint8_t Flag0Interpolated = 0x08;
     static constexpr uint8_t Flag0SecondValue = 0x10;
@@ -76,12 +80,18 @@ struct YPluginParameterRecord
     static constexpr uint8_t Flag0Randomizable = 0x40;
     static constexpr uint8_t Flag0Mode0 = 0x80;
     // flags[1]
+    static constexpr uint8_t Flag1FramedGroup = 0x01; // its caption bar can hold caption buttons
+    static constexpr uint8_t Flag1Enabled = 0x04;
     static constexpr uint8_t Flag1SectionBreak = 0x08;
+    static constexpr uint8_t Flag1CollapsibleGroup = 0x10;
     static constexpr uint8_t Flag1WholeNumbers = 0x40;
     static constexpr uint8_t Flag1Mode1 = 0x80;
     // flags[2]
     static constexpr uint8_t Flag2Mode2 = 0x01;
     static constexpr uint8_t Flag2MainGain = 0x02;
+    // Neither or both: shown in the main panel and the "Advanced settings" window.
+    static constexpr uint8_t Flag2InMainPanel = 0x04;
+    static constexpr uint8_t Flag2InAdvancedWindow = 0x08;
 
     uint8_t flags[4] = {0x61, 0x05, 0x04, 0};
     int32_t kind = KindNone;
@@ -121,6 +131,7 @@ struct YPluginParameterRecord
         int32_t defaultValue = 0;
         int32_t value = 0;
         int32_t second = 0;
+        uint8_t asSwitcher = 0;
     } integerValue;
     struct EnumValue
     {
@@ -129,27 +140,40 @@ struct YPluginParameterRecord
         int32_t defaultIndex = 0;
         int32_t index = 0;
         uint8_t loadedByName = 0;
+        uint8_t asSelector = 0;
     } enumValue;
     struct SwitchValue
     {
         uint8_t defaultValue = 0;
         uint8_t value = 0;
+        // A caption button of the last framed group instead of a check box.
+        uint8_t inCaptionBar = 0;
+        uint8_t asToggleButton = 0;
     } switchValue;
     struct GroupValue
     {
         uint8_t* switchPlace = nullptr; // null: a group without a switch
         uint8_t switchDefault = 0;
-        int32_t value = 0;
+        int32_t value = 0; // the copy of the switch's value
+        int32_t stdIcon = 0; // a standard icon index, 0 for none
     } groupValue;
+    struct ActionValue
+    {
+        YPluginActionFunction press = nullptr;
+        void* context = nullptr;
+    } actionValue;
 
     // The preset manager of a parameter that has one; deleted with the record while owned.
     YPluginPresetRandomizer* attached = nullptr;
     uint8_t ownsAttached = 1;
-    // Column counts of a group in editor modes 0, 1 and 2, and three further panel fields.
+    // Per editor mode (0, 1, 2): the column pairs of the grid the record starts, and by how
+    // many places the parameter panel moves the record (negative: backwards).
     int32_t columns[3] = {0, 0, 0};
     int32_t display[3] = {0, 0, 0};
     YString text; // the value of a text record
+    // The main panel's control, the advanced panel's control, and the adapter's parameter.
     void* pointers[3] = {nullptr, nullptr, nullptr};
+    uint8_t moved = 0; // the panel's scratch mark while it reorders
 
     YPluginParameterRecord() = default;
     ~YPluginParameterRecord();

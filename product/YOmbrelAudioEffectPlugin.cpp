@@ -7,6 +7,7 @@
 #include "platform/ipp/ipps.h"
 #include "plugin/YPluginValueTexts.h"
 #include "product/YGainKernels.h"
+#include "product/YOmbrelEditorBuilder.h"
 #include "system/YSync.h"
 
 #include <emmintrin.h>
@@ -244,6 +245,14 @@ void YOmbrelAudioEffectPlugin::Store(YStoreContext& context)
         else if (item->HasAttribute(names[i]))
             *flags[i] = item->GetCachedAttribute().ToInt64(10) != 0 ? 1 : 0;
     }
+}
+
+YOmbrelEditorBuilder* YTheOmbrelEditorBuilder = nullptr;
+
+void YOmbrelAudioEffectPlugin::OpenEditor(void* userContainer, void* /*rightContainer*/)
+{
+    if (YTheOmbrelEditorBuilder != nullptr && userContainer != nullptr)
+        YTheOmbrelEditorBuilder->Build(*this, userContainer);
 }
 
 void YOmbrelAudioEffectPlugin::OnEditorClosed(intptr_t /*value*/)

@@ -48,6 +48,8 @@ public:
     ~YOmbrelAudioEffectPlugin() override;
 
     void UpdateParameters() override;
+    // Builds the product's controls into the user container, through the installed builder.
+    void OpenEditor(void* userContainer, void* rightContainer) override;
     void OnEditorClosed(intptr_t value) override;
     void Store(YStoreContext& context) override;
     int32_t InitProcessing(int32_t channels, double sampleRate) override;

@@ -27,8 +27,12 @@ void YCorvalenAudioEffectPlugin::YCustomEditor::OnNativeSizeChanged(const YVecto
 
 void YCorvalenAudioEffectPlugin::YCustomEditor::OnTimer()
 {
-    if (plugin != nullptr && plugin->editorOpen.load(std::memory_order_relaxed) != 0)
-        plugin->ProcessUpdate();
+    if (plugin == nullptr || plugin->editorOpen.load(std::memory_order_relaxed) == 0)
+        return;
+    plugin->ProcessUpdate();
+    if (auto* adapter = dynamic_cast<YAudioEffectPluginToAudioPluginAdapter*>(plugin))
+        if (adapter->parameterPanel != nullptr)
+            adapter->parameterPanel->OnEditorTimer();
 }
 
 void YCorvalenAudioEffectPlugin::YCustomEditor::InitializeWindow(const YString& windowCaption, YEditorPoint position,

@@ -1,4 +1,6 @@
 #include "shell/YStartup.h"
+#include "product/editor/YOmbrelEditor.h"
+#include "shell/YPluginParameters.h"
 #include "shell/YWindowsPluginServices.h"
 
 #include <cmath>
@@ -95,6 +97,8 @@ void Startup()
     Win32Presenting::SetSnapshotWriter(&WriteSnapshot);
     YCreateGUIInstance = &YWindowsPluginServices::CreateInstance;
     YThePluginWindowServices = &YWindowsPluginServices::Get();
+    YTheAdapterEditorContents = &YTheShellEditorContents();
+    YTheOmbrelEditorBuilder = &YTheOmbrelEditor();
     YControl::YXmlLoader::AddLayerRegistration(&YRegisterControlCreators);
     YControl::YXmlLoader::AddLayerRegistration(&YRegisterGraphCreators);
     YTexturedStyle::captionInstanceFactory = &YTexturedCaptionInstance::Create;

@@ -7,6 +7,7 @@
 #include "gui/core/YStyle.h"
 #include "gui/core/YWindowSystem.h"
 #include "gui/core/YWindows.h"
+#include "gui/lists/YStringListBoxWithTree.h"
 #include "system/YModule.h"
 
 // The posted call as the handler of its own event.
@@ -132,4 +133,20 @@ void YWindowsPluginServices::RunInMessageLoop(YPluginPostedCall call)
     }
     MessageLoopCounter counted(windows->windowSystem, false);
     call.function(call.context);
+}
+
+int32_t YWindowsPluginServices::RunTreeSelection(const YPluginTreeSelection& selection)
+{
+    if (!HasGUIInstance())
+        return -1;
+    YStringListBoxWithTreeWindow window(selection.name, selection.caption, selection.rootText);
+    for (const YPluginTreeSelection::Item* item : selection.items) {
+        YStringList components = item->path;
+        components.Add(item->text);
+        window.AddString(components, item->value);
+    }
+    window.SelectValue(selection.currentValue);
+    if (window.ShowModal(nullptr) != 1)
+        return -1;
+    return window.GetSelectedValue();
 }

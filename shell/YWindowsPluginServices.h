@@ -28,6 +28,7 @@ public:
     void RequestEventProcessing() override;
     void ProcessEvents() override;
     void RunInMessageLoop(YPluginPostedCall call) override;
+    int32_t RunTreeSelection(const YPluginTreeSelection& selection) override;
 
     // The process's one object.
     static YWindowsPluginServices& Get();

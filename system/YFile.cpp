@@ -319,6 +319,11 @@ void YFile::DeleteTree(const YString& path, bool keepRoot)
 {
     // Walked by descriptors, not by path: a link met anywhere, the root included, is removed
     // as a link, and a folder swapped for a link during the walk cannot redirect the deletes.
+    // An empty path would be taken as the current folder.
+    if (path.IsEmpty()) {
+        SetLastError(ERROR_INVALID_NAME);
+        ThrowFileError("Could not remove directory \"{0}\".", &path);
+    }
     Win32FileExt::TreeFailure failure;
     if (Win32FileExt::DeleteTree(Wide(path).c_str(), keepRoot, failure))
         return;

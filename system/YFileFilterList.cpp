@@ -65,3 +65,19 @@ bool YFileFilterList::Admits(const YString& extension) const
             return true;
     return false;
 }
+
+YString YFileFilterList::GetFirstExtension() const
+{
+    for (int32_t i = 0; i < Filters.GetCount(); ++i)
+        if (Filters[i]->GetExtensionCount() > 0)
+            return Filters[i]->GetFirstExtension();
+    return YString();
+}
+
+int32_t YFileFilterList::GetExtensionCount() const
+{
+    int32_t total = 0;
+    for (int32_t i = 0; i < Filters.GetCount(); ++i)
+        total += Filters[i]->GetExtensionCount();
+    return total;
+}

@@ -19,6 +19,8 @@ public:
     bool Admits(const YString& extension) const;
     int32_t GetExtensionCount() const { return Extensions.GetCount(); }
     const YString& GetExtension(int32_t index) const { return Extensions[index]; }
+    // The first extension in sorted order; empty without any.
+    YString GetFirstExtension() const { return Extensions.GetCount() > 0 ? Extensions[0] : YString(); }
 
     YString Name;
 
@@ -36,6 +38,10 @@ public:
     YFileFilter* Get(int32_t index) const { return Filters[index]; }
     // True when any filter admits the extension (an empty list admits nothing).
     bool Admits(const YString& extension) const;
+    // The first extension of the first filter that has one; empty when none has.
+    YString GetFirstExtension() const;
+    // The number of extensions of all filters together.
+    int32_t GetExtensionCount() const;
 
 private:
     YList<YFileFilter, 2> Filters;

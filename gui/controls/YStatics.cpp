@@ -16,6 +16,8 @@
 #include "gui/controls/YRotator.h"
 #include "gui/controls/YSwitcher.h"
 #include "gui/controls/YTracker.h"
+#include "gui/lists/YDirectoryTree.h"
+#include "gui/lists/YFileListBox.h"
 #include "gui/lists/YListBox.h"
 #include "gui/lists/YMenuBar.h"
 #include "gui/lists/YTreeControl.h"
@@ -243,6 +245,8 @@ void YRegisterControlCreators()
     AddControl<YSwitcher>("switcher");
     AddControl<YListBox>("listbox");
     AddControl<YTreeControl>("treecontrol");
+    AddControl<YFileListBox>("filelistbox");
+    AddControl<YDirectoryTreeControl>("directorytree");
     AddControl<YMenuBar>("menubar");
     AddControl<YEdit>("edit");
     AddControl<YMultiLineEdit>("multilineedit");

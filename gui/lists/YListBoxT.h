@@ -19,6 +19,7 @@
 #include "gui/lists/YItemFlags.h"
 
 #include <algorithm>
+#include <concepts>
 #include <cstdint>
 
 namespace YListBoxDefs {
@@ -59,6 +60,12 @@ inline void InvalidateTargetHandler(YEventTarget* target, intptr_t, void*)
 {
     static_cast<YControl*>(target)->Actualise();
 }
+
+// Item types whose lists sort: CompareForSort answers the sign of this minus the other.
+template <class Item>
+concept YSortableItem = requires(const Item& a) {
+    { a.CompareForSort(a) } -> std::convertible_to<int>;
+};
 
 template <class List>
 class YListBoxT;
@@ -106,6 +113,12 @@ public:
     bool IsValidIndex(int32_t index) const;
     // Exact and case-sensitive; -1 for an empty text.
     int32_t FindItem(const YString& text) const;
+    // Sorts the items of [first, last] by the item type's CompareForSort (sign of a minus b):
+    // a quicksort that finishes short ranges by selection.
+    void QuickSort(int32_t first, int32_t last)
+        requires YSortableItem<Item>;
+    void SelectionSort(int32_t first, int32_t last)
+        requires YSortableItem<Item>;
 
     // Selection, checks and scrolling.
     void SetSelectedIndex(int32_t index, bool post);
@@ -205,6 +218,17 @@ protected:
     MeasuredPass WalkMeasured(int32_t first, YDrawer* drawer)
     {
         return WalkMeasured(first, drawer, [](int32_t, int32_t, int32_t, int32_t) { return true; });
+    }
+
+    // The sorts' element operations by index.
+    auto CompareItemsAt()
+        requires YSortableItem<Item>
+    {
+        return [this](int32_t i, int32_t j) { return items->items[i]->CompareForSort(*items->items[j]); };
+    }
+    auto SwapItemsAt()
+    {
+        return [this](int32_t i, int32_t j) { std::swap(items->items[i], items->items[j]); };
     }
 
     // Press handling, shared by presses and select-on-move.
@@ -309,6 +333,24 @@ int32_t YListBoxT<YList<Item, Kind>>::FindItem(const YString& text) const
         if (items->items[i]->GetText() == text)
             return i;
     return -1;
+}
+
+template <class Item, int Kind>
+void YListBoxT<YList<Item, Kind>>::QuickSort(int32_t first, int32_t last)
+    requires YSortableItem<Item>
+{
+    auto guard = LockExclusive();
+    if (items != nullptr)
+        YContainerStorage::QuickSort(first, last, CompareItemsAt(), SwapItemsAt());
+}
+
+template <class Item, int Kind>
+void YListBoxT<YList<Item, Kind>>::SelectionSort(int32_t first, int32_t last)
+    requires YSortableItem<Item>
+{
+    auto guard = LockExclusive();
+    if (items != nullptr)
+        YContainerStorage::SelectionSort(first, last, CompareItemsAt(), SwapItemsAt());
 }
 
 // ---------------------------------------------------------------------------------------------

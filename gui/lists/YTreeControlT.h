@@ -158,6 +158,23 @@ protected:
     }
     bool LiveUpdate() const { return topWindow != nullptr && topWindow->liveUpdate; }
     bool IsHiddenRoot(const Item* item) const { return item == root && !showRoot; }
+    // Item types that read their children lazily answer the expander question themselves and
+    // forget their children when closed.
+    static bool HasNoChildren(Item* item)
+    {
+        if constexpr (requires { item->HasNoSubdirectories(); })
+            return item->HasNoSubdirectories();
+        else
+            return item->children.GetCount() == 0;
+    }
+    void DropChildrenOnClose(Item* item)
+    {
+        if constexpr (requires { item->DeleteChildren(); }) {
+            if (firstVisibleItem != item && IsAtOrBelow(firstVisibleItem, item))
+                firstVisibleItem = item;
+            item->DeleteChildren();
+        }
+    }
     bool HasCheckBox(const Item* item) const
     {
         return itemChecks && (item->GetFlags() & YItemFlags::HasCheckBox) != 0;
@@ -385,7 +402,7 @@ Item* YTreeControlT<Item>::HitTestExpander(int32_t cx, int32_t cy)
     if (root == nullptr)
         return nullptr;
     Item* item = GetItemAtY(cy);
-    if (item == nullptr || item->children.GetCount() == 0)
+    if (item == nullptr || HasNoChildren(item))
         return nullptr;
     const int32_t column = TextColumn(ContentArea().left, item) - indentation;
     return cx >= column && cx <= column + indentation ? item : nullptr;
@@ -504,17 +521,20 @@ template <class Item>
 void YTreeControlT<Item>::ToggleOpen(Item* item)
 {
     auto guard = LockExclusive();
-    if (item == nullptr || item->children.GetCount() == 0)
+    if (item == nullptr || HasNoChildren(item))
         return;
     if (IsOpen(item)) {
         // A selection inside the closed folder would be hidden while commands act on it.
         if (selectedItem != item && IsAtOrBelow(selectedItem, item))
             SetSelectedItem(item, true);
         item->SetFlag(YItemFlags::Open, false);
+        DropChildrenOnClose(item);
     } else {
         item->SetFlag(YItemFlags::Open, true);
         Actualise();
-        EnsureVisible(item->children[item->children.GetCount() - 1]);
+        // A folder read just now may turn out empty.
+        if (item->children.GetCount() > 0)
+            EnsureVisible(item->children[item->children.GetCount() - 1]);
         EnsureVisible(item);
     }
     Actualise();
@@ -791,7 +811,7 @@ void YTreeControlT<Item>::DrawItem(YDrawer* drawer, const YRectangle& row, const
         const int32_t middle = (row.top + row.bottom) / 2;
         current->DrawTreeLine(this, drawer, lineX, row.top, lineX, item->next != nullptr ? row.bottom : middle);
         current->DrawTreeLine(this, drawer, lineX, middle, column - lineGap, middle);
-        if (item->children.GetCount() > 0) {
+        if (!HasNoChildren(item)) {
             const int32_t half = markSize / 2;
             const YRectangle mark{lineX - half, middle - half, lineX - half + markSize, middle - half + markSize};
             current->DrawTreeExpander(this, drawer, mark, lineX, middle, IsOpen(item));

@@ -1,4 +1,6 @@
 #include "platform/win32/fileapi.h"
+
+#include <atomic>
 #include "platform/win32/errors.h"
 #include "platform/win32/handle.h"
 #include "platform/win32/testing.h"
@@ -6,6 +8,7 @@
 #include "platform/win32/wtext.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -379,12 +382,26 @@ BOOL WINAPI FindClose(HANDLE find)
     return TRUE;
 }
 
+namespace {
+std::atomic<char16_t> g_notReadyDrive{0};
+} // namespace
+
+void Win32Testing::SetDriveNotReady(char16_t letter)
+{
+    g_notReadyDrive = letter;
+}
+
 BOOL WINAPI GetVolumeInformationW(LPCWSTR root, LPWSTR volumeName, DWORD volumeNameSize, LPDWORD serial,
                                   LPDWORD maxComponentLength, LPDWORD fileSystemFlags, LPWSTR fileSystemName,
                                   DWORD fileSystemNameSize)
 {
     const std::u16string r = root ? root : u"";
     const bool isZ = r.size() == 3 && (r[0] == u'Z' || r[0] == u'z') && r[1] == u':' && (r[2] == u'\\' || r[2] == u'/');
+    const char16_t notReady = g_notReadyDrive.load();
+    if (notReady != 0 && !r.empty() && (r[0] | 0x20) == (notReady | 0x20)) {
+        SetLastError(ERROR_NOT_READY);
+        return FALSE;
+    }
     if (!isZ) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return FALSE;

@@ -3,9 +3,12 @@
 #include "platform/win32/handle.h"
 #include "platform/win32/process.h"
 #include "platform/win32/wpath.h"
+#include "platform/win32/testing.h"
 #include "platform/win32/wtext.h"
 
 #include <cerrno>
+#include <cstring>
+#include <mutex>
 #include <string>
 #include <sys/stat.h>
 
@@ -85,4 +88,35 @@ BOOL WINAPI ShellExecuteExW(LPSHELLEXECUTEINFOW info)
         CloseHandle(process);
     info->hInstApp = reinterpret_cast<HINSTANCE>(static_cast<intptr_t>(33));
     return TRUE;
+}
+
+namespace {
+
+std::mutex g_iconHookMutex;
+Win32Testing::FileIconHook g_iconHook;
+
+} // namespace
+
+void Win32Testing::SetFileIconHook(FileIconHook hook)
+{
+    std::lock_guard<std::mutex> guard(g_iconHookMutex);
+    g_iconHook = std::move(hook);
+}
+
+DWORD_PTR WINAPI SHGetFileInfoW(LPCWSTR path, DWORD, SHFILEINFOW* info, UINT infoSize, UINT flags)
+{
+    if (info == nullptr || infoSize < sizeof(SHFILEINFOW) || path == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    std::memset(info, 0, sizeof(SHFILEINFOW));
+    Win32Testing::FileIconHook hook;
+    {
+        std::lock_guard<std::mutex> guard(g_iconHookMutex);
+        hook = g_iconHook;
+    }
+    if (!hook || (flags & SHGFI_ICON) == 0)
+        return 0;
+    info->hIcon = hook(path, flags);
+    return info->hIcon != nullptr ? 1 : 0;
 }

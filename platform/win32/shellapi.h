@@ -2,6 +2,7 @@
 // Opening documents and links through the shell. Documents and http, https and mailto links
 // go to the desktop's opener (xdg-open) as one argument; nothing is ever run through a shell,
 // and links of any other scheme are refused.
+#include "platform/win32/gdi.h"
 #include "platform/win32/wintypes.h"
 
 struct HKEY__;
@@ -47,3 +48,21 @@ void WINAPI DragAcceptFiles(HWND window, BOOL accept);
 // count - 1 characters and a terminator and answers the characters copied; 0 for a bad index.
 UINT WINAPI DragQueryFileW(HDROP drop, UINT index, LPWSTR buffer, UINT count);
 void WINAPI DragFinish(HDROP drop);
+
+// File icons. This system has no shell icons: the call answers 0 with a null hIcon (tests
+// supply icons through the hook in testing.h). A returned icon belongs to the caller, who
+// frees it with DestroyIcon.
+#define SHGFI_LARGEICON 0x000000000u
+#define SHGFI_SMALLICON 0x000000001u
+#define SHGFI_ICON 0x000000100u
+
+struct SHFILEINFOW
+{
+    HICON hIcon;
+    int iIcon;
+    DWORD dwAttributes;
+    WCHAR szDisplayName[260];
+    WCHAR szTypeName[80];
+};
+
+DWORD_PTR WINAPI SHGetFileInfoW(LPCWSTR path, DWORD fileAttributes, SHFILEINFOW* info, UINT infoSize, UINT flags);

@@ -40,6 +40,15 @@ struct LaunchRequest
 using LaunchHook = std::function<int(const LaunchRequest&)>;
 void SetLaunchHook(LaunchHook hook);
 
+// Answers SHGetFileInfoW's icon requests with the path and flags asked for: an icon the
+// caller will own (null for none). An empty hook restores "no icon".
+using FileIconHook = std::function<HICON(const std::u16string& path, UINT flags)>;
+void SetFileIconHook(FileIconHook hook);
+
+// While set, the drive (its letter, either case) answers "not ready" to GetVolumeInformationW,
+// as a drive without a medium does; 0 clears it.
+void SetDriveNotReady(char16_t letter);
+
 // While set, the clipboard is held open by "another program": OpenClipboard fails.
 void SetClipboardHeldElsewhere(bool held);
 

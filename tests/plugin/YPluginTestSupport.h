@@ -49,7 +49,11 @@ public:
         Add("ResetValueRamps");
         YAudioEffectPlugin::ResetValueRamps();
     }
-    void OpenEditor(void* parent) override { editorParent = parent; }
+    void OpenEditor(void* parent, void* right) override
+    {
+        editorParent = parent;
+        editorRight = right;
+    }
     void Store(YStoreContext& context) override
     {
         Add(std::string(context.IsStoring() ? "Store saving" : "Store loading"));
@@ -74,6 +78,7 @@ public:
     void ProcessUpdate() override { Add("ProcessUpdate"); }
 
     void* editorParent = nullptr;
+    void* editorRight = nullptr;
     bool lockFreeDuringStore = false;
 
 private:

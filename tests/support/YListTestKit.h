@@ -3,6 +3,8 @@
 // content has a height of their own and records where it was drawn, injected input events
 // and a log of posted events.
 #include "core/YXmlItem.h"
+#include "gui/controls/YStatics.h"
+#include "gui/core/YXmlLoader.h"
 #include "gui/core/YContentDrawing.h"
 #include "gui/core/YControl.h"
 #include "gui/core/YSystemEvent.h"
@@ -11,6 +13,7 @@
 #include "system/YMemoryStream.h"
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -197,6 +200,22 @@ inline std::unique_ptr<YXmlItem> ParseXml(const std::string& text)
     if (!root->Load(stream))
         return nullptr;
     return root;
+}
+
+// Loads "<panel>element</panel>" into a new panel of the window (the panel is kept in panel)
+// and answers its one child as a T, or null.
+template <class T>
+T* LoadSingleChild(YControl* window, const std::string& element, std::unique_ptr<YXmlItem>& document,
+                   std::unique_ptr<YPanel>& panel, void (*registration)())
+{
+    static std::once_flag registered;
+    std::call_once(registered, [registration] { YControl::YXmlLoader::AddLayerRegistration(registration); });
+    document = ParseXml("<panel>" + element + "</panel>");
+    if (document == nullptr)
+        return nullptr;
+    panel = std::make_unique<YPanel>(window, YString("panel"), false);
+    panel->LoadFromXml(document.get());
+    return panel->children.GetCount() == 1 ? dynamic_cast<T*>(panel->children[0]) : nullptr;
 }
 
 // The row entries of a list's saved state; the scroll bar child keeps its own entry beside them.

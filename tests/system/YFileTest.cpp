@@ -289,6 +289,9 @@ TEST(YFileDeleteTree, KeepRootEmptiesTheFolderAndLinksAreNeverFollowed)
     EXPECT_FALSE(dir.Exists("tree"));
     YFile::DeleteTree(Y(dir.Windows("outside/keep.txt")), false);
     EXPECT_FALSE(dir.Exists("outside/keep.txt"));
+
+    // An empty path is refused, never taken as the current folder.
+    EXPECT_EQ(YFailureMessage([] { YFile::DeleteTree(YString(), true); }).rfind("Could not remove directory \"\".", 0), 0u);
 }
 
 TEST(YFileDeleteTree, ARootLinkIsRemovedAsALinkHoweverItIsSpelt)

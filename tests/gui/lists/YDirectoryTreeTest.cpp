@@ -1,0 +1,294 @@
+// The directory tree: folders read at the first look and again after closing, sorted names
+// with files after folders, ".dirsettings" fonts, paths and their selection, the button rows
+// and the folders a delete never reaches.
+#include "gui/lists/YDirectoryTree.h"
+
+#include "core/YObject.h"
+#include "core/YPath.h"
+#include "gui/controls/YStatics.h"
+#include "gui/core/YXmlLoader.h"
+#include "gui/lists/YFileActions.h"
+#include "support/YListTestKit.h"
+#include "support/YScratchFolder.h"
+#include "system/YFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace YListTest;
+using Node = YDirectoryTreeDynamic;
+
+YString W(const std::string& text)
+{
+    return YString::CopyFromAnsi(text.c_str());
+}
+
+std::vector<std::string> Names(Node* node)
+{
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < node->children.GetCount(); ++i)
+        names.push_back(node->children[i]->name.ToStdString());
+    return names;
+}
+
+struct Asked
+{
+    static std::vector<std::string>& Log()
+    {
+        static std::vector<std::string> log;
+        return log;
+    }
+    static std::string& Answer()
+    {
+        static std::string answer;
+        return answer;
+    }
+};
+
+class YDirectoryTreeTest : public ::testing::Test
+{
+protected:
+    YDirectoryTreeTest()
+    {
+        for (const char* folder : {"b", "A/inner", "c"})
+            std::filesystem::create_directories(scratch.Posix(folder));
+        scratch.Write("z.txt", "x");
+        Asked::Log().clear();
+        previous_ = YFileActions::SetPrompts(
+            {[](const YString& prompt, YString& text, YControl*) {
+                 Asked::Log().push_back(prompt.ToStdString());
+                 text = W(Asked::Answer());
+                 return true;
+             },
+             [](const YString& question, YControl*) {
+                 Asked::Log().push_back(question.ToStdString());
+                 return true;
+             },
+             [](const YString& message, YControl*) { Asked::Log().push_back("error: " + message.ToStdString()); }});
+    }
+    ~YDirectoryTreeTest() override { YFileActions::SetPrompts(previous_); }
+
+    YDirectoryTreeControl* Make(const std::string& rootPath, bool files = false, bool icons = false)
+    {
+        auto* tree = new YDirectoryTreeControl(env.window.get(), YString("tree"), W(rootPath), files, icons);
+        Gui::Place(tree, 200, 200);
+        return tree;
+    }
+
+    Gui env;
+    YScratchFolder scratch;
+    YFileActions::Prompts previous_;
+};
+
+TEST_F(YDirectoryTreeTest, FoldersAreReadSortedAtTheFirstLookWithFilesAfterThem)
+{
+    YDirectoryTreeControl* tree = Make(scratch.Windows());
+    Node* root = tree->root;
+    EXPECT_EQ(root->GetFlags() & YItemFlags::Open, YItemFlags::Open);
+    EXPECT_EQ(Names(root), (std::vector<std::string>{"A", "b", "c"}));
+    EXPECT_EQ(root->children[0]->GetFlags(), 0x24);
+    EXPECT_EQ(root->children[0]->level, 1);
+    EXPECT_EQ(tree->GetItemPath(root->children[0]), W(scratch.Windows("A")));
+    EXPECT_EQ(tree->GetRelativePath(root->children[0]), YString("A"));
+    EXPECT_EQ(tree->GetRootPath(), W(scratch.Windows()));
+
+    YDirectoryTreeControl* withFiles = Make(scratch.Windows(), true);
+    EXPECT_EQ(Names(withFiles->root), (std::vector<std::string>{"A", "b", "c", "z.txt"}));
+    EXPECT_NE(withFiles->root->children[3]->isFile, 0);
+}
+
+TEST_F(YDirectoryTreeTest, ExpandersComeFromTheDiskAndClosingReadsAgain)
+{
+    YDirectoryTreeControl* tree = Make(scratch.Windows(), true);
+    Node* a = tree->root->children[0];
+    Node* b = tree->root->children[1];
+    Node* file = tree->root->children[3];
+    EXPECT_FALSE(a->HasNoSubdirectories());
+    EXPECT_TRUE(b->HasNoSubdirectories());
+    // Cached: a folder made later is not seen until the node is read.
+    std::filesystem::create_directories(scratch.Posix("b/new"));
+    EXPECT_TRUE(b->HasNoSubdirectories());
+    EXPECT_FALSE(file->HasNoSubdirectories());
+    EXPECT_EQ(a->children.GetLoadedCount(), 0);
+
+    tree->ToggleOpen(a);
+    EXPECT_EQ(Names(a), (std::vector<std::string>{"inner"}));
+    std::filesystem::create_directories(scratch.Posix("A/later"));
+    EXPECT_EQ(Names(a), (std::vector<std::string>{"inner"}));
+    tree->ToggleOpen(a);
+    EXPECT_EQ(a->children.GetLoadedCount(), 0);
+    tree->ToggleOpen(a);
+    EXPECT_EQ(Names(a), (std::vector<std::string>{"inner", "later"}));
+
+    // A file opened once reads nothing and loses its expander.
+    tree->ToggleOpen(file);
+    EXPECT_TRUE(file->HasNoSubdirectories());
+}
+
+TEST_F(YDirectoryTreeTest, AFolderThatCannotBeListedCountsAsHavingSubfolders)
+{
+    YDirectoryTreeControl* tree = Make(scratch.Windows());
+    Node* c = tree->root->children[2];
+    std::filesystem::remove_all(scratch.Posix("c"));
+    EXPECT_FALSE(c->HasNoSubdirectories());
+    c->EnsureChildren();
+    EXPECT_EQ(c->children.GetLoadedCount(), 0);
+}
+
+TEST_F(YDirectoryTreeTest, DirSettingsChooseTheFont)
+{
+    scratch.Write("A/.dirsettings", "<settings font=\"bold\"/>");
+    scratch.Write("b/.dirsettings", "<x font=\"large3\"/>");
+    scratch.Write("c/.dirsettings", "<settings font=");
+    std::filesystem::create_directories(scratch.Posix("d"));
+    scratch.Write("d/.dirsettings", "<settings other=\"1\"/>");
+    YDirectoryTreeControl* tree = Make(scratch.Windows(), false, true);
+    EXPECT_GE(tree->itemHeight, 18);
+    Node* root = tree->root;
+    ASSERT_EQ(root->children.GetCount(), 4);
+    EXPECT_EQ(root->children[0]->font, 1);
+    EXPECT_EQ(root->children[1]->font, 6);
+    EXPECT_EQ(root->children[2]->font, -1);
+    EXPECT_EQ(root->children[3]->font, -1);
+    EXPECT_EQ(root->children[0]->GetContent(tree, 0)->fontIndex, 1);
+
+    // Without icons no settings are read.
+    YDirectoryTreeControl* plain = Make(scratch.Windows());
+    EXPECT_EQ(plain->root->children[0]->font, -1);
+}
+
+TEST_F(YDirectoryTreeTest, SelectPathOpensTheWayAndStopsAtTheDeepestFolderThatExists)
+{
+    std::filesystem::create_directories(scratch.Posix("A/inner/deep"));
+    YDirectoryTreeControl* tree = Make(scratch.Windows());
+    tree->SelectPath(W(scratch.Windows("A/inner/deep/missing/more")), false);
+    ASSERT_NE(tree->selectedItem, nullptr);
+    EXPECT_EQ(tree->GetItemPath(tree->selectedItem), W(scratch.Windows("A/inner/deep")));
+    EXPECT_NE(tree->selectedItem->parent->GetFlags() & YItemFlags::Open, 0);
+    EXPECT_EQ(tree->FindItemForPath(YString("A/none"), false), nullptr);
+
+    // From the drives the path is absolute.
+    YDirectoryTreeControl* drives = Make("");
+    EXPECT_EQ(Names(drives->root), (std::vector<std::string>{"Z:"}));
+    drives->SelectPath(W(scratch.Windows("A")), false);
+    ASSERT_NE(drives->selectedItem, nullptr);
+    EXPECT_EQ(drives->GetItemPath(drives->selectedItem), W(scratch.Windows("A")));
+}
+
+std::vector<std::string> ChildNames(YControl* control)
+{
+    std::vector<std::string> names;
+    for (YControl* child : control->children)
+        names.push_back(child->GetName().ToStdString());
+    return names;
+}
+
+TEST_F(YDirectoryTreeTest, TheButtonRowsDependOnTheRootPath)
+{
+    YDirectoryTreeControl* drives = Make("");
+    drives->AddDirectoryButtons(nullptr, false);
+    EXPECT_EQ(ChildNames(drives),
+              (std::vector<std::string>{"VScrollBar", "create", "rename", "delete", "0", "1", "2", "3", "Drives"}));
+    YDirectoryTreeControl* rooted = Make(scratch.Windows());
+    rooted->AddDirectoryButtons(nullptr, false);
+    EXPECT_EQ(ChildNames(rooted), (std::vector<std::string>{"VScrollBar", "create", "rename", "delete"}));
+
+    // A place button re-roots the tree at its folder kind.
+    YScopedDataRoot data(scratch.Posix("home"));
+    YControl* documents = drives->children[5];
+    YOnClickParams click{nullptr, documents, 0, 0};
+    drives->OnPlaceButton(&click);
+    EXPECT_EQ(drives->GetRootPath(), YFile::GetSystemPath(YFile::UserDocuments));
+    YOnClickParams rootClick{nullptr, drives->children[4], 0, 0};
+    drives->OnPlaceButton(&rootClick);
+    EXPECT_EQ(drives->GetRootPath(), YString());
+}
+
+TEST_F(YDirectoryTreeTest, CreateRenameAndDeleteActOnTheCurrentFolder)
+{
+    YDirectoryTreeControl* tree = Make(scratch.Windows());
+    tree->SetSelectedItem(tree->root->children[1], false);
+    Asked::Answer() = "  New  ";
+    tree->OnCreateDirectory();
+    EXPECT_TRUE(std::filesystem::is_directory(scratch.Posix("b/New")));
+    ASSERT_NE(tree->selectedItem, nullptr);
+    EXPECT_EQ(tree->selectedItem->name, YString("New"));
+
+    Asked::Answer() = "Renamed";
+    tree->OnRenameDirectory();
+    EXPECT_TRUE(std::filesystem::is_directory(scratch.Posix("b/Renamed")));
+    EXPECT_EQ(tree->selectedItem->name, YString("Renamed"));
+
+    Asked::Log().clear();
+    tree->OnDeleteDirectory();
+    EXPECT_EQ(Asked::Log(), (std::vector<std::string>{
+                                "Are you sure you want to delete directory \"Renamed\" and all subdirectories?"}));
+    EXPECT_FALSE(std::filesystem::exists(scratch.Posix("b/Renamed")));
+    ASSERT_NE(tree->selectedItem, nullptr);
+    EXPECT_EQ(tree->selectedItem->name, YString("b"));
+}
+
+TEST_F(YDirectoryTreeTest, DeleteRefusesTheRootDrivesAndTheHomeFolder)
+{
+    YScopedDataRoot data(scratch.Posix("home"));
+    const YString home = YFile::GetSystemPath(YFile::User);
+    YFile::CreatePath(YPath::CombineRelative(home, YString("keep")));
+    YDirectoryTreeControl* drives = Make("");
+    // No current node, the root, the drive.
+    drives->OnDeleteDirectory();
+    drives->SetSelectedItem(drives->root, false);
+    drives->OnDeleteDirectory();
+    drives->SetSelectedItem(drives->root->children[0], false);
+    drives->OnDeleteDirectory();
+    // The home folder and the folder that holds it.
+    drives->SelectPath(home, false);
+    ASSERT_EQ(drives->GetItemPath(drives->selectedItem), home);
+    drives->OnDeleteDirectory();
+    drives->SetSelectedItem(drives->selectedItem->parent, false);
+    drives->OnDeleteDirectory();
+    EXPECT_TRUE(Asked::Log().empty());
+    EXPECT_TRUE(YFile::DirectoryExists(YPath::CombineRelative(home, YString("keep"))));
+
+    // After the root is removed there is no current node.
+    YDirectoryTreeControl* tree = Make(scratch.Windows());
+    tree->RemoveItem(tree->root, false);
+    tree->OnDeleteDirectory();
+    EXPECT_TRUE(Asked::Log().empty());
+}
+
+TEST_F(YDirectoryTreeTest, TheDrivesMenuReRootsTheTreeAtTheChosenDrive)
+{
+    YDirectoryTreeControl* tree = Make(scratch.Windows());
+    tree->ShowDrivesMenu();
+    ASSERT_NE(tree->drivesMenu, nullptr);
+    ASSERT_EQ(tree->drivesMenu->GetItemCount(), 1);
+    EXPECT_EQ(tree->drivePaths[0], YString("Z:"));
+    // A second showing replaces the menu.
+    tree->ShowDrivesMenu();
+    ASSERT_NE(tree->drivesMenu, nullptr);
+    YOnNotifyParams chosen{nullptr, tree->drivesMenu->GetItem(0)};
+    tree->OnDriveChosen(&chosen);
+    EXPECT_EQ(tree->GetRootPath(), YString("Z:"));
+    EXPECT_EQ(Names(tree->root).empty(), false);
+}
+
+TEST_F(YDirectoryTreeTest, TheXmlElementShowsTheDrivesWithIcons)
+{
+    std::unique_ptr<YXmlItem> document;
+    std::unique_ptr<YPanel> panel;
+    auto* tree = LoadSingleChild<YDirectoryTreeControl>(env.window.get(), "<directorytree itemheight=\"12\"/>",
+                                                        document, panel, &YRegisterControlCreators);
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->GetRootPath(), YString());
+    EXPECT_EQ(tree->itemHeight, 12);
+}
+
+} // namespace

@@ -1,0 +1,89 @@
+// The product's editor inside the parameter panel: the automation row with Read and Write.
+#include <gtest/gtest.h>
+
+#include "core/YStoreContext.h"
+#include "core/YXmlItem.h"
+#include "gui/controls/YButton.h"
+#include "gui/controls/YStatics.h"
+#include "product/YOmbrelAudioEffectPlugin.h"
+#include "shell/YCorvalenAudioEffectPlugin.h"
+#include "shell/YPluginParameters.h"
+#include "support/YGuiTestKit.h"
+
+namespace {
+
+class YOmbrelEditorTest : public ::testing::Test
+{
+protected:
+    YOmbrelEditorTest()
+    {
+        plugin = YCreateEffectShellInstance(&YOmbrelAudioEffectPluginInterface);
+        adapter = dynamic_cast<YAudioEffectPluginToAudioPluginAdapter*>(plugin);
+    }
+    ~YOmbrelEditorTest() override { delete plugin; }
+
+    YOmbrelAudioEffectPlugin& Effect() { return *static_cast<YOmbrelAudioEffectPlugin*>(adapter->GetEffect()); }
+    YPluginParameters& Panel() { return *dynamic_cast<YPluginParameters*>(adapter->parameterPanel); }
+    YButton* Button(const char* name)
+    {
+        for (YControl* child : Panel().GetUserContainer()->children)
+            if (child->GetName() == YString::FromAnsiOrEmpty(name))
+                return dynamic_cast<YButton*>(child);
+        return nullptr;
+    }
+    void Click(YButton* button) { button->Click(1, 1); }
+
+    YGuiEnvironment gui;
+    YAudioPlugin* plugin = nullptr;
+    YAudioEffectPluginToAudioPluginAdapter* adapter = nullptr;
+};
+
+} // namespace
+
+TEST_F(YOmbrelEditorTest, TheAutomationRowGoesIntoTheUserContainer)
+{
+    ASSERT_TRUE(plugin->CreateEditor());
+    YControl* user = Panel().GetUserContainer();
+    ASSERT_NE(user, nullptr);
+    ASSERT_EQ(user->children.GetCount(), 3);
+    EXPECT_EQ(user->children[0]->GetName(), YString("autolabel"));
+    YButton* read = Button("R");
+    YButton* write = Button("W");
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(write, nullptr);
+    EXPECT_TRUE(read->HasFlag(YButton::FlagSwitchable));
+    EXPECT_NE(read->helpText.FindNoCase(YString("<name>Read button</name>")), -1);
+    EXPECT_NE(write->helpText.FindNoCase(YString("<name>Write button</name>")), -1);
+    // The shell's own "UserControls" stays empty.
+    EXPECT_EQ(static_cast<YControl*>(adapter->userControls)->children.GetCount(), 0);
+}
+
+TEST_F(YOmbrelEditorTest, ReadFlipsTheEffectsByteAndSurvivesARebuild)
+{
+    ASSERT_TRUE(plugin->CreateEditor());
+    Click(Button("R"));
+    EXPECT_EQ(Effect().AutomationRead(), 1);
+    EXPECT_EQ(Effect().AutomationWrite(), 0);
+    EXPECT_TRUE(Button("R")->IsSwitched());
+    Click(Button("W"));
+    EXPECT_EQ(Effect().AutomationWrite(), 1);
+    Click(Button("R"));
+    EXPECT_EQ(Effect().AutomationRead(), 0);
+    Click(Button("R"));
+
+    // Stored with the settings and shown again by a rebuilt editor.
+    YXmlItem saved;
+    YStoreContext storing(true, &saved);
+    Effect().Store(storing);
+    Effect().AutomationRead() = 0;
+    YStoreContext loading(false, &saved);
+    Effect().Store(loading);
+    EXPECT_EQ(Effect().AutomationRead(), 1);
+    ASSERT_TRUE(plugin->RebuildEditor());
+    ASSERT_NE(Button("R"), nullptr);
+    EXPECT_TRUE(Button("R")->IsSwitched());
+    EXPECT_TRUE(Button("W")->IsSwitched());
+    Click(Button("R"));
+    EXPECT_EQ(Effect().AutomationRead(), 0);
+    EXPECT_FALSE(Button("R")->IsSwitched());
+}
