@@ -3,8 +3,11 @@
 #include "core/YValue.h"
 #include "core/YXmlItem.h"
 #include "graphics/YDrawer.h"
+#include "gui/controls/YEditTextDialog.h"
+#include "gui/controls/YValueList.h"
 #include "gui/core/YSystemEvent.h"
 #include "gui/core/YXmlLoader.h"
+#include "gui/lists/YMenu.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +15,7 @@
 namespace {
 
 constexpr uint8_t kEmptyTextFlags = 24;
+constexpr uint8_t kPromptTextFlags = 24;
 constexpr uint8_t kValueTextFlags = 25;
 
 // floor (x + 0.5), with what is not a number taken as 0.
@@ -51,11 +55,12 @@ YControlValue::YControlValue(YControl* parentControl, const YString& controlName
 
 YControlValue::~YControlValue()
 {
-    ReleaseOwnedValues();
+    // The popups go first: closing them while they go must find no value to change.
     if (ownsPromptDialog)
         delete promptDialog;
     if (ownsListMenu)
         delete listMenu;
+    ReleaseOwnedValues();
 }
 
 void YControlValue::ReleaseOwnedValues()
@@ -305,11 +310,74 @@ void YControlValue::ApplyMaxValueText(YOnStringParams* params)
     NotifyChange();
 }
 
-void YControlValue::PromptValue(bool) {}
+void YControlValue::PromptValue(bool onMaximum)
+{
+    YString text;
+    const YCharFilter::Interface* filter = nullptr;
+    {
+        auto guard = LockShared();
+        YValue* chosen = onMaximum ? maximum_ : value_;
+        if (chosen == nullptr)
+            return;
+        text = chosen->GetDisplayText();
+        filter = chosen->GetCharFilter();
+    }
+    if (filter == nullptr)
+        filter = &YCharFilter::AllFilter::Instance;
+    if (ownsPromptDialog)
+        delete promptDialog;
+    promptDialog = nullptr;
+    const YContentRef prompt(
+        YString::BorrowStatic(onMaximum ? "Enter new maximum value" : "Enter new value"), kPromptTextFlags);
+    const YHandlerNoAdditionals handler =
+        onMaximum ? YEventDetail::MemberHandler<YOnStringParams, &YControlValue::ApplyMaxValueText>(this)
+                  : YEventDetail::MemberHandler<YOnStringParams, &YControlValue::ApplyValueText>(this);
+    promptDialog = RunEditTextDialogModeless(prompt, text, handler, true, this, YString(), filter, false);
+    ownsPromptDialog = true;
+    // The GUI going down may delete the dialog before this control.
+    YPopupHolderLink<YEditTextDialog>::Attach(promptDialog, &promptDialog);
+}
 
-void YControlValue::ShowValueList() {}
+void YControlValue::ShowValueList()
+{
+    if (!IsDiscrete() || !HasFlag(FlagListAllowed))
+        return;
+    // Entries are program texts read without the lock: a value's names do not change while
+    // it is bound.
+    const std::vector<YString> keys = GetValueListGroupKeys(*value_);
+    if (UsesGroupedValueList(keys)) {
+        const int32_t chosen = RunGroupedValueList(this, *value_, keys);
+        if (chosen >= 0)
+            ApplyListIndex(chosen);
+        return;
+    }
+    if (ownsListMenu)
+        delete listMenu;
+    listMenu = CreateValueListMenu(*value_);
+    ownsListMenu = true;
+    YPopupHolderLink<YMenu>::Attach(listMenu, &listMenu);
+    listMenu->onClose.Connect<&YControlValue::ApplyListChoice>(this);
+    listMenu->ShowModeless(this);
+}
 
-void YControlValue::ApplyListChoice(YOnNotifyParams*) {}
+void YControlValue::ApplyListChoice(YOnNotifyParams*)
+{
+    if (listMenu != nullptr && listMenu->chosenValue >= 0)
+        ApplyListIndex(listMenu->chosenValue);
+}
+
+void YControlValue::ApplyListIndex(int32_t index)
+{
+    {
+        auto guard = LockExclusive();
+        // The modal run and the modeless menu let the binding change while they wait.
+        if (value_ == nullptr || maximum_ != nullptr || index >= value_->GetCount())
+            return;
+        value_->SetByIndex(index);
+    }
+    NotifyChange();
+    UpdateLayout();
+}
 
 YVector2DT<int32_t> YControlValue::ToControl(const YSystemEvent* event) const
 {

@@ -6,6 +6,8 @@
 #include "gui/core/YEvent.h"
 #include "gui/styles/YStyledControls.h"
 
+class YEditTextDialog;
+class YMenu;
 class YValue;
 class YXmlItem;
 
@@ -74,10 +76,13 @@ public:
     void ApplyValueText(YOnStringParams* params);
     void ApplyMaxValueText(YOnStringParams* params);
 
-    // The typed-value prompt and the list of entries open with the menus and the prompt
-    // dialog; until then they do nothing.
+    // Opens a modeless prompt for the value (or the maximum) as typed text; nothing without
+    // that value.
     virtual void PromptValue(bool onMaximum);
+    // Lets the user pick one entry of a discrete value, when lists are allowed: a modeless menu,
+    // or for long grouped lists a modal window of columns.
     virtual void ShowValueList();
+    // The list menu's close handler: its chosen entry, if any, becomes the value.
     void ApplyListChoice(YOnNotifyParams* params);
 
     bool HasFlag(uint8_t flag) const { return (valueFlags & flag) != 0; }
@@ -90,9 +95,9 @@ public:
     uint8_t barAlpha = 0;
     uint8_t valueFlags = 0;
     // The list popup and the prompt window shown last, each owned while its flag is set.
-    YControl* listMenu = nullptr;
+    YMenu* listMenu = nullptr;
     bool ownsListMenu = true;
-    YControl* promptDialog = nullptr;
+    YEditTextDialog* promptDialog = nullptr;
     bool ownsPromptDialog = true;
 
 protected:
@@ -126,6 +131,8 @@ protected:
 
 private:
     void ReleaseOwnedValues();
+    // Sets the entry when the value is still a discrete one that has it, then notifies.
+    void ApplyListIndex(int32_t index);
     YValue* Target(bool onMaximum) const { return onMaximum && maximum_ != nullptr ? maximum_ : value_; }
 
     YValue* value_;
