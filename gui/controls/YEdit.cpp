@@ -347,9 +347,7 @@ void YEdit::OnContextMenuChoice(int32_t entry)
 
 void YEdit::ShowContextMenu()
 {
-    delete contextMenu;
-    contextMenu = new YMenu(nullptr, YString());
-    YPopupHolderLink<YMenu>::Attach(contextMenu, &contextMenu);
+    YReplaceHeldMenu(contextMenu, nullptr, YString());
     for (int32_t i = 0; i < ContextEntryCount; ++i) {
         auto* entry = new YMenuItem(YTranslate(YString::BorrowStatic(ContextEntryLooks[i].text)),
                                     ContextEntryLooks[i].icon, i);

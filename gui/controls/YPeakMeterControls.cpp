@@ -109,9 +109,7 @@ void YPeakMeterRow::OnBarRightClicked(YOnClickParams* params)
 
 void YPeakMeterRow::ShowChannelMenu(YControl* menuOwner, int32_t totalChannels, int32_t perMeter, int32_t first)
 {
-    delete channelMenu;
-    channelMenu = new YMenu(nullptr, YString());
-    YPopupHolderLink<YMenu>::Attach(channelMenu, &channelMenu);
+    YReplaceHeldMenu(channelMenu, nullptr, YString());
     constexpr int32_t IconChecked = 48;
     constexpr int32_t IconUnchecked = 47;
     for (int32_t i = 0; perMeter < totalChannels && i < totalChannels - perMeter; ++i) {

@@ -272,9 +272,7 @@ void YTabSet::ScrollForward(YOnClickParams*)
 
 void YTabSet::ShowContextMenu()
 {
-    delete contextMenu;
-    contextMenu = new YMenu(nullptr, YString("YTabSetContextMenu"));
-    YPopupHolderLink<YMenu>::Attach(contextMenu, &contextMenu);
+    YReplaceHeldMenu(contextMenu, nullptr, YString("YTabSetContextMenu"));
     for (int32_t i = 0; i < GetItemCount(); ++i)
         contextMenu->AddItem(new YMenuItem(items_[static_cast<size_t>(i)]->caption, i));
     contextMenu->onClose.Connect<&YTabSet::OnContextMenuClose>(this);

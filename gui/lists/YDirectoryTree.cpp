@@ -328,9 +328,7 @@ void YDirectoryTreeControl::ShowDrivesMenu(YOnClickParams*)
     drivePaths.SetCount(0);
     driveIcons.Clear();
     YFile::ListDrives(drivePaths);
-    auto* menu = new YMenu(this, YString("drives"));
-    YPopupHolderLink<YMenu>::Attach(menu, &drivesMenu);
-    drivesMenu = menu;
+    YMenu* menu = YReplaceHeldMenu(drivesMenu, this, YString("drives"));
     for (int32_t i = 0; i < drivePaths.GetCount(); ++i) {
         auto* icon = new YBitmap;
         driveIcons.Add(icon);

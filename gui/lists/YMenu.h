@@ -44,6 +44,16 @@ private:
     Popup** holder_;
 };
 
+// A control's popup menu made afresh: the holder's previous menu is deleted, and the new one
+// clears the holder when the GUI deletes it first.
+inline YMenu* YReplaceHeldMenu(YMenu*& holder, YControl* parent, const YString& name)
+{
+    delete holder;
+    holder = new YMenu(parent, name);
+    YPopupHolderLink<YMenu>::Attach(holder, &holder);
+    return holder;
+}
+
 class YWindowMenu : public YWindow
 {
 public:
