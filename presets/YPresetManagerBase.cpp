@@ -12,6 +12,8 @@
 
 YPresetManagerBase::~YPresetManagerBase() = default;
 
+void YPresetManagerBase::ShowPresetWindow(YControl*) {}
+
 YString YPresetManagerBase::GetPresetsFileName() const
 {
     return NamePrefix + YString("presets.xml");

@@ -41,6 +41,10 @@ public:
     YString GetPresetsFilePath() override;
     bool AskPresetName(YXmlItem& element, int32_t index, YControl* owner, bool replacing) override;
 
+    // Opens a fresh preset window for the manager with the owner control as its owner, in
+    // place of the one opened before. The instances' window is built over their target.
+    virtual void ShowPresetWindow(YControl* owner);
+
     // The plain form of a preset element: a packed one ("compressed") decoded from its
     // hexadecimal text and inflated (plain XML in hexadecimal is read too), any other one
     // copied.
