@@ -2,6 +2,7 @@
 // settings snapshots, the shell's own settings keys, and the product's automation writes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,12 +13,29 @@
 #include "presets/YPresetManagerT.h"
 #include "product/YOmbrelAudioEffectPlugin.h"
 #include "shell/YCorvalenAudioEffectPlugin.h"
+#include "support/YScratchFolder.h"
+#include "system/YLibrary.h"
+#include "system/YMemoryStream.h"
 
 namespace {
 
 intptr_t RefusingInterface(void*, int32_t, YPluginNotifyParams*)
 {
     return 0;
+}
+
+// The item as compact XML text under a fixed name, to compare contents.
+std::string XmlText(const YXmlItem& item)
+{
+    YXmlItem copy;
+    copy.Assign(item);
+    copy.Name = YString("Item");
+    YMemoryStream stream;
+    copy.Write(stream, true);
+    std::string text(static_cast<size_t>(stream.GetSize()), '\0');
+    stream.Seek(0, YStreamOrigin::Begin);
+    stream.Read(text.data(), static_cast<int32_t>(text.size()));
+    return text;
 }
 
 void Initialize(YCorvalenAudioEffectPlugin& shell,
@@ -40,13 +58,61 @@ TEST(YCorvalenAudioEffectPlugin, InitializeCreatesTheProductAndFillsTheSnapshots
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(manager->Target, &shell);
     EXPECT_EQ(manager->GetPresetsFileName(), YString("YOmbrelpresets.xml"));
+    // Snapshots hold the settings alone, no shell key and no other snapshot.
     for (int32_t i = 0; i < YCorvalenAudioEffectPlugin::SnapshotCount; ++i) {
         SCOPED_TRACE(i);
         YXmlItem& snapshot = const_cast<YXmlItem&>(shell.GetSnapshot(i));
-        EXPECT_EQ(snapshot.GetAttribute(YString("upsampling")), YString("1"));
-        EXPECT_EQ(snapshot.GetAttribute(YString("PresetIndex")), YString("0"));
-        EXPECT_EQ(snapshot.GetAttributeCount(), shell.GetSnapshot(0).GetAttributeCount());
+        for (const char* key : {"upsampling", "hqupsampling", "AuditionDifference", "PresetIndex", "ChannelMode"})
+            EXPECT_FALSE(snapshot.HasAttribute(YString::CopyFromAnsi(key))) << key;
+        EXPECT_EQ(snapshot.FindSubItem(YString("Preset1")), nullptr);
+        EXPECT_EQ(XmlText(snapshot), XmlText(shell.GetSnapshot(0)));
     }
+    // New instances open with knobs.
+    EXPECT_EQ(shell.defaultEditorMode, 1);
+}
+
+TEST(YCorvalenAudioEffectPlugin, ANewInstanceStoresIndexZeroAndSevenSnapshotsOfItsCreationSettings)
+{
+    YCorvalenAudioEffectPlugin shell;
+    Initialize(shell);
+    ASSERT_TRUE(shell.HasEffect());
+    YXmlItem creation;
+    {
+        YStoreContext context(true, &creation);
+        shell.StoreSettings(context);
+    }
+    YXmlItem state;
+    YStoreContext context(true, &state);
+    shell.Store(context);
+    EXPECT_EQ(state.GetAttribute(YString("PresetIndex")), YString("0"));
+    EXPECT_EQ(state.FindSubItem(YString("Preset0")), nullptr);
+    for (int32_t i = 1; i < YCorvalenAudioEffectPlugin::SnapshotCount; ++i) {
+        SCOPED_TRACE(i);
+        YXmlItem* sub = state.FindSubItem(YString("Preset") + YString::FromInt(i));
+        ASSERT_NE(sub, nullptr);
+        EXPECT_EQ(XmlText(*sub), XmlText(creation));
+        EXPECT_FALSE(sub->HasAttribute(YString("PresetIndex")));
+        EXPECT_FALSE(sub->HasAttribute(YString("upsampling")));
+    }
+}
+
+TEST(YCorvalenAudioEffectPlugin, TheAutomationCompatibilityModeFollowsTheGlobalConfiguration)
+{
+    YEnsureModule(); // as a registered plug-in instance has it
+    YScratchFolder folder;
+    YScopedDataRoot dataRoot{folder.Posix()};
+    std::string path;
+    {
+        YCorvalenAudioEffectPlugin probe;
+        EXPECT_EQ(probe.automationCompatibilityMode, 1); // absent: on
+        path = probe.GetGlobalConfigurationPath().ToStdString();
+    }
+    if (path.rfind("Z:", 0) == 0)
+        path = path.substr(2);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    YScratchFolder::WritePath(path, "<Configuration AutomationCompatibilityMode=\"0\"/>");
+    YCorvalenAudioEffectPlugin shell;
+    EXPECT_EQ(shell.automationCompatibilityMode, 0);
 }
 
 TEST(YCorvalenAudioEffectPlugin, AFailedCreationLeavesTheShellWithoutAnEffect)
@@ -66,7 +132,8 @@ TEST(YCorvalenAudioEffectPlugin, TheShellsKeysGoBothWays)
 {
     YCorvalenAudioEffectPlugin source;
     Initialize(source);
-    source.SetUpsamplingFactor(2);
+    source.upsamplingValue.SetValue(2);
+    source.UpdateUpsamplingFactor();
     source.auditionDifference = 1;
     source.highQualityOversampling = 0;
     YXmlItem settings;
@@ -94,13 +161,14 @@ TEST(YCorvalenAudioEffectPlugin, TheShellsKeysGoBothWays)
     EXPECT_EQ(target.highQualityOversampling, 1); // absent: on
     EXPECT_EQ(target.GetSnapshot(3).GetAttribute(YString("marker")), YString("three"));
 
-    // Out-of-range values that a damaged text could hold are not taken.
+    // A damaged factor is held to 1..16; a snapshot index outside 0..7 is not taken.
     YXmlItem damaged;
     damaged.SetAttribute(YString("upsampling"), YString("0"));
     damaged.SetAttribute(YString("PresetIndex"), YString("12"));
     YStoreContext damagedContext(false, &damaged);
     target.Store(damagedContext);
-    EXPECT_EQ(target.GetUpsamplingFactor(), 2);
+    EXPECT_EQ(target.GetUpsamplingFactor(), 1);
+    EXPECT_EQ(target.upsamplingValue.GetValue(), 1);
     EXPECT_EQ(target.GetCurrentSnapshot(), 0);
     // A factor above the editor's largest is held to it, also one beyond 32 bits that would
     // wrap into the range; a snapshot number that would wrap to 2 is not taken either.
@@ -109,6 +177,7 @@ TEST(YCorvalenAudioEffectPlugin, TheShellsKeysGoBothWays)
         damaged.SetAttribute(YString("PresetIndex"), YString("4294967298"));
         target.Store(damagedContext);
         EXPECT_EQ(target.GetUpsamplingFactor(), 16) << text;
+        EXPECT_EQ(target.upsamplingValue.GetValue(), 16) << text;
         EXPECT_EQ(target.GetCurrentSnapshot(), 0) << text;
     }
 }
