@@ -261,6 +261,97 @@ TEST_F(Snapshots, TheAudioThreadsBlockWithAProgramChangeAllocatesNothing)
     }
 }
 
+// Records the pad's shapes; state colour 7 is half-transparent red, 1 is green.
+class ShapeDrawer : public YRecordingDrawer
+{
+public:
+    YColor GetStateColor(int32_t index) override
+    {
+        return YColor::FromValue(index == 7 ? 0x80FF0000u : index == 1 ? 0xC000FF00u : 0xFF000000u);
+    }
+    void MoveTo(const YVector2DT<int32_t>& point) override { pen = point; }
+    void LineTo(const YVector2DT<int32_t>& point, YColor colour, YColorOp) override
+    {
+        calls.push_back("line " + Point(pen) + " " + Point(point) + " " + Alpha(colour));
+        pen = point;
+    }
+    void FillCircle(int32_t x, int32_t y, int32_t radius, YColor colour, YColorOp) override
+    {
+        calls.push_back("disc " + Point({x, y}) + " r" + std::to_string(radius) + " " + Alpha(colour));
+    }
+    void Circle(int32_t x, int32_t y, int32_t radius, YColor colour, YColorOp) override
+    {
+        calls.push_back("ring " + Point({x, y}) + " r" + std::to_string(radius) + " " + Alpha(colour));
+    }
+    static std::string Point(const YVector2DT<int32_t>& p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
+    static std::string Alpha(YColor c) { return "a" + std::to_string(c.alpha); }
+    YVector2DT<int32_t> pen{0, 0};
+};
+
+TEST_F(Snapshots, ThePadPaintsItsGuidesCornersAndHandle)
+{
+    YCorvalenAudioEffectPlugin::ABCDEditor window(nullptr, shell.get());
+    window.contentRect = {0, 0, 315, 315};
+    window.x = 0.25;
+    window.y = 0.5;
+    ShapeDrawer drawer;
+    window.PaintContent(&drawer);
+    // Lines at alpha ((128 + 1) x 80) >> 8, the handle's fill at ((192 + 1) x 60) >> 8.
+    const std::vector<std::string> expected = {
+        "line 0,0 315,315 a40",
+        "line 0,315 315,0 a40",
+        "line 157,0 157,315 a40",
+        "line 0,157 315,157 a40",
+        "disc 157,157 r3 a128",
+        "fill 0 0 16 16 80ff0000 op " + std::to_string(static_cast<int>(YColorOp::Alphablend)),
+        "fill 299 0 315 16 80ff0000 op " + std::to_string(static_cast<int>(YColorOp::Alphablend)),
+        "fill 0 299 16 315 80ff0000 op " + std::to_string(static_cast<int>(YColorOp::Alphablend)),
+        "fill 299 299 315 315 80ff0000 op " + std::to_string(static_cast<int>(YColorOp::Alphablend)),
+        "disc 83,158 r8 a45",
+        "ring 83,158 r8 a192",
+        "disc 83,158 r2 a192",
+    };
+    EXPECT_EQ(drawer.calls, expected);
+}
+
+TEST_F(Snapshots, ThePadJumpsToAClickDragsWithItsGrabAndShowsItsCursors)
+{
+    YCorvalenAudioEffectPlugin::ABCDEditor window(nullptr, shell.get());
+    window.contentRect = {0, 0, 315, 315};
+    const auto send = [&](int32_t type, int32_t px, int32_t py) {
+        YSystemEvent event;
+        event.type = type;
+        event.x = px;
+        event.y = py;
+        return window.OnEvent(&event);
+    };
+    YCursor* custom = nullptr;
+    // Off the handle: the handle jumps under the pointer.
+    EXPECT_TRUE(send(YSystemEvent::LeftDown, 158, 83));
+    EXPECT_DOUBLE_EQ(window.x, 0.5);
+    EXPECT_DOUBLE_EQ(window.y, 0.25);
+    EXPECT_EQ(window.GetCursor(20, 250, custom), 13); // "hollow" while dragging
+    EXPECT_TRUE(send(YSystemEvent::MouseMove, 188, 113));
+    EXPECT_DOUBLE_EQ(window.x, 0.6);
+    EXPECT_DOUBLE_EQ(window.y, 0.35);
+    EXPECT_TRUE(send(YSystemEvent::LeftUp, 188, 113));
+    EXPECT_FALSE(window.dragging);
+    EXPECT_FALSE(send(YSystemEvent::MouseMove, 250, 250));
+    EXPECT_DOUBLE_EQ(window.x, 0.6);
+    // On the handle (180..196, 105..121): no jump, the grab offset stays.
+    EXPECT_EQ(window.GetCursor(190, 115, custom), 9); // "move"
+    EXPECT_TRUE(send(YSystemEvent::LeftDown, 190, 115));
+    EXPECT_DOUBLE_EQ(window.x, 0.6);
+    EXPECT_TRUE(send(YSystemEvent::MouseMove, 200, 120));
+    EXPECT_DOUBLE_EQ(window.x, 194.0 / 300);
+    EXPECT_DOUBLE_EQ(window.y, 114.0 / 300);
+    // Beyond the pad the position is held to it.
+    EXPECT_TRUE(send(YSystemEvent::MouseMove, 900, -50));
+    EXPECT_EQ(window.x, 1.0);
+    EXPECT_EQ(window.y, 0.0);
+    EXPECT_TRUE(send(YSystemEvent::LeftUp, 900, -50));
+}
+
 class Morph : public Snapshots
 {
 protected:

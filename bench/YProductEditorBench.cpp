@@ -1,0 +1,63 @@
+// The product editor with the shipped "Default" style: one step of the morph window (every
+// parameter set to its mix of A to D, then the pad painted again).
+#include <benchmark/benchmark.h>
+
+#include "YBenchTexturedGui.h"
+
+#include "platform/win32/windows.h"
+#include "product/YOmbrelAudioEffectPlugin.h"
+#include "shell/ABCDEditor.h"
+#include "shell/YCorvalenAudioEffectPlugin.h"
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// A shell with its editor and distinct settings in A to D, F current.
+struct MorphedShell
+{
+    TexturedGui gui;
+    std::unique_ptr<YCorvalenAudioEffectPlugin> shell{
+        static_cast<YCorvalenAudioEffectPlugin*>(YCreateEffectShellInstance(&YOmbrelAudioEffectPluginInterface))};
+
+    MorphedShell()
+    {
+        shell->CreateEditor();
+        for (int k = 0; k < 4; ++k) {
+            shell->SelectSnapshot(k);
+            for (int32_t i = 0; i < shell->GetParameterCount(); ++i)
+                shell->SetParameter(i, std::fmod(0.13 + 0.21 * k + 0.07 * i, 1.0), true);
+        }
+        shell->SelectSnapshot(5);
+    }
+};
+
+void BM_ProductEditorMorphStep(benchmark::State& state)
+{
+    MorphedShell morphed;
+    if (!morphed.gui.loaded) {
+        state.SkipWithError("the shipped styles have not been built");
+        return;
+    }
+    YCorvalenAudioEffectPlugin::ABCDEditor window(nullptr, morphed.shell.get());
+    window.ShowModeless(nullptr);
+    HWND handle = morphed.gui.windows->windowSystem->GetNativeHandle(&window);
+    SetWindowPos(handle, nullptr, 0, 0, 400, 440, SWP_NOMOVE | SWP_NOZORDER);
+    while (morphed.gui.windows->windowSystem->ProcessPendingMessages(0) > 0) {
+    }
+    int step = 0;
+    for (auto _ : state) {
+        // A drag across the pad: every parameter moves on each step.
+        const double t = (step++ % 100) / 99.0;
+        window.x = t;
+        window.y = 1.0 - t;
+        window.ApplyMorph();
+        window.InvalidateControl();
+        UpdateWindow(handle);
+    }
+    state.counters["parameters"] = morphed.shell->GetParameterCount();
+}
+BENCHMARK(BM_ProductEditorMorphStep)->Unit(benchmark::kMicrosecond);
+
+} // namespace
