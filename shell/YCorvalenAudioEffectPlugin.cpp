@@ -12,6 +12,7 @@
 #include "presets/YPresetManagerT.h"
 #include "shell/ABCDEditor.h"
 #include "shell/YCustomEditor.h"
+#include "system/YClipboard.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -306,6 +307,34 @@ void YCorvalenAudioEffectPlugin::OnPresetMorph()
         if (presetsSelector != nullptr)
             presetsSelector->SelectItem(YValueBinding<int32_t>(4), false);
     });
+}
+
+void YCorvalenAudioEffectPlugin::CopySettingsToClipboard()
+{
+    YBoundary("CopySettingsToClipboard", [&] {
+        YXmlItem root;
+        root.Name = YString("YAudioPluginSettings");
+        YStoreContext context(true, &root);
+        StoreSettings(context);
+        root.CopyToClipboard(YClipboard::RegisterFormat(YString("YAudioPluginSettings")));
+    });
+}
+
+void YCorvalenAudioEffectPlugin::PasteSettingsFromClipboard()
+{
+    bool loaded = false;
+    YBoundary("PasteSettingsFromClipboard", [&] {
+        YXmlItem root;
+        root.Name = YString("YAudioPluginSettings");
+        if (!root.PasteFromClipboard(YClipboard::RegisterFormat(YString("YAudioPluginSettings"))))
+            return;
+        YStoreContext context(false, &root);
+        StoreSettings(context);
+        loaded = true;
+    });
+    // The host's view follows, as after a preset.
+    if (loaded)
+        SendAllParameters();
 }
 
 YCorvalenAudioEffectPlugin* YCorvalenAudioEffectPlugin::CreateScratchShell() const

@@ -66,6 +66,13 @@ public:
     // The "Morph" button: runs the morph window modally over the editor.
     void OnPresetMorph();
     void OnPresetMorphClicked(YOnClickParams*) { OnPresetMorph(); }
+    // The "copy" and "paste" buttons: the live settings (a snapshot's content) through the
+    // clipboard format "YAudioPluginSettings"; pasting makes them the current snapshot's
+    // live settings. Failures change nothing and show nothing.
+    void CopySettingsToClipboard();
+    void PasteSettingsFromClipboard();
+    void OnCopyClicked(YOnClickParams*) { CopySettingsToClipboard(); }
+    void OnPasteClicked(YOnClickParams*) { PasteSettingsFromClipboard(); }
     // GUI thread: switches to the snapshot a program change recorded, if any.
     void DeliverProgramChange();
 

@@ -22,6 +22,7 @@
 #include "product/YOmbrelAudioEffectPlugin.h"
 #include "shell/ABCDEditor.h"
 #include "shell/YCorvalenAudioEffectPlugin.h"
+#include "system/YClipboard.h"
 #include "support/YGuiTestKit.h"
 #include "support/YModalAnswer.h"
 
@@ -259,6 +260,40 @@ TEST_F(Snapshots, TheAudioThreadsBlockWithAProgramChangeAllocatesNothing)
         DrainGuiThread();
         EXPECT_EQ(plugin->GetCurrentSnapshot(), program % 8);
     }
+}
+
+TEST_F(Snapshots, CopyThenPasteIntoAnotherInstanceGivesItsCurrentSnapshotTheSettings)
+{
+    const std::vector<double> copied = SetDistinctValues(*shell, 2);
+    shell->CopySettingsToClipboard();
+
+    auto other = MakeShell();
+    ThreadRecordingAdapter otherHost;
+    other->adapter = &otherHost;
+    const std::vector<double> untouched = Values(*other);
+    other->SelectSnapshot(3);
+    other->upsamplingValue.SetValue(4);
+    other->UpdateUpsamplingFactor();
+    other->channelModeRequested = 1;
+    otherHost.sent = 0;
+    other->PasteSettingsFromClipboard();
+    EXPECT_TRUE(Near(Values(*other), copied));
+    EXPECT_EQ(otherHost.sent.load(), other->GetParameterCount());
+    EXPECT_EQ(other->GetCurrentSnapshot(), 3);
+    EXPECT_EQ(other->GetUpsamplingFactor(), 4);
+    EXPECT_EQ(other->channelModeRequested, 1);
+    // Its other snapshots keep their settings.
+    other->SelectSnapshot(0);
+    EXPECT_TRUE(Near(Values(*other), untouched));
+    other->adapter = nullptr;
+
+    // Text alone on the clipboard: nothing changes, the host hears nothing.
+    YClipboard::SetText(YString("<YAudioPluginSettings/>"));
+    const std::vector<double> before = Values(*shell);
+    const int sent = host.sent.load();
+    shell->PasteSettingsFromClipboard();
+    EXPECT_TRUE(Near(Values(*shell), before));
+    EXPECT_EQ(host.sent.load(), sent);
 }
 
 // Records the pad's shapes; state colour 7 is half-transparent red, 1 is green.
