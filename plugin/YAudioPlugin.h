@@ -412,6 +412,8 @@ public:
     // The maker's web server, "http://host[:port]" without a path, from the plug-in
     // configuration's "ServerAddress"; empty when there is none.
     YString ReadServerAddress();
+    // The maker's support mail address, the configuration's "SupportMailAddress".
+    YString ReadSupportMailAddress();
     // Replaces the built-in presets by the file's, when the file exists.
     void LoadFactoryPresets(const YString& path);
     // The key of this plug-in's default editor size.

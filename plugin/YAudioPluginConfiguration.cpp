@@ -321,6 +321,14 @@ YString YAudioPlugin::ReadServerAddress()
     return item.GetAttribute(YString("ServerAddress")).Trimmed();
 }
 
+YString YAudioPlugin::ReadSupportMailAddress()
+{
+    YXmlItem item;
+    YLockGuard guard(gConfigurationLock, -1);
+    LoadPluginConfiguration(item);
+    return item.GetAttribute(YString("SupportMailAddress")).Trimmed();
+}
+
 void YAudioPlugin::LoadFactoryPresets(const YString& path)
 {
     if (path.IsEmpty() || !YFile::Exists(path))

@@ -8,6 +8,8 @@
 #include "core/YXmlItem.h"
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
 
+struct YOnNotifyParams;
+
 class YCorvalenAudioEffectPlugin : public YAudioEffectPluginToAudioPluginAdapter
 {
 public:
@@ -29,6 +31,15 @@ public:
     YPluginPresetManager* CreatePresetManager() override;
     // The shell's editor control.
     YEditor* CreateEditorControl(YControl* parent, const YString& name) override;
+
+    // The maker's channels (menu commands 11, 12 and 14): a note posted to the maker's
+    // server, a mail to its support address, the current settings sent as a test preset.
+    void ContactSupport(YOnNotifyParams* params);
+    void MailSupport(YOnNotifyParams* params);
+    void SubmitPreset(YOnNotifyParams* params);
+    // The server's page for notes and presets; the subject of a post of the kind.
+    YString GetNoteAddress();
+    YString GetNoteSubject(const char* kind) const;
 
     const YXmlItem& GetSnapshot(int32_t index) const { return snapshots_[index]; }
     int32_t GetCurrentSnapshot() const { return currentSnapshot_; }
