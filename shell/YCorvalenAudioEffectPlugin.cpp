@@ -8,10 +8,13 @@
 #include "gui/controls/YMessageBox.h"
 #include "gui/controls/YSelector.h"
 #include "gui/controls/YSwitcher.h"
+#include "gui/lists/YMenu.h"
 #include "plugin/YPluginWindowServices.h"
 #include "presets/YPresetManagerT.h"
 #include "shell/ABCDEditor.h"
 #include "shell/YCustomEditor.h"
+#include "shell/YSettingsWindow.h"
+#include "shell/YSpecialEventTarget.h"
 #include "system/YClipboard.h"
 
 #include <algorithm>
@@ -68,6 +71,9 @@ YCorvalenAudioEffectPlugin::~YCorvalenAudioEffectPlugin()
     // While the shell's contents can still be taken down, and with no pass of the
     // automation-update thread running into them.
     StopAutomationUpdateThread();
+    // The shell's own windows before the editor that owns them.
+    delete settingsWindow;
+    delete mainMenu;
     DestroyEditor();
     // Nothing of the shell may run on the automation-update thread once its part is gone.
     ClearAutomationAdapters();
@@ -81,6 +87,7 @@ void YCorvalenAudioEffectPlugin::Initialize(const YString& productName, const YS
         YAudioEffectPluginToAudioPluginAdapter::Initialize(productName, maker, function, minimalEditorSizeGiven);
         if (!HasEffect())
             return;
+        editorMode = GetEditorMode();
         currentSnapshot_ = 0;
         selectedSnapshot = 0;
         previousSnapshot_ = -1;
@@ -359,7 +366,7 @@ void YCorvalenAudioEffectPlugin::UpdateUpsamplingFactor()
     });
 }
 
-void YCorvalenAudioEffectPlugin::OnUpsamplingChange(YOnNotifyParams*)
+void YCorvalenAudioEffectPlugin::OnUpsamplingChange()
 {
     YBoundary("YSpecialEventTarget::OnUpsamplingChange", [&] {
         UpdateUpsamplingFactor();

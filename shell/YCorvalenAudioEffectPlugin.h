@@ -5,21 +5,23 @@
 // the presets layer.
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "core/YString.h"
 #include "core/YValueNumber.h"
 #include "core/YXmlItem.h"
-#include "gui/core/YEvent.h"
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
 
+template <class T>
+struct YOnItemParams;
+struct YOnNotifyParams;
+class YCaptionButton;
 class YControl;
+class YMenu;
 class YSelector;
 class YSwitcher;
-struct YOnClickParams;
-struct YOnNotifyParams;
 
-// The shell is the target of its editor's handlers.
-class YCorvalenAudioEffectPlugin : public YAudioEffectPluginToAudioPluginAdapter, public YEventTarget
+class YCorvalenAudioEffectPlugin : public YAudioEffectPluginToAudioPluginAdapter
 {
 public:
     static constexpr int32_t SnapshotCount = 8;
@@ -55,37 +57,70 @@ public:
     // Switches the live settings to the selected snapshot when it differs from the current
     // one; the indices change only once the new snapshot has loaded.
     void OnChangePreset();
-    // The selector's change handler.
-    void OnPresetsSelectorChange(YOnNotifyParams*) { OnChangePreset(); }
     // Selects the snapshot (in the presets selector when there is one, without its change
     // event) and switches to it. The control bar's A to H and program changes come here.
     void SelectSnapshot(int32_t index);
     // The A/B button: back to the previous snapshot, or B before the first switch.
     void ShowPreviousSnapshot();
-    void OnShowPreviousSnapshotClicked(YOnClickParams*) { ShowPreviousSnapshot(); }
     // The "Morph" button: runs the morph window modally over the editor.
     void OnPresetMorph();
-    void OnPresetMorphClicked(YOnClickParams*) { OnPresetMorph(); }
     // The "copy" and "paste" buttons: the live settings (a snapshot's content) through the
     // clipboard format "YAudioPluginSettings"; pasting makes them the current snapshot's
     // live settings. Failures change nothing and show nothing.
     void CopySettingsToClipboard();
     void PasteSettingsFromClipboard();
-    void OnCopyClicked(YOnClickParams*) { CopySettingsToClipboard(); }
-    void OnPasteClicked(YOnClickParams*) { PasteSettingsFromClipboard(); }
     // GUI thread: switches to the snapshot a program change recorded, if any.
     void DeliverProgramChange();
 
     // --- Upsampling ---
     // The upsampling value to the block pipeline.
     void UpdateUpsamplingFactor();
-    void OnUpsamplingChange(YOnNotifyParams*);
+    // The upsampling switcher's change: the factor, then the whole editor repainted.
+    void OnUpsamplingChange();
 
     // The live settings into the current snapshot's item (cleared first).
     void RefreshCurrentSnapshot();
     // A shell of the same product, made as instances are made but never given to a host; null
     // when its effect cannot be created. The caller owns it.
     YCorvalenAudioEffectPlugin* CreateScratchShell() const;
+
+    // The maker's channels (menu commands 11, 12 and 14): a note posted to the maker's
+    // server, a mail to its support address, the current settings sent as a test preset.
+    void ContactSupport(YOnNotifyParams* params);
+    void MailSupport(YOnNotifyParams* params);
+    void SubmitPreset(YOnNotifyParams* params);
+    // The server's page for notes and presets; the subject of a post of the kind.
+    YString GetNoteAddress();
+    YString GetNoteSubject(const char* kind) const;
+
+    // The main menu of the "settings" caption button: built afresh, shown modeless; the
+    // chosen entry's command runs when it closes.
+    void MainMenu(YOnItemParams<YCaptionButton*>* params);
+    void OnMenuCommand(YOnNotifyParams* params);
+    void RunMenuCommand(int32_t command, YOnNotifyParams* params);
+    // The update check against the maker's server: the newest version, or nothing when the
+    // reply's first line is not "OK"; throws when the server cannot be reached or answers less.
+    bool FetchNewestVersion(YString& version);
+    void CheckForUpdates();
+    // A new settings window in place of the one opened before.
+    void OpenSettingsWindow();
+    // The "ChannelMode" caption button shows the plug-in's channel mode.
+    void UpdateChannelModeButton();
+    // The style's configuration window; the style is then kept in "Style.cfg".
+    void OnEditStyle();
+    // The page of the maker's server; empty without a server.
+    YString GetServerPage(const YString& path);
+    YControl* GetEditorWindow() const;
+
+    class SettingsWindow;
+    class YSpecialEventTarget;
+    // The target of the shell's event handlers, made on first use.
+    YSpecialEventTarget& GetEventTarget();
+    std::unique_ptr<YSpecialEventTarget> eventTarget;
+    YMenu* mainMenu = nullptr;
+    SettingsWindow* settingsWindow = nullptr;
+    YCaptionButton* channelModeButton = nullptr; // the editor's, not owned
+    int32_t editorMode = 0;
 
     const YXmlItem& GetSnapshot(int32_t index) const { return snapshots_[index]; }
     int32_t GetCurrentSnapshot() const { return currentSnapshot_; }
@@ -101,8 +136,6 @@ public:
     // The factor the user chose, 1 to 16.
     int32_t upsamplingNumber = 1;
     YValueNumber<int, int, 1, 0> upsamplingValue;
-    // Non-zero: host parameter indices as the earlier versions assigned them.
-    uint8_t automationCompatibilityMode = 1;
 
 private:
     static void RunProgramChangeDelivery(void* context);

@@ -22,6 +22,7 @@
 #include "product/YOmbrelAudioEffectPlugin.h"
 #include "shell/ABCDEditor.h"
 #include "shell/YCorvalenAudioEffectPlugin.h"
+#include "shell/YSpecialEventTarget.h"
 #include "system/YClipboard.h"
 #include "support/YGuiTestKit.h"
 #include "support/YModalAnswer.h"
@@ -158,7 +159,8 @@ TEST_F(Snapshots, ASwitchThroughThePresetsSelectorWaitsForItsChangeEvent)
     for (const char* letter : {"A", "B", "C", "D", "E", "F", "G", "H"})
         selector->AddItem(YContentRef(YString::CopyFromAnsi(letter), YContentData::DefaultTextFlags));
     selector->SelectItem(YValueBinding<int32_t>(&shell->selectedSnapshot), false);
-    selector->onChange.Connect<&YCorvalenAudioEffectPlugin::OnPresetsSelectorChange>(shell.get());
+    selector->onChange.Connect<&YCorvalenAudioEffectPlugin::YSpecialEventTarget::OnChangePreset>(
+        &shell->GetEventTarget());
     shell->presetsSelector = selector;
 
     shell->ShowPreviousSnapshot();
