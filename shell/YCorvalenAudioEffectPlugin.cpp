@@ -363,6 +363,7 @@ void YCorvalenAudioEffectPlugin::UpdateUpsamplingFactor()
         SetUpsamplingFactor(upsamplingValue.GetValue());
         if (upsamplingSwitcher != nullptr)
             upsamplingSwitcher->InvalidateControl();
+        UpdateChannelModeButton();
     });
 }
 
