@@ -157,6 +157,12 @@ public:
     // The preset manager steps by the delta.
     void OnPresetSwitch(int32_t delta);
 
+    // The editor bar's "Bypass" and "!" buttons (GUI thread): the bypass byte to the host;
+    // processing set up afresh with the parameters' ramps restarted from their values (waits
+    // for the audio thread's block).
+    void OnBypassClicked();
+    void OnResetClicked();
+
     // Removes the automation adapters after stopping the automation-update thread.
     void ClearAutomationAdapters();
 
