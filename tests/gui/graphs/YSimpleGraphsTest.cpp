@@ -310,3 +310,42 @@ TEST_F(YSimpleGraphsTest, MarkerDragsBetweenTheRangeEnds)
     EXPECT_TRUE(drawer.calls.empty());
     EXPECT_EQ(Send(marker, YSystemEvent::LeftDown, 10, 20), 0);
 }
+
+TEST(YBarGraphInWindow, ADragThroughTheWindowSetsEveryBarItCrosses)
+{
+    YGuiEnvironment gui;
+    auto* window = new YControl(nullptr, YString("w"));
+    window->InitializeWindow(nullptr, YString("W"), 0, {100, 50}, {300, 200}, 0);
+    auto* editor = new YGraphEditor(window, YString("graph"));
+    YPlaceInWindow(editor, 10, 10, 200, 150);
+    editor->SetOption(YGraphEditor::ZoomX, false);
+    editor->SetOption(YGraphEditor::ZoomY, false);
+    editor->graphRect = {41, 5, 41 + 80 - 1, 5 + 100 - 1}; // 8 bars of 10 pixels
+    float values[256] = {};
+    int32_t count = 8;
+    YBarGraphFloats bars;
+    bars.values = values;
+    bars.count = &count;
+    editor->AddGraph(&bars, false);
+    ItemRecorder recorder;
+    bars.itemEvent.Connect<&ItemRecorder::OnItem>(&recorder);
+    auto send = [&](int32_t type, int32_t x, int32_t y) {
+        YSystemEvent e;
+        e.type = type;
+        e.x = x + 10; // window coordinates
+        e.y = y + 10;
+        window->DispatchEvent(&e);
+    };
+    send(YSystemEvent::LeftDown, 45, 5);
+    for (int32_t x = 55; x <= 85; x += 10)
+        send(YSystemEvent::MouseMove, x, 55);
+    send(YSystemEvent::LeftUp, 85, 55);
+    send(YSystemEvent::MouseMove, 95, 55); // released: no change
+    YGlobalEventProcessor().ProcessEvents();
+    EXPECT_EQ(recorder.items, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(values[0], 1.0f);
+    for (int32_t i = 1; i <= 4; ++i)
+        EXPECT_FLOAT_EQ(values[i], 0.5f) << i;
+    EXPECT_EQ(values[5], 0.0f);
+    delete window;
+}
