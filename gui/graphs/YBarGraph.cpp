@@ -129,8 +129,8 @@ int32_t YBarGraph<Source>::OnMouse(YGraphEditor* editor, YSystemEvent* event)
     if (set) {
         const int32_t my = event->y - editor->windowY - g.top;
         const double h = g.bottom - g.top + 1;
-        value = std::clamp(maximum - my * (maximum - minimum) / h, std::min(minimum, maximum),
-                           std::max(minimum, maximum));
+        value =
+            std::clamp(maximum - my * (maximum - minimum) / h, std::min(minimum, maximum), std::max(minimum, maximum));
     }
     if (!(index >= 0.0 && index < n))
         return 1;

@@ -148,8 +148,8 @@ TEST(YDrawWaveform, ColumnsAndPolylinesAlongEitherAxis)
 TEST(YDrawWaveform, BadInputDrawsNothingAndNeverReadsOutside)
 {
     const YColor none(0, 0, 0, 255);
-    YAudioSample sample = Sample(1, {{0.5f, std::numeric_limits<float>::quiet_NaN(),
-                                      std::numeric_limits<float>::infinity(), 1e30f}});
+    YAudioSample sample =
+        Sample(1, {{0.5f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1e30f}});
     YBitmap empty;
     try {
         DrawWaveform(sample, empty, false, 0, 3, -1.0f, 1.0f, none, none, 0);

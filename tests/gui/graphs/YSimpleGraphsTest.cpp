@@ -22,9 +22,9 @@ public:
     void MoveToAntialiased(const YVector2DT<double>& point) override { pen = point; }
     void LineToAntialiased(const YVector2DT<double>& point, YColor colour, YColorOp op) override
     {
-        calls.push_back("aa " + std::to_string(static_cast<int>(pen.x)) + " " + std::to_string(static_cast<int>(pen.y)) +
-                        " " + std::to_string(static_cast<int>(point.x)) + " " +
-                        std::to_string(static_cast<int>(point.y)) + " alpha " + std::to_string(colour.alpha) +
+        calls.push_back("aa " + std::to_string(static_cast<int>(pen.x)) + " " +
+                        std::to_string(static_cast<int>(pen.y)) + " " + std::to_string(static_cast<int>(point.x)) +
+                        " " + std::to_string(static_cast<int>(point.y)) + " alpha " + std::to_string(colour.alpha) +
                         " op " + std::to_string(static_cast<int>(op)));
         pen = point;
     }
@@ -180,12 +180,11 @@ TEST_F(YSimpleGraphsTest, BarsPaintFromTheBaseWithAlternatingAlphaAndOutline)
     drawer.calls.clear();
     bars.Paint(editor, &drawer);
     // Baseline row 20 - trunc(5.5) = 15; 0xFF204060 at ((256) x 100) >> 8 = 100 and 80.
-    EXPECT_EQ(drawer.calls, (std::vector<std::string>{
-                                "clip 10 10 39 20",
-                                "fill 10 10 19 15 64204060 op 1", "frame 10 10 19 15 ff204060 op 1",
-                                "fill 20 15 29 20 50204060 op 1", "frame 20 15 29 20 ff204060 op 1",
-                                "fill 30 15 39 15 64204060 op 1", "frame 30 15 39 15 ff204060 op 1",
-                                "clip 0 0 999 999"}));
+    EXPECT_EQ(drawer.calls,
+              (std::vector<std::string>{"clip 10 10 39 20", "fill 10 10 19 15 64204060 op 1",
+                                        "frame 10 10 19 15 ff204060 op 1", "fill 20 15 29 20 50204060 op 1",
+                                        "frame 20 15 29 20 ff204060 op 1", "fill 30 15 39 15 64204060 op 1",
+                                        "frame 30 15 39 15 ff204060 op 1", "clip 0 0 999 999"}));
 }
 
 TEST_F(YSimpleGraphsTest, BarGraphsWithoutARangeOrCountAreSafe)
