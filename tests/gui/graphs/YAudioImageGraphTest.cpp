@@ -138,6 +138,18 @@ TEST(YDrawWaveform, ColumnsAndPolylinesAlongEitherAxis)
     EXPECT_EQ(image.PixelAt(399, 0), YColor(0, 0, 0, 240)); // the last frame's end, kept by the edge
     EXPECT_EQ(image.PixelAt(399, 8), kClear);
 
+    // Beyond -1 .. 1: the columns clamp to the top row, the polyline leaves the image.
+    YAudioSample loud = Sample(1, {std::vector<float>(4, 3.0f)});
+    Refill(image, 2, 2);
+    DrawWaveform(loud, image, false, 0, 3, -1.0f, 1.0f, none, none, 0);
+    EXPECT_EQ(Picture(image, {{'K', kBlack}, {'.', kClear}}), (std::vector<std::string>{"KK", "K."}));
+    Refill(image, 8, 2);
+    DrawWaveform(loud, image, false, 0, 3, -1.0f, 1.0f, none, none, 0);
+    // Only the pen's start at row 1 and the steep line's first steps up from it are inside.
+    EXPECT_EQ(image.PixelAt(0, 1).alpha, 240);
+    for (int32_t x = 1; x < 8; ++x)
+        EXPECT_EQ(image.PixelAt(x, 1), kClear) << x;
+
     // One frame: one horizontal line across the whole image.
     YAudioSample single = Sample(1, {{0.0f}});
     Refill(image, 5, 2);
