@@ -187,6 +187,20 @@ YAudioEffectPluginToAudioPluginAdapter::~YAudioEffectPluginToAudioPluginAdapter(
     controllerEditor = nullptr;
 }
 
+void YAudioEffectPluginToAudioPluginAdapter::OnBypassClicked()
+{
+    if (adapter != nullptr)
+        adapter->SendBypassAutomation(YLoadRelaxed(bypass) != 0);
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::OnResetClicked()
+{
+    WithAllLocks([&] {
+        InitProcessing();
+        interpolationRestart = 1;
+    });
+}
+
 void YAudioEffectPluginToAudioPluginAdapter::ShowMIDISettings()
 {
     YBoundary("LFOEditor", [&] {

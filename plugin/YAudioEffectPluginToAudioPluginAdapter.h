@@ -233,6 +233,11 @@ public:
     void ApplyPreparedControllers();
     void ActualiseAfterLoading();
 
+    // The caption's "Bypass": the host hears the bypass byte. Its "!": processing starts
+    // afresh under all three locks, the parameters at their current values without ramps.
+    void OnBypassClicked();
+    void OnResetClicked();
+
     // The MIDI settings window, made afresh in place of the one opened before. The window
     // system lies above this layer: the factory makes and shows the window (none here).
     void ShowMIDISettings();

@@ -9,6 +9,7 @@
 #include "core/YValueNumber.h"
 #include "core/YValueUnits.h"
 #include "gui/controls/YButton.h"
+#include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YCheckBox.h"
 #include "gui/controls/YEdit.h"
 #include "gui/controls/YKnob.h"
@@ -19,8 +20,10 @@
 #include "gui/controls/YValueButton.h"
 #include "gui/core/YGridLayout.h"
 #include "gui/core/YLayouts.h"
+#include "gui/core/YPresetManagerAccess.h"
 #include "gui/core/YWindows.h"
 #include "plugin/YPlugin.h"
+#include "presets/YPresetManagerBase.h"
 
 namespace {
 
@@ -925,9 +928,42 @@ void YAudioEffectPluginToAudioPluginAdapter::PluginParametersExt::OnParameterCha
         parameter->SendAllAutomation();
 }
 
+void YAudioEffectPluginToAudioPluginAdapter::PluginParametersExt::OnBypassClicked(YOnItemParams<YCaptionButton*>*)
+{
+    if (adapter != nullptr)
+        adapter->OnBypassClicked();
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::PluginParametersExt::OnResetClicked(YOnItemParams<YCaptionButton*>*)
+{
+    if (adapter != nullptr)
+        adapter->OnResetClicked();
+}
+
 // --- The adapter's editor contents ---
 
 namespace {
+
+// The bar of the adapter's part of the editor: the product name as the caption, the preset
+// bar, "Bypass" bound to the bypass byte and the "!" reset button.
+void CreateEditorBar(YAudioEffectPluginToAudioPluginAdapter& adapter, YControl& editor, YCaptionButton*& bypass,
+                     YCaptionButton*& reset)
+{
+    editor.SetCaption(adapter.pluginName, 2);
+    if (auto* manager = dynamic_cast<YPresetManagerBase*>(adapter.GetPresetManager())) {
+        manager->NamePrefix = adapter.pluginName;
+        manager->RefreshControl = &editor;
+        if (auto* access = dynamic_cast<YPresetManagerAccess*>(manager))
+            access->AddPresetBar(false);
+    }
+    bypass = new YCaptionButton(YString("Bypass"), TextContent(YTranslate(YString("Bypass")), TextLeft), true,
+                                YValueBinding<uint8_t>(&adapter.bypass));
+    editor.AddLinkedParameter(bypass);
+    adapter.bypassButton = bypass;
+    reset = new YCaptionButton(YString("Panic"), TextContent(YString("!"), TextLeft), false);
+    editor.AddLinkedParameter(reset);
+    adapter.panicButton = reset;
+}
 
 class ShellEditorContents : public YAdapterEditorContents
 {
@@ -939,6 +975,9 @@ public:
             auto* editor = dynamic_cast<YControl*>(adapter.GetEditor());
             if (editor == nullptr)
                 return;
+            YCaptionButton* bypass = nullptr;
+            YCaptionButton* reset = nullptr;
+            CreateEditorBar(adapter, *editor, bypass, reset);
             auto* user = new YContainer(editor, YString("UserControls"));
             adapter.userControls = user;
             (new YLayoutTop(editor))->AddControl(user);
@@ -948,6 +987,8 @@ public:
                 container, YString("MainPluginParameters"), &adapter);
             container->SetClientControl(panel);
             adapter.parameterPanel = panel;
+            bypass->onClick.Connect<&YAudioEffectPluginToAudioPluginAdapter::PluginParametersExt::OnBypassClicked>(panel);
+            reset->onClick.Connect<&YAudioEffectPluginToAudioPluginAdapter::PluginParametersExt::OnResetClicked>(panel);
             panel->SetPlugin(adapter.GetHost(), false);
             panel->effect = adapter.GetEffect();
             for (int32_t i = 0; i < adapter.GetAutomationAdapterCount(); ++i)
@@ -961,6 +1002,7 @@ public:
             panel->SetPlugin(nullptr, false);
         adapter.parameterPanel = nullptr;
         adapter.bypassButton = nullptr;
+        adapter.panicButton = nullptr;
         adapter.userControls = nullptr;
     }
 };
