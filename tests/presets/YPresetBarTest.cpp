@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/YFont.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCaptionPanel.h"
 #include "gui/core/YWindowSystemMSWindows.h"
@@ -16,7 +17,6 @@
 #include "platform/win32/presenting.h"
 #include "presets/YPresetBar.h"
 #include "presets/YPresetTestSupport.h"
-#include "support/YFreeTypeTestSuite.h"
 #include "support/YGuiTestKit.h"
 #include "support/YModalAnswer.h"
 #include "support/YStyleTestKit.h"
@@ -50,21 +50,9 @@ std::string ShippedStyle()
 class YPresetBarTest : public PresetTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (YFreeTypeLibrary == nullptr && FT_Init_FreeType(&YFreeTypeLibrary) == 0)
-            ownFreeType = true;
-    }
-    static void TearDownTestSuite()
-    {
-        YFont::ReleaseSystemFonts();
-        if (ownFreeType) {
-            FT_Done_FreeType(YFreeTypeLibrary);
-            YFreeTypeLibrary = nullptr;
-            ownFreeType = false;
-        }
-    }
-    static inline bool ownFreeType = false;
+    // The module brings FreeType up for the style's fonts.
+    static void SetUpTestSuite() { YEnsureModule(); }
+    static void TearDownTestSuite() { YFont::ReleaseSystemFonts(); }
 
     void SetUp() override
     {
