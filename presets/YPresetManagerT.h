@@ -111,21 +111,6 @@ public:
     void OnNextPreset(YOnItemParams<YCaptionButton*>* params) { LoadPresetRelative(SenderControl(params), 1); }
     void OnPreviousPreset(YOnItemParams<YCaptionButton*>* params) { LoadPresetRelative(SenderControl(params), -1); }
 
-    // The preset menu's "Add": the target stores its settings (asking the name) as a new
-    // preset at the end of the root folder. A cancelled prompt writes nothing; a presets
-    // file that exists but cannot be read throws its error and stays as it is.
-    void AddPresetFromMenu()
-    {
-        const YString path = GetPresetsFilePath();
-        YXmlItem root;
-        YPresets::LoadPresetsForChange(path, NamePrefix, root);
-        YXmlItem* element = root.AddSubItem(YString("preset"));
-        if (!Target->StorePreset(*element, 0, nullptr, false))
-            return;
-        PackPresets(root);
-        YPresets::WritePresetsFile(path, root);
-    }
-
     // The preset bar in the owner's caption: "Presets" (full: text and icon, then the two
     // arrows; compact: the icon alone), whose click opens the preset window, or in menu mode
     // the preset menu. Answers the "Presets" button.
@@ -202,6 +187,21 @@ public:
             }
         }
         return false;
+    }
+
+    // The preset menu's "Add": the target stores its settings (asking the name) as a new
+    // preset at the end of the root folder. A cancelled prompt writes nothing; a presets
+    // file that exists but cannot be read throws its error and stays as it is.
+    void AddPresetFromMenu()
+    {
+        const YString path = GetPresetsFilePath();
+        YXmlItem root;
+        YPresets::LoadPresetsForChange(path, NamePrefix, root);
+        YXmlItem* element = root.AddSubItem(YString("preset"));
+        if (!Target->StorePreset(*element, 0, nullptr, false))
+            return;
+        PackPresets(root);
+        YPresets::WritePresetsFile(path, root);
     }
 
     T* Target; // not owned
