@@ -59,10 +59,6 @@ YPresetCaptionButton* MakeRandomButton()
 
 void AddToCaption(YControl* owner, YCaptionButton* button)
 {
-    if (owner == nullptr) {
-        delete button;
-        return;
-    }
     owner->AddLinkedParameter(button);
 }
 

@@ -46,8 +46,7 @@ YPresetCaptionButton* MakePresetsButton(bool full);
 YPresetCaptionButton* MakeArrowButton(bool next);
 // "Random": text only, single line, separated from the buttons to its right.
 YPresetCaptionButton* MakeRandomButton();
-// Appends the button to the owner's caption (the owner takes it; without an owner it is
-// deleted).
+// Appends the button to the owner's caption; the owner takes it.
 void AddToCaption(YControl* owner, YCaptionButton* button);
 
 // Whether Ctrl is held now, as the owner's window system tells.

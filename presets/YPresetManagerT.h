@@ -113,9 +113,11 @@ public:
 
     // The preset bar in the owner's caption: "Presets" (full: text and icon, then the two
     // arrows; compact: the icon alone), whose click opens the preset window, or in menu mode
-    // the preset menu. Answers the "Presets" button.
+    // the preset menu. Answers the "Presets" button; null, and nothing added, without owner.
     YCaptionButton* AddPresetBar(YControl* owner, bool full, bool menuMode)
     {
+        if (owner == nullptr)
+            return nullptr;
         YCaptionButton* presets = YPresetBar::MakePresetsButton(full);
         if (menuMode)
             presets->onClick.template Connect<&YPresetManagerT::OnPresetsMenuButton>(this);
@@ -135,6 +137,8 @@ public:
     // The "Random" button in the owner's caption; editors add it before their bar.
     void AddRandomButton(YControl* owner)
     {
+        if (owner == nullptr)
+            return;
         YCaptionButton* random = YPresetBar::MakeRandomButton();
         random->onClick.template Connect<&YPresetManagerT::OnRandomButton>(this);
         YPresetBar::AddToCaption(owner, random);

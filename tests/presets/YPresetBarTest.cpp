@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,7 +16,9 @@
 #include "gui/lists/YMenu.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "platform/win32/presenting.h"
+#include "dsp/YEnvelope.h"
 #include "presets/YPresetBar.h"
+#include "presets/YPresetInstances.h"
 #include "presets/YPresetTestSupport.h"
 #include "support/YGuiTestKit.h"
 #include "support/YModalAnswer.h"
@@ -296,6 +299,52 @@ TEST_F(YPresetMenuTest, AddStoresANamedPresetAndAFailedAddShowsItsErrorAndLeaves
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].rfind("error: ", 0), 0u) << dialogs.messages[0];
     EXPECT_EQ(PresetsText(), damaged);
+}
+
+} // namespace
+
+namespace {
+
+class RangeOwner : public YEnvelopePresetBase
+{
+public:
+    RangeOwner() { envelope.AddEndPoints(0.0, 1.0); }
+    YEnvelope* GetEnvelope() override { return &envelope; }
+
+    YEnvelope envelope;
+};
+
+// The values of the preset rows of the menu that the next modal loop shows; it is cancelled.
+std::vector<int32_t> PresetRows(YPresetManagerT<YEnvelopePresets>& manager, YControl* owner)
+{
+    std::vector<int32_t> values;
+    YModalAnswer answer({[&](YControl* foreground) {
+        auto* menu = dynamic_cast<YMenu*>(foreground);
+        ASSERT_NE(menu, nullptr);
+        for (int32_t i = 0; i < menu->GetItemCount(); ++i)
+            if (menu->GetItem(i)->value >= 0 && menu->GetItem(i)->value < YPresetBar::EditValue)
+                values.push_back(menu->GetItem(i)->value);
+        menu->Cancel();
+    }});
+    EXPECT_FALSE(manager.ShowPresetMenu(owner, YString(), YString()));
+    return values;
+}
+
+TEST_F(YPresetBarTest, EnvelopePresetsOfOtherRangesHaveNoRowUntilTheGraphHasTheirRangesAgain)
+{
+    RangeOwner owner;
+    std::unique_ptr<YPresetManagerAccess> access(
+        YCreateEnvelopePresetManager(YString("yenvelope"), &owner, window));
+    auto& envelopes = static_cast<YPresetManagerAccessT<YEnvelopePresets>*>(access.get())->manager;
+    YXmlItem root(YString("yenvelopepresets"));
+    owner.SavePreset(*root.AddSubItem(YString("preset")));
+    owner.envelope.MaxX = 2.0;
+    owner.SavePreset(*root.AddSubItem(YString("preset")));
+    YPresets::WritePresetsFile(envelopes.GetPresetsFilePath(), root);
+
+    EXPECT_EQ(PresetRows(envelopes, window), (std::vector<int32_t>{1}));
+    owner.envelope.MaxX = 1.0;
+    EXPECT_EQ(PresetRows(envelopes, window), (std::vector<int32_t>{0}));
 }
 
 } // namespace
