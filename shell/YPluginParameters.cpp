@@ -21,6 +21,7 @@
 #include "gui/core/YLayouts.h"
 #include "gui/core/YWindows.h"
 #include "plugin/YPlugin.h"
+#include "presets/YPresetInstances.h"
 
 namespace {
 
@@ -528,6 +529,10 @@ void YPluginParameters::BuildControls(const YArray<YPluginParameterRecord*>& rec
             currentRow->AddControl(group);
             if (!framed && beside && before != groupsParent)
                 new YLayoutOccupyBorder(group, 8, 0, 0, 0);
+            if (auto* presets = dynamic_cast<YPresetManagerT<YPresetManagerPluginGroupBase>*>(record.attached)) {
+                presets->AddRandomButton(group);
+                presets->AddPresetBar(group, false, false);
+            }
             if (record.groupValue.switchPlace != nullptr) {
                 // The group's enable switch, at its top until panels carry caption buttons.
                 auto* enable =
