@@ -14,7 +14,6 @@
 #include "gui/controls/YTracker.h"
 #include "gui/core/YGridLayout.h"
 #include "gui/core/YLayouts.h"
-#include "gui/core/YPresetManagerAccess.h"
 #include "plugin/YMIDIControllers.h"
 #include "plugin/YPluginParameterRecord.h"
 #include "presets/YPresetManagerT.h"
@@ -168,8 +167,7 @@ YMIDISettingsWindow::YMIDISettingsWindow(YAudioEffectPluginToAudioPluginAdapter&
     manager->NamePrefix = adapter.pluginName + YString("Controllers");
     manager->RefreshControl = this;
     presetManager.reset(manager);
-    if (auto* access = dynamic_cast<YPresetManagerAccess*>(manager))
-        access->AddPresetBar(false);
+    manager->AddPresetBar(this, true, false);
 
     const YMIDIControllers& records = adapter.midiControllers;
     enables[ControllersPanel] = records.controllersEnabled;

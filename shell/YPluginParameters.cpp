@@ -20,10 +20,12 @@
 #include "gui/controls/YValueButton.h"
 #include "gui/core/YGridLayout.h"
 #include "gui/core/YLayouts.h"
-#include "gui/core/YPresetManagerAccess.h"
 #include "gui/core/YWindows.h"
 #include "plugin/YPlugin.h"
-#include "presets/YPresetManagerBase.h"
+#include "presets/YPresetBar.h"
+#include "presets/YPresetInstances.h"
+#include "presets/YPresetManagerT.h"
+#include "system/YModule.h"
 
 namespace {
 
@@ -531,6 +533,10 @@ void YPluginParameters::BuildControls(const YArray<YPluginParameterRecord*>& rec
             currentRow->AddControl(group);
             if (!framed && beside && before != groupsParent)
                 new YLayoutOccupyBorder(group, 8, 0, 0, 0);
+            if (auto* presets = dynamic_cast<YPresetManagerT<YPresetManagerPluginGroupBase>*>(record.attached)) {
+                presets->AddRandomButton(group);
+                presets->AddPresetBar(group, false, false);
+            }
             if (record.groupValue.switchPlace != nullptr) {
                 // The group's enable switch, at its top until panels carry caption buttons.
                 auto* enable =
@@ -950,11 +956,14 @@ void CreateEditorBar(YAudioEffectPluginToAudioPluginAdapter& adapter, YControl& 
                      YCaptionButton*& reset)
 {
     editor.SetCaption(adapter.pluginName, 2);
-    if (auto* manager = dynamic_cast<YPresetManagerBase*>(adapter.GetPresetManager())) {
+    if (auto* manager =
+            dynamic_cast<YPresetManagerT<YAudioEffectPluginToAudioPluginAdapter>*>(adapter.GetPresetManager())) {
         manager->NamePrefix = adapter.pluginName;
         manager->RefreshControl = &editor;
-        if (auto* access = dynamic_cast<YPresetManagerAccess*>(manager))
-            access->AddPresetBar(false);
+        YCaptionButton* presets = manager->AddPresetBar(&editor, true, false);
+        YModule* module = YTheModule.load();
+        if (auto* button = dynamic_cast<YPresetCaptionButton*>(presets); button != nullptr && module != nullptr)
+            button->help = module->LoadDocumentation(YString("FPresets"));
     }
     bypass = new YCaptionButton(YString("Bypass"), TextContent(YTranslate(YString("Bypass")), TextLeft), true,
                                 YValueBinding<uint8_t>(&adapter.bypass));
