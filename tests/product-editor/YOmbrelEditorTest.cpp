@@ -45,8 +45,10 @@ TEST_F(YOmbrelEditorTest, TheAutomationRowGoesIntoTheUserContainer)
     ASSERT_TRUE(plugin->CreateEditor());
     YControl* user = Panel().GetUserContainer();
     ASSERT_NE(user, nullptr);
-    ASSERT_EQ(user->children.GetCount(), 3);
+    // The automation row, then the meters column.
+    ASSERT_EQ(user->children.GetCount(), 4);
     EXPECT_EQ(user->children[0]->GetName(), YString("autolabel"));
+    EXPECT_EQ(user->children[3]->GetName(), YString("meters"));
     YButton* read = Button("R");
     YButton* write = Button("W");
     ASSERT_NE(read, nullptr);
