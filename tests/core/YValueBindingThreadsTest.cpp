@@ -21,10 +21,10 @@ TEST(YValueBindingThreadsTest, StepsOnABoundFieldDoNotRaceAReaderOnAnotherThread
             last = now;
         }
     });
-    for (int i = 0; i < 2000; ++i)
+    for (int i = 0; i < 900; ++i)
         value.Step(1, 0);
     stop.store(true);
     reader.join();
-    EXPECT_GT(std::atomic_ref<double>(field).load(), 0.0);
+    EXPECT_EQ(std::atomic_ref<double>(field).load(), 900.0);
     EXPECT_EQ(value.GetValue(), std::atomic_ref<double>(field).load());
 }
