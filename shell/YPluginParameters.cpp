@@ -528,6 +528,9 @@ void YPluginParameters::BuildControls(const YArray<YPluginParameterRecord*>& rec
                 group->collapseRing = before;
             }
             group->minimalClientWidth = GroupMinimalClientWidth;
+            // A group is as tall as its rows: the style's default panel size would leave a
+            // gap below them and push the next groups past the editor's height.
+            group->shrinkToMinimal = 1;
             group->SetCaption(record.name, 1);
             group->collapsible = (record.flags[1] & Record::Flag1CollapsibleGroup) != 0 ? 1 : 0;
             currentRow->AddControl(group);
