@@ -528,6 +528,19 @@ TEST_F(YombrelHostTest, TheBuiltPlugInsEditorIsPicturedAlikeInBothFormats)
     };
     EXPECT_EQ(std::to_string(word(16)) + " x " + std::to_string(word(20)), shown);
     EXPECT_EQ(first, folder.Read("vst2.png"));
+    // The whole editor, not one plain colour.
+    YBitmap picture;
+    picture.LoadPNG(YString(folder.Wide("vst3.png").c_str()));
+    picture.ConvertToPixels32();
+    ASSERT_GT(picture.GetWidth(), 0);
+    int32_t differing = 0;
+    const YColor corner = picture.PixelAt(0, 0);
+    for (int32_t y = 0; y < picture.GetHeight(); ++y)
+        for (int32_t x = 0; x < picture.GetWidth(); ++x) {
+            const YColor c = picture.PixelAt(x, y);
+            differing += c.red != corner.red || c.green != corner.green || c.blue != corner.blue ? 1 : 0;
+        }
+    EXPECT_GT(differing, picture.GetWidth() * picture.GetHeight() / 10);
 }
 
 // With an audio file the file runs through the plug-in while its editor is open: the VST 2
