@@ -194,9 +194,10 @@ void YAudioEffectPluginToAudioPluginAdapter::ShowMIDISettings()
             YObject* window = MakeMIDISettingsWindow();
             if (window == nullptr)
                 return;
-            if (ownsControllerEditorWindow != 0)
-                delete controllerEditorWindow;
+            YObject* previous = controllerEditorWindow;
             controllerEditorWindow = window;
+            if (ownsControllerEditorWindow != 0 && previous != window)
+                DeleteMIDISettingsWindow(previous);
         } catch (const YException&) {
             // No window this time.
         }

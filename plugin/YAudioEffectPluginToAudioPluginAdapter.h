@@ -243,12 +243,14 @@ public:
     // system lies above this layer: the factory makes and shows the window (none here).
     void ShowMIDISettings();
     virtual YObject* MakeMIDISettingsWindow() { return nullptr; }
+    // The window that a new one replaces; the shell defers it while one of its handlers runs.
+    virtual void DeleteMIDISettingsWindow(YObject* window) { delete window; }
 
     // --- Fields ---
     // The MIDI-settings window: owned while the owner flag is set; the plain pointer while it
     // is open.
     YObject* controllerEditorWindow = nullptr;
-    uint8_t ownsControllerEditorWindow = 0;
+    uint8_t ownsControllerEditorWindow = 1;
     ControllerEditor* controllerEditor = nullptr;
     YPluginParameterPanel* parameterPanel = nullptr;
     YParameterBucketTable parameterTable;

@@ -74,6 +74,9 @@ YCorvalenAudioEffectPlugin::~YCorvalenAudioEffectPlugin()
     // The shell's own windows before the editor that owns them.
     delete settingsWindow;
     delete mainMenu;
+    if (ownsControllerEditorWindow != 0)
+        delete controllerEditorWindow;
+    controllerEditorWindow = nullptr;
     DestroyEditor();
     // Nothing of the shell may run on the automation-update thread once its part is gone.
     ClearAutomationAdapters();

@@ -108,6 +108,11 @@ public:
     void UpdateChannelModeButton();
     // The style's configuration window; the style is then kept in "Style.cfg".
     void OnEditStyle();
+    // The MIDI settings window (YMIDISettingsWindow.h), made and shown for the adapter; it
+    // hides when the editor closes.
+    YObject* MakeMIDISettingsWindow() override;
+    void SetEditorOpen(bool open) override;
+
     // The page of the maker's server; empty without a server.
     YString GetServerPage(const YString& path);
     YControl* GetEditorWindow() const;
