@@ -48,12 +48,13 @@ YStyle* PictureStyle(YControl* window)
 }
 
 // The manager as the window sees it. Bar, Random button and menu go to the manager where it
-// offers them for an owner control.
+// offers them for an owner control: the bar to the window's bar owner, the rest to the window.
 template <class Manager>
 class Access : public YPresetManagerAccess
 {
 public:
-    Access(std::unique_ptr<Manager> held, YControl* window) : manager(std::move(held)), owner(window)
+    Access(std::unique_ptr<Manager> held, YBaseStyleConfiguration* configuration)
+        : manager(std::move(held)), window(configuration), owner(configuration)
     {
         manager->OnPresetLoaded.Connect(YHandlerNoAdditionals{&onPresetLoaded, 0, &YEvent<YOnNotifyParams>::Forward});
     }
@@ -66,7 +67,7 @@ public:
     void AddPresetBar(bool compact) override
     {
         if constexpr (requires(Manager& m, YControl* c) { m.AddPresetBar(c, true, false); })
-            manager->AddPresetBar(owner, !compact, false);
+            manager->AddPresetBar(window->presetBarOwner, !compact, false);
     }
     void AddRandomButton() override
     {
@@ -82,6 +83,7 @@ public:
     void Randomize() override { manager->Randomize(); }
 
     std::unique_ptr<Manager> manager;
+    YBaseStyleConfiguration* window;
     YControl* owner;
 };
 

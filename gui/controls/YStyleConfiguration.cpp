@@ -123,6 +123,7 @@ bool YBaseStyleConfiguration::Run(YControl* ownerWindow, YBaseStyle& configured,
 
 void YBaseStyleConfiguration::AddColorControls(YControl* container)
 {
+    presetBarOwner = container;
     if (presetManagerHook != nullptr) {
         presetManager.reset(presetManagerHook(YString("ybasestyleconfiguration"), this));
         if (presetManager) {
@@ -230,9 +231,6 @@ bool YBaseStyleConfiguration::ApplyPreset(YXmlItem& element, YControl*)
         ParseColorAttribute(style->mainColors[i], text);
     }
     ApplyMainColors();
-    for (YColorSelectButton* button : colorButtons)
-        if (button != nullptr)
-            button->InvalidateControl();
     return true;
 }
 

@@ -60,6 +60,8 @@ public:
     // The style's configuration at the opening, for Cancel.
     std::unique_ptr<YXmlItem> savedConfiguration;
     YColorSelectButton* colorButtons[4] = {};
+    // Where the preset bar goes: the window, or the textured window's "colors" panel.
+    YControl* presetBarOwner = this;
 
 protected:
     // The preset controls and the four labelled colour rows in a grid of 4 columns on the

@@ -14,6 +14,7 @@
 #include "gui/styles/YTexturedStyle.h"
 #include "platform/win32/testing.h"
 #include "support/YFreeTypeTestSuite.h"
+#include "support/YGuiTestKit.h"
 #include "support/YModalAnswer.h"
 #include "support/YScratchFolder.h"
 #include "system/YModule.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -52,7 +54,13 @@ public:
         ++loads;
         YTexturedStyle::Load(instance);
     }
+    void PrepareControl(YControl* arranged) override
+    {
+        prepared.push_back(arranged);
+        YTexturedStyle::PrepareControl(arranged);
+    }
     int loads = 0;
+    std::vector<YControl*> prepared;
 };
 
 // Records the preset manager calls of the window.
@@ -230,6 +238,7 @@ TEST_F(YStyleConfigurationTest, ConfigureRunsTheTexturedWindowAndAnswersItsFlag)
     YBaseStyle::configureWindowHook = nullptr;
     EXPECT_FALSE(style->Configure(nullptr));
     YBaseStyle::configureWindowHook = &YBaseStyleConfiguration::Run;
+    YBaseStyleConfiguration::SetPresetManagerHook(&FakePresetManager::Make);
 
     YModalAnswer answer({[&](YControl* foreground) {
         auto* window = dynamic_cast<YTexturedStyleConfiguration*>(foreground);
@@ -241,7 +250,9 @@ TEST_F(YStyleConfigurationTest, ConfigureRunsTheTexturedWindowAndAnswersItsFlag)
         EXPECT_EQ(names, (std::vector<std::string>{"Default", "Default (light)", "ystyle"}));
         EXPECT_EQ(window->stylesList->selectedIndex, 0);
         EXPECT_EQ(Child(window, "loaddef"), nullptr);
-        EXPECT_NE(Child(window, "colors"), nullptr);
+        // The colour rows and the preset bar are in the "colors" panel.
+        EXPECT_EQ(window->presetBarOwner, Child(window, "colors"));
+        EXPECT_EQ(window->colorButtons[3]->parent, Child(window, "colors"));
         // 80 % to 200 % in steps of 10 %.
         window->sizeX->Set01(0.0);
         EXPECT_DOUBLE_EQ(window->sizeX->GetValue(), 0.8);
@@ -350,4 +361,29 @@ TEST_F(YStyleConfigurationTest, StylePresetsStoreFourColoursAndApplyOnlyThoseGiv
     EXPECT_EQ(DefinitionColor(2), "10203040");
     EXPECT_EQ(style->loads, 1);
     EXPECT_EQ(window.changeFlag, 1);
+}
+
+TEST_F(YStyleConfigurationTest, RefreshingAStyleReLaysOutOnlyTheWindowsUsingIt)
+{
+    CountingStyle other;
+    YControl own(nullptr, YString("own"));
+    YControl foreign(nullptr, YString("foreign"));
+    for (YControl* window : {&own, &foreign}) {
+        window->InitializeWindow(nullptr, YString("w"), 1, {0, 0}, {50, 50}, 0);
+        window->liveUpdate = 1;
+    }
+    foreign.SetStyle(&other);
+    other.prepared.clear();
+    // The default style is asked for by itself or as null.
+    for (YStyle* asked : {static_cast<YStyle*>(style), static_cast<YStyle*>(nullptr)}) {
+        style->prepared.clear();
+        windows->RefreshWindowsUsingStyle(asked);
+        EXPECT_NE(std::find(style->prepared.begin(), style->prepared.end(), &own), style->prepared.end());
+        EXPECT_TRUE(other.prepared.empty());
+    }
+    style->prepared.clear();
+    windows->RefreshWindowsUsingStyle(&other);
+    EXPECT_NE(std::find(other.prepared.begin(), other.prepared.end(), &foreign), other.prepared.end());
+    EXPECT_TRUE(style->prepared.empty());
+    foreign.SetStyle(nullptr);
 }
