@@ -142,13 +142,16 @@ protected:
         windows = new YWindows(nullptr, style, new YWindowSystemMSWindows);
         YWindowsInstance = windows;
         YBaseStyle::configureWindowHook = &YBaseStyleConfiguration::Run;
+        YBaseStyleConfiguration::SetPresetManagerHook(nullptr);
+        YBaseStyleConfiguration::definitionDialogHook = nullptr;
         style->loads = 0;
     }
     ~YStyleConfigurationTest() override
     {
-        YBaseStyle::configureWindowHook = nullptr;
+        // The start-up's hooks, as the other tests of the executable expect them.
+        YBaseStyle::configureWindowHook = previousConfigure_;
         YBaseStyleConfiguration::SetPresetManagerHook(nullptr);
-        YBaseStyleConfiguration::definitionDialogHook = nullptr;
+        YBaseStyleConfiguration::definitionDialogHook = previousDialog_;
         while (windows->windows.GetCount() > 0)
             delete windows->windows[windows->windows.GetCount() - 1];
         delete windows;
@@ -176,6 +179,8 @@ protected:
     }
 
     YObject* previous_;
+    YBaseStyle::ConfigureWindowHook previousConfigure_ = YBaseStyle::configureWindowHook;
+    YBaseStyleConfiguration::DefinitionDialogHook previousDialog_ = YBaseStyleConfiguration::definitionDialogHook;
     CountingStyle* style;
     YWindows* windows;
 };
