@@ -323,9 +323,14 @@ void YTexturedStyleConfiguration::ApplySettings(YOnNotifyParams*)
         item.SetAttribute(YString("Style"), stylesList->GetItem(selected)->GetText());
     item.SetAttribute(YString("ResizeX"), sizeX->GetValue());
     item.SetAttribute(YString("ResizeY"), sizeY->GetValue());
-    if (chosen)
-        style->ReadConfiguration(&item);
-    else
-        style->YBaseStyle::ReadConfiguration(&item);
-    ReloadStyle();
+    // A style file that cannot be read keeps the style as it was and says why.
+    try {
+        if (chosen)
+            style->ReadConfiguration(&item);
+        else
+            style->YBaseStyle::ReadConfiguration(&item);
+        ReloadStyle();
+    } catch (const YException& e) {
+        ShowErrorMessage(YContentRef(e.GetMessage(), YContentData::DefaultTextFlags), this);
+    }
 }

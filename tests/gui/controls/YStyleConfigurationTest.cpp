@@ -392,3 +392,26 @@ TEST_F(YStyleConfigurationTest, RefreshingAStyleReLaysOutOnlyTheWindowsUsingIt)
     EXPECT_TRUE(style->prepared.empty());
     foreign.SetStyle(nullptr);
 }
+
+TEST_F(YStyleConfigurationTest, AStyleFileThatCannotBeReadKeepsTheStyleAndSaysWhy)
+{
+    YScratchFolder folder;
+    std::filesystem::copy_file(std::string(YOMBREL_SHIPPED_STYLES_DIR) + "/Default.yrf", folder.Posix("Default.yrf"));
+    folder.Write("Broken.yrf", "not an archive");
+    style->folder = Wide(folder.Windows());
+    YTexturedStyleConfiguration window(nullptr, style);
+    ASSERT_EQ(window.stylesList->GetItemCount(), 2);
+    ASSERT_EQ(window.stylesList->GetItem(0)->GetText().ToStdString(), "Broken");
+    int boxes = 0;
+    YModalAnswer answer({[&](YControl* box) {
+        EXPECT_NE(dynamic_cast<YMessageDialogWindow*>(box), nullptr);
+        ++boxes;
+        YModalAnswer::Key(VK_ESCAPE);
+    }});
+    window.stylesList->selectedIndex = 0;
+    window.ApplySettings(nullptr);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(style->styleName.ToStdString(), "Default");
+    EXPECT_EQ(style->loads, 0);
+    EXPECT_EQ(window.changeFlag, 0);
+}
