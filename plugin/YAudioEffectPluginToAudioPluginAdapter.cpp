@@ -187,6 +187,22 @@ YAudioEffectPluginToAudioPluginAdapter::~YAudioEffectPluginToAudioPluginAdapter(
     controllerEditor = nullptr;
 }
 
+void YAudioEffectPluginToAudioPluginAdapter::ShowMIDISettings()
+{
+    YBoundary("LFOEditor", [&] {
+        try {
+            YObject* window = MakeMIDISettingsWindow();
+            if (window == nullptr)
+                return;
+            if (ownsControllerEditorWindow != 0)
+                delete controllerEditorWindow;
+            controllerEditorWindow = window;
+        } catch (const YException&) {
+            // No window this time.
+        }
+    });
+}
+
 void YAudioEffectPluginToAudioPluginAdapter::ClearAutomationAdapters()
 {
     YBoundary("ClearAutomationAdapters", [&] {

@@ -233,6 +233,11 @@ public:
     void ApplyPreparedControllers();
     void ActualiseAfterLoading();
 
+    // The MIDI settings window, made afresh in place of the one opened before. The window
+    // system lies above this layer: the factory makes and shows the window (none here).
+    void ShowMIDISettings();
+    virtual YObject* MakeMIDISettingsWindow() { return nullptr; }
+
     // --- Fields ---
     // The MIDI-settings window: owned while the owner flag is set; the plain pointer while it
     // is open.
