@@ -15,6 +15,8 @@
 #include "gui/core/YGridLayout.h"
 #include "gui/core/YLayouts.h"
 #include "gui/core/YWindows.h"
+#include "gui/lists/YFileDialog.h"
+#include "gui/lists/YFileSelector.h"
 #include "gui/styles/YBaseStyle.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "system/YFile.h"
@@ -41,12 +43,6 @@ YString PresetValueName(int32_t i)
 YContentRef Text(const char* text)
 {
     return YContentRef(YTranslate(YString::BorrowStatic(text)), YContentData::DefaultTextFlags);
-}
-
-// The definition files' filter, as the load and save dialogs show it.
-void MakeDefinitionFilter(YFileFilterList& filters)
-{
-    filters.Add(YTranslate(YString("Style definition files")), YString("yrf"));
 }
 
 YButton* AddTextButton(YControl* window, YLayout* layout, const char* name, const char* text, const char* help)
@@ -183,12 +179,8 @@ void YBaseStyleConfiguration::OnCancel(YOnClickParams*)
 
 void YBaseStyleConfiguration::OnLoadDefinition(YOnClickParams*)
 {
-    YFileFilterList filters;
-    MakeDefinitionFilter(filters);
     YString path;
-    if (definitionDialogHook == nullptr ||
-        !definitionDialogHook(YString("BaseStyleLoadDialog"), false, YTranslate(YString("Load style definition")),
-                              filters, this, path))
+    if (!ChooseDefinitionFile(false, YTranslate(YString("Load style definition")), path))
         return;
     try {
         YStdFileStream stream(path, YFileOpenFlags::Read);
@@ -201,12 +193,8 @@ void YBaseStyleConfiguration::OnLoadDefinition(YOnClickParams*)
 
 void YBaseStyleConfiguration::OnSaveDefinition(YOnClickParams*)
 {
-    YFileFilterList filters;
-    MakeDefinitionFilter(filters);
     YString path;
-    if (definitionDialogHook == nullptr ||
-        !definitionDialogHook(YString("BaseStyleLoadDialog"), true, YTranslate(YString("Save style definition")),
-                              filters, this, path))
+    if (!ChooseDefinitionFile(true, YTranslate(YString("Save style definition")), path))
         return;
     try {
         YStdFileStream stream(path, YFileOpenFlags::Write | YFileOpenFlags::Create);
@@ -215,6 +203,18 @@ void YBaseStyleConfiguration::OnSaveDefinition(YOnClickParams*)
     } catch (const YException&) {
         ShowDefinitionError(this);
     }
+}
+
+bool YBaseStyleConfiguration::ChooseDefinitionFile(bool save, const YString& dialogCaption, YString& path)
+{
+    YFileFilterList filters;
+    filters.Add(YTranslate(YString("Style definition files")), YString("yrf"));
+    YFileDialog dialog(YString("BaseStyleLoadDialog"), save, dialogCaption, &filters, YString(),
+                       YFileSelector::StandardFlags);
+    if (dialog.ShowModal(this) != 1)
+        return false;
+    path = dialog.GetFileName();
+    return true;
 }
 
 bool YBaseStyleConfiguration::StorePreset(YXmlItem& element, int32_t, YControl*, bool)

@@ -14,7 +14,6 @@
 
 class YBaseStyle;
 class YColorSelectButton;
-class YFileFilterList;
 class YPanel;
 class YTexturedStyle;
 
@@ -25,12 +24,6 @@ public:
     // and the window. Without a hook the window shows no preset controls.
     using PresetManagerHook = YPresetManagerAccess* (*)(const YString& prefix, YBaseStyleConfiguration* window);
     static void SetPresetManagerHook(PresetManagerHook hook);
-
-    // The definition file dialog: window name, save flag, caption, file types and owner; true
-    // with the chosen path. Installed by the file dialog's side; without it nothing is chosen.
-    using DefinitionDialogHook = bool (*)(const YString& dialogName, bool save, const YString& caption,
-                                          const YFileFilterList& filters, YControl* owner, YString& path);
-    static inline DefinitionDialogHook definitionDialogHook = nullptr;
 
     // With textured set only the common part is built; the textured window adds the rest.
     YBaseStyleConfiguration(YControl* ownerWindow, YBaseStyle* configured, bool textured);
@@ -71,6 +64,9 @@ protected:
     void ApplyMainColors();
     // The style reloaded, the change flagged and every window using the style re-laid out.
     void ReloadStyle();
+    // The definition file dialog ("BaseStyleLoadDialog", the "yrf" filter) over the window;
+    // true with the chosen file.
+    bool ChooseDefinitionFile(bool save, const YString& dialogCaption, YString& path);
 };
 
 class YTexturedStyleConfiguration : public YBaseStyleConfiguration

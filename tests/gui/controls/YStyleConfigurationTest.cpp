@@ -11,6 +11,7 @@
 #include "gui/controls/YStatics.h"
 #include "gui/core/YWindowSystemMSWindows.h"
 #include "gui/core/YWindows.h"
+#include "gui/lists/YFileDialog.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "platform/win32/testing.h"
 #include "support/YFreeTypeTestSuite.h"
@@ -143,7 +144,6 @@ protected:
         YWindowsInstance = windows;
         YBaseStyle::configureWindowHook = &YBaseStyleConfiguration::Run;
         YBaseStyleConfiguration::SetPresetManagerHook(nullptr);
-        YBaseStyleConfiguration::definitionDialogHook = nullptr;
         style->loads = 0;
     }
     ~YStyleConfigurationTest() override
@@ -151,7 +151,7 @@ protected:
         // The start-up's hooks, as the other tests of the executable expect them.
         YBaseStyle::configureWindowHook = previousConfigure_;
         YBaseStyleConfiguration::SetPresetManagerHook(nullptr);
-        YBaseStyleConfiguration::definitionDialogHook = previousDialog_;
+
         while (windows->windows.GetCount() > 0)
             delete windows->windows[windows->windows.GetCount() - 1];
         delete windows;
@@ -180,7 +180,6 @@ protected:
 
     YObject* previous_;
     YBaseStyle::ConfigureWindowHook previousConfigure_ = YBaseStyle::configureWindowHook;
-    YBaseStyleConfiguration::DefinitionDialogHook previousDialog_ = YBaseStyleConfiguration::definitionDialogHook;
     CountingStyle* style;
     YWindows* windows;
 };
@@ -294,24 +293,33 @@ TEST_F(YStyleConfigurationTest, ApplyingWithoutStyleFilesUsesTheBaseReader)
 TEST_F(YStyleConfigurationTest, DefinitionFileErrorsShowTheOneMessageAndChangeNothing)
 {
     YScratchFolder folder;
-    static std::string chosen;
-    YBaseStyleConfiguration::definitionDialogHook = [](const YString&, bool, const YString&, const YFileFilterList&,
-                                                       YControl*, YString& path) {
-        path = YString::CopyFromAnsi(chosen.c_str());
-        return true;
-    };
+    folder.Write("broken.yrf", "not an archive");
+    std::filesystem::create_directory(folder.Posix("gone"));
     struct Case
     {
         const char* button;
-        std::string path;
-    } cases[] = {{"savedef", folder.Windows("missing/folder/x.yrf")}, {"loaddef", folder.Windows("nothing.yrf")}};
+        bool save;
+        const char* folder;
+        const char* file;
+    } cases[] = {{"savedef", true, "gone", "x"}, {"loaddef", false, "", "broken.yrf"}};
     for (const Case& c : cases) {
-        chosen = c.path;
         std::vector<std::string> shown;
-        // The error box runs inside the button's handler; Ok follows once it is answered.
+        // The dialog and then the error box run inside the button's handler; Ok follows.
         YModalAnswer answer({[&](YControl* foreground) {
                                  Press(Shown(foreground), c.button);
                                  Press(Shown(foreground), "ok");
+                             },
+                             [&](YControl* foreground) {
+                                 auto* dialog = dynamic_cast<YFileDialog*>(foreground);
+                                 ASSERT_NE(dialog, nullptr);
+                                 EXPECT_EQ(dialog->GetName().ToStdString(), "BaseStyleLoadDialog");
+                                 EXPECT_EQ(dialog->IsSaveDialog(), c.save);
+                                 EXPECT_EQ(dialog->GetFilterText(0).ToStdString(), "Style definition files (yrf)");
+                                 dialog->SetPath(Wide(folder.Windows(c.folder)), true);
+                                 dialog->SetFileName(Wide(c.file), true);
+                                 // The chosen folder is gone by the time the file is written.
+                                 std::filesystem::remove_all(folder.Posix("gone"));
+                                 dialog->Finish(1);
                              },
                              [&](YControl* box) {
                                  auto* dialog = dynamic_cast<YMessageDialogWindow*>(box);
@@ -320,27 +328,34 @@ TEST_F(YStyleConfigurationTest, DefinitionFileErrorsShowTheOneMessageAndChangeNo
                                  YModalAnswer::Key(VK_ESCAPE);
                              }});
         EXPECT_FALSE(YBaseStyleConfiguration::Run(nullptr, *style, false)) << c.button;
-        EXPECT_EQ(answer.StepsTaken(), 2u) << c.button;
+        EXPECT_EQ(answer.StepsTaken(), 3u) << c.button;
         EXPECT_EQ(shown, (std::vector<std::string>{"Error loading specified style definition."})) << c.button;
         EXPECT_EQ(style->loads, 0);
     }
 }
 
-TEST_F(YStyleConfigurationTest, SavedDefinitionLoadsBackAsTheStyle)
+TEST_F(YStyleConfigurationTest, ASavedDefinitionLoadsBackAsTheStyle)
 {
     YScratchFolder folder;
-    static std::string chosen;
-    chosen = folder.Windows("saved.yrf");
-    YBaseStyleConfiguration::definitionDialogHook = [](const YString&, bool, const YString&, const YFileFilterList&,
-                                                       YControl*, YString& path) {
-        path = YString::CopyFromAnsi(chosen.c_str());
-        return true;
+    auto choose = [&](const char* file) {
+        return [&folder, file](YControl* foreground) {
+            auto* dialog = dynamic_cast<YFileDialog*>(foreground);
+            ASSERT_NE(dialog, nullptr);
+            dialog->SetPath(Wide(folder.Windows()), true);
+            dialog->SetFileName(Wide(file), true);
+            dialog->Finish(1);
+        };
     };
-    YBaseStyleConfiguration window(nullptr, style, false);
-    window.OnSaveDefinition(nullptr);
-    EXPECT_EQ(window.changeFlag, 0);
-    window.OnLoadDefinition(nullptr);
-    EXPECT_EQ(window.changeFlag, 1);
+    YModalAnswer answer({[&](YControl* foreground) {
+                             Press(Shown(foreground), "savedef");
+                             EXPECT_EQ(Shown(foreground)->changeFlag, 0);
+                             Press(Shown(foreground), "loaddef");
+                             Press(Shown(foreground), "ok");
+                         },
+                         choose("saved"), choose("saved.yrf")});
+    EXPECT_TRUE(YBaseStyleConfiguration::Run(nullptr, *style, false));
+    EXPECT_EQ(answer.StepsTaken(), 3u);
+    EXPECT_TRUE(std::filesystem::exists(folder.Posix("saved.yrf")));
     EXPECT_EQ(style->loads, 1);
 }
 
