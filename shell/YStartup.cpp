@@ -16,6 +16,7 @@
 #include "gui/controls/YMessageBox.h"
 #include "gui/controls/YProgressWindow.h"
 #include "gui/controls/YStatics.h"
+#include "gui/controls/YStyleConfiguration.h"
 #include "gui/core/YCreatorRegistry.h"
 #include "gui/core/YWindows.h"
 #include "gui/core/YXmlLoader.h"
@@ -26,6 +27,7 @@
 #include "platform/win32/wpath.h"
 #include "presets/YPresetInstances.h"
 #include "presets/YPresetDialogs.h"
+#include "presets/YStyleConfigurationPresets.h"
 #include "system/YDateTime.h"
 #include "system/YDocumentationIncludes.h"
 #include "system/YLibrary.h"
@@ -150,6 +152,8 @@ void Startup()
     YControl::YXmlLoader::AddLayerRegistration(&YRegisterControlCreators);
     YControl::YXmlLoader::AddLayerRegistration(&YRegisterGraphCreators);
     YTexturedStyle::captionInstanceFactory = &YTexturedCaptionInstance::Create;
+    YBaseStyle::configureWindowHook = &YBaseStyleConfiguration::Run;
+    YBaseStyleConfiguration::SetPresetManagerHook(&YCreateStyleConfigurationPresetManager);
     YPresetDialogs& presetDialogs = YThePresetDialogs();
     presetDialogs.EditText = &EditPresetText;
     presetDialogs.ShowInformation = &ShowPresetInformation;

@@ -134,6 +134,19 @@ bool YWindows::IsRegisteredWindow(const YControl* control) const
     return false;
 }
 
+void YWindows::RefreshWindowsUsingStyle(YStyle* target)
+{
+    if (target == nullptr)
+        target = defaultStyle;
+    // A copy: a re-layout may open or close windows.
+    YArray<YControl*> shown;
+    for (YControl* window : windows)
+        shown.Add(window);
+    for (YControl* window : shown)
+        if (IsRegisteredWindow(window) && (window->style != nullptr ? window->style : defaultStyle) == target)
+            window->RefreshLayout();
+}
+
 void YWindows::ShowHelpWindow(YControl* owner, YControl* control)
 {
     if (helpWindowHandler != nullptr)

@@ -65,6 +65,9 @@ public:
     // The standard cursor every control shows while set; -1 for none.
     int32_t forcedCursor = -1;
     bool IsRegisteredWindow(const YControl* control) const;
+    // Re-lays out every registered window that uses the style (null: the default style); a
+    // window without a style of its own uses the default one.
+    void RefreshWindowsUsingStyle(YStyle* style);
     // Shows the help window of the control through the installed help view; none installed:
     // nothing.
     void ShowHelpWindow(YControl* owner, YControl* control);

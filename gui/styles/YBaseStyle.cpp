@@ -71,6 +71,11 @@ void YBaseStyle::WriteConfiguration(YXmlItem* item)
     item->SetAttribute(kResizeY, resizeY);
 }
 
+bool YBaseStyle::Configure(YControl* owner)
+{
+    return configureWindowHook != nullptr && configureWindowHook(owner, *this, false);
+}
+
 double YBaseStyle::ReadResizeFactor(const YXmlItem& root, const YString& name)
 {
     const double factor = root.GetAttribute(name, YString("1.0")).ToDouble();

@@ -76,9 +76,9 @@ void YTexturedStyle::WriteConfiguration(YXmlItem* item)
     item->SetAttribute(kStyleAttribute, styleName);
 }
 
-bool YTexturedStyle::Configure(YControl*)
+bool YTexturedStyle::Configure(YControl* owner)
 {
-    return false;
+    return configureWindowHook != nullptr && configureWindowHook(owner, *this, true);
 }
 
 void YTexturedStyle::ComputeRects(YControl* owner, YRectangle& outer, YRectangle& client)

@@ -268,7 +268,7 @@ public:
     void WriteConfiguration(YXmlItem* item) override;
     // The base definition, then every textured element and the frame table.
     void Load(YWindows* windows) override;
-    // The configuration window comes later; nothing changes.
+    // Runs the textured configuration window through ConfigureWindowHook; false without it.
     bool Configure(YControl* owner) override;
     // The base rectangles moved by the type's content offset.
     void ComputeRects(YControl* control, YRectangle& outer, YRectangle& client) override;

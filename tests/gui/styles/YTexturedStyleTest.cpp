@@ -67,7 +67,6 @@ TEST_F(YTexturedStyleTest, TheSmallestCompleteDefinitionLoads)
     EXPECT_EQ(description.second, 1);
     EXPECT_EQ(description.name.ToStdString(), "YTexturedStyle");
     EXPECT_EQ(description.description.ToStdString(), "Universal textured style using XML definition");
-    EXPECT_FALSE(style.Configure(nullptr));
 }
 
 // The element cases of the definition, each a replaced element and what its records show.
