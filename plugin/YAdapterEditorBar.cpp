@@ -12,6 +12,8 @@ void YAudioEffectPluginToAudioPluginAdapter::OnBypassClicked()
 void YAudioEffectPluginToAudioPluginAdapter::OnResetClicked()
 {
     YBoundary("OnResetClicked", [&] {
+        // Setting processing up again changes the settings as a whole: the settings lock first.
+        YLockGuard settingsGuard(GetSettingsLock(), -1);
         YLockGuard processingGuard(GetProcessingLock(), -1);
         YLockGuard editorGuard(GetEditorLock(), -1);
         YLockGuard dataGuard(GetProcessingDataLock(), -1);
