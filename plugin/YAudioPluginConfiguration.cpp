@@ -347,7 +347,7 @@ bool YAudioPlugin::ReadAutomationCompatibilityMode()
     YXmlItem item;
     YLockGuard guard(gConfigurationLock, -1);
     LoadGlobalConfiguration(item);
-    return ReadInteger(item, YString("AutomationCompatibilityMode"), 0) != 0;
+    return ReadInteger(item, YString("AutomationCompatibilityMode"), 1) != 0;
 }
 
 void YAudioPlugin::WriteAutomationCompatibilityMode(bool on)

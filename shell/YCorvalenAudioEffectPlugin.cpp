@@ -1,6 +1,7 @@
 #include "shell/YCorvalenAudioEffectPlugin.h"
 
 #include "core/YBoundary.h"
+#include "core/YValueList.h"
 #include "core/YContentData.h"
 #include "core/YFormatter.h"
 #include "core/YStoreContext.h"
@@ -74,6 +75,7 @@ YCorvalenAudioEffectPlugin::~YCorvalenAudioEffectPlugin()
     // The shell's own windows before the editor that owns them.
     delete settingsWindow;
     delete mainMenu;
+    delete channelModeMenu;
     if (ownsControllerEditorWindow != 0)
         delete controllerEditorWindow;
     controllerEditorWindow = nullptr;
@@ -160,6 +162,7 @@ YAudioPlugin::YEditor* YCorvalenAudioEffectPlugin::CreateEditorControl(YControl*
 void YCorvalenAudioEffectPlugin::CreateEditorContents()
 {
     YAudioEffectPluginToAudioPluginAdapter::CreateEditorContents();
+    BuildEditor();
     if (programChangesArmed_.load(std::memory_order_relaxed) || YThePluginWindowServices == nullptr)
         return;
     // The first post from here makes the queue entry, so that the audio thread's posts
@@ -174,6 +177,7 @@ void YCorvalenAudioEffectPlugin::DestroyEditorContents()
 {
     presetsSelector = nullptr;
     upsamplingSwitcher = nullptr;
+    channelModeButton = nullptr;
     YAudioEffectPluginToAudioPluginAdapter::DestroyEditorContents();
 }
 

@@ -18,6 +18,7 @@ struct YOnNotifyParams;
 class YCaptionButton;
 class YControl;
 class YMenu;
+class YValueIndexed;
 class YSelector;
 class YSwitcher;
 
@@ -112,6 +113,15 @@ public:
     // hides when the editor closes.
     YObject* MakeMIDISettingsWindow() override;
     void SetEditorOpen(bool open) override;
+
+    // The shell's part of the editor after the adapter's: caption, caption buttons, the
+    // control bar (YShellEditor.cpp).
+    void BuildEditor();
+    // The "ChannelMode" caption button's menu and its choice.
+    void ShowChannelModeMenu(YOnItemParams<YCaptionButton*>* params);
+    void OnChannelModeChosen();
+    YMenu* channelModeMenu = nullptr;
+    std::unique_ptr<YValueIndexed> snapshotNames_;
 
     // The page of the maker's server; empty without a server.
     YString GetServerPage(const YString& path);

@@ -15,6 +15,8 @@ public:
     void MainMenu(YOnItemParams<YCaptionButton*>* params) { shell->MainMenu(params); }
     void OnMenuCommand(YOnNotifyParams* params) { shell->OnMenuCommand(params); }
     void OnSettingsWindowClosed(YOnNotifyParams*) { shell->UpdateChannelModeButton(); }
+    void ShowChannelModeMenu(YOnItemParams<YCaptionButton*>* params) { shell->ShowChannelModeMenu(params); }
+    void OnChannelModeChosen(YOnNotifyParams*) { shell->OnChannelModeChosen(); }
     // The control bar: the presets selector, A/B, "Morph", copy and paste, upsampling.
     void OnChangePreset(YOnNotifyParams*) { shell->OnChangePreset(); }
     void ShowPreviousSnapshot(YOnClickParams*) { shell->ShowPreviousSnapshot(); }
