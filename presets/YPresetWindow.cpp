@@ -620,19 +620,24 @@ void YPresetWindowBase::OnImportFolder(YOnClickParams*)
                  "presets loaded from the file. Are you sure you want to continue?",
                  this))
             return;
-        CheckWritable();
-        YXmlItem* element = folder->element;
-        pendingPreset = nullptr;
-        // The nodes of the old sub-folders go first: they point at the elements cleared next.
-        tree->SetSelectedItem(rootFolder, false);
-        while (rootFolder->children.GetCount() > 0)
-            tree->RemoveItem(rootFolder->children[rootFolder->children.GetCount() - 1], false);
-        element->ClearSubItems();
-        element->CopySubItems(imported, element->GetParent(), element->GetLevel());
-        NameUnnamedFolders(*element);
-        RebuildFolders();
-        SavePresets();
+        ImportFolder(folder, imported);
     } catch (const YException& error) {
         ShowError(error);
     }
+}
+
+void YPresetWindowBase::ImportFolder(YPresetFolder* folder, const YXmlItem& imported)
+{
+    CheckWritable();
+    YXmlItem* element = folder->element;
+    pendingPreset = nullptr;
+    // The nodes of the old sub-folders go first: they point at the elements cleared next.
+    tree->SetSelectedItem(rootFolder, false);
+    while (rootFolder->children.GetCount() > 0)
+        tree->RemoveItem(rootFolder->children[rootFolder->children.GetCount() - 1], false);
+    element->ClearSubItems();
+    element->CopySubItems(imported, element->GetParent(), element->GetLevel());
+    NameUnnamedFolders(*element);
+    RebuildFolders();
+    SavePresets();
 }

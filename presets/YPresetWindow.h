@@ -113,6 +113,11 @@ public:
     void OnReplacePreset(YOnClickParams* params = nullptr);
     void OnDeletePreset(YOnClickParams* params = nullptr);
 
+    // The import after its question: the sub-items of the imported document's root replace the
+    // folder's content (folders without "Name" get an empty one), the tree is built again with
+    // the root selected, and the file is saved.
+    void ImportFolder(YPresetFolder* folder, const YXmlItem& imported);
+
     // The selected folder node and preset element; null when there is none.
     YPresetFolder* SelectedFolder() const;
     YXmlItem* SelectedPreset() const;
