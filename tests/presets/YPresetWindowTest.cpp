@@ -25,9 +25,6 @@
 #include "support/YStyleTestKit.h"
 #include "system/YModule.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 namespace {
 
 using Window = YPresetManagerT<PresetTarget>::PresetWindow;
@@ -39,14 +36,13 @@ class ShippedGui
 public:
     explicit ShippedGui(const std::string& dataRoot)
     {
+        YEnsureModule(); // FreeType comes with the module
         std::filesystem::create_directories(dataRoot + "/usr/share");
         std::filesystem::create_directory_symlink("/usr/share/fonts/truetype/dejavu", dataRoot + "/usr/share/fonts");
         YFont::ReleaseSystemFonts();
         std::ifstream in(std::string(YOMBREL_SHIPPED_STYLES_DIR) + "/Default.yrf", std::ios::binary);
         std::stringstream bytes;
         bytes << in.rdbuf();
-        if (YFreeTypeLibrary == nullptr)
-            FT_Init_FreeType(&YFreeTypeLibrary);
         loaded = !bytes.str().empty();
         if (loaded) {
             YLoadStyleArchive(*style, bytes.str());
@@ -513,4 +509,33 @@ TEST_F(YPresetWindowTest, ASecondOpeningDuringTheFirstWindowsNamePromptWaitsForI
     Drain();
     EXPECT_FALSE(gui.Holds(first));
     EXPECT_TRUE(gui.Holds(second));
+}
+
+TEST_F(YPresetWindowTest, TheStoredStateRestoresTheFolderAndTheCurrentPresetWinsOverIt)
+{
+    YXmlItem root(RootName());
+    AddPreset(root, "R");
+    YXmlItem* x = AddFolder(root, "X");
+    AddPreset(*x, "x0");
+    AddPreset(*x, "x1");
+    Save(root);
+    manager.CurrentPreset = -1;
+    Window* first = Open();
+    ShowFolder(first, Folder(first, "X"));
+    first->list->SetSelectedIndex(1, true);
+    Drain();
+    first->HideWindow();
+    ASSERT_TRUE(YFile::Exists(first->GetStateFilePath()));
+
+    Window* second = Open();
+    EXPECT_EQ(second->SelectedFolder(), Folder(second, "X"));
+    ASSERT_NE(second->SelectedPreset(), nullptr);
+    EXPECT_EQ(second->SelectedPreset()->GetAttribute(YString("name")).ToStdString(), "x1");
+
+    manager.CurrentPreset = 0; // "R" in the root
+    Window* third = Open();
+    EXPECT_EQ(third->SelectedFolder(), third->rootFolder);
+    ASSERT_NE(third->SelectedPreset(), nullptr);
+    EXPECT_EQ(third->SelectedPreset()->GetAttribute(YString("name")).ToStdString(), "R");
+    EXPECT_EQ(third->pendingPreset, nullptr) << "used once";
 }
