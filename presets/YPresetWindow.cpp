@@ -295,12 +295,16 @@ void YPresetWindowBase::Actualise()
             }
             auto* item = new YListBoxItem(content);
             item->userData.Set(2, new YPresetRowData(preset));
+            auto guard = LockExclusive();
             list->items->Add(item);
         }
     }
-    if (list->columnWidth != widest + kColumnPadding)
-        list->SetColumnWidth(widest + kColumnPadding);
-    list->SetComputeColumnCount(true);
+    {
+        auto guard = LockExclusive();
+        if (list->columnWidth != widest + kColumnPadding)
+            list->SetColumnWidth(widest + kColumnPadding);
+        list->SetComputeColumnCount(true);
+    }
     if (renderer != nullptr)
         renderer->ReleaseDrawer(drawer);
     list->Actualise();
@@ -324,6 +328,7 @@ void YPresetWindowBase::Arrange()
 
 void YPresetWindowBase::LoadState(YXmlItem* item)
 {
+    auto guard = LockExclusive();
     list->enableSaveState = 0;
     YWindow::LoadState(item);
     list->enableSaveState = 1;
