@@ -539,3 +539,44 @@ TEST_F(YPresetWindowTest, TheStoredStateRestoresTheFolderAndTheCurrentPresetWins
     EXPECT_EQ(third->SelectedPreset()->GetAttribute(YString("name")).ToStdString(), "R");
     EXPECT_EQ(third->pendingPreset, nullptr) << "used once";
 }
+
+TEST_F(YPresetWindowTest, CommandsWithoutWhatTheyNeedAskNothingAndChangeNothing)
+{
+    YXmlItem root(RootName());
+    AddFolder(root, "Empty");
+    Save(root);
+    const std::string before = PresetsText();
+    Window* window = Open();
+    ShowFolder(window, Folder(window, "Empty"));
+    ShowFolder(window, window->rootFolder);
+    {
+        YModalAnswer none({});
+        window->OnLoadPreset();
+        window->OnReplacePreset();
+        window->OnDeletePreset();
+        window->OnRenameFolder(); // the root
+        window->OnDeleteFolder();
+        window->OnExportFolder(); // no file dialog connected
+        window->OnImportFolder();
+        EXPECT_EQ(none.StepsTaken(), 0u);
+    }
+    EXPECT_TRUE(target.applied.empty());
+    EXPECT_EQ(PresetsText(), before);
+}
+
+TEST_F(YPresetWindowTest, EnterAndADoubleClickInTheListLoadTheSelectedPreset)
+{
+    YXmlItem root(RootName());
+    AddPreset(root, "A");
+    AddPreset(root, "B");
+    Save(root);
+    manager.CurrentPreset = 1;
+    Window* window = Open();
+    window->list->onEnter.Post(&YGlobalEventProcessor(), YOnNotifyParams{nullptr, window->list});
+    Drain();
+    window->list->SetSelectedIndex(0, false);
+    window->list->onLeftDoubleClick.PostClick(&YGlobalEventProcessor(), window->list, 0, 0);
+    Drain();
+    EXPECT_EQ(target.applied, (std::vector<std::string>{"B", "A"}));
+    EXPECT_EQ(manager.CurrentPreset, 0);
+}
