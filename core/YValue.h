@@ -4,6 +4,7 @@
 #include "core/YContentData.h"
 #include "core/YStorable.h"
 
+#include <atomic>
 #include <type_traits>
 
 class YValue;
@@ -62,6 +63,11 @@ struct YValueStorage
     YValueStorage(const YValueStorage&) = delete;
     YValueStorage& operator=(const YValueStorage&) = delete;
 
+    // The number in use. A bound variable may be a record field that the audio thread reads
+    // while a control changes it: every access is a relaxed atomic one.
+    T Get() const { return std::atomic_ref<T>(*current).load(std::memory_order_relaxed); }
+    void Put(T value) { std::atomic_ref<T>(*current).store(value, std::memory_order_relaxed); }
+
     // An outside variable replaces the one in use, a number goes into the one in use, and an
     // empty binding returns to the own storage.
     void Apply(const YValueBinding<T>& binding)
@@ -69,7 +75,7 @@ struct YValueStorage
         if (!binding.IsOwn())
             current = binding.target;
         else if (binding.set)
-            *current = binding.fallback;
+            Put(binding.fallback);
         else
             current = &own;
         set = binding.set;

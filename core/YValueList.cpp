@@ -9,8 +9,8 @@
 YValueIndexed::YValueIndexed(const YValueBinding<int>& binding, int count)
     : count_(count < 0 ? 0 : count), default_(0), storage_(binding)
 {
-    Assign(ClipIndex(*storage_.current));
-    default_ = *storage_.current;
+    Assign(ClipIndex(storage_.Get()));
+    default_ = storage_.Get();
 }
 
 YValueIndexed::~YValueIndexed() = default;
@@ -26,9 +26,9 @@ bool YValueIndexed::Assign(int64_t index)
 {
     storage_.set = true;
     const int target = static_cast<int>(index);
-    if (target == *storage_.current)
+    if (target == storage_.Get())
         return false;
-    *storage_.current = target;
+    storage_.Put(target);
     return true;
 }
 
@@ -53,7 +53,7 @@ int64_t YValueIndexed::IndexAt01(double x) const
 
 bool YValueIndexed::SetToDefault()
 {
-    const bool changed = default_ != *storage_.current;
+    const bool changed = default_ != storage_.Get();
     Assign(default_);
     Clip();
     return changed;
@@ -72,7 +72,7 @@ const YCharFilter::Interface* YValueIndexed::GetCharFilter() const
 
 YString YValueIndexed::FormatDisplay() const
 {
-    return NameAt(*storage_.current);
+    return NameAt(storage_.Get());
 }
 
 YContentRef YValueIndexed::GetContentFrom01(double x) const
@@ -82,16 +82,16 @@ YContentRef YValueIndexed::GetContentFrom01(double x) const
 
 void YValueIndexed::Clip()
 {
-    const int clipped = ClipIndex(*storage_.current);
-    if (clipped != *storage_.current)
+    const int clipped = ClipIndex(storage_.Get());
+    if (clipped != storage_.Get())
         Assign(clipped);
 }
 
 bool YValueIndexed::Step(int steps, int)
 {
-    const int before = *storage_.current;
+    const int before = storage_.Get();
     Assign(ClipIndex(static_cast<int64_t>(before) + steps));
-    return *storage_.current != before;
+    return storage_.Get() != before;
 }
 
 bool YValueIndexed::StepBy(int steps)
@@ -104,13 +104,13 @@ double YValueIndexed::Get01() const
     // One entry or none has no travel.
     if (count_ <= 1)
         return 0.0;
-    return static_cast<double>(*storage_.current) / (count_ - 1);
+    return static_cast<double>(storage_.Get()) / (count_ - 1);
 }
 
 bool YValueIndexed::Set01(double x)
 {
     const int64_t rounded = IndexAt01(x);
-    const bool changed = rounded != *storage_.current;
+    const bool changed = rounded != storage_.Get();
     Assign(ClipIndex(rounded));
     return changed;
 }

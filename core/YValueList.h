@@ -27,7 +27,7 @@ public:
     YContentRef GetContentByIndex(int index) const override;
     bool SetByIndex(int index) override;
 
-    int GetIndex() const { return *storage_.current; }
+    int GetIndex() const { return storage_.Get(); }
     int GetDefaultIndex() const { return default_; }
     void SetDefaultIndex(int index) { default_ = index; }
     bool IsSet() const { return storage_.set; }

@@ -99,7 +99,7 @@ YValueNumber<T, S, Integral, StepNormalised>::YValueNumber(const YValueBinding<T
 {
     Clamp();
     // A binding that carries its own number keeps it, unclamped, as the default.
-    default_ = binding.IsOwn() ? binding.fallback : *storage_.current;
+    default_ = binding.IsOwn() ? binding.fallback : storage_.Get();
 
     const double product = (static_cast<double>(maximum_) - static_cast<double>(minimum_)) * 0.001;
     if constexpr (IsFloating<T>)
@@ -132,15 +132,15 @@ template <class T, class S, int Integral, int StepNormalised>
 YString YValueNumber<T, S, Integral, StepNormalised>::ToString()
 {
     if constexpr (IsFloating<T>)
-        return YString::FromDouble(static_cast<double>(*storage_.current), 6);
+        return YString::FromDouble(static_cast<double>(storage_.Get()), 6);
     else
-        return YString::FromInteger(static_cast<int64_t>(*storage_.current), 10, 0, u'0');
+        return YString::FromInteger(static_cast<int64_t>(storage_.Get()), 10, 0, u'0');
 }
 
 template <class T, class S, int Integral, int StepNormalised>
 void YValueNumber<T, S, Integral, StepNormalised>::FromString(const YString& text)
 {
-    *storage_.current = ReadNumber(text);
+    storage_.Put(ReadNumber(text));
 }
 
 template <class T, class S, int Integral, int StepNormalised>
@@ -152,7 +152,7 @@ bool YValueNumber<T, S, Integral, StepNormalised>::SetToDefault()
 template <class T, class S, int Integral, int StepNormalised>
 bool YValueNumber<T, S, Integral, StepNormalised>::Store(YXmlItem& item)
 {
-    const T value = *storage_.current;
+    const T value = storage_.Get();
     if constexpr (std::is_same_v<T, double>)
         item.SetAttribute(name_, value);
     else if constexpr (std::is_same_v<T, float>)
@@ -175,7 +175,7 @@ void YValueNumber<T, S, Integral, StepNormalised>::Load(YXmlItem& item)
     // clipped: an out-of-range setting stays until the next clip.
     T number = 0;
     if (ReadFirstField(YString("{0}"), item.GetCachedAttribute(), number, false)) {
-        *storage_.current = number;
+        storage_.Put(number);
         storage_.set = true;
     }
 }
@@ -192,14 +192,14 @@ void YValueNumber<T, S, Integral, StepNormalised>::LoadDefinition(YXmlItem& item
     if (item.HasAttribute(YString("default"))) {
         hasDefault = true;
         default_ = ReadNumber(item.GetCachedAttribute());
-        *storage_.current = default_;
+        storage_.Put(default_);
         storage_.set = true;
     }
     if (item.HasAttribute(YString("value"))) {
-        *storage_.current = ReadNumber(item.GetCachedAttribute());
+        storage_.Put(ReadNumber(item.GetCachedAttribute()));
         storage_.set = true;
         if (!hasDefault)
-            default_ = *storage_.current;
+            default_ = storage_.Get();
     }
     if (item.HasAttribute(YString("inc")))
         smallStep_ = ReadNumber(item.GetCachedAttribute());
@@ -234,7 +234,7 @@ YString YValueNumber<T, S, Integral, StepNormalised>::FormatNumber(T number) con
 template <class T, class S, int Integral, int StepNormalised>
 YString YValueNumber<T, S, Integral, StepNormalised>::FormatDisplay() const
 {
-    return FormatNumber(*storage_.current);
+    return FormatNumber(storage_.Get());
 }
 
 template <class T, class S, int Integral, int StepNormalised>
@@ -268,14 +268,14 @@ YContentRef YValueNumber<T, S, Integral, StepNormalised>::GetContentFrom01(doubl
 template <class T, class S, int Integral, int StepNormalised>
 bool YValueNumber<T, S, Integral, StepNormalised>::ParseDisplay(const YString& text)
 {
-    const T before = *storage_.current;
+    const T before = storage_.Get();
     T number = 0;
     if (!ReadFirstField(displayFormat_, text, number, true))
         return false;
-    *storage_.current = number;
+    storage_.Put(number);
     storage_.set = true;
     Clip();
-    return *storage_.current != before;
+    return storage_.Get() != before;
 }
 
 template <class T, class S, int Integral, int StepNormalised>
@@ -287,13 +287,18 @@ void YValueNumber<T, S, Integral, StepNormalised>::Clip()
 template <class T, class S, int Integral, int StepNormalised>
 void YValueNumber<T, S, Integral, StepNormalised>::Clamp()
 {
-    T& current = *storage_.current;
+    T current = storage_.Get();
+    bool clamped = false;
     if (maximum_ < current) {
         current = maximum_;
-        storage_.set = true;
+        clamped = true;
     }
     if (minimum_ > current) {
         current = minimum_;
+        clamped = true;
+    }
+    if (clamped) {
+        storage_.Put(current);
         storage_.set = true;
     }
 }
@@ -301,12 +306,12 @@ void YValueNumber<T, S, Integral, StepNormalised>::Clamp()
 template <class T, class S, int Integral, int StepNormalised>
 bool YValueNumber<T, S, Integral, StepNormalised>::MoveTo(T target)
 {
-    const T before = *storage_.current;
+    const T before = storage_.Get();
     storage_.set = true;
     if (target != before)
-        *storage_.current = target;
+        storage_.Put(target);
     Clip();
-    return *storage_.current != before;
+    return storage_.Get() != before;
 }
 
 namespace {
@@ -353,9 +358,9 @@ bool YValueNumber<T, S, Integral, StepNormalised>::Step(int steps, int magnitude
         size = largeStep_;
     T target;
     if constexpr (IsFloating<T>)
-        target = static_cast<T>(*storage_.current + static_cast<T>(steps) * size);
+        target = static_cast<T>(storage_.Get() + static_cast<T>(steps) * size);
     else
-        target = IntegerMove<T>(*storage_.current, steps, size);
+        target = IntegerMove<T>(storage_.Get(), steps, size);
     return MoveTo(target);
 }
 
@@ -365,16 +370,16 @@ bool YValueNumber<T, S, Integral, StepNormalised>::StepBy(int steps)
     if constexpr (StepNormalised == 1) {
         return StepInTravel(steps);
     } else if constexpr (IsFloating<T>) {
-        return MoveTo(static_cast<T>(*storage_.current + static_cast<T>(steps) * smallStep_));
+        return MoveTo(static_cast<T>(storage_.Get() + static_cast<T>(steps) * smallStep_));
     } else {
         // Divided fine step: a quarter of the drag distance, at least one step.
         if (steps == 0)
-            return MoveTo(*storage_.current);
+            return MoveTo(storage_.Get());
         const int64_t magnitude = steps < 0 ? -static_cast<int64_t>(steps) : steps;
         int64_t n = magnitude / 4;
         if (n < 1)
             n = 1;
-        return MoveTo(IntegerMove<T>(*storage_.current, steps < 0 ? -n : n, smallStep_));
+        return MoveTo(IntegerMove<T>(storage_.Get(), steps < 0 ? -n : n, smallStep_));
     }
 }
 
@@ -383,7 +388,7 @@ double YValueNumber<T, S, Integral, StepNormalised>::Get01() const
 {
     if (minimum_ == maximum_)
         return 0.0;
-    const double position = (static_cast<double>(*storage_.current) - static_cast<double>(minimum_)) /
+    const double position = (static_cast<double>(storage_.Get()) - static_cast<double>(minimum_)) /
                             (static_cast<double>(maximum_) - static_cast<double>(minimum_));
     if (position < 0.0)
         return 0.0;
@@ -402,11 +407,11 @@ template <class T, class S, int Integral, int StepNormalised>
 bool YValueNumber<T, S, Integral, StepNormalised>::PlaceAt(T target)
 {
     storage_.set = true;
-    if (target == *storage_.current) {
+    if (target == storage_.Get()) {
         Clip();
         return false;
     }
-    *storage_.current = target;
+    storage_.Put(target);
     Clip();
     return true;
 }

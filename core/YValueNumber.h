@@ -37,11 +37,11 @@ public:
     bool Set01(double x) override;
     int GetCount() const override;
 
-    T GetValue() const { return *storage_.current; }
+    T GetValue() const { return storage_.Get(); }
     // Writes the number as it is (no clip), like every other write of the value.
     void SetValue(T value)
     {
-        *storage_.current = value;
+        storage_.Put(value);
         storage_.set = true;
     }
     bool IsSet() const { return storage_.set; }

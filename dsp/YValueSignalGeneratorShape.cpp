@@ -31,7 +31,7 @@ YValueSignalGeneratorShape::YValueSignalGeneratorShape(const YValueBinding<doubl
 
 YString YValueSignalGeneratorShape::FormatDisplay() const
 {
-    return YFormatMixPercents(*storage_.current);
+    return YFormatMixPercents(storage_.Get());
 }
 
 YContentRef YValueSignalGeneratorShape::GetContentFrom01(double x) const

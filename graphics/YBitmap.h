@@ -223,6 +223,10 @@ public:
     // Plot spans: the Modulate step at full coverage, then the alpha byte set to alpha.
     void HorizontalLineModulate(int32_t x1, int32_t y, int32_t x2, YColor colour, uint8_t alpha);
     void VerticalLineModulate(int32_t x, int32_t y1, int32_t y2, YColor colour, uint8_t alpha);
+    // Clipped spans that write the colour with the alpha into each pixel, blending nothing
+    // (the waveform image draws its columns and rows with them).
+    void DrawVerticalLine(int32_t x, int32_t y0, int32_t y1, YColor colour, uint8_t alpha);
+    void DrawHorizontalLine(int32_t x0, int32_t x1, int32_t y, YColor colour, uint8_t alpha);
     // Blends every interior pixel with the mean of its four neighbours (amount 0 to 1).
     void Soften(float amount);
 

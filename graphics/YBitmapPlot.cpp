@@ -1,4 +1,4 @@
-// The plot's spans and its softening filter.
+// The plot's spans, the direct spans and the softening filter.
 #include "graphics/YBitmap.h"
 
 #include <cmath>
@@ -31,6 +31,29 @@ void YBitmap::VerticalLineModulate(int32_t x, int32_t y1, int32_t y2, YColor col
     const int32_t end = std::min(std::max(y1, y2), clip_.bottom);
     for (int32_t y = start; y <= end; ++y)
         ModulateAndSetAlpha(PixelAt(x, y), colour, alpha);
+}
+
+void YBitmap::DrawVerticalLine(int32_t x, int32_t y0, int32_t y1, YColor colour, uint8_t alpha)
+{
+    if (!HasPixels32() || x < clip_.left || x > clip_.right)
+        return;
+    const int32_t start = std::max(std::min(y0, y1), clip_.top);
+    const int32_t end = std::min(std::max(y0, y1), clip_.bottom);
+    colour.alpha = alpha;
+    for (int32_t y = start; y <= end; ++y)
+        PixelAt(x, y) = colour;
+}
+
+void YBitmap::DrawHorizontalLine(int32_t x0, int32_t x1, int32_t y, YColor colour, uint8_t alpha)
+{
+    if (!HasPixels32() || y < clip_.top || y > clip_.bottom)
+        return;
+    const int32_t start = std::max(std::min(x0, x1), clip_.left);
+    const int32_t end = std::min(std::max(x0, x1), clip_.right);
+    colour.alpha = alpha;
+    YColor* row = GetPixels() + static_cast<intptr_t>(y) * width_;
+    for (int32_t x = start; x <= end; ++x)
+        row[x] = colour;
 }
 
 void YBitmap::Soften(float amount)

@@ -5,7 +5,9 @@
 // repainting and the panels.
 #include <cstdint>
 
+#include "core/YContentData.h"
 #include "core/YString.h"
+#include "core/YXmlItem.h"
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
 #include "plugin/YMIDIControllers.h"
 
@@ -57,6 +59,18 @@ public:
     // --- List rows: the record's target name ---
     YString GetControllerRowText(int32_t record) const;
     YString GetNoteControllerRowText(int32_t record) const;
+
+    // --- The preset target of the window's own preset manager: whole MIDI setups ---
+    // The preset's caption.
+    virtual bool DescribePreset(YXmlItem& element, YContentRef& content, YControl* owner);
+    // Asks the name, then stores every controller and note controller record.
+    virtual bool StorePreset(YXmlItem& element, int32_t index, YControl* owner, bool replacing);
+    // Loads the records; the ones the preset does not hold are switched off.
+    virtual bool ApplyPreset(YXmlItem& element, YControl* control);
+
+    // The window was closed: the adapter shows its changes and learn events here no longer.
+    void Detach();
+    YAudioEffectPluginToAudioPluginAdapter& GetAdapter() const { return adapter; }
 
     int32_t selectedController = 0;
     int32_t selectedNoteController = 0;

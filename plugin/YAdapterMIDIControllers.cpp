@@ -2,9 +2,11 @@
 #include <algorithm>
 
 #include "core/YBoundary.h"
+#include "core/YStoreContext.h"
 #include "core/YTranslate.h"
 #include "plugin/YAdapterControllerEditor.h"
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
+#include "plugin/YPluginPresetManager.h"
 
 namespace {
 
@@ -179,10 +181,40 @@ YAudioEffectPluginToAudioPluginAdapter::ControllerEditor::ControllerEditor(
 
 YAudioEffectPluginToAudioPluginAdapter::ControllerEditor::~ControllerEditor()
 {
+    Detach();
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::ControllerEditor::Detach()
+{
     if (adapter.controllerEditor == this)
         adapter.controllerEditor = nullptr;
     if (adapter.midiControllers.learnTarget == this)
         adapter.midiControllers.learnTarget = nullptr;
+}
+
+bool YAudioEffectPluginToAudioPluginAdapter::ControllerEditor::DescribePreset(YXmlItem& element, YContentRef& content,
+                                                                              YControl*)
+{
+    return ::GetPresetCaption(element, content);
+}
+
+bool YAudioEffectPluginToAudioPluginAdapter::ControllerEditor::StorePreset(YXmlItem& element, int32_t index,
+                                                                           YControl* owner, bool replacing)
+{
+    YPluginPresetManager* names = adapter.GetPresetManager();
+    if (names == nullptr || !names->AskPresetName(element, index, owner, replacing))
+        return false;
+    YStoreContext context(true, &element);
+    adapter.StoreControllers(context);
+    return true;
+}
+
+bool YAudioEffectPluginToAudioPluginAdapter::ControllerEditor::ApplyPreset(YXmlItem& element, YControl*)
+{
+    YStoreContext context(false, &element);
+    adapter.StoreControllers(context);
+    UpdateControls();
+    return true;
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::ControllerEditor::OnControllerLearn(int32_t channel, int32_t number)

@@ -187,6 +187,37 @@ YAudioEffectPluginToAudioPluginAdapter::~YAudioEffectPluginToAudioPluginAdapter(
     controllerEditor = nullptr;
 }
 
+void YAudioEffectPluginToAudioPluginAdapter::OnBypassClicked()
+{
+    if (adapter != nullptr)
+        adapter->SendBypassAutomation(YLoadRelaxed(bypass) != 0);
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::OnResetClicked()
+{
+    WithAllLocks([&] {
+        InitProcessing();
+        interpolationRestart = 1;
+    });
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::ShowMIDISettings()
+{
+    YBoundary("LFOEditor", [&] {
+        try {
+            YObject* window = MakeMIDISettingsWindow();
+            if (window == nullptr)
+                return;
+            YObject* previous = controllerEditorWindow;
+            controllerEditorWindow = window;
+            if (ownsControllerEditorWindow != 0 && previous != window)
+                DeleteMIDISettingsWindow(previous);
+        } catch (const YException&) {
+            // No window this time.
+        }
+    });
+}
+
 void YAudioEffectPluginToAudioPluginAdapter::ClearAutomationAdapters()
 {
     YBoundary("ClearAutomationAdapters", [&] {

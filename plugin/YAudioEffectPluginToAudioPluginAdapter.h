@@ -233,11 +233,23 @@ public:
     void ApplyPreparedControllers();
     void ActualiseAfterLoading();
 
+    // The caption's "Bypass": the host hears the bypass byte. Its "!": processing starts
+    // afresh under all three locks, the parameters at their current values without ramps.
+    void OnBypassClicked();
+    void OnResetClicked();
+
+    // The MIDI settings window, made afresh in place of the one opened before. The window
+    // system lies above this layer: the factory makes and shows the window (none here).
+    void ShowMIDISettings();
+    virtual YObject* MakeMIDISettingsWindow() { return nullptr; }
+    // The window that a new one replaces; the shell defers it while one of its handlers runs.
+    virtual void DeleteMIDISettingsWindow(YObject* window) { delete window; }
+
     // --- Fields ---
     // The MIDI-settings window: owned while the owner flag is set; the plain pointer while it
     // is open.
     YObject* controllerEditorWindow = nullptr;
-    uint8_t ownsControllerEditorWindow = 0;
+    uint8_t ownsControllerEditorWindow = 1;
     ControllerEditor* controllerEditor = nullptr;
     YPluginParameterPanel* parameterPanel = nullptr;
     YParameterBucketTable parameterTable;

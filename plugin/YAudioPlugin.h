@@ -412,6 +412,14 @@ public:
     // The maker's web server, "http://host[:port]" without a path, from the plug-in
     // configuration's "ServerAddress"; empty when there is none.
     YString ReadServerAddress();
+    // The maker's support mail address, the configuration's "SupportMailAddress".
+    YString ReadSupportMailAddress();
+    // The plug-in configuration's "OnlinePresetExchange" switch (off when absent).
+    bool ReadOnlinePresetExchange();
+    void WriteOnlinePresetExchange(bool on);
+    // The global configuration's "AutomationCompatibilityMode", which every new instance reads.
+    bool ReadAutomationCompatibilityMode();
+    void WriteAutomationCompatibilityMode(bool on);
     // Replaces the built-in presets by the file's, when the file exists.
     void LoadFactoryPresets(const YString& path);
     // The key of this plug-in's default editor size.
@@ -474,6 +482,8 @@ public:
     int32_t upsamplingFactor = 1;
     uint8_t highQualityOversampling = 1;
     uint8_t auditionDifference = 0;
+    // Changes how parameters map to host parameter indices; read at creation.
+    uint8_t automationCompatibilityMode = 0;
     YAudioPluginAdapter* adapter = nullptr; // not owned
     // Transport flags that the host adapters maintain.
     uint8_t playing = 0;

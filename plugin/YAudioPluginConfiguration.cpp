@@ -6,6 +6,7 @@
 #include "core/YFormatter.h"
 #include "core/YPath.h"
 #include "core/YStoreContext.h"
+#include "core/YTranslate.h"
 #include "plugin/YAudioPlugin.h"
 #include "plugin/YPluginKeywordTables.h"
 #include "plugin/YPluginWindowServices.h"
@@ -130,9 +131,16 @@ void YAudioPlugin::ChangeConfiguration(bool global, Change change)
     YLockGuard guard(gConfigurationLock, -1);
     // Hosts in other processes change other keys of the same file.
     const YFileLock processes(LockFolderOf(global ? GetGlobalConfigurationPath() : GetPluginConfigurationPath()));
+    const YString path = global ? GetGlobalConfigurationPath() : GetPluginConfigurationPath();
     YXmlItem item;
-    if (!(global ? LoadGlobalConfiguration(item) : LoadPluginConfiguration(item)))
-        return;
+    if (!LoadConfiguration(path, item)) {
+        if (path.IsEmpty())
+            return;
+        // An existing file that could not be read is never replaced: the caller hears why.
+        YXmlItem probe;
+        probe.LoadFromFile(path);
+        throw YException(YString(), YTranslate(YString("Could not load the configuration file.")));
+    }
     change(item);
     if (global)
         SaveGlobalConfiguration(item);
@@ -319,6 +327,42 @@ YString YAudioPlugin::ReadServerAddress()
     YLockGuard guard(gConfigurationLock, -1);
     LoadPluginConfiguration(item);
     return item.GetAttribute(YString("ServerAddress")).Trimmed();
+}
+
+bool YAudioPlugin::ReadOnlinePresetExchange()
+{
+    YXmlItem item;
+    YLockGuard guard(gConfigurationLock, -1);
+    LoadPluginConfiguration(item);
+    return ReadInteger(item, YString("OnlinePresetExchange"), 0) != 0;
+}
+
+void YAudioPlugin::WriteOnlinePresetExchange(bool on)
+{
+    ChangeConfiguration(false, [&](YXmlItem& item) { item.SetAttribute(YString("OnlinePresetExchange"), on ? 1 : 0); });
+}
+
+bool YAudioPlugin::ReadAutomationCompatibilityMode()
+{
+    YXmlItem item;
+    YLockGuard guard(gConfigurationLock, -1);
+    LoadGlobalConfiguration(item);
+    return ReadInteger(item, YString("AutomationCompatibilityMode"), 0) != 0;
+}
+
+void YAudioPlugin::WriteAutomationCompatibilityMode(bool on)
+{
+    ChangeConfiguration(true, [&](YXmlItem& item) {
+        item.SetAttribute(YString("AutomationCompatibilityMode"), on ? 1 : 0);
+    });
+}
+
+YString YAudioPlugin::ReadSupportMailAddress()
+{
+    YXmlItem item;
+    YLockGuard guard(gConfigurationLock, -1);
+    LoadPluginConfiguration(item);
+    return item.GetAttribute(YString("SupportMailAddress")).Trimmed();
 }
 
 void YAudioPlugin::LoadFactoryPresets(const YString& path)

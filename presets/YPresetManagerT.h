@@ -15,6 +15,8 @@
 #include "gui/core/YControl.h"
 #include "gui/core/YDeferredDeletion.h"
 #include "gui/core/YEvent.h"
+#include "presets/YPresetBar.h"
+#include "presets/YPresetDialogs.h"
 #include "presets/YPresetManagerBase.h"
 #include "presets/YPresetWindow.h"
 #include "presets/YPresetsFile.h"
@@ -110,6 +112,88 @@ public:
     // The preset bar's arrows: the record's sender is the bar's owner control.
     void OnNextPreset(YOnItemParams<YCaptionButton*>* params) { LoadPresetRelative(SenderControl(params), 1); }
     void OnPreviousPreset(YOnItemParams<YCaptionButton*>* params) { LoadPresetRelative(SenderControl(params), -1); }
+
+    // The preset bar in the owner's caption: "Presets" (full: text and icon, then the two
+    // arrows; compact: the icon alone), whose click opens the preset window, or in menu mode
+    // the preset menu. Answers the "Presets" button; null, and nothing added, without owner.
+    YCaptionButton* AddPresetBar(YControl* owner, bool full, bool menuMode)
+    {
+        if (owner == nullptr)
+            return nullptr;
+        YCaptionButton* presets = YPresetBar::MakePresetsButton(full);
+        if (menuMode)
+            presets->onClick.template Connect<&YPresetManagerT::OnPresetsMenuButton>(this);
+        else
+            presets->onClick.template Connect<&YPresetManagerT::OnPresetsButton>(this);
+        YPresetBar::AddToCaption(owner, presets);
+        if (full) {
+            YCaptionButton* previous = YPresetBar::MakeArrowButton(false);
+            previous->onClick.template Connect<&YPresetManagerT::OnPreviousPreset>(this);
+            YPresetBar::AddToCaption(owner, previous);
+            YCaptionButton* next = YPresetBar::MakeArrowButton(true);
+            next->onClick.template Connect<&YPresetManagerT::OnNextPreset>(this);
+            YPresetBar::AddToCaption(owner, next);
+        }
+        return presets;
+    }
+    // The "Random" button in the owner's caption; editors add it before their bar.
+    void AddRandomButton(YControl* owner)
+    {
+        if (owner == nullptr)
+            return;
+        YCaptionButton* random = YPresetBar::MakeRandomButton();
+        random->onClick.template Connect<&YPresetManagerT::OnRandomButton>(this);
+        YPresetBar::AddToCaption(owner, random);
+    }
+
+    // "Presets": with Ctrl held a random preset, else the preset window.
+    void OnPresetsButton(YOnItemParams<YCaptionButton*>* params)
+    {
+        YControl* owner = SenderControl(params);
+        if (YPresetBar::IsCtrlHeld(owner))
+            LoadRandomPreset(owner);
+        else
+            ShowPresetWindow(owner);
+    }
+    void OnPresetsMenuButton(YOnItemParams<YCaptionButton*>* params) { OpenPresetMenu(SenderControl(params)); }
+    void OnRandomButton(YOnItemParams<YCaptionButton*>*) { Randomize(); }
+
+    // The preset menu, and the preset window when the menu asks for it.
+    void OpenPresetMenu(YControl* owner)
+    {
+        if (ShowPresetMenu(owner, YPresetBar::EditDescription(), YPresetBar::CloseDescription()))
+            ShowPresetWindow(owner);
+    }
+
+    // Shows the menu of the root folder's presets modally; true asks the caller to open the
+    // preset window (chosen "Edit", or a presets file that cannot be read). A failed "Add"
+    // shows its error.
+    bool ShowPresetMenu(YControl* owner, const YString& editDescription, const YString& closeDescription)
+    {
+        YXmlItem root;
+        if (!ReadPresets(root))
+            return true;
+        YPresetBar::MenuTarget describe;
+        describe.context = Target;
+        describe.describe = [](void* context, YXmlItem& element, YContentRef& content, YControl* control) {
+            return static_cast<T*>(context)->DescribePreset(element, content, control);
+        };
+        YXmlItem* chosen = nullptr;
+        const int32_t value =
+            YPresetBar::RunPresetMenu(root, describe, owner, editDescription, closeDescription, chosen);
+        if (chosen != nullptr) {
+            LoadPreset(*chosen, owner);
+        } else if (value == YPresetBar::EditValue) {
+            return true;
+        } else if (value == YPresetBar::AddValue) {
+            try {
+                AddPresetFromMenu();
+            } catch (const YException& e) {
+                YPresetDialog::ShowError(e.GetMessage(), owner);
+            }
+        }
+        return false;
+    }
 
     // The preset menu's "Add": the target stores its settings (asking the name) as a new
     // preset at the end of the root folder. A cancelled prompt writes nothing; a presets

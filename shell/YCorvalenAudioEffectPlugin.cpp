@@ -2,8 +2,11 @@
 
 #include "core/YBoundary.h"
 #include "core/YStoreContext.h"
+#include "gui/lists/YMenu.h"
 #include "presets/YPresetManagerT.h"
 #include "shell/YCustomEditor.h"
+#include "shell/YSettingsWindow.h"
+#include "shell/YSpecialEventTarget.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -29,6 +32,12 @@ YCorvalenAudioEffectPlugin::~YCorvalenAudioEffectPlugin()
     // While the shell's contents can still be taken down, and with no pass of the
     // automation-update thread running into them.
     StopAutomationUpdateThread();
+    // The shell's own windows before the editor that owns them.
+    delete settingsWindow;
+    delete mainMenu;
+    if (ownsControllerEditorWindow != 0)
+        delete controllerEditorWindow;
+    controllerEditorWindow = nullptr;
     DestroyEditor();
     // Nothing of the shell may run on the automation-update thread once its part is gone.
     ClearAutomationAdapters();
@@ -41,6 +50,7 @@ void YCorvalenAudioEffectPlugin::Initialize(const YString& productName, const YS
         YAudioEffectPluginToAudioPluginAdapter::Initialize(productName, maker, function, minimalEditorSizeGiven);
         if (!HasEffect())
             return;
+        editorMode = GetEditorMode();
         YXmlItem& first = snapshots_[0];
         first.Name = YString("Settings");
         YStoreContext context(true, &first);

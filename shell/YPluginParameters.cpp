@@ -9,6 +9,7 @@
 #include "core/YValueNumber.h"
 #include "core/YValueUnits.h"
 #include "gui/controls/YButton.h"
+#include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YCheckBox.h"
 #include "gui/controls/YEdit.h"
 #include "gui/controls/YKnob.h"
@@ -21,6 +22,10 @@
 #include "gui/core/YLayouts.h"
 #include "gui/core/YWindows.h"
 #include "plugin/YPlugin.h"
+#include "presets/YPresetBar.h"
+#include "presets/YPresetInstances.h"
+#include "presets/YPresetManagerT.h"
+#include "system/YModule.h"
 
 namespace {
 
@@ -523,11 +528,18 @@ void YPluginParameters::BuildControls(const YArray<YPluginParameterRecord*>& rec
                 group->collapseRing = before;
             }
             group->minimalClientWidth = GroupMinimalClientWidth;
+            // A group is as tall as its rows: the style's default panel size would leave a
+            // gap below them and push the next groups past the editor's height.
+            group->shrinkToMinimal = 1;
             group->SetCaption(record.name, 1);
             group->collapsible = (record.flags[1] & Record::Flag1CollapsibleGroup) != 0 ? 1 : 0;
             currentRow->AddControl(group);
             if (!framed && beside && before != groupsParent)
                 new YLayoutOccupyBorder(group, 8, 0, 0, 0);
+            if (auto* presets = dynamic_cast<YPresetManagerT<YPresetManagerPluginGroupBase>*>(record.attached)) {
+                presets->AddRandomButton(group);
+                presets->AddPresetBar(group, false, false);
+            }
             if (record.groupValue.switchPlace != nullptr) {
                 // The group's enable switch, at its top until panels carry caption buttons.
                 auto* enable =
@@ -925,9 +937,45 @@ void YAudioEffectPluginToAudioPluginAdapter::PluginParametersExt::OnParameterCha
         parameter->SendAllAutomation();
 }
 
+void YAudioEffectPluginToAudioPluginAdapter::PluginParametersExt::OnBypassClicked(YOnItemParams<YCaptionButton*>*)
+{
+    if (adapter != nullptr)
+        adapter->OnBypassClicked();
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::PluginParametersExt::OnResetClicked(YOnItemParams<YCaptionButton*>*)
+{
+    if (adapter != nullptr)
+        adapter->OnResetClicked();
+}
+
 // --- The adapter's editor contents ---
 
 namespace {
+
+// The bar of the adapter's part of the editor: the product name as the caption, the preset
+// bar, "Bypass" bound to the bypass byte and the "!" reset button.
+void CreateEditorBar(YAudioEffectPluginToAudioPluginAdapter& adapter, YControl& editor, YCaptionButton*& bypass,
+                     YCaptionButton*& reset)
+{
+    editor.SetCaption(adapter.pluginName, 2);
+    if (auto* manager =
+            dynamic_cast<YPresetManagerT<YAudioEffectPluginToAudioPluginAdapter>*>(adapter.GetPresetManager())) {
+        manager->NamePrefix = adapter.pluginName;
+        manager->RefreshControl = &editor;
+        YCaptionButton* presets = manager->AddPresetBar(&editor, true, false);
+        YModule* module = YTheModule.load();
+        if (auto* button = dynamic_cast<YPresetCaptionButton*>(presets); button != nullptr && module != nullptr)
+            button->help = module->LoadDocumentation(YString("FPresets"));
+    }
+    bypass = new YCaptionButton(YString("Bypass"), TextContent(YTranslate(YString("Bypass")), TextLeft), true,
+                                YValueBinding<uint8_t>(&adapter.bypass));
+    editor.AddLinkedParameter(bypass);
+    adapter.bypassButton = bypass;
+    reset = new YCaptionButton(YString("Panic"), TextContent(YString("!"), TextLeft), false);
+    editor.AddLinkedParameter(reset);
+    adapter.panicButton = reset;
+}
 
 class ShellEditorContents : public YAdapterEditorContents
 {
@@ -939,6 +987,9 @@ public:
             auto* editor = dynamic_cast<YControl*>(adapter.GetEditor());
             if (editor == nullptr)
                 return;
+            YCaptionButton* bypass = nullptr;
+            YCaptionButton* reset = nullptr;
+            CreateEditorBar(adapter, *editor, bypass, reset);
             auto* user = new YContainer(editor, YString("UserControls"));
             adapter.userControls = user;
             (new YLayoutTop(editor))->AddControl(user);
@@ -948,6 +999,8 @@ public:
                 container, YString("MainPluginParameters"), &adapter);
             container->SetClientControl(panel);
             adapter.parameterPanel = panel;
+            bypass->onClick.Connect<&YAudioEffectPluginToAudioPluginAdapter::PluginParametersExt::OnBypassClicked>(panel);
+            reset->onClick.Connect<&YAudioEffectPluginToAudioPluginAdapter::PluginParametersExt::OnResetClicked>(panel);
             panel->SetPlugin(adapter.GetHost(), false);
             panel->effect = adapter.GetEffect();
             for (int32_t i = 0; i < adapter.GetAutomationAdapterCount(); ++i)
@@ -961,6 +1014,7 @@ public:
             panel->SetPlugin(nullptr, false);
         adapter.parameterPanel = nullptr;
         adapter.bypassButton = nullptr;
+        adapter.panicButton = nullptr;
         adapter.userControls = nullptr;
     }
 };

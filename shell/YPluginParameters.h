@@ -142,6 +142,8 @@ private:
     std::atomic<uint8_t> enabledMark_{0};
 };
 
+class YCaptionButton;
+
 class YAudioEffectPluginToAudioPluginAdapter::PluginParametersExt : public YPluginParameters
 {
 public:
@@ -150,6 +152,9 @@ public:
 
     // The parameter that publishes the record sends all its values to the host.
     void OnParameterChanged(int32_t index) override;
+    // The caption buttons "Bypass" and "!" of the adapter's bar.
+    void OnBypassClicked(YOnItemParams<YCaptionButton*>* params);
+    void OnResetClicked(YOnItemParams<YCaptionButton*>* params);
 
     YAudioEffectPluginToAudioPluginAdapter* adapter;
     YParameterBucketTable* table;

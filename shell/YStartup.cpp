@@ -11,6 +11,7 @@
 #include "graphics/YBitmap.h"
 #include "graphics/YFont.h"
 #include "gui/controls/YCaptionPanel.h"
+#include "gui/controls/YColorEditor.h"
 #include "gui/controls/YEditTextDialog.h"
 #include "gui/controls/YMessageBox.h"
 #include "gui/controls/YProgressWindow.h"
@@ -23,6 +24,7 @@
 #include "platform/win32/presenting.h"
 #include "platform/win32/synch.h"
 #include "platform/win32/wpath.h"
+#include "presets/YPresetInstances.h"
 #include "presets/YPresetDialogs.h"
 #include "system/YDateTime.h"
 #include "system/YDocumentationIncludes.h"
@@ -153,6 +155,7 @@ void Startup()
     presetDialogs.ShowInformation = &ShowPresetInformation;
     presetDialogs.ShowError = &ShowPresetError;
     presetDialogs.OpenProgress = &OpenPresetProgress;
+    YColorEditor::SetPresetManagerHook(&YCreateColorPresetManager);
 
     YRegisterGlobalResources(YEmbeddedGlobalResources, YEmbeddedGlobalResourcesSize);
     gStartupLog.Add("global resources");

@@ -430,14 +430,12 @@ void YFile::ExecuteWWW(const YString& address)
 
 void YFile::ExecuteMail(const YString& address, const YString& subject)
 {
-    YBoundary("YFile::ExecuteMail", [&] {
-        YString link = "mailto:" + address;
-        if (!subject.IsEmpty()) {
-            link.Append("?subject=");
-            link += PercentEncode(subject);
-        }
-        OpenLink(link);
-    });
+    YString link = "mailto:" + address;
+    if (!subject.IsEmpty()) {
+        link.Append("?subject=");
+        link += PercentEncode(subject);
+    }
+    OpenLink(link);
 }
 
 YString YFile::GetCurrentDirectory()

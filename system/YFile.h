@@ -101,7 +101,8 @@ public:
     // Opens an http, https or mailto link with the system's URL handler ("http://" is put in
     // front of an address without ':'); other links are refused. Never throws.
     static void ExecuteWWW(const YString& address);
-    // Opens "mailto:" + address (+ "?subject=" + the percent-encoded subject). Never throws.
+    // Opens "mailto:" + address (+ "?subject=" + the percent-encoded subject); a launcher that
+    // cannot be started throws YException, so that the caller can tell the user.
     static void ExecuteMail(const YString& address, const YString& subject);
 
     static YString GetCurrentDirectory();

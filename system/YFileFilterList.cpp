@@ -58,6 +58,13 @@ YFileFilter* YFileFilterList::Add(const YString& name, const YString& extensions
     return filter;
 }
 
+YFileFilter* YFileFilterList::AddCopy(const YFileFilter& filter)
+{
+    auto* copy = new YFileFilter(filter);
+    Filters.Add(copy);
+    return copy;
+}
+
 bool YFileFilterList::Admits(const YString& extension) const
 {
     for (int32_t i = 0; i < Filters.GetCount(); ++i)

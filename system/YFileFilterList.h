@@ -10,6 +10,9 @@ class YFileFilter : public YObject
 {
 public:
     explicit YFileFilter(const YString& name = YString()) : Name(name) {}
+    // The name is shared, the extensions copied one by one.
+    YFileFilter(const YFileFilter& other) = default;
+    YFileFilter& operator=(const YFileFilter&) = delete;
 
     // Inserts the extension at its sorted place (a leading '.' is dropped; duplicates kept once).
     void AddExtension(const YString& extension);
@@ -34,6 +37,10 @@ public:
     // A new filter with the name and the extensions of the list ("wav;aif", ';' or ',' between,
     // an empty list for every file); answers it (the list owns it).
     YFileFilter* Add(const YString& name, const YString& extensions = YString());
+    // A copy of the filter, owned by the list; answers the copy.
+    YFileFilter* AddCopy(const YFileFilter& filter);
+    // Deletes every filter.
+    void Clear() { Filters.Clear(); }
     int32_t GetCount() const { return Filters.GetCount(); }
     YFileFilter* Get(int32_t index) const { return Filters[index]; }
     // True when any filter admits the extension (an empty list admits nothing).

@@ -15,7 +15,7 @@ constexpr const char* kUsage =
     "       yombrel-host process PLUGIN IN OUT [--side SC] [--set NAME=VALUE]... [--block N]\n"
     "                    [--state-in FILE] [--state-out FILE] [--quiet]\n"
     "       yombrel-host demo [--vst3 BUNDLE] [--vst2 LIBRARY] [--out FOLDER] [--block N]\n"
-    "       yombrel-host editor PLUGIN OUT.png [--x11 [--seconds N]]\n"
+    "       yombrel-host editor PLUGIN OUT.png [AUDIO] [--x11 [--seconds N]]\n"
     "       yombrel-host --version [PLUGIN]\n"
     "PLUGIN is a .vst3 bundle or a plug-in library (.so). NAME is a parameter's name or id;\n"
     "VALUE is its display value (as 'info' shows it), or norm:X for a normalised value 0..1.\n"

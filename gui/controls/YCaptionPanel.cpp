@@ -282,7 +282,7 @@ void YTexturedCaptionInstance::Handlers::OnRecordClick(YOnClickParams* params)
     const uint8_t switched = button->IsSwitched() ? 1 : 0;
     if (*record->switchState.current != switched)
         *record->switchState.current = switched;
-    record->onClick.FireNow(YOnItemParams<YCaptionButton*>{nullptr, record, record});
+    record->onClick.FireNow(YOnItemParams<YCaptionButton*>{nullptr, control, record});
 }
 
 void YTexturedCaptionInstance::Handlers::OnPanelDoubleClick(YOnClickParams*)

@@ -833,6 +833,12 @@ void YEdit::PaintContent(YDrawer* drawer)
     if (display.IsEmpty()) {
         selectionEnd = -1;
         if (!IsFocusControl()) {
+            // The hint stands in for an empty field until the field takes the focus.
+            if (!cueText.IsEmpty()) {
+                YColor hint = colour;
+                hint.alpha = static_cast<uint8_t>(hint.alpha / 2);
+                drawer->AlignedTextOut(shown, area, cueText, FlagsSingleLine, hint, YColorOp::Alphablend);
+            }
             drawer->SetClipRectangle(savedClip);
             return;
         }

@@ -69,6 +69,8 @@ public:
     virtual void GetTextRect(YRectangle& rectangle);
 
     YString GetText() const;
+    // Shown in place of the text while the field is empty and not its window's focus.
+    YString cueText;
     // The text, or a single-line field's show character once per character.
     YString GetDisplayText() const;
     // Replaces a different text, keeps the caret inside it, clears the selection; no change

@@ -25,7 +25,17 @@ public:
     void Detach() { Attach(nullptr); }
     YControl* GetContainer() const { return container_; }
 
-    bool IsAttached() const override { return attached_.load(std::memory_order_acquire); }
+    // With an open flag (the host's editor-open byte) the panel answers attached only while
+    // the flag is set too, so that a closed editor that survives stops the feed.
+    void SetOpenFlag(const std::atomic<uint8_t>* open) { open_.store(open, std::memory_order_release); }
+
+    bool IsAttached() const override
+    {
+        if (!attached_.load(std::memory_order_acquire))
+            return false;
+        const std::atomic<uint8_t>* open = open_.load(std::memory_order_acquire);
+        return open == nullptr || open->load(std::memory_order_relaxed) != 0;
+    }
     void InvalidateAll() override { invalidator_.InvalidateAll(); }
     void UpdateLayout() override;
 
@@ -35,6 +45,7 @@ private:
     YControlInvalidator invalidator_;
     YControl* container_ = nullptr;
     std::atomic<bool> attached_{false};
+    std::atomic<const std::atomic<uint8_t>*> open_{nullptr};
 };
 
 // What the meter rows share whatever their group: the name label, the bars with their value
@@ -256,9 +267,10 @@ public:
         return Join(group, slot, new GainRangeMeter(parent, name, minimum, maximum));
     }
 
-private:
+    // The slot part of the join: the row takes the slot and the group's settings. An owner
+    // whose audio thread feeds the group calls it under the lock that the feed holds.
     template <class Row>
-    static Row* Join(Group& group, int32_t slot, Row* row)
+    static void JoinSlot(Group& group, int32_t slot, Row* row)
     {
         group.items[slot] = row;
         row->group = &group;
@@ -266,6 +278,13 @@ private:
         // Until processing starts the row keeps its default ballistics.
         if (group.sampleRate != 0.0)
             row->SetSampleRate(&group.sampleRate);
+    }
+
+private:
+    template <class Row>
+    static Row* Join(Group& group, int32_t slot, Row* row)
+    {
+        JoinSlot(group, slot, row);
         row->UpdateBars();
         row->Refresh();
         return row;

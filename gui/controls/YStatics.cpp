@@ -20,6 +20,7 @@
 #include "gui/controls/YTracker.h"
 #include "gui/lists/YDirectoryTree.h"
 #include "gui/lists/YFileListBox.h"
+#include "gui/lists/YFileSelector.h"
 #include "gui/lists/YListBox.h"
 #include "gui/lists/YMenuBar.h"
 #include "gui/lists/YTreeControl.h"
@@ -249,6 +250,7 @@ void YRegisterControlCreators()
     AddControl<YTreeControl>("treecontrol");
     AddControl<YFileListBox>("filelistbox");
     AddControl<YDirectoryTreeControl>("directorytree");
+    AddControl<YFileSelector>("fileselector");
     AddControl<YMenuBar>("menubar");
     AddControl<YEdit>("edit");
     AddControl<YMultiLineEdit>("multilineedit");

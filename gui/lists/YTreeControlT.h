@@ -665,7 +665,14 @@ void YTreeControlT<Item>::ClearItemStates(Item* item)
         return;
     item->SetCheckState(0);
     item->SetFlag(YItemFlags::Open, false);
-    for (int32_t i = 0; i < item->children.GetCount(); ++i)
+    // Children that are read on demand are cleared as far as they were read: a walk that
+    // counts them would read the whole disk (and loop through linked folders).
+    int32_t count;
+    if constexpr (requires { item->children.GetLoadedCount(); })
+        count = item->children.GetLoadedCount();
+    else
+        count = item->children.GetCount();
+    for (int32_t i = 0; i < count; ++i)
         ClearItemStates(item->children[i]);
 }
 

@@ -2,9 +2,12 @@
 
 #include "core/YTranslate.h"
 #include "gui/controls/YButton.h"
+#include "gui/controls/YPeakMeterControls.h"
 #include "gui/controls/YStatics.h"
+#include "gui/core/YGridLayout.h"
 #include "gui/core/YLayouts.h"
 #include "product/YOmbrelAudioEffectPlugin.h"
+#include "system/YSync.h"
 
 namespace {
 
@@ -37,6 +40,61 @@ YButton* MakeModeButton(YControl* parent, const char* name, const char* text, ui
     return button;
 }
 
+using MeterControls = YPeakMeterControls<YOmbrelAudioEffectPlugin::Meters>;
+
+// The meters column. It owns the panel through which the effect asks for repaints; the
+// effect lets go of the panel and the rows (editor closed) before the column is deleted.
+class MetersContainer : public YContainer
+{
+public:
+    explicit MetersContainer(YControl* parentControl) : YContainer(parentControl, YString("meters")) {}
+
+    YPeakMeterControlPanel panel;
+};
+
+void BuildMeters(YOmbrelAudioEffectPlugin& effect, YControl* user)
+{
+    using Effect = YOmbrelAudioEffectPlugin;
+    auto* meters = new MetersContainer(user);
+    user->SetClientControl(meters);
+    new YLayoutOccupyBorder(meters, 4, 4, 4, 4);
+    auto* stack = new YLayoutVertical(meters);
+    stack->extraSpacing = 1;
+    stack->AddControl(new MeterControls::AxisdB(meters, 0, 1));
+    MeterControls::PeakMeter* peaks[3] = {};
+    const char* const names[3] = {"In", "Out", "Side"};
+    for (int32_t slot = 0; slot < 3; ++slot) {
+        peaks[slot] = new MeterControls::PeakMeter(meters, YString::FromAnsiOrEmpty(names[slot]));
+        stack->AddControl(peaks[slot]);
+    }
+    stack->AddControl(new YSpacer(meters, YString("Spacer"), 8, 8));
+    stack->AddControl(new MeterControls::AxisdBLogarithmic(meters, 0, 1, -48, 48, 12, 1));
+    auto* gain = new MeterControls::GainRangeMeter(meters, YString("Gain"), -48, 48);
+    stack->AddControl(gain);
+
+    // The audio thread feeds the slots while it holds the effect's lock and the panel answers
+    // attached: both change only under that lock.
+    Effect::Meters& group = effect.GetMeters();
+    {
+        YLockGuard guard(effect.GetLockPointer(), -1);
+        MeterControls::JoinSlot(group, Effect::MeterInput, peaks[0]);
+        MeterControls::JoinSlot(group, Effect::MeterOutput, peaks[1]);
+        MeterControls::JoinSlot(group, Effect::MeterSideChain, peaks[2]);
+        MeterControls::JoinSlot(group, Effect::MeterGainRange, gain);
+        YPluginProcessState* state = effect.GetInfo().state;
+        meters->panel.SetOpenFlag(state != nullptr ? &state->editorOpen : nullptr);
+        meters->panel.Attach(meters);
+        group.control = &meters->panel;
+    }
+    for (Effect::Meters::Item* item : {static_cast<Effect::Meters::Item*>(peaks[0]),
+                                        static_cast<Effect::Meters::Item*>(peaks[1]),
+                                        static_cast<Effect::Meters::Item*>(peaks[2]),
+                                        static_cast<Effect::Meters::Item*>(gain)}) {
+        item->UpdateBars();
+        item->Refresh();
+    }
+}
+
 class OmbrelEditor : public YOmbrelEditorBuilder
 {
 public:
@@ -47,6 +105,7 @@ public:
         row->AddControl(new YStatic(user, YString("autolabel"), YContentRef(YString("Automation"), TextLeft), false));
         row->AddControl(MakeModeButton(user, "R", "Read", effect.AutomationRead(), kReadHelp));
         row->AddControl(MakeModeButton(user, "W", "Write", effect.AutomationWrite(), kWriteHelp));
+        BuildMeters(effect, user);
     }
 };
 

@@ -89,4 +89,26 @@ TEST(YBitmapPlotTest, LineModulate)
         }
 }
 
+TEST(YBitmapPlotTest, DirectSpansWriteColourAndAlphaWithoutBlending)
+{
+    YBitmap bitmap = Uniform(10, 10, YColor(200, 100, 50, 7));
+    bitmap.SetClipRectangle(YRectangle{2, 2, 7, 7});
+    const YColor colour(10, 20, 30, 99); // its own alpha is replaced
+    bitmap.DrawHorizontalLine(9, -4, 3, colour, 240);
+    bitmap.DrawVerticalLine(5, 9, 0, colour, 0);
+    bitmap.DrawHorizontalLine(0, 9, 8, colour, 240); // outside the clip rows
+    bitmap.DrawVerticalLine(1, 0, 9, colour, 240);   // outside the clip columns
+    for (int32_t y = 0; y < 10; ++y)
+        for (int32_t x = 0; x < 10; ++x) {
+            YColor expected(200, 100, 50, 7);
+            if (y == 3 && x >= 2 && x <= 7)
+                expected = YColor(10, 20, 30, 240);
+            if (x == 5 && y >= 2 && y <= 7)
+                expected = YColor(10, 20, 30, 0);
+            ASSERT_EQ(bitmap.PixelAt(x, y), expected) << x << ", " << y;
+        }
+    YBitmap empty;
+    empty.DrawVerticalLine(0, 0, 5, colour, 240); // no pixels: nothing, no crash
+}
+
 } // namespace

@@ -245,12 +245,13 @@ TEST_F(YAudioPluginConfiguration, AnUnparsableFileIsNeverWrittenOver)
     EXPECT_FALSE(plugin.LoadGlobalConfiguration(item));
     EXPECT_EQ(item.Name, YString("Configuration"));
 
-    plugin.SetEditorMode(2);
-    plugin.SetDefaultSize(YEditorSize{1, 2});
-    plugin.ResetDefaultSize();
-    plugin.SetDefaultSettingsToCurrent();
-    plugin.WriteSurroundSetting(true);
-    plugin.SetTabletMode(1);
+    // Each change tells its caller why it wrote nothing.
+    EXPECT_THROW(plugin.SetEditorMode(2), YException);
+    EXPECT_THROW(plugin.SetDefaultSize(YEditorSize{1, 2}), YException);
+    EXPECT_THROW(plugin.ResetDefaultSize(), YException);
+    EXPECT_THROW(plugin.SetDefaultSettingsToCurrent(), YException);
+    EXPECT_THROW(plugin.WriteSurroundSetting(true), YException);
+    EXPECT_THROW(plugin.SetTabletMode(1), YException);
     EXPECT_EQ(Read(Global()), broken);
     EXPECT_EQ(Read(User()), broken);
     EXPECT_FALSE(plugin.ReadSurroundSetting());

@@ -45,8 +45,10 @@ TEST_F(YOmbrelEditorTest, TheAutomationRowGoesIntoTheUserContainer)
     ASSERT_TRUE(plugin->CreateEditor());
     YControl* user = Panel().GetUserContainer();
     ASSERT_NE(user, nullptr);
-    ASSERT_EQ(user->children.GetCount(), 3);
+    // The automation row, then the meters column.
+    ASSERT_EQ(user->children.GetCount(), 4);
     EXPECT_EQ(user->children[0]->GetName(), YString("autolabel"));
+    EXPECT_EQ(user->children[3]->GetName(), YString("meters"));
     YButton* read = Button("R");
     YButton* write = Button("W");
     ASSERT_NE(read, nullptr);
@@ -86,4 +88,55 @@ TEST_F(YOmbrelEditorTest, ReadFlipsTheEffectsByteAndSurvivesARebuild)
     Click(Button("R"));
     EXPECT_EQ(Effect().AutomationRead(), 0);
     EXPECT_FALSE(Button("R")->IsSwitched());
+}
+
+namespace {
+
+// A style whose panels are 120 pixels tall by default, as the shipped one's are.
+class TallPanelStyle : public YFillStyle
+{
+public:
+    void GetDefaultSize(YControl* control, int32_t& width, int32_t& height) override
+    {
+        YFillStyle::GetDefaultSize(control, width, height);
+        if (dynamic_cast<YPanel*>(control) != nullptr)
+            height = 120;
+    }
+};
+
+// The bottom of a control in its top window's coordinates.
+int32_t BottomInWindow(const YControl* control)
+{
+    int32_t bottom = control->y + control->height;
+    for (const YControl* c = control->parent; c != nullptr && c->parent != nullptr; c = c->parent)
+        bottom += c->y;
+    return bottom;
+}
+
+} // namespace
+
+TEST(YOmbrelEditorSizeTest, TheReportedSizeHoldsEveryGroupAndTheMeters)
+{
+    YGuiEnvironment gui(nullptr, new TallPanelStyle);
+    YAudioPlugin* plugin = YCreateEffectShellInstance(&YOmbrelAudioEffectPluginInterface);
+    auto* adapter = dynamic_cast<YAudioEffectPluginToAudioPluginAdapter*>(plugin);
+    YEditorSize size;
+    ASSERT_TRUE(plugin->GetEditorRect(size));
+    auto& panel = *dynamic_cast<YPluginParameters*>(adapter->parameterPanel);
+    YControl* standard = panel.GetUserContainer()->parent->children[0];
+    ASSERT_EQ(standard->GetName(), YString("standard"));
+    ASSERT_EQ(standard->children.GetCount(), 3);
+    const YControl* previous = nullptr;
+    for (const YControl* group : standard->children) {
+        // Each group as tall as its rows, below the one before, inside its container.
+        EXPECT_EQ(group->height, group->minimalHeight) << group->GetName().ToStdString();
+        if (previous != nullptr) {
+            EXPECT_GE(group->y, previous->y + previous->height);
+        }
+        EXPECT_LE(group->y + group->height, standard->height);
+        previous = group;
+    }
+    EXPECT_LE(BottomInWindow(standard->children[2]), size.height);
+    EXPECT_LE(BottomInWindow(panel.GetUserContainer()->clientControl), size.height);
+    delete plugin;
 }

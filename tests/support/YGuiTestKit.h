@@ -434,8 +434,9 @@ public:
 class YGuiEnvironment
 {
 public:
-    explicit YGuiEnvironment(YWindowSystem* system = nullptr)
-        : previous_(YWindowsInstance.load()), style(new YFillStyle),
+    // A style of the fill kind may be given (owned) in place of the plain fill style.
+    explicit YGuiEnvironment(YWindowSystem* system = nullptr, YFillStyle* fill = nullptr)
+        : previous_(YWindowsInstance.load()), style(fill != nullptr ? fill : new YFillStyle),
           windowSystem(system != nullptr ? system : new YTestWindowSystem)
     {
         windows = new YWindows(nullptr, style, windowSystem);

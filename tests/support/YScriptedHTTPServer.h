@@ -34,7 +34,7 @@ public:
     using Fields = std::map<std::string, std::string>;
 
     explicit YScriptedHTTPServer(std::vector<Reply> replies)
-        : replies_(std::move(replies)), fields_(replies_.size()), requestLines_(replies_.size()),
+        : replies_(std::move(replies)), fields_(replies_.size()), requestLines_(replies_.size()), bodies_(replies_.size()),
           server_([this](int fd, int index) { Serve(fd, static_cast<size_t>(index)); },
                   static_cast<int>(replies_.size()))
     {}
@@ -63,6 +63,12 @@ public:
     {
         Join();
         return requestLines_[index];
+    }
+    // The form body as it came, for checks of the fields' order.
+    const std::string& BodyOf(size_t index)
+    {
+        Join();
+        return bodies_[index];
     }
 
     // The percent-decoded pairs of a form body.
@@ -113,6 +119,7 @@ private:
         }
         requestLines_[index] = request.substr(0, request.find('\n'));
         fields_[index] = ParseForm(body);
+        bodies_[index] = body;
 
         const Reply& reply = replies_[index];
         if (reply.delivery == Delivery::Silent) {
@@ -144,5 +151,6 @@ private:
     std::vector<Reply> replies_;
     std::vector<Fields> fields_;
     std::vector<std::string> requestLines_;
+    std::vector<std::string> bodies_;
     LocalTestServer server_;
 };

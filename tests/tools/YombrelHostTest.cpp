@@ -530,6 +530,35 @@ TEST_F(YombrelHostTest, TheBuiltPlugInsEditorIsPicturedAlikeInBothFormats)
     EXPECT_EQ(first, folder.Read("vst2.png"));
 }
 
+// With an audio file the file runs through the plug-in while its editor is open: the VST 2
+// editor idles between the blocks and pictures its meters lit.
+TEST_F(YombrelHostTest, TheEditorPlaysAnAudioFileAndPicturesTheMetersLit)
+{
+    std::vector<std::vector<float>> sine(2, std::vector<float>(48000));
+    for (size_t i = 0; i < sine[0].size(); ++i)
+        sine[0][i] = sine[1][i] = static_cast<float>(0.5 * std::sin(2.0 * M_PI * static_cast<double>(i % 48) / 48.0));
+    WriteWav(folder.Posix("sine.wav"), sine, 48000);
+    const Result quiet = Host(folder, {"editor", YOMBREL_PLUGIN_PATH, folder.Posix("quiet.png")});
+    ASSERT_EQ(quiet.code, 0) << quiet.err;
+    const Result played =
+        Host(folder, {"editor", YOMBREL_PLUGIN_PATH, folder.Posix("played.png"), folder.Posix("sine.wav")});
+    ASSERT_EQ(played.code, 0) << played.err;
+    EXPECT_EQ(played.out.substr(0, played.out.find(',')), quiet.out.substr(0, quiet.out.find(',')));
+    const std::string before = folder.Read("quiet.png");
+    const std::string after = folder.Read("played.png");
+    ASSERT_GT(after.size(), 24u);
+    EXPECT_EQ(after.substr(0, 24), before.substr(0, 24)); // the same size
+    EXPECT_NE(after, before);
+
+    const Result missing =
+        Host(folder, {"editor", YOMBREL_PLUGIN_PATH, folder.Posix("none.png"), folder.Posix("absent.wav")});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_FALSE(folder.Exists("none.png"));
+    const Result onX11 = Host(folder, {"editor", YOMBREL_PLUGIN_PATH, folder.Posix("none.png"),
+                                       folder.Posix("sine.wav"), "--x11"});
+    EXPECT_EQ(onX11.code, 2);
+}
+
 // On a display the editor is embedded into the host's own window, and the window's picture is
 // the plug-in's own snapshot of the same open, in both formats.
 TEST_F(YombrelHostTest, TheEditorOnX11IsPicturedAsThePlugInsSnapshotOfTheSameOpen)

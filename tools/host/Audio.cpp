@@ -371,6 +371,8 @@ RenderResult Render(Plugin& plugin, FrameReader& input, FrameReader* side, Frame
             plugin.Process(main.pointers.data(), sideFeed ? sideFeed->pointers.data() : nullptr, outPointers.data(),
                            count, transport);
             spent += std::chrono::steady_clock::now() - before;
+            if (options.afterBlock)
+                options.afterBlock();
             // The first latency's worth of output is the plug-in's delay, not the input's.
             const int64_t skip = std::clamp<int64_t>(result.latency - processed, 0, count);
             processed += count;

@@ -132,6 +132,7 @@ struct RenderOptions
     int block = 512;
     bool measure = false;                 // the loudness of input and output, on the way through
     std::function<void(double)> progress; // the fraction done
+    std::function<void()> afterBlock;     // after each block the plug-in processed
 };
 
 // Runs the input (and the side chain, if any) through a prepared plug-in in blocks, with the

@@ -1,4 +1,5 @@
 // The editor command: opens the plug-in's editor headless and leaves a PNG picture of it.
+#include "host/Audio.h"
 #include "host/Commands.h"
 #include "host/Plugin.h"
 #include "host/X11Editor.h"
@@ -11,15 +12,20 @@
 
 namespace host {
 
-const char* const kEditorUsage = "usage: yombrel-host editor PLUGIN OUT.png [--x11 [--seconds N]]\n"
+const char* const kEditorUsage = "usage: yombrel-host editor PLUGIN OUT.png [AUDIO] [--x11 [--seconds N]]\n"
                                  "Opens the plug-in's editor without a screen, as a host opens it, and writes\n"
                                  "a PNG picture of it to OUT.png; shows the size the plug-in reported.\n"
-                                 "PLUGIN is a .vst3 bundle or a plug-in library (.so).\n"
+                                 "PLUGIN is a .vst3 bundle or a plug-in library (.so). With AUDIO (a WAV, AIFF\n"
+                                 "or FLAC file) the file runs through the plug-in while the editor is open, the\n"
+                                 "editor idling between blocks, so that the picture shows what it displayed.\n"
                                  "  --x11        show the editor in a window on the X display (DISPLAY) until the\n"
                                  "               window is closed; OUT.png is then pictured from the window\n"
                                  "  --seconds N  with --x11: close the window after N seconds\n";
 
 namespace {
+
+// The audio's block length: about 10 ms at 48 kHz, as a host's buffer is.
+constexpr int kEditorBlock = 512;
 
 // The width and height in a PNG file's header; false when the file is no PNG.
 bool ReadPngSize(const std::string& path, int& width, int& height)
@@ -43,6 +49,13 @@ bool ReadPngSize(const std::string& path, int& width, int& height)
     return true;
 }
 
+// Output that nobody keeps: the editor command plays the audio only for the editor.
+class DiscardingWriter final : public FrameWriter
+{
+public:
+    void Write(const float*, int64_t) override {}
+};
+
 } // namespace
 
 int RunEditor(const std::vector<std::string>& arguments)
@@ -65,10 +78,12 @@ int RunEditor(const std::vector<std::string>& arguments)
             files.push_back(arguments[i]);
         }
     }
-    if (files.size() != 2)
-        throw UsageError("editor takes a plug-in and an output file");
+    if (files.size() != 2 && files.size() != 3)
+        throw UsageError("editor takes a plug-in and an output file (and an optional audio file)");
     if (seconds >= 0 && !onX11)
         throw UsageError("--seconds needs --x11");
+    if (files.size() == 3 && onX11)
+        throw UsageError("an audio file is played only through the headless editor, not with --x11");
     const std::string& output = files[1];
     if (output.empty())
         throw UsageError("editor needs an output file");
@@ -88,7 +103,23 @@ int RunEditor(const std::vector<std::string>& arguments)
     // Headless: the plug-in must not find a display to show its editor on.
     ::unsetenv("DISPLAY");
     std::unique_ptr<Plugin> plugin = LoadPlugin(files[0]);
-    const EditorSize size = plugin->ShowEditor();
+    // The audio file is opened before the editor, so that a bad one fails first.
+    std::unique_ptr<SoundFileReader> audio;
+    if (files.size() == 3) {
+        audio = std::make_unique<SoundFileReader>(files[2]);
+        ArrangeChannels(*plugin, audio->Channels(), "'" + files[2] + "'");
+        plugin->Prepare(audio->SampleRate(), kEditorBlock, false);
+    }
+    EditorSession session;
+    if (audio)
+        session = [&](const EditorIdle& idle) {
+            DiscardingWriter discard;
+            RenderOptions options;
+            options.block = kEditorBlock;
+            options.afterBlock = idle;
+            Render(*plugin, *audio, nullptr, discard, options);
+        };
+    const EditorSize size = plugin->ShowEditor(session);
     if (size.width <= 0 || size.height <= 0)
         throw HostError("the editor reported no size");
     int width = 0;

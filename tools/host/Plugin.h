@@ -99,6 +99,11 @@ using EditObserver = std::function<void(const EditCall&)>;
 
 class RunLoop;
 
+// One turn of an open editor's idle, as the host gives it between audio blocks.
+using EditorIdle = std::function<void()>;
+// What the host does while the editor is open, given the editor's idle.
+using EditorSession = std::function<void(const EditorIdle&)>;
+
 // What the host does when the plug-in asks for another size of its window.
 using ResizeWindow = std::function<void(EditorSize)>;
 
@@ -140,9 +145,10 @@ public:
                          const Transport& transport) = 0;
 
     // Opens the editor headless through the format's own calls, into a parent window of the
-    // host's making, lets it idle and closes it again; answers the size it reported.
-    // HostError for a plug-in without an editor.
-    virtual EditorSize ShowEditor() = 0;
+    // host's making, runs the session (when given) while it is open, lets it idle and closes it
+    // again; answers the size it reported. HostError for a plug-in without an editor.
+    virtual EditorSize ShowEditor(const EditorSession& whileOpen) = 0;
+    EditorSize ShowEditor() { return ShowEditor(EditorSession()); }
     // Embeds the editor into the host's X window, which resize sizes to the editor first and
     // whenever the plug-in asks (VST 3: "X11EmbedWindowID" with a run loop offered by the frame;
     // VST 2: effEditOpen with the window id and audioMasterSizeWindow). HostError when the

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <thread>
 #include <poll.h>
 
 namespace host {
@@ -20,6 +21,7 @@ constexpr VstInt32 kHostVersion = 2400;
 constexpr size_t kTextRoom = 256;
 // The idle calls a host gives an open editor before closing it again.
 constexpr int kEditorIdles = 3;
+constexpr int kSettleIdles = 5;
 
 class Vst2Plugin;
 // The plug-in being created: its entry calls the host before the record exists.
@@ -122,7 +124,8 @@ public:
     }
     int Latency() override { return effect_->initialDelay; }
 
-    EditorSize ShowEditor() override
+    using Plugin::ShowEditor;
+    EditorSize ShowEditor(const EditorSession& whileOpen) override
     {
         if ((effect_->flags & effFlagsHasEditor) == 0)
             throw HostError("'" + Name() + "' has no editor");
@@ -132,6 +135,20 @@ public:
         const EditorSize size{rect->right - rect->left, rect->bottom - rect->top};
         if (Dispatch(effEditOpen, 0, 0, EditorParentWindow()) == 0)
             throw HostError("'" + Name() + "' could not open its editor");
+        if (whileOpen) {
+            try {
+                whileOpen([this] { Dispatch(effEditIdle); });
+            } catch (...) {
+                Dispatch(effEditClose);
+                throw;
+            }
+            // Played faster than real time: the editor's repaints that it schedules for later
+            // come in as a host idles it at 25 Hz.
+            for (int i = 0; i < kSettleIdles; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(40));
+                Dispatch(effEditIdle);
+            }
+        }
         for (int i = 0; i < kEditorIdles; ++i)
             Dispatch(effEditIdle);
         Dispatch(effEditClose);

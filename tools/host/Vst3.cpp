@@ -231,7 +231,8 @@ public:
     std::vector<BusDescription> Outputs() const override { return outputBuses_; }
     const std::vector<ParameterDescription>& Parameters() const override { return parameters_; }
 
-    EditorSize ShowEditor() override
+    using Plugin::ShowEditor;
+    EditorSize ShowEditor(const EditorSession& whileOpen) override
     {
         IPlugView* view = controller_->createView(ViewType::kEditor);
         if (!view)
@@ -255,6 +256,17 @@ public:
         if (view->attached(EditorParentWindow(), kPlatformTypeHWND) != kResultOk) {
             view->setFrame(nullptr);
             throw HostError("'" + name_ + "' could not open its editor");
+        }
+        if (whileOpen) {
+            // VST 3 has no idle call; without a run loop from the host nothing turns the
+            // editor's timer here, so its displays show what they showed when it opened.
+            try {
+                whileOpen([] {});
+            } catch (...) {
+                view->removed();
+                view->setFrame(nullptr);
+                throw;
+            }
         }
         view->removed();
         view->setFrame(nullptr);

@@ -212,6 +212,8 @@ TEST_F(YColorEditorTest, CopyAndPasteGoThroughTheColourFormatAndOtherDataChanges
 
 TEST_F(YColorEditorTest, AnInstalledManagerAddsRandomBeforeTheBarAndIsDeletedWithTheEditor)
 {
+    // Start-up installs the presets layer's hook; without one there is no manager.
+    YColorEditor::SetPresetManagerHook(nullptr);
     {
         YColorEditor plain(nullptr, YString("p"), YColorBinding(nullptr));
         EXPECT_EQ(plain.presetManager, nullptr);

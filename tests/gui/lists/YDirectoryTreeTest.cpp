@@ -292,3 +292,23 @@ TEST_F(YDirectoryTreeTest, TheXmlElementShowsTheDrivesWithIcons)
 }
 
 } // namespace
+
+TEST_F(YDirectoryTreeTest, LoadingAStateReadsOnlyTheFoldersItOpens)
+{
+    std::filesystem::create_directories(scratch.Posix("A/inner/deep"));
+    std::filesystem::create_directories(scratch.Posix("c/other"));
+    YDirectoryTreeControl* tree = Make(scratch.Windows());
+    tree->SelectRelativePath(YString("A/inner"), false);
+    YXmlItem state(YString("tree"));
+    tree->SaveState(&state);
+
+    YDirectoryTreeControl* restored = Make(scratch.Windows());
+    restored->LoadState(&state);
+    ASSERT_NE(restored->selectedItem, nullptr);
+    EXPECT_EQ(restored->GetItemPath(restored->selectedItem), W(scratch.Windows("A/inner")));
+    YDirectoryTreeDynamic* c = restored->FindItemForPath(YString("c"), false);
+    ASSERT_NE(c, nullptr);
+    // Reading every folder would read the whole disk from the drives, and never end at a
+    // link back up.
+    EXPECT_EQ(c->loadFlags & YDirectoryTreeDynamic::LoadedChildren, 0) << "c was never opened";
+}

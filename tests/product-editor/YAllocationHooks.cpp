@@ -1,0 +1,2 @@
+#define YOMBREL_DEFINE_ALLOCATION_HOOKS
+#include "support/YAllocationCounter.h"

@@ -1,0 +1,102 @@
+// The adapter's bar on the product's editor: the caption, "Bypass" bound to the bypass byte and
+// telling the host, and "!", which starts processing afresh without ramps.
+#include "gui/controls/YCaptionButton.h"
+#include "gui/core/YWindowSystemMSWindows.h"
+#include "platform/win32/testing.h"
+#include "plugin/YPlugin.h"
+#include "plugin/YPluginParameterRecord.h"
+#include "product/YOmbrelAudioEffectPlugin.h"
+#include "shell/YCorvalenAudioEffectPlugin.h"
+#include "support/YGuiTestKit.h"
+#include "support/YScratchFolder.h"
+#include "support/YSyntheticFont.h"
+#include "system/YLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+class BypassRecorder : public YAudioPluginAdapter
+{
+public:
+    void SendAutomation(int32_t, double) override {}
+    void SendBypassAutomation(bool on) override { sent.push_back(on); }
+    void GenerateMIDIEvent(int32_t, const uint8_t[4]) override {}
+    std::vector<bool> sent;
+};
+
+class YEditorBarTest : public ::testing::Test
+{
+protected:
+    YEditorBarTest()
+    {
+        Win32Testing::SetTestClock(1000);
+        gui.style->font = &font;
+        YEnsureModule();
+        shell.reset(
+            dynamic_cast<YCorvalenAudioEffectPlugin*>(YCreateEffectShellInstance(&YOmbrelAudioEffectPluginInterface)));
+        shell->adapter = &host;
+        shell->CreateEditor();
+    }
+    ~YEditorBarTest() override
+    {
+        shell.reset();
+        Win32Testing::UseSteadyClock();
+    }
+
+    YCaptionButton* Button(const char* identifier)
+    {
+        auto* editor = dynamic_cast<YControl*>(shell->GetEditor());
+        for (int32_t i = 0; editor != nullptr && i < editor->linkedObjects.GetCount(); ++i)
+            if (auto* button = dynamic_cast<YCaptionButton*>(editor->linkedObjects[i]))
+                if (button->identifier == YString::CopyFromAnsi(identifier))
+                    return button;
+        return nullptr;
+    }
+
+    YScratchFolder folder;
+    YScopedDataRoot dataRoot{folder.Posix()};
+    YSyntheticFont font;
+    YGuiEnvironment gui{new YWindowSystemMSWindows};
+    BypassRecorder host;
+    std::unique_ptr<YCorvalenAudioEffectPlugin> shell;
+};
+
+} // namespace
+
+TEST_F(YEditorBarTest, TheBarShowsTheProductAndBypassFollowsTheByte)
+{
+    auto* editor = dynamic_cast<YControl*>(shell->GetEditor());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->caption.ToStdString(), "YOmbrel");
+    YCaptionButton* bypass = Button("Bypass");
+    ASSERT_NE(bypass, nullptr);
+    EXPECT_NE(Button("Panic"), nullptr);
+    EXPECT_EQ(shell->bypassButton, bypass);
+    EXPECT_EQ(*bypass->switchState.current, 0);
+    shell->bypass = 1; // automation of bypass shows in the caption
+    EXPECT_EQ(*bypass->switchState.current, 1);
+    bypass->onClick.FireNow(YOnItemParams<YCaptionButton*>{nullptr, nullptr, bypass});
+    EXPECT_EQ(host.sent, (std::vector<bool>{true}));
+}
+
+TEST_F(YEditorBarTest, ResetStartsTheNextBlockWithoutRamps)
+{
+    YPluginInfo& info = shell->GetEffect()->GetInfo();
+    int32_t changed = -1;
+    for (int32_t i = 0; i < info.recordCount && changed < 0; ++i)
+        if (info.records[i].kind == YPluginParameterRecord::KindFloat)
+            changed = i;
+    ASSERT_GE(changed, 0);
+    YPluginParameterRecord& record = info.records[changed];
+    record.floatValue.rampStart = record.floatValue.value - 1.0; // a ramp under way
+    shell->interpolationRestart = 0;
+    YCaptionButton* reset = Button("Panic");
+    ASSERT_NE(reset, nullptr);
+    reset->onClick.FireNow(YOnItemParams<YCaptionButton*>{nullptr, nullptr, reset});
+    EXPECT_EQ(record.floatValue.rampStart, record.floatValue.value);
+    EXPECT_EQ(shell->interpolationRestart, 1);
+}
