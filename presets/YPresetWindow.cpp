@@ -12,6 +12,7 @@
 #include "gui/core/YRenderer.h"
 #include "gui/core/YStdTypes.h"
 #include "gui/core/YStyle.h"
+#include "gui/lists/YFileDialog.h"
 #include "presets/YPresetManagerBase.h"
 #include "presets/YPresetsFile.h"
 
@@ -93,9 +94,25 @@ YPresetFolder* YPresetFolder::FindByElement(YPresetFolder* node, const YXmlItem*
     return nullptr;
 }
 
+bool YChoosePresetFile(const YPresetFileRequest& request, YControl* owner, YString& path)
+{
+    YFileFilterList filters;
+    filters.Add(request.description, request.extensions);
+    bool chosen = false;
+    {
+        YFileDialog dialog(request.dialogName, request.save, request.caption, &filters, YString(), 0);
+        if (dialog.ShowModal(owner) == 1) {
+            path = dialog.GetFileName();
+            chosen = true;
+        }
+    }
+    filters.Clear();
+    return chosen;
+}
+
 YPresetFileChooser& YThePresetFileChooser()
 {
-    static YPresetFileChooser chooser = nullptr;
+    static YPresetFileChooser chooser = &YChoosePresetFile;
     return chooser;
 }
 

@@ -48,8 +48,9 @@ public:
 
 extern template class YTreeControlT<YPresetFolder>;
 
-// What the export and import ask of a file dialog. The layer that owns the file dialog
-// connects it at start-up; without one the commands stop as if cancelled.
+// What the export and import ask of a file dialog: the library's own file dialog, modal over
+// the window, unless a test puts another chooser in its place (null: the commands stop as if
+// cancelled).
 struct YPresetFileRequest
 {
     YString dialogName;
@@ -61,6 +62,9 @@ struct YPresetFileRequest
 };
 using YPresetFileChooser = bool (*)(const YPresetFileRequest& request, YControl* owner, YString& path);
 YPresetFileChooser& YThePresetFileChooser();
+// The file dialog named by the request, with one filter of its description and extensions;
+// true, with the chosen path, when it closed with OK.
+bool YChoosePresetFile(const YPresetFileRequest& request, YControl* owner, YString& path);
 
 // A list row's data: the preset element it shows (not owned).
 class YPresetRowData : public YObject

@@ -191,7 +191,7 @@ TEST_F(YPresetWindowTest, ExportThenImportIntoAnEmptyFolderGivesTheSameContent)
         YModalAnswer answers({Confirm});
         window->OnImportFolder();
     }
-    YThePresetFileChooser() = nullptr;
+    YThePresetFileChooser() = &YChoosePresetFile;
     EXPECT_EQ(requests, (std::vector<std::string>{"ExportPresets|Export preset directory|ypresets|save",
                                                   "ExportPresets|Import preset directory|ypresets|open"}));
 
@@ -226,7 +226,7 @@ TEST_F(YPresetWindowTest, AnImportedFolderWithoutNameGetsAnEmptyOne)
         YModalAnswer answers({Confirm});
         window->OnImportFolder();
     }
-    YThePresetFileChooser() = nullptr;
+    YThePresetFileChooser() = &YChoosePresetFile;
     ASSERT_EQ(window->rootFolder->children.GetCount(), 1);
     EXPECT_EQ(window->rootFolder->children[0]->caption.ToStdString(), "");
     YXmlItem saved;
@@ -393,9 +393,21 @@ TEST_F(YPresetWindowTest, CommandsWithoutWhatTheyNeedAskNothingAndChangeNothing)
         window->OnDeletePreset();
         window->OnRenameFolder(); // the root
         window->OnDeleteFolder();
-        window->OnExportFolder(); // no file dialog connected
-        window->OnImportFolder();
         EXPECT_EQ(none.StepsTaken(), 0u);
+    }
+    // A file dialog closed with Cancel writes and reads nothing.
+    {
+        YModalAnswer cancel({[](YControl* shown) {
+                                 EXPECT_EQ(shown->caption.ToStdString(), "Export preset directory");
+                                 shown->Close(2);
+                             },
+                             [](YControl* shown) {
+                                 EXPECT_EQ(shown->caption.ToStdString(), "Import preset directory");
+                                 shown->Close(2);
+                             }});
+        window->OnExportFolder();
+        window->OnImportFolder();
+        EXPECT_EQ(cancel.StepsTaken(), 2u);
     }
     EXPECT_TRUE(target.applied.empty());
     EXPECT_EQ(PresetsText(), before);

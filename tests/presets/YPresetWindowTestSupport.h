@@ -121,6 +121,7 @@ protected:
     ~YPresetWindowTest() override
     {
         YThePresetDialogs().EditText = nullptr;
+        YThePresetFileChooser() = &YChoosePresetFile;
         delete manager.Window;
         manager.Window = nullptr;
         Drain();
