@@ -12,8 +12,6 @@
 
 YPresetManagerBase::~YPresetManagerBase() = default;
 
-void YPresetManagerBase::ShowPresetWindow(YControl*) {}
-
 YString YPresetManagerBase::GetPresetsFileName() const
 {
     return NamePrefix + YString("presets.xml");

@@ -43,7 +43,7 @@ public:
 
     // Opens a fresh preset window for the manager with the owner control as its owner, in
     // place of the one opened before. The instances' window is built over their target.
-    virtual void ShowPresetWindow(YControl* owner);
+    virtual void ShowPresetWindow(YControl* owner) = 0;
 
     // The plain form of a preset element: a packed one ("compressed") decoded from its
     // hexadecimal text and inflated (plain XML in hexadecimal is read too), any other one

@@ -13,10 +13,12 @@
 #include "core/YXmlItem.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/core/YControl.h"
+#include "gui/core/YDeferredDeletion.h"
 #include "gui/core/YEvent.h"
 #include "presets/YPresetBar.h"
 #include "presets/YPresetDialogs.h"
 #include "presets/YPresetManagerBase.h"
+#include "presets/YPresetWindow.h"
 #include "presets/YPresetsFile.h"
 
 template <class T>
@@ -207,6 +209,60 @@ public:
         PackPresets(root);
         YPresets::WritePresetsFile(path, root);
     }
+
+    // The preset window over this manager's target; its folder nodes are those of every
+    // preset window. Only the three target calls differ between the managers.
+    using PresetTree = YPresetFolder;
+    class PresetWindow : public YPresetWindowBase
+    {
+    public:
+        PresetWindow(YPresetManagerT* owningManager, YControl* ownerControl)
+            : YPresetWindowBase(owningManager, ownerControl)
+        {
+            Finish();
+        }
+
+    protected:
+        bool DescribeRow(YXmlItem& element, YContentRef& content) override
+        {
+            return Manager()->Target->DescribePreset(element, content, this);
+        }
+        bool StoreRow(YXmlItem& element, int32_t index, bool replacing) override
+        {
+            return Manager()->Target->StorePreset(element, index, this, replacing);
+        }
+        bool LoadRow(YXmlItem& element) override { return Manager()->LoadPreset(element, this); }
+
+    private:
+        YPresetManagerT* Manager() const { return static_cast<YPresetManagerT*>(manager); }
+    };
+
+    ~YPresetManagerT() override
+    {
+        if (OwnsWindow && Window != nullptr) {
+            Window->DetachManager();
+            YDeleteWhenIdle(Window);
+            Window = nullptr;
+        }
+    }
+
+    // Opens a new preset window in place of the one opened before, which goes at once or,
+    // while one of its commands still runs, when that command has returned. A window that
+    // cannot be built leaves the manager as it was.
+    void ShowPresetWindow(YControl* owner) override
+    {
+        auto* window = new PresetWindow(this, owner);
+        if (OwnsWindow && Window != nullptr) {
+            YDeleteWhenIdle(Window);
+            Window = nullptr;
+        }
+        Window = window;
+        window->ShowModeless(owner);
+    }
+
+    // The window opened last; deleted with the manager when it owns it.
+    PresetWindow* Window = nullptr;
+    bool OwnsWindow = true;
 
     T* Target; // not owned
     // Posted after every successful load, with the target as sender.

@@ -8,6 +8,7 @@
 
 #include "plugin/YEffectAdapterTestSupport.h"
 #include "presets/YPresetTestSupport.h"
+#include "presets/YPresetWindowTestSupport.h"
 #include "support/YFailureMessage.h"
 #include "support/YScriptedHTTPServer.h"
 #include "system/YDateTime.h"
@@ -401,3 +402,28 @@ TEST_F(YPresetExchange, ExchangeNowTellsTheOutcome)
 }
 
 } // namespace
+
+// The preset window exchanges on opening when the interval has passed.
+TEST_F(YPresetWindowTest, OpeningExchangesWhenDueAndShowsWhatTheExchangeBrought)
+{
+    YXmlItem root(RootName());
+    AddPreset(root, "Mine");
+    PackPresets(root);
+    Save(root);
+    YXmlItem document(YString("server"));
+    AddPreset(document, "Fresh")->SetAttribute(YString("ExchangeIndex"), YString("1"));
+    YMemoryStream packed;
+    document.SavePacked(packed);
+    YScriptedHTTPServer server({{YPresets::EncodeHexadecimal(packed).ToStdString()}, {"OK\r\n"}});
+    manager.ExchangeLimits.RequestDeadlineMs = 300;
+    manager.ExchangeAddress = YString::CopyFromAnsi(server.Address().c_str()) + YString("/yonlinepresetexchange.php");
+
+    PresetWindowOfTest* window = Open();
+    EXPECT_EQ(server.RequestCount(), 2u);
+    EXPECT_EQ(Rows(window), (std::vector<std::string>{"Mine", "Fresh"}));
+    EXPECT_TRUE(window->document.HasAttribute(YString("LastOnlineExchange")));
+
+    // The exchange just ran: the next window does not ask again.
+    Open();
+    EXPECT_EQ(server.RequestCount(), 2u);
+}
