@@ -10,6 +10,7 @@
 #include "gui/core/YContentDrawing.h"
 #include "gui/core/YSystemEvent.h"
 #include "gui/graphs/YGraphEditor.h"
+#include "gui/lists/YMenu.h"
 
 #include <algorithm>
 #include <cmath>
@@ -240,6 +241,31 @@ void YEnvelopeGraph::UpdateGridAxes(YGraphEditor* editor)
             *targets[k] = nullptr;
         }
     }
+}
+
+void YEnvelopeGraph::ChooseGridUnits(YGraphEditor* editor, YControl* owner, bool yAxis)
+{
+    constexpr int32_t iconChecked = 48;
+    constexpr int32_t iconUnchecked = 47;
+    int32_t current = 0;
+    {
+        YLockGuard guard(lock, -1);
+        current = yAxis ? envelope->OverrideUnitsY : envelope->OverrideUnitsX;
+    }
+    std::unique_ptr<YMenu> menu = std::make_unique<YMenu>(nullptr, YString::BorrowStatic("GridUnits"));
+    menu->AddItem(new YMenuItem(YTranslate(YString::BorrowStatic("Disable")),
+                                current == 0 ? iconChecked : iconUnchecked, 0));
+    for (int32_t units = 3; units <= 16; ++units)
+        menu->AddItem(new YMenuItem(YString::FromInt(units), current == units ? iconChecked : iconUnchecked, units));
+    if (menu->ShowModal(owner) != 1 || menu->chosenValue < 0)
+        return;
+    const int32_t chosen = menu->chosenValue < 3 ? 0 : menu->chosenValue;
+    {
+        YLockGuard guard(lock, -1);
+        (yAxis ? envelope->OverrideUnitsY : envelope->OverrideUnitsX) = chosen;
+    }
+    UpdateGridAxes(editor);
+    editor->InvalidateControl();
 }
 
 double YEnvelopeGraph::PixelToX(YGraphEditor* editor, int32_t px, bool snap)

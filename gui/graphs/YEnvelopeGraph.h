@@ -16,6 +16,7 @@
 #include <vector>
 
 class YAxisRendererIntegers;
+class YControl;
 
 // The envelope graph's own transform records, in place of the fixed 0..1 ranges.
 class YEnvelopeGraphBase : public YGraph
@@ -82,6 +83,10 @@ public:
 
     // The editor's axes from "OverrideUnitsX" and "OverrideUnitsY".
     void UpdateGridAxes(YGraphEditor* editor);
+    // The grid units popup of one axis ("Disable", 3 to 16, the current one checked), shown
+    // modally with the owner; a choice sets the units (below 3: none), the grid axes and a
+    // repaint. The envelope menu's grid buttons open it.
+    void ChooseGridUnits(YGraphEditor* editor, YControl* owner, bool yAxis);
 
     // Pixels (control coordinates) to values, optionally snapped to the editor's grid.
     double PixelToX(YGraphEditor* editor, int32_t px, bool snap);
