@@ -253,8 +253,8 @@ void YEnvelopeGraph::ChooseGridUnits(YGraphEditor* editor, YControl* owner, bool
         current = yAxis ? envelope->OverrideUnitsY : envelope->OverrideUnitsX;
     }
     std::unique_ptr<YMenu> menu = std::make_unique<YMenu>(nullptr, YString::BorrowStatic("GridUnits"));
-    menu->AddItem(new YMenuItem(YTranslate(YString::BorrowStatic("Disable")),
-                                current == 0 ? iconChecked : iconUnchecked, 0));
+    menu->AddItem(
+        new YMenuItem(YTranslate(YString::BorrowStatic("Disable")), current == 0 ? iconChecked : iconUnchecked, 0));
     for (int32_t units = 3; units <= 16; ++units)
         menu->AddItem(new YMenuItem(YString::FromInt(units), current == units ? iconChecked : iconUnchecked, units));
     if (menu->ShowModal(owner) != 1 || menu->chosenValue < 0)
@@ -414,7 +414,7 @@ int32_t YEnvelopeGraph::FindSmoothingHandle(YGraphEditor*, int32_t x, int32_t y,
 int32_t YEnvelopeGraph::GetCursor(YGraphEditor* editor, int32_t x, int32_t y, YCursor*&)
 {
     if (GetFlag(FlagDragging)) {
-        static constexpr int32_t byState[] = {kCursorArrow, kCursorMove,   kCursorMove,     kCursorLink,
+        static constexpr int32_t byState[] = {kCursorArrow,  kCursorMove,      kCursorMove,     kCursorLink,
                                               kCursorUpDown, kCursorLeftRight, kCursorLeftRight};
         return dragState >= 0 && dragState <= DragSmoothRight ? byState[dragState] : kCursorArrow;
     }
@@ -680,7 +680,9 @@ void YEnvelopeGraph::Paint(YGraphEditor* editor, YDrawer* drawer)
     values_.resize(static_cast<size_t>(columns));
     if (columns > 0)
         computer.RenderDouble(values_.data(), xL, (xR - xL) / columns, columns);
-    const auto at = [&](int32_t column) { return values_[static_cast<size_t>(std::clamp(column - colL, 0, columns - 1))]; };
+    const auto at = [&](int32_t column) {
+        return values_[static_cast<size_t>(std::clamp(column - colL, 0, columns - 1))];
+    };
 
     if (GetFlag(FlagFill) && rowB >= rowT && columns > 0) {
         YDrawerClipGuard area(drawer, {colL, rowT, colR, rowB});
@@ -1079,13 +1081,13 @@ void YEnvelopeGraph::MovePoints(YGraphEditor* editor, YEnvelopePoint* p, int32_t
     double r[4];
     CurrentRange(r);
     const bool group = dragState == DragSelection;
-    const auto moveSet = [&](double delta, uint8_t fixedBit, double YEnvelopePoint::* coordinate) {
+    const auto moveSet = [&](double delta, uint8_t fixedBit, double YEnvelopePoint::*coordinate) {
         for (YEnvelopePoint* q : envelope->Points)
             if (q != p && (group && IsSelected(*q)) && !Has(*q, fixedBit | YEnvelopePoint::Locked))
                 q->*coordinate += delta;
     };
     // Moves P to target within lo..hi, exactly onto an end, and the rest of the set by as much.
-    const auto move = [&](double target, double lo, double hi, uint8_t fixedBit, double YEnvelopePoint::* coordinate) {
+    const auto move = [&](double target, double lo, double hi, uint8_t fixedBit, double YEnvelopePoint::*coordinate) {
         if (!std::isfinite(target))
             return;
         target = Clamp(target, lo, hi);
@@ -1278,8 +1280,8 @@ void YEnvelopeGraph::InsertPoint(YGraphEditor* editor, int32_t x, int32_t y, int
         if (direction < 0 && k >= 2) {
             const YEnvelopePoint& r = (*envelope)[k - 2];
             const YEnvelopePoint& m = (*envelope)[k - 1];
-            const double e = PixelY(r.y) + (PixelX(m.x) - PixelX(r.x)) / (x - PixelX(r.x)) * (y - PixelY(r.y)) -
-                             PixelY(m.y);
+            const double e =
+                PixelY(r.y) + (PixelX(m.x) - PixelX(r.x)) / (x - PixelX(r.x)) * (y - PixelY(r.y)) - PixelY(m.y);
             if (std::fabs(e) < 0.5)
                 middle = k - 1;
         } else if (direction > 0 && k + 2 < count) {

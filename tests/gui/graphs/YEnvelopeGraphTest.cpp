@@ -12,8 +12,7 @@
 namespace {
 
 class YEnvelopeGraphTest : public YEnvelopeGraphFixture
-{
-};
+{};
 
 class CountingListener : public YModulationEditorListener
 {
@@ -38,7 +37,7 @@ TEST_F(YEnvelopeGraphTest, PointHitsReachFivePixelsAndTheEarlierPointWins)
     {
         int32_t x, y, want;
     } cases[] = {
-        {55, 55, 0}, {45, 45, 0}, {55, 45, 0}, // exactly 5 pixels in both directions
+        {55, 55, 0},  {45, 45, 0},  {55, 45, 0},                // exactly 5 pixels in both directions
         {56, 50, -1}, {50, 56, -1}, {44, 50, -1}, {50, 44, -1}, // 6 pixels
         {90, 10, 1},
     };
@@ -66,9 +65,9 @@ TEST_F(YEnvelopeGraphTest, SegmentLabelsByType)
         double cx, c;
         const char* want;
     } cases[] = {
-        {1, 0, 0.35, "35%"},      {3, -0.5, 0.25, "-50% x 25%"}, {7, 0, 0.1, "1 stair"}, // 0.64 rounds to 1
-        {9, 0, 0.5, "16 teeth"},  {11, 0, 1, "64 waves"},        {8, 0, 0.25, "4 pulses"},
-        {10, 0, -0.1, "1 triangle"}, {5, 0, 0.5, ""},           {99, 0, 0.35, "35%"}, // outside the table: type 1
+        {1, 0, 0.35, "35%"},     {3, -0.5, 0.25, "-50% x 25%"}, {7, 0, 0.1, "1 stair"}, // 0.64 rounds to 1
+        {9, 0, 0.5, "16 teeth"}, {11, 0, 1, "64 waves"},        {8, 0, 0.25, "4 pulses"}, {10, 0, -0.1, "1 triangle"},
+        {5, 0, 0.5, ""},         {99, 0, 0.35, "35%"}, // outside the table: type 1
     };
     for (const auto& c : cases) {
         YEnvelopePoint p(0, 0, c.c);

@@ -8,8 +8,7 @@
 namespace {
 
 class YEnvelopeGraphThreadsTest : public YEnvelopeGraphFixture
-{
-};
+{};
 
 } // namespace
 
