@@ -106,6 +106,13 @@ YColor WithAlpha(YColor c, int32_t alpha)
     return c;
 }
 
+// Finite both ways, so that pixels and values map onto each other.
+bool IsUsable(const YGraphTransform& t)
+{
+    return std::isfinite(t.offset) && std::isfinite(t.scale) && std::isfinite(t.inverseScale) &&
+           std::isfinite(t.origin) && t.scale != 0.0 && t.inverseScale != 0.0;
+}
+
 YString PointLabel(YEnvelopeGraph* graph, YGraphEditor* editor, const YEnvelopePoint& p)
 {
     if (graph->pointTextCallback != nullptr)
@@ -199,16 +206,22 @@ void YEnvelopeGraph::UpdateTransform(YGraphEditor* editor)
     const double* v = editor->visibleRange;
     const double w = range[1] - range[0];
     const double h = range[3] - range[2];
-    inverseRangeWidth = 1.0 / w;
-    inverseRangeHeight = 1.0 / h;
-    // Nothing to map onto, or a view window of no width: the transform stays as it was.
+    // A range too narrow for its inverse (a denormal width) snaps nothing rather than overflow.
+    inverseRangeWidth = std::isfinite(1.0 / w) ? 1.0 / w : 0.0;
+    inverseRangeHeight = std::isfinite(1.0 / h) ? 1.0 / h : 0.0;
+    // Nothing to map onto, or a view too narrow for finite pixel scales: the transform stays
+    // as it was.
     const double x0 = range[0] + w * v[0];
     const double vw = range[0] + w * v[1] - x0;
     const double y0 = range[2] + h * v[2];
     const double vh = range[2] + h * v[3] - y0;
-    if (g.right > g.left && g.bottom > g.top && vw > 0.0 && vh > 0.0 && std::isfinite(vw) && std::isfinite(vh)) {
-        transformX = {-x0, (g.right - g.left) / vw, vw / (g.right - g.left), double(g.left)};
-        transformY = {-y0, (g.top - g.bottom) / vh, -(vh / (g.bottom - g.top)), double(g.bottom)};
+    if (g.right > g.left && g.bottom > g.top && vw > 0.0 && vh > 0.0) {
+        const YGraphTransform tx{-x0, (g.right - g.left) / vw, vw / (g.right - g.left), double(g.left)};
+        const YGraphTransform ty{-y0, (g.top - g.bottom) / vh, -(vh / (g.bottom - g.top)), double(g.bottom)};
+        if (IsUsable(tx) && IsUsable(ty)) {
+            transformX = tx;
+            transformY = ty;
+        }
     }
     UpdateGridAxes(editor);
 }

@@ -269,7 +269,8 @@ TEST_F(YEnvelopeGraphTest, ABadRangeOrTypeNeverMakesNonFinitePixels)
 {
     SetPoints({{0.2, 0.2, 42}, {0.8, 0.8, -3}});
     YEnvelope& e = *graph.envelope;
-    const double bad[][4] = {{1, 1, 0, 1}, {0, 1, 2, 2}, {NAN, 1, 0, 1}, {0, INFINITY, 0, 1}, {1, 0, 1, 0}};
+    const double bad[][4] = {{1, 1, 0, 1},        {0, 1, 2, 2}, {NAN, 1, 0, 1},
+                             {0, INFINITY, 0, 1}, {1, 0, 1, 0}, {0, 1e-320, 0.5, 1e308}};
     for (const auto& r : bad) {
         e.MinX = r[0];
         e.MaxX = r[1];
