@@ -137,9 +137,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
 
     // A drag from each point and each handle, then the other gestures.
+    const auto toPixel = [](double v) { return std::isnan(v) ? 0 : static_cast<int32_t>(std::clamp(v, -1e6, 1e6)); };
     const auto pixelOf = [&](double vx, double vy, int32_t& px, int32_t& py) {
-        px = static_cast<int32_t>(std::clamp(graph.transformX.ToPixel(vx), -1e6, 1e6));
-        py = static_cast<int32_t>(std::clamp(graph.transformY.ToPixel(vy), -1e6, 1e6));
+        px = toPixel(graph.transformX.ToPixel(vx));
+        py = toPixel(graph.transformY.ToPixel(vy));
     };
     const int32_t starts = std::min(e.GetCount(), 4);
     for (int32_t i = 0; i < starts && i < e.GetCount(); ++i) {
