@@ -434,15 +434,26 @@ void YDrawerToYBitmap::FillRectangleGradient(YRectangle rectangle, YColor first,
                 return;
             const int64_t n = int64_t{right} - left + 1;
             YDispatchColorOp(op, [&]<YColorOp Op>() {
+                // The weight 255 (p - start) / span, stepped without a division per row.
+                const int64_t step = 255 / span;
+                const int64_t stepRemainder = 255 % span;
+                int64_t w = top > bottom ? 0 : 255 * (top - start) / span;
+                int64_t remainder = top > bottom ? 0 : 255 * (top - start) % span;
                 for (int64_t p = top; p <= bottom; ++p) {
-                    const int32_t w = static_cast<int32_t>(255 * (p - start) / span);
-                    const YColor line(mix(first.blue, second.blue, w), mix(first.green, second.green, w),
-                                      mix(first.red, second.red, w), mix(first.alpha, second.alpha, w));
+                    const int32_t k = static_cast<int32_t>(w);
+                    const YColor line(mix(first.blue, second.blue, k), mix(first.green, second.green, k),
+                                      mix(first.red, second.red, k), mix(first.alpha, second.alpha, k));
                     YColor* row = &target->PixelAt(left, static_cast<int32_t>(p));
                     if (Op == YColorOp::Copy || (Op == YColorOp::Alphablend && line.alpha == 255))
                         std::fill(row, row + n, line);
                     else
                         YPixelRows::SolidRow<Op>(row, n, line);
+                    w += step;
+                    remainder += stepRemainder;
+                    if (remainder >= span) {
+                        remainder -= span;
+                        ++w;
+                    }
                 }
             });
             return;

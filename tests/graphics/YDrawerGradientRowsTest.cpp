@@ -20,6 +20,8 @@ TEST(YDrawerGradientRows, AVerticalGradientEqualsItsRowsFilledOneByOne)
         {{1, 2, 9, 12}, 0xFF00FF00u, 0x40FF0000u, YColorOp::Alphablend},  // wide; opaque rows copy
         {{-3, 5, 13, 6}, 0xC0123456u, 0xC0654321u, YColorOp::Add},
         {{2, 0, 4, 15}, 0x20FFFFFFu, 0xFF000000u, YColorOp::Copy},
+        {{0, -300, 1, 400}, 0x90FF8000u, 0x9000FF80u, YColorOp::Alphablend}, // more rows than weights
+        {{5, 3, 6, 4}, 0x90FF8000u, 0x9000FF80u, YColorOp::Alphablend},      // two rows
     };
     for (const auto& c : cases) {
         YBitmap drawn(12, 16, false);
