@@ -446,6 +446,9 @@ void YDrawerToYBitmap::FillRectangleGradient(YRectangle rectangle, YColor first,
                     YColor* row = &target->PixelAt(left, static_cast<int32_t>(p));
                     if (Op == YColorOp::Copy || (Op == YColorOp::Alphablend && line.alpha == 255))
                         std::fill(row, row + n, line);
+                    else if (n < 4) // SolidRow's own path for short rows, without its set-up
+                        for (int64_t i = 0; i < n; ++i)
+                            YBitmap::SolidPixel<Op>(row[i], line, 255);
                     else
                         YPixelRows::SolidRow<Op>(row, n, line);
                     w += step;
