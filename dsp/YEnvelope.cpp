@@ -51,27 +51,6 @@ double Clamp(double value, double lo, double hi)
     return value;
 }
 
-// A range must be finite and not empty, or nothing that divides by it is safe.
-void RepairRange(double& lo, double& hi)
-{
-    if (!std::isfinite(lo) || !std::isfinite(hi)) {
-        lo = 0.0;
-        hi = 1.0;
-        return;
-    }
-    if (hi < lo) {
-        const double t = lo;
-        lo = hi;
-        hi = t;
-    }
-    if (!(hi > lo))
-        hi = lo + (std::fabs(lo) > 1.0 ? std::fabs(lo) : 1.0);
-    if (!std::isfinite(hi - lo) || !(hi > lo)) {
-        lo = 0.0;
-        hi = 1.0;
-    }
-}
-
 void StoreDouble(YXmlItem& item, const YString& name, double value, double defaultValue)
 {
     if (IsDefault(value, defaultValue))
@@ -172,6 +151,27 @@ void YEnvelopePoint::Store(YStoreContext& context)
                         : 0u;
     SmoothX1 = LoadFinite(item, "SmoothX1");
     SmoothX2 = (Flags & LockSides) != 0 ? SmoothX1 : LoadFinite(item, "SmoothX2");
+}
+
+// A range must be finite and not empty, or nothing that divides by it is safe.
+void YEnvelope::RepairRange(double& lo, double& hi)
+{
+    if (!std::isfinite(lo) || !std::isfinite(hi)) {
+        lo = 0.0;
+        hi = 1.0;
+        return;
+    }
+    if (hi < lo) {
+        const double t = lo;
+        lo = hi;
+        hi = t;
+    }
+    if (!(hi > lo))
+        hi = lo + (std::fabs(lo) > 1.0 ? std::fabs(lo) : 1.0);
+    if (!std::isfinite(hi - lo) || !(hi > lo)) {
+        lo = 0.0;
+        hi = 1.0;
+    }
 }
 
 void YEnvelope::Validate()
@@ -416,8 +416,10 @@ void YEnvelope::StorePoints(YStoreContext& context, const YString& name, bool cl
         }
         return;
     }
-    if (clear)
+    if (clear) {
         Points.Clear();
+        Generation.Next();
+    }
     for (int32_t i = 0; i < item.GetSubItemCount(); ++i) {
         YXmlItem* sub = item.GetSubItemAt(i);
         if (sub->Name != name)

@@ -63,6 +63,23 @@ struct YSmoothingTypeInfo
     static const YSmoothingTypeInfo* Get(uint32_t type);
 };
 
+// Counts the wholesale replacements of an envelope's points (loads and assignments), so that an
+// editor holding a point across events sees that its points are gone. A copy starts its own count.
+class YEnvelopeGeneration
+{
+public:
+    YEnvelopeGeneration() = default;
+    YEnvelopeGeneration(const YEnvelopeGeneration&) {}
+    YEnvelopeGeneration& operator=(const YEnvelopeGeneration&)
+    {
+        ++value;
+        return *this;
+    }
+    void Next() { ++value; }
+
+    uint32_t value = 0;
+};
+
 class YEnvelope
 {
 public:
@@ -81,12 +98,15 @@ public:
     int32_t OverrideUnitsX = 0;
     int32_t OverrideUnitsY = 0;
     bool StoreRanges = false;
+    YEnvelopeGeneration Generation;
 
     int32_t GetCount() const { return Points.GetCount(); }
     YEnvelopePoint& operator[](int32_t index) const { return *Points[index]; }
 
     // Repairs the ranges, clamps every point into them and keeps x strictly increasing.
     void Validate();
+    // A range as Validate leaves it: finite, ascending and not empty.
+    static void RepairRange(double& lo, double& hi);
     void SortPoints();
     // Appends (MinX, yStart) with flag 0x01 and (MaxX, yEnd) with flag 0x01 added.
     void AddEndPoints(double yStart, double yEnd);

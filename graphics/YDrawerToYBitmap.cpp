@@ -4,6 +4,7 @@
 #include "core/YList.h"
 #include "graphics/YAlphaMask.h"
 #include "graphics/YBitmap.h"
+#include "graphics/YPixelRows.h"
 
 #include <algorithm>
 #include <vector>
@@ -420,6 +421,46 @@ void YDrawerToYBitmap::FillRectangleGradient(YRectangle rectangle, YColor first,
         const int64_t from = std::max<int64_t>(start, horizontal ? clip.left : clip.top);
         const int64_t to = std::min<int64_t>(end, horizontal ? clip.right : clip.bottom);
         auto mix = [](uint8_t a, uint8_t b, int32_t w) { return static_cast<uint8_t>((a * (255 - w) + b * w) >> 8); };
+        YBitmap* target = Target();
+        if (!horizontal && target != nullptr && target->GetPixels() != nullptr && !target->IsPaletteMode()) {
+            // Rows of one colour each, clipped once and blended in place: what FillRectangle
+            // does for every row, without its per-call work (narrow gradients are many rows).
+            const YRectangle& c = target->GetClipRectangle();
+            const int32_t left = std::max({rectangle.left, clip.left, c.left});
+            const int32_t right = std::min({rectangle.right, clip.right, c.right});
+            const int64_t top = std::max<int64_t>(from, c.top);
+            const int64_t bottom = std::min<int64_t>(to, c.bottom);
+            if (left > right)
+                return;
+            const int64_t n = int64_t{right} - left + 1;
+            YDispatchColorOp(op, [&]<YColorOp Op>() {
+                // The weight 255 (p - start) / span, stepped without a division per row.
+                const int64_t step = 255 / span;
+                const int64_t stepRemainder = 255 % span;
+                int64_t w = top > bottom ? 0 : 255 * (top - start) / span;
+                int64_t remainder = top > bottom ? 0 : 255 * (top - start) % span;
+                for (int64_t p = top; p <= bottom; ++p) {
+                    const int32_t k = static_cast<int32_t>(w);
+                    const YColor line(mix(first.blue, second.blue, k), mix(first.green, second.green, k),
+                                      mix(first.red, second.red, k), mix(first.alpha, second.alpha, k));
+                    YColor* row = &target->PixelAt(left, static_cast<int32_t>(p));
+                    if (Op == YColorOp::Copy || (Op == YColorOp::Alphablend && line.alpha == 255))
+                        std::fill(row, row + n, line);
+                    else if (n < 4) // SolidRow's own path for short rows, without its set-up
+                        for (int64_t i = 0; i < n; ++i)
+                            YBitmap::SolidPixel<Op>(row[i], line, 255);
+                    else
+                        YPixelRows::SolidRow<Op>(row, n, line);
+                    w += step;
+                    remainder += stepRemainder;
+                    if (remainder >= span) {
+                        remainder -= span;
+                        ++w;
+                    }
+                }
+            });
+            return;
+        }
         for (int64_t p = from; p <= to; ++p) {
             const int32_t w = static_cast<int32_t>(255 * (p - start) / span);
             const YColor line(mix(first.blue, second.blue, w), mix(first.green, second.green, w),

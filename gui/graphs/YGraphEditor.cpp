@@ -691,3 +691,47 @@ void YRegisterGraphCreators()
     YControl::YXmlLoader::AddCreator(
         new YControl::YXmlLoader::Control<YVector2DEditor>(YString::BorrowStatic("vector2deditor")));
 }
+
+namespace {
+
+// The grid gets both ends once per paint; a tie goes to the upper position.
+double SnapToGrid(YArray<double>& grid, uint8_t& ready, double f)
+{
+    if (grid.GetCount() == 0)
+        return f;
+    if (ready == 0) {
+        grid.Add(0.0);
+        grid.Add(1.0);
+        std::sort(grid.begin(), grid.end());
+        ready = 1;
+    }
+    const int32_t n = grid.GetCount();
+    if (n < 2)
+        return grid[0];
+    int32_t lo = 0;
+    int32_t hi = n - 1;
+    if (f < grid[0] - kEmpty)
+        hi = 1;
+    else if (f > grid[n - 1] + kEmpty)
+        lo = n - 2;
+    while (hi - lo > 1) {
+        const int32_t mid = lo + (hi - lo) / 2;
+        if (grid[mid] <= f + kEmpty)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return f - grid[lo] < grid[hi] - f ? grid[lo] : grid[hi];
+}
+
+} // namespace
+
+double YGraphEditor::SnapToGridX(double fraction)
+{
+    return SnapToGrid(gridValuesX, gridValuesXReady, fraction);
+}
+
+double YGraphEditor::SnapToGridY(double fraction)
+{
+    return SnapToGrid(gridValuesY, gridValuesYReady, fraction);
+}

@@ -70,6 +70,11 @@ public:
         DrawTextAtCursor(drawer, text, colour, &graphRect);
     }
 
+    // The nearest grid position of the last paint's renderer grid (normalised); unchanged
+    // without one.
+    double SnapToGridX(double fraction);
+    double SnapToGridY(double fraction);
+
     static YString DefaultFormatValue(YGraphEditor* editor, double value);
     static YString DefaultFormatPoint(YGraphEditor* editor, const double point[2]);
 

@@ -445,3 +445,28 @@ TEST(YEnvelopePreset, SavedPresetCarriesTheRangeAndLoadingLeavesItToThePoints)
 }
 
 } // namespace
+
+TEST(YEnvelopeEditing, LoadsAndAssignmentsCountAGenerationThatCopiesDoNotShare)
+{
+    YEnvelope e;
+    e.Points.Add(new YEnvelopePoint(0.5, 0.5, 0.0));
+    const uint32_t start = e.Generation.value;
+    YXmlItem item(YString("e"));
+    {
+        YStoreContext save(true, &item);
+        e.Store(save);
+    }
+    {
+        YStoreContext load(false, &item);
+        e.Store(load);
+    }
+    EXPECT_EQ(e.Generation.value, start + 1);
+    const YEnvelope copy(e);
+    EXPECT_EQ(copy.Generation.value, 0u);
+    e = copy;
+    EXPECT_EQ(e.Generation.value, start + 2);
+    // Point edits in place are not replacements.
+    e[0].y = 0.25;
+    e.Validate();
+    EXPECT_EQ(e.Generation.value, start + 2);
+}

@@ -1,0 +1,192 @@
+// Reads arbitrary bytes as the XML of an envelope (settings, ranges and points) into the
+// envelope of a graph in a headless graph editor, paints it, runs every hit test and the
+// cursor over the graph, then a point drag, a segment or handle drag, a double click, the
+// wheel, strokes, Ctrl+A and Delete. Nothing may crash, the transform must stay finite, and
+// every point must stay finite and inside the envelope's range.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+#include "YFuzzCheck.h"
+#include "core/YXmlItem.h"
+#include "graphics/YBitmap.h"
+#include "graphics/YDrawerToYBitmap.h"
+#include "gui/core/YSystemEvent.h"
+#include "gui/graphs/YEnvelopeGraph.h"
+#include "gui/graphs/YGraphEditor.h"
+#include "support/YGuiTestKit.h"
+#include "system/YMemoryStream.h"
+
+namespace {
+
+constexpr int32_t kWidth = 160;
+constexpr int32_t kHeight = 120;
+
+struct Setup
+{
+    Setup()
+    {
+        gui = new YGuiEnvironment;
+        window = new YControl(nullptr, YString("fuzzed"));
+        editor = new YGraphEditor(window, YString("graph"));
+        editor->contentRect = {0, 0, kWidth - 1, kHeight - 1};
+        editor->graphRect = {41, 5, kWidth - 6, kHeight - 18};
+        editor->frameRect = {40, 4, kWidth - 5, kHeight - 17};
+        editor->overlayRect = {39, 0, kWidth - 1, kHeight - 16};
+        graph = new YEnvelopeGraph;
+        graph->lock = &lock;
+        editor->AddGraph(graph, true);
+    }
+    ~Setup()
+    {
+        delete window;
+        delete graph;
+        delete gui;
+    }
+
+    YGuiEnvironment* gui = nullptr;
+    YControl* window = nullptr;
+    YGraphEditor* editor = nullptr;
+    YEnvelopeGraph* graph = nullptr;
+    YLock lock;
+};
+
+int32_t Send(Setup& s, int32_t type, int32_t x, int32_t y, uint8_t modifiers = 0, int32_t key = 0)
+{
+    YSystemEvent event;
+    event.type = type;
+    event.x = x;
+    event.y = y;
+    event.modifiers = modifiers;
+    event.keyCode = key;
+    event.wheelDelta = 120;
+    return s.editor->OnEvent(&event) ? 1 : 0;
+}
+
+bool Finite(const YGraphTransform& t)
+{
+    return std::isfinite(t.offset) && std::isfinite(t.scale) && std::isfinite(t.inverseScale) &&
+           std::isfinite(t.origin);
+}
+
+void CheckPoints(const YEnvelope& e)
+{
+    for (const YEnvelopePoint* p : e.Points) {
+        YFuzzCheck(std::isfinite(p->x) && std::isfinite(p->y), "a point is not finite");
+        YFuzzCheck(std::isfinite(p->c) && std::isfinite(p->cx), "a curvature is not finite");
+        YFuzzCheck(std::isfinite(p->SmoothX1) && std::isfinite(p->SmoothX2), "a smoothing is not finite");
+        YFuzzCheck(p->x >= e.MinX && p->x <= e.MaxX && p->y >= e.MinY && p->y <= e.MaxY,
+                   "a point is outside the range");
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static Setup* setup = [] {
+        auto* made = new Setup();
+        std::atexit([] { delete setup; });
+        return made;
+    }();
+    if (size > (1u << 15))
+        return 0;
+    YXmlItem item;
+    try {
+        YMemoryStream stream;
+        if (size > 0)
+            stream.Write(data, static_cast<int32_t>(size));
+        stream.Seek(0, YStreamOrigin::Begin);
+        if (!item.Load(stream))
+            return 0;
+    } catch (const YException&) {
+        return 0;
+    }
+    // Paints and hit tests are linear in the points: a long list only slows the search.
+    if (item.GetSubItemCount() > 300)
+        return 0;
+    Setup& s = *setup;
+    YEnvelopeGraph& graph = *s.graph;
+    YEnvelope& e = *graph.envelope;
+    e.StoreRanges = true;
+    e.Points.Clear();
+    try {
+        graph.Load(&item);
+    } catch (const YException&) {
+        return 0;
+    }
+    YGraphEditor& editor = *s.editor;
+    graph.UpdateTransform(&editor);
+    YFuzzCheck(Finite(graph.transformX) && Finite(graph.transformY), "the transform is not finite");
+    YFuzzCheck(std::isfinite(graph.inverseRangeWidth) && std::isfinite(graph.inverseRangeHeight),
+               "an inverse range is not finite");
+
+    YBitmap bitmap(kWidth, kHeight, false);
+    YDrawerToYBitmap drawer(&bitmap);
+    graph.Paint(&editor, &drawer);
+    for (int32_t y = 0; y < kHeight; y += 7)
+        for (int32_t x = 0; x < kWidth; x += 7) {
+            bool left = false;
+            graph.FindPointNear(&editor, x, y);
+            graph.FindCurvatureHandle(&editor, x, y);
+            graph.FindSegmentOnCurve(&editor, x, y);
+            graph.FindSmoothingHandle(&editor, x, y, left);
+            YCursor* cursor = nullptr;
+            graph.GetCursor(&editor, x, y, cursor);
+        }
+
+    // A drag from each point and each handle, then the other gestures.
+    const auto toPixel = [](double v) { return std::isnan(v) ? 0 : static_cast<int32_t>(std::clamp(v, -1e6, 1e6)); };
+    const auto pixelOf = [&](double vx, double vy, int32_t& px, int32_t& py) {
+        px = toPixel(graph.transformX.ToPixel(vx));
+        py = toPixel(graph.transformY.ToPixel(vy));
+    };
+    const int32_t starts = std::min(e.GetCount(), 4);
+    for (int32_t i = 0; i < starts && i < e.GetCount(); ++i) {
+        int32_t px = 0;
+        int32_t py = 0;
+        pixelOf(e[i].x, e[i].y, px, py);
+        double hx = 0.0;
+        double hy = 0.0;
+        for (int32_t pass = 0; pass < 2; ++pass) {
+            if (pass == 1) {
+                if (!graph.GetCurvatureHandle(i, hx, hy))
+                    continue;
+                pixelOf(hx, hy, px, py);
+            }
+            editor.leftPressed = 1;
+            Send(s, YSystemEvent::LeftDown, px, py);
+            Send(s, YSystemEvent::MouseMove, px + 9, py - 13, YSystemEvent::Shift);
+            Send(s, YSystemEvent::MouseMove, px - 30, py + 40);
+            Send(s, YSystemEvent::MouseMove, px + 3, py, YSystemEvent::Control);
+            graph.Paint(&editor, &drawer);
+            editor.leftPressed = 0;
+            Send(s, YSystemEvent::LeftUp, px + 3, py);
+        }
+    }
+    Send(s, YSystemEvent::LeftDoubleClick, 80, 60);
+    Send(s, YSystemEvent::MouseMove, 90, 50);
+    Send(s, YSystemEvent::KeyUp, 0, 0, 0, 0x2E);
+    Send(s, YSystemEvent::MouseMove, 95, 45);
+    Send(s, YSystemEvent::LeftUp, 95, 45);
+    Send(s, YSystemEvent::Wheel, 60, 60);
+    editor.middlePressed = 1;
+    Send(s, YSystemEvent::MiddleDown, 50, 30);
+    Send(s, YSystemEvent::MouseMove, 90, 80);
+    Send(s, YSystemEvent::MouseMove, 60, 40);
+    editor.middlePressed = 0;
+    Send(s, YSystemEvent::MiddleUp, 60, 40);
+    editor.rightPressed = 1;
+    Send(s, YSystemEvent::RightDown, 70, 60, YSystemEvent::Control);
+    Send(s, YSystemEvent::MouseMove, 100, 60, YSystemEvent::Control);
+    editor.rightPressed = 0;
+    Send(s, YSystemEvent::RightUp, 100, 60, YSystemEvent::Control);
+    Send(s, YSystemEvent::RightUp, 80, 60);
+    Send(s, YSystemEvent::KeyUp, 0, 0, YSystemEvent::Control, 0x41);
+    Send(s, YSystemEvent::KeyUp, 0, 0, 0, 0x2E);
+    graph.Paint(&editor, &drawer);
+    CheckPoints(e);
+    YGlobalEventProcessor().ProcessEvents();
+    return 0;
+}
