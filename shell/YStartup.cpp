@@ -11,6 +11,7 @@
 #include "graphics/YBitmap.h"
 #include "graphics/YFont.h"
 #include "gui/controls/YCaptionPanel.h"
+#include "gui/controls/YHelpWindow.h"
 #include "gui/controls/YEditTextDialog.h"
 #include "gui/controls/YMessageBox.h"
 #include "gui/controls/YProgressWindow.h"
@@ -148,6 +149,7 @@ void Startup()
     YControl::YXmlLoader::AddLayerRegistration(&YRegisterControlCreators);
     YControl::YXmlLoader::AddLayerRegistration(&YRegisterGraphCreators);
     YTexturedStyle::captionInstanceFactory = &YTexturedCaptionInstance::Create;
+    YInstallHelpWindowHooks();
     YPresetDialogs& presetDialogs = YThePresetDialogs();
     presetDialogs.EditText = &EditPresetText;
     presetDialogs.ShowInformation = &ShowPresetInformation;

@@ -134,12 +134,6 @@ bool YWindows::IsRegisteredWindow(const YControl* control) const
     return false;
 }
 
-void YWindows::ShowHelpWindow(YControl* owner, YControl* control)
-{
-    if (helpWindowHandler != nullptr)
-        helpWindowHandler(owner, control);
-}
-
 void RestoreForcedCursor(int32_t saved)
 {
     YWindows* windows = YWindows::Get();

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 
+class YContentRef;
 class YControl;
 class YModule;
 class YStyle;
@@ -65,10 +66,24 @@ public:
     // The standard cursor every control shows while set; -1 for none.
     int32_t forcedCursor = -1;
     bool IsRegisteredWindow(const YControl* control) const;
-    // Shows the help window of the control through the installed help view; none installed:
-    // nothing.
-    void ShowHelpWindow(YControl* owner, YControl* control);
-    void (*helpWindowHandler)(YControl* owner, YControl* control) = nullptr;
+
+    // The help window, which lives in the controls layer (the start-up installs it): shows the
+    // content modally over the owner, with "View in web browser" when asked, and answers
+    // whether that button closed it. Null: no help is shown.
+    using HelpWindowRunner = bool (*)(const YContentRef& content, YControl* owner, bool withGenerate);
+    static inline HelpWindowRunner helpWindowRunner = nullptr;
+    // "View in web browser": writes and opens the documentation of the helped control and
+    // reports its own failures. Null: nothing is generated.
+    static inline void (*helpDocumentation)(YControl* helped) = nullptr;
+    // Kind 0 for F1 (silent without help), 1 for an explicit request (an apology without
+    // help). A null control does nothing.
+    void ShowHelp(int32_t kind, YControl* control);
+    // The help text shown for the control and the control it is about (the outermost that
+    // the uses-parent-help chain reaches); false when there is nothing to show.
+    bool ComposeHelp(YControl* control, YString& text, YControl*& helped);
+    // The own help of the control's visible caption buttons, linked parameters and the visible
+    // children that take part; empty when the control does not list its children's help.
+    YString CollectHelpText(YControl* control);
     // Any thread: the force-execute thread wakes the GUI thread soon.
     void RequestEventProcessing() { forceThread.force.store(1); }
     // GUI thread, after each change of the window list: the handle WakeGuiThread posts to.

@@ -46,7 +46,7 @@ class Captioned : public YControl
 {
 public:
     using YControl::YControl;
-    void ShowHelp(YControl*, YControl* control) override { helped.push_back(control); }
+    void ShowHelp(int32_t, YControl* control) override { helped.push_back(control); }
 
     std::vector<YControl*> helped;
 };
