@@ -26,9 +26,9 @@ int32_t RunWindow(const YContentRef& content, YControl* owner, const YString& ca
             for (YControl* child : window.children)
                 if (child->GetName() == YString::BorrowStatic("okbutton"))
                     ok = child;
-            auto* generate = new YButton(
-                &window, YString::BorrowStatic("Generate"),
-                YContentRef(YTranslate(YString::BorrowStatic("View in web browser")), kButtonTextFlags));
+            auto* generate =
+                new YButton(&window, YString::BorrowStatic("Generate"),
+                            YContentRef(YTranslate(YString::BorrowStatic("View in web browser")), kButtonTextFlags));
             generate->modalValue = YHelpGenerateResult;
             generate->SetHelpText(YTranslate(YString::BorrowStatic(
                 "<name>View in web browser button</name> generates the documentation as HTML and opens it in your "

@@ -86,6 +86,22 @@ void ConvertHelpToHtml(YString& text)
         text.ReplaceAllNoCase(YString::BorrowStatic(replacement.stml), YString::BorrowStatic(replacement.html));
 }
 
+void YAddHelpLines(YXmlItem* item, std::initializer_list<const char*> lines)
+{
+    for (const char* line : lines)
+        item->AddSubItem(YString::BorrowStatic("controlitem"))->Text = YTranslate(YString::BorrowStatic(line));
+}
+
+void YWriteHelpKind(YXmlItem* item, const char* title, const char* description,
+                    std::initializer_list<const char*> lines)
+{
+    if (item == nullptr)
+        return;
+    item->SetAttribute(YString::BorrowStatic("controlname"), YTranslate(YString::BorrowStatic(title)));
+    item->SetAttribute(YString::BorrowStatic("control"), YTranslate(YString::BorrowStatic(description)));
+    YAddHelpLines(item, lines);
+}
+
 YString YWindows::CollectHelpText(YControl* control)
 {
     YString text;
