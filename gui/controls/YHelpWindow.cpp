@@ -2,6 +2,7 @@
 
 #include "core/YTranslate.h"
 #include "gui/controls/YButton.h"
+#include "gui/controls/YMessageBox.h"
 #include "gui/controls/YViewerWindow.h"
 #include "gui/core/YLayout.h"
 #include "gui/core/YWindows.h"
@@ -59,6 +60,11 @@ bool RunForHelp(const YContentRef& content, YControl* owner, bool withGenerate)
     return false;
 }
 
+void ReportHelpError(const YString& message, YControl* owner)
+{
+    ShowErrorMessage(YContentRef(message, YContentData::DefaultTextFlags), owner);
+}
+
 } // namespace
 
 void RunHelpWindow(const YContentRef& content, YControl* owner, const YString& caption)
@@ -74,4 +80,5 @@ bool RunHelpWindowWithGenerate(const YContentRef& content, YControl* owner, cons
 void YInstallHelpWindowHooks()
 {
     YWindows::helpWindowRunner = &RunForHelp;
+    YWindows::helpErrorReporter = &ReportHelpError;
 }

@@ -509,7 +509,9 @@ public:
     uint8_t saveStateOnlyOnConfirmation : 1 = 0;
     uint8_t closeWhenDeactivated : 1 = 0;
     uint8_t firesPressEvent : 1 = 0;
+    // Passes help through: the parent's help lists this control's children in its place.
     uint8_t helpGroup : 1 = 0;
+    // Lists the help of its caption buttons, linked parameters and children.
     uint8_t collectsHelp : 1 = 1;
     uint8_t windowFrame : 1 = 0;
     uint8_t passesEnabledToChildren : 1 = 1;

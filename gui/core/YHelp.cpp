@@ -1,6 +1,7 @@
 #include "gui/core/YHelp.h"
 
 #include "core/YContentData.h"
+#include "core/YObject.h"
 #include "core/YTranslate.h"
 #include "core/YXmlItem.h"
 #include "gui/core/YControl.h"
@@ -204,8 +205,14 @@ void YWindows::ShowHelp(int32_t kind, YControl* control)
     if (content) {
         YContentRef shown = YContentRef::MakeNew();
         shown->SetSTML(text);
-        if (helpWindowRunner(shown, owner, true) && helpDocumentation != nullptr)
+        if (!helpWindowRunner(shown, owner, true) || helpDocumentation == nullptr)
+            return;
+        try {
             helpDocumentation(helped);
+        } catch (const YException& failure) {
+            if (helpErrorReporter != nullptr)
+                helpErrorReporter(failure.GetMessage(), helped);
+        }
     } else if (kind == 1) {
         const YContentRef apology(YTranslate(YString::BorrowStatic("Sorry, no help is defined for this control.")),
                                   kApologyTextFlags);

@@ -72,9 +72,11 @@ public:
     // whether that button closed it. Null: no help is shown.
     using HelpWindowRunner = bool (*)(const YContentRef& content, YControl* owner, bool withGenerate);
     static inline HelpWindowRunner helpWindowRunner = nullptr;
-    // "View in web browser": writes and opens the documentation of the helped control and
-    // reports its own failures. Null: nothing is generated.
+    // "View in web browser": writes and opens the documentation of the helped control; an
+    // exception it raises goes to the error reporter. Null: nothing is generated.
     static inline void (*helpDocumentation)(YControl* helped) = nullptr;
+    // Shows an error message over the owner (installed with the help window).
+    static inline void (*helpErrorReporter)(const YString& message, YControl* owner) = nullptr;
     // Kind 0 for F1 (silent without help), 1 for an explicit request (an apology without
     // help). A null control does nothing.
     void ShowHelp(int32_t kind, YControl* control);

@@ -61,6 +61,9 @@ struct Shown
     std::string text;
     bool generate = false;
     YControl* documented = nullptr;
+    bool failDocumentation = false;
+    std::string error;
+    YControl* errorOwner = nullptr;
 };
 Shown gShown;
 
@@ -76,6 +79,14 @@ bool RecordRun(const YContentRef& content, YControl* owner, bool withGenerate)
 void RecordDocumentation(YControl* helped)
 {
     gShown.documented = helped;
+    if (gShown.failDocumentation)
+        throw YException(YString(), YString("Cannot create the folder."));
+}
+
+void RecordError(const YString& message, YControl* owner)
+{
+    gShown.error = message.ToStdString();
+    gShown.errorOwner = owner;
 }
 
 std::string Tagged(const std::string& body)
@@ -97,6 +108,7 @@ protected:
         gShown = Shown();
         YWindows::helpWindowRunner = &RecordRun;
         YWindows::helpDocumentation = &RecordDocumentation;
+        YWindows::helpErrorReporter = &RecordError;
         window = new YControl(nullptr, YString("w"));
         window->InitializeWindow(nullptr, YString("W"), 1, {500, 300}, {100, 100}, 0);
         window->visibleRect = {0, 0, 99, 99};
@@ -114,6 +126,7 @@ protected:
     {
         YWindows::helpWindowRunner = nullptr;
         YWindows::helpDocumentation = nullptr;
+        YWindows::helpErrorReporter = nullptr;
     }
 
     std::string Compose(YControl* control, bool* content = nullptr, YControl** helped = nullptr)
@@ -296,4 +309,15 @@ TEST_F(YHelpTest, F1AsksForTheHelpUnderThePointWhateverModifiersAreHeld)
     // Over a control without help: nothing at all.
     KeyDown(45, 20, 0);
     EXPECT_EQ(gShown.runs, 1);
+}
+
+TEST_F(YHelpTest, AFailedDocumentationStepIsReportedOverTheHelpedControl)
+{
+    first->SetHelpText(YString("First"));
+    gShown.generate = true;
+    gShown.failDocumentation = true;
+    gui.windows->ShowHelp(0, first);
+    EXPECT_EQ(gShown.documented, first);
+    EXPECT_EQ(gShown.error, "Cannot create the folder.");
+    EXPECT_EQ(gShown.errorOwner, first);
 }
