@@ -167,13 +167,16 @@ YPluginParameters::YPluginParameters(YControl* parentControl, const YString& con
     : YPanel(parentControl, controlName, framed), scrolling(scrollingPanel ? 1 : 0)
 {
     usesParentHelp = 1;
+    helpGroup = 1;
     if (scrollingPanel) {
         scroller =
             new YScroller(this, YString("container"), YScroller::BarHorizontal | YScroller::BarVertical, TypeEmpty);
         scroller->usesParentHelp = 1;
+        scroller->helpGroup = 1;
     }
     fillContainer = new YContainer(this, YString("fillcontainer"));
     fillContainer->usesParentHelp = 1;
+    fillContainer->helpGroup = 1;
     switchLayout = new YLayoutSwitch(this);
     if (scroller != nullptr)
         switchLayout->AddControl(scroller);
@@ -411,6 +414,7 @@ void YPluginParameters::BuildControls(const YArray<YPluginParameterRecord*>& rec
             }
             row->AddControl(left);
             row->AddControl(right);
+            left->helpGroup = 1;
             standard = new YContainer(left, YString("standard"));
             user = new YContainer(left, YString("user"));
             auto* column = new YLayoutVertical(left);
@@ -433,6 +437,8 @@ void YPluginParameters::BuildControls(const YArray<YPluginParameterRecord*>& rec
             }
         }
         standard->layoutRatioY = 0;
+        // Plain columns: their groups' help is listed in their place.
+        standard->helpGroup = user->helpGroup = right->helpGroup = 1;
         groupsParent = standard;
         editorArea[0] = user;
         editorArea[1] = right;
@@ -992,8 +998,10 @@ public:
             CreateEditorBar(adapter, *editor, bypass, reset);
             auto* user = new YContainer(editor, YString("UserControls"));
             adapter.userControls = user;
+            user->helpGroup = 1;
             (new YLayoutTop(editor))->AddControl(user);
             auto* container = new YContainer(editor, YString("PluginParametersContainer"));
+            container->helpGroup = 1;
             editor->SetClientControl(container);
             auto* panel = new YAudioEffectPluginToAudioPluginAdapter::PluginParametersExt(
                 container, YString("MainPluginParameters"), &adapter);

@@ -13,6 +13,7 @@
 #include "gui/controls/YCaptionPanel.h"
 #include "gui/controls/YColorEditor.h"
 #include "gui/controls/YEditTextDialog.h"
+#include "gui/controls/YHelpWindow.h"
 #include "gui/controls/YMessageBox.h"
 #include "gui/controls/YProgressWindow.h"
 #include "gui/controls/YStatics.h"
@@ -154,6 +155,7 @@ void Startup()
     YTexturedStyle::captionInstanceFactory = &YTexturedCaptionInstance::Create;
     YBaseStyle::configureWindowHook = &YBaseStyleConfiguration::Run;
     YBaseStyleConfiguration::SetPresetManagerHook(&YCreateStyleConfigurationPresetManager);
+    YInstallHelpWindowHooks();
     YPresetDialogs& presetDialogs = YThePresetDialogs();
     presetDialogs.EditText = &EditPresetText;
     presetDialogs.ShowInformation = &ShowPresetInformation;

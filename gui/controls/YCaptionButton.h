@@ -26,11 +26,17 @@ public:
                    const YValueBinding<uint8_t>& binding = nullptr);
     ~YCaptionButton() override;
 
+    // The help text is the record's description; a hidden button gives no help.
+    YString GetDescription() const override { return helpText; }
+    bool IsEnabled() const override { return GetFlag(FlagVisible); }
+    bool IsCaptionButton() const override { return true; }
+
     YContentRef content;
     YContentRef switchedContent;
     YValueStorage<uint8_t> switchState;
     YString identifier;
     YString secondText;
+    YString helpText;
     // The minimal client width and height of the button the caption panel builds.
     int32_t panelData[2] = {};
     YTaggedSlotTable<8> tags;

@@ -261,7 +261,7 @@ void YTexturedCaptionInstance::Handlers::OnMinimize(YOnClickParams*)
 void YTexturedCaptionInstance::Handlers::OnHelp(YOnClickParams*)
 {
     if (!AllModifiersHeld())
-        control->ShowHelp(control, control);
+        control->ShowHelp(1, control);
     else if (helpClickCommand != nullptr)
         helpClickCommand(control);
 }

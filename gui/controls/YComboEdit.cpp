@@ -2,6 +2,7 @@
 
 #include "core/YXmlItem.h"
 #include "gui/controls/YButton.h"
+#include "gui/core/YHelp.h"
 #include "gui/core/YLayouts.h"
 #include "gui/core/YSystemEvent.h"
 
@@ -90,4 +91,14 @@ void YComboEdit::LoadFromXml(YXmlItem* item)
                 texts.Add(entry->GetAttribute(YString("text")));
         }
     SetItems(texts);
+}
+
+void YComboEdit::WriteHelp(YXmlItem* item)
+{
+    auto guard = LockShared();
+    YEdit::WriteHelp(item);
+    YWriteHelpKind(item, "Combo-edit",
+                   "Combo-edit control is editable like normal editor, however you can use button located on the "
+                   "right side to show a menu containing predefined values ",
+                   {"<control>Up, Down or Space key</control> or a click on the button shows the menu."});
 }

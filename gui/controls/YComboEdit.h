@@ -13,6 +13,7 @@ public:
 
     YComboEdit(YControl* parent, const YString& name, const YString& initialText);
     ~YComboEdit() override;
+    void WriteHelp(YXmlItem* item) override;
     static YComboEdit* CreateForXml(YControl* parentControl)
     {
         return new YComboEdit(parentControl, YString(), YString());

@@ -11,6 +11,7 @@
 #include "gui/controls/YKeyboardControl.h"
 #include "gui/controls/YMessageBox.h"
 #include "gui/controls/YScrollBar.h"
+#include "gui/core/YHelp.h"
 #include "gui/core/YLayouts.h"
 #include "gui/core/YSystemEvent.h"
 #include "gui/core/YXmlAttributeReader.h"
@@ -1047,4 +1048,20 @@ void YEdit::OnKeyboardClosed(YOnNotifyParams*)
     keyboardEdit->CopySettingsTo(this);
     SetStdFont(ownFont);
     NotifyChange();
+}
+
+void YEdit::WriteHelp(YXmlItem* item)
+{
+    auto guard = LockShared();
+    YControl::WriteHelp(item);
+    YWriteHelpKind(item, "Edit",
+                   "Edit control provides standard way to specify any kind of text string. It can have limited length "
+                   "or limited set of allowed characters. ",
+                   {"<control>Shift+arrows/home/end</control> modifies selection.",
+                    "<control>Ctrl+C</control> copies selected text to clipboard.",
+                    "<control>Ctrl+V</control> pastes text from clipboard replacing selected text or inserting it into "
+                    "current cursor position.",
+                    "<control>Ctrl+A</control> selects the whole text.",
+                    "<control>Ctrl+Tab</control> inserts a tabulator character. This combination is provided because "
+                    "tab key alone moves keyboard focus to the next control."});
 }

@@ -52,6 +52,7 @@ public:
 
     YEdit(YControl* parent, const YString& name, const YString& initialText, bool withKeyButton);
     ~YEdit() override;
+    void WriteHelp(YXmlItem* item) override;
     // The "edit" element: empty text, with the key button.
     static YEdit* CreateForXml(YControl* parentControl) { return new YEdit(parentControl, YString(), YString(), true); }
 

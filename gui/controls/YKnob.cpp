@@ -1,5 +1,7 @@
 #include "gui/controls/YKnob.h"
 
+#include "gui/controls/YHelpTexts.h"
+#include "gui/core/YHelp.h"
 #include "gui/core/YSystemEvent.h"
 
 #include <algorithm>
@@ -113,4 +115,13 @@ int32_t YKnob::GetCursor(int32_t px, int32_t py, YCursor*&)
     if (HasFlag(FlagTypingAllowed) && (IsShiftHeldNow() || HitsValueText(px, py)))
         return CursorLink;
     return HasFlag(FlagDragging) ? CursorHollow : CursorArrowUpDown;
+}
+
+void YKnob::WriteHelp(YXmlItem* item)
+{
+    auto guard = LockShared();
+    YControl::WriteHelp(item);
+    YWriteHelpKind(item, YKnobHelpTitle, YKnobHelpDescription,
+                   {YValueDragHelpLine, YValueDefaultHelpLine, YValueFineHelpLine, YValueHomeEndHelpLine,
+                    YValueEscapeHelpLine, YValueTextHelpLine});
 }

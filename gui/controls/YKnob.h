@@ -10,6 +10,7 @@ public:
 
     YKnob(YControl* parent, const YString& name, YValue* value = nullptr, bool ownsValue = false);
     ~YKnob() override;
+    void WriteHelp(YXmlItem* item) override;
     static YKnob* CreateForXml(YControl* parentControl) { return new YKnob(parentControl, YString()); }
 
     // Shares the content as the label (a private copy when it is shared elsewhere) and repaints.

@@ -1,6 +1,7 @@
 #include "gui/controls/YProgressBar.h"
 
 #include "graphics/YDrawer.h"
+#include "gui/core/YHelp.h"
 #include "gui/core/YXmlAttributeReader.h"
 
 #include <algorithm>
@@ -82,4 +83,13 @@ void YProgressBar::LoadFromXml(YXmlItem* item)
     read.Double("mmin", minimum);
     read.Double("mmax", maximum);
     read.Double("value", value);
+}
+
+void YProgressBar::WriteHelp(YXmlItem* item)
+{
+    auto guard = LockShared();
+    YControl::WriteHelp(item);
+    YWriteHelpKind(item, "Progress-bar",
+                   "Progressbar shows state during a time consuming operation. The operation shall finish when the "
+                   "percentage reaches 100%.");
 }

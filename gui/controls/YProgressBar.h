@@ -16,6 +16,7 @@ public:
     // Not clamped; 1 for an empty range.
     double Normalise(double point) const;
     double GetFraction() const override { return Normalise(value); }
+    void WriteHelp(YXmlItem* item) override;
     // The fraction as a percentage rounded half up, with "%".
     YString GetPercentText() const;
     // Stores a new position; while the shown percentage stays, only the strip between the old

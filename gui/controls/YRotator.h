@@ -11,6 +11,7 @@ public:
     static YRotator* CreateForXml(YControl* parentControl) { return new YRotator(parentControl, YString()); }
 
     bool OnEvent(YSystemEvent* event) override;
+    void WriteHelp(YXmlItem* item) override;
     int32_t GetCursor(int32_t x, int32_t y, YCursor*& custom) override;
 
     DragReference drag;

@@ -2,6 +2,7 @@
 
 #include "core/YFormatter.h"
 #include "core/YXmlItem.h"
+#include "gui/core/YHelp.h"
 #include "gui/core/YStyle.h"
 #include "gui/core/YSystemEvent.h"
 #include "gui/core/YXmlAttributeReader.h"
@@ -372,4 +373,13 @@ void YSplitter::LoadState(YXmlItem* item)
     };
     load(rows_, RowKeyPattern());
     load(columns_, ColumnKeyPattern());
+}
+
+void YSplitter::WriteHelp(YXmlItem* item)
+{
+    auto guard = LockShared();
+    YPanel::WriteHelp(item);
+    YWriteHelpKind(item, "Splitter", "Splitter is typically used to subdivide an area between multiple editors. ",
+                   {"<control>Drag a separator</control> to resize a row or column.",
+                    "<control>Drag a crossing of two separators</control> to resize all affected rows and columns."});
 }

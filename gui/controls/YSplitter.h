@@ -46,6 +46,7 @@ public:
 
     // "background", "columns", "rows"; then the children made so far fill the cells row by row.
     void LoadFromXml(YXmlItem* item) override;
+    void WriteHelp(YXmlItem* item) override;
     void GetContentSize(int32_t& contentWidth, int32_t& contentHeight) override;
     // Grows along an axis when a visible cell control wants to.
     void GetStretchFlags(uint8_t& flags) override;

@@ -2,6 +2,7 @@
 
 #include "core/YValue.h"
 #include "gui/controls/YRepeaterButton.h"
+#include "gui/core/YHelp.h"
 #include "gui/core/YLayouts.h"
 #include "gui/core/YSystemEvent.h"
 
@@ -118,4 +119,17 @@ int32_t YSwitcher::GetCursor(int32_t px, int32_t py, YCursor*& custom)
     if (IsDiscrete())
         return CursorLink;
     return YControlValue::GetCursor(px, py, custom);
+}
+
+void YSwitcher::WriteHelp(YXmlItem* item)
+{
+    auto guard = LockShared();
+    YControl::WriteHelp(item);
+    YWriteHelpKind(
+        item, "Switcher",
+        "Switcher is an alternative to tracker or knob controls, but it has only a limited set of values.",
+        {"<control>Left mouse button</control> shows a menu with list of all possible values. This function might be "
+         "unavailable in certain cases when the number of possible values is too high.",
+         "<control>Up</control> and <control>down</control> arrow keys, <control>buttons</control> in the control and "
+         "<control>mouse-wheel</control> increase or decrease the value."});
 }

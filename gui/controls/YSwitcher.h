@@ -14,6 +14,7 @@ public:
     static YSwitcher* CreateForXml(YControl* parentControl) { return new YSwitcher(parentControl, YString()); }
 
     void GetStretchFlags(uint8_t& flags) override { flags = StretchX; }
+    void WriteHelp(YXmlItem* item) override;
     bool OnEvent(YSystemEvent* event) override;
     int32_t GetCursor(int32_t x, int32_t y, YCursor*& custom) override;
 

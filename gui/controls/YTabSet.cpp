@@ -7,6 +7,7 @@
 #include "gui/controls/YRepeaterButton.h"
 #include "gui/core/YContentDrawing.h"
 #include "gui/core/YControlContent.h"
+#include "gui/core/YHelp.h"
 #include "gui/core/YLayouts.h"
 #include "gui/core/YStyle.h"
 #include "gui/core/YSystemEvent.h"
@@ -536,4 +537,19 @@ void YTabSet::LoadState(YXmlItem* item)
         selected = item->GetAttribute(SelectedKey()).ToInt64(10);
     const int32_t last = std::max(0, GetItemCount() - 1);
     SelectTab(YValueBinding<int32_t>(static_cast<int32_t>(std::clamp<int64_t>(selected, 0, last))), false);
+}
+
+void YTabSet::WriteHelp(YXmlItem* item)
+{
+    auto guard = LockShared();
+    YControl::WriteHelp(item);
+    YWriteHelpKind(item, "Tab-set",
+                   "Tab-set is typically used whereever there is too much to edit, but not enough space to fit. It can "
+                   "be also used to switch between possible alternatives.",
+                   {"<control>Left mouse button</control> selects a tab.",
+                    "<control>Right mouse button</control> shows a menu containing all of the tabs. This can be useful "
+                    "when there are too many of them and cannot fit in the control.",
+                    "<control>Left and right arrows</control> select neighboring tab.",
+                    "Click on one of the buttons on the border to scroll in the control and show currently invisible "
+                    "tabs."});
 }

@@ -37,6 +37,7 @@ public:
 
     YTabSet(YControl* parent, const YString& name, bool fitAll);
     ~YTabSet() override;
+    void WriteHelp(YXmlItem* item) override;
     static YTabSet* CreateForXml(YControl* parentControl) { return new YTabSet(parentControl, YString(), false); }
 
     // A width of 0 takes the caption's measured width.

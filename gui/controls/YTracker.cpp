@@ -1,6 +1,8 @@
 #include "gui/controls/YTracker.h"
 
 #include "core/YValue.h"
+#include "gui/controls/YHelpTexts.h"
+#include "gui/core/YHelp.h"
 #include "gui/core/YStyle.h"
 #include "gui/core/YSystemEvent.h"
 
@@ -147,4 +149,32 @@ int32_t YTracker::GetCursor(int32_t px, int32_t py, YCursor*& custom)
     if (IsJumping())
         return CursorArrow;
     return YControlValue::GetCursor(px, py, custom);
+}
+
+void YTracker::WriteHelp(YXmlItem* item)
+{
+    auto guard = LockShared();
+    YControl::WriteHelp(item);
+    const char* const description =
+        "Tracker (also known an slider) is an alternative to common knob control. However the tracker is typically "
+        "quite small, easy to use and capable of quite high precision and in most cases provides immediate text or "
+        "similar representation of value you are editing.";
+    if (GetMaximumValue() == nullptr) {
+        YWriteHelpKind(item, "Tracker", description,
+                       {YValueDragHelpLine, YValueDefaultHelpLine, YValueFineHelpLine, YValueHomeEndHelpLine,
+                        YValueEscapeHelpLine, YValueTextHelpLine});
+        return;
+    }
+    YWriteHelpKind(
+        item, "Interval tracker", description,
+        {"<control>Click/drag using left mouse button</control> to change the bottom limit.",
+         "<control>Shift + left mouse button</control> lets you edit the bottom value as text.",
+         "<control>Click/drag using right mouse button</control> to change the top limit.",
+         "<control>Shift + right mouse button</control> lets you edit the top value as text.",
+         "<control>Mouse wheel</control>, <control>arrow keys</control> and vertical drag using <control>middle mouse "
+         "button</control> or using <control>left mouse button while holding Ctrl</control> modifies the bottom limit "
+         "more accurately.",
+         YValueEscapeHelpLine,
+         "<control>Home key</control> configures minimal possible value, conversely <control>End key</control> setups "
+         "maximal one to the bottom limit. Hold <control>Alt key</control> to apply remarked tasks to the top limit."});
 }

@@ -15,6 +15,7 @@ public:
 
     bool IsJumping() const { return HasFlag(FlagMode); }
     void GetStretchFlags(uint8_t& flags) override { flags = StretchX; }
+    void WriteHelp(YXmlItem* item) override;
     bool OnEvent(YSystemEvent* event) override;
     int32_t GetCursor(int32_t x, int32_t y, YCursor*& custom) override;
 

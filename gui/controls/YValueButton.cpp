@@ -1,6 +1,8 @@
 #include "gui/controls/YValueButton.h"
 
 #include "core/YValue.h"
+#include "gui/controls/YHelpTexts.h"
+#include "gui/core/YHelp.h"
 #include "gui/core/YSystemEvent.h"
 
 namespace {
@@ -76,4 +78,17 @@ int32_t YValueButton::GetCursor(int32_t, int32_t, YCursor*&)
     if (IsListMode() || (HasFlag(FlagTypingAllowed) && IsShiftHeldNow()))
         return CursorLink;
     return HasFlag(FlagDragging) ? CursorHollow : CursorArrowUpDown;
+}
+
+void YValueButton::WriteHelp(YXmlItem* item)
+{
+    auto guard = LockShared();
+    YControl::WriteHelp(item);
+    YWriteHelpKind(item, "Value button",
+                   "Value button is an alternative to the tracker and its main advantage is that it is very small. In "
+                   "some cases the button simply serves as a clickable item and a menu is shown when clicked. However "
+                   "mouse wheel and other controls still do work.",
+                   {YValueDragHelpLine, YValueDefaultHelpLine, YValueFineHelpLine, YValueHomeEndHelpLine,
+                    "<control>Shift + left mouse button</control> or <control>double-click using left mouse "
+                    "button</control> lets you edit the value as text."});
 }

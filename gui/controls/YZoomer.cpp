@@ -3,6 +3,7 @@
 #include "core/YXmlItem.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YScrollBar.h"
+#include "gui/core/YHelp.h"
 #include "gui/core/YLayouts.h"
 #include "gui/core/YXmlAttributeReader.h"
 
@@ -263,4 +264,14 @@ void YZoomer::LoadState(YXmlItem* item)
         bottom = read("mmin", minimum);
     }
     SetValues(bottom, top, at, page, false);
+}
+
+void YZoomer::WriteHelp(YXmlItem* item)
+{
+    auto guard = LockShared();
+    YControl::WriteHelp(item);
+    YWriteHelpKind(item, "Zoomer", "Zoomer provides a simple way to zoom and move in an enlargeable view. ",
+                   {"<control>Plus (+) button</control> zooms-in.", "<control>Minus (-) button</control> zooms-out.",
+                    "<control>Slash (/) button</control> zooms to default ratio, which typically means full "
+                    "zoom-out."});
 }

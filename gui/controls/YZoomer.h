@@ -44,6 +44,7 @@ public:
 
     // Common attributes, "vertical", "mmin", "mmax", "minpagesize", "pagesize", "position".
     void LoadFromXml(YXmlItem* item) override;
+    void WriteHelp(YXmlItem* item) override;
     bool ProvidesItemHelp() override { return true; }
     bool SaveState(YXmlItem* item) override;
     void LoadState(YXmlItem* item) override;

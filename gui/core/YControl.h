@@ -37,8 +37,10 @@ class YControlLink : public YObject
 {
 public:
     virtual YString GetDescription() const { return YString(); }
-    // Bit 0 of the linked parameter's flags.
+    // Bit 0 of the linked parameter's flags (a caption button's: visible).
     virtual bool IsEnabled() const { return false; }
+    // Caption buttons come first in the help of their control.
+    virtual bool IsCaptionButton() const { return false; }
 };
 
 // A link to a parameter: its description and enabled bit.
@@ -161,7 +163,9 @@ public:
     // Writes the help text, when there is one, as the element's "info".
     virtual void WriteHelp(YXmlItem* item);
     virtual bool ProvidesItemHelp();
-    virtual void ShowHelp(YControl* owner, YControl* control);
+    // Kind 0: F1; 1: the explicit request of a caption's "Help" button. Reaches the GUI
+    // instance through the top window.
+    virtual void ShowHelp(int32_t kind, YControl* control);
     virtual bool NotifyChange();
     virtual void NotifyChangeNow();
     virtual bool FilterEvent(YControl* control, YSystemEvent* event);
@@ -505,7 +509,9 @@ public:
     uint8_t saveStateOnlyOnConfirmation : 1 = 0;
     uint8_t closeWhenDeactivated : 1 = 0;
     uint8_t firesPressEvent : 1 = 0;
+    // Passes help through: the parent's help lists this control's children in its place.
     uint8_t helpGroup : 1 = 0;
+    // Lists the help of its caption buttons, linked parameters and children.
     uint8_t collectsHelp : 1 = 1;
     uint8_t windowFrame : 1 = 0;
     uint8_t passesEnabledToChildren : 1 = 1;

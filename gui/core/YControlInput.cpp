@@ -149,7 +149,7 @@ int32_t YControl::DispatchEvent(YSystemEvent* e)
     }
     if (atWindow && f1Help && e->type == YSystemEvent::KeyDown && e->keyCode == 0x70) {
         YControl* under = DeepestChildAt(e->x, e->y);
-        under->ShowHelp(nullptr, under);
+        under->ShowHelp(0, under);
     }
     // A press that nobody took must not start a window move from outside the drag area.
     if (e->type >= YSystemEvent::LeftDown && e->type <= YSystemEvent::MiddleDown && !captionArea &&

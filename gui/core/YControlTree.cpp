@@ -284,12 +284,12 @@ void YControl::WriteHelp(YXmlItem* item)
         item->SetAttribute(YString("info"), helpText);
 }
 
-void YControl::ShowHelp(YControl* helpOwner, YControl* control)
+void YControl::ShowHelp(int32_t kind, YControl* control)
 {
     if (!IsTopWindow()) {
-        topWindow->ShowHelp(helpOwner, control);
+        topWindow->ShowHelp(kind, control);
         return;
     }
     if (YWindows* windows = YWindows::Get())
-        windows->ShowHelpWindow(helpOwner, control);
+        windows->ShowHelp(kind, control);
 }

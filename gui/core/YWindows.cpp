@@ -147,12 +147,6 @@ void YWindows::RefreshWindowsUsingStyle(YStyle* target)
             window->RefreshLayout();
 }
 
-void YWindows::ShowHelpWindow(YControl* owner, YControl* control)
-{
-    if (helpWindowHandler != nullptr)
-        helpWindowHandler(owner, control);
-}
-
 void RestoreForcedCursor(int32_t saved)
 {
     YWindows* windows = YWindows::Get();

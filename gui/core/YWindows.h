@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 
+class YContentRef;
 class YControl;
 class YModule;
 class YStyle;
@@ -68,10 +69,26 @@ public:
     // Re-lays out every registered window that uses the style (null: the default style); a
     // window without a style of its own uses the default one.
     void RefreshWindowsUsingStyle(YStyle* style);
-    // Shows the help window of the control through the installed help view; none installed:
-    // nothing.
-    void ShowHelpWindow(YControl* owner, YControl* control);
-    void (*helpWindowHandler)(YControl* owner, YControl* control) = nullptr;
+
+    // The help window, which lives in the controls layer (the start-up installs it): shows the
+    // content modally over the owner, with "View in web browser" when asked, and answers
+    // whether that button closed it. Null: no help is shown.
+    using HelpWindowRunner = bool (*)(const YContentRef& content, YControl* owner, bool withGenerate);
+    static inline HelpWindowRunner helpWindowRunner = nullptr;
+    // "View in web browser": writes and opens the documentation of the helped control; an
+    // exception it raises goes to the error reporter. Null: nothing is generated.
+    static inline void (*helpDocumentation)(YControl* helped) = nullptr;
+    // Shows an error message over the owner (installed with the help window).
+    static inline void (*helpErrorReporter)(const YString& message, YControl* owner) = nullptr;
+    // Kind 0 for F1 (silent without help), 1 for an explicit request (an apology without
+    // help). A null control does nothing.
+    void ShowHelp(int32_t kind, YControl* control);
+    // The help text shown for the control and the control it is about (the outermost that
+    // the uses-parent-help chain reaches); false when there is nothing to show.
+    bool ComposeHelp(YControl* control, YString& text, YControl*& helped);
+    // The own help of the control's visible caption buttons, linked parameters and the visible
+    // children that take part; empty when the control does not list its children's help.
+    YString CollectHelpText(YControl* control);
     // Any thread: the force-execute thread wakes the GUI thread soon.
     void RequestEventProcessing() { forceThread.force.store(1); }
     // GUI thread, after each change of the window list: the handle WakeGuiThread posts to.

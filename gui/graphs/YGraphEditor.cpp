@@ -637,10 +637,10 @@ void YGraphEditor::PaintContent(YDrawer* drawer)
 
 void YGraphEditor::WriteHelp(YXmlItem* item)
 {
+    auto guard = LockShared();
     YControl::WriteHelp(item);
     item->SetAttribute(YString("controlname"), YTranslate(YString("Graph editor")));
-    if (!item->HasAttribute(YString("info")))
-        item->SetAttribute(YString("info"), YTranslate(YString("Graph editor will show and edit one or more graphs.")));
+    item->SetAttribute(YString("control"), YTranslate(YString("Graph editor will show and edit one or more graphs.")));
     const auto line = [item](const char* text) {
         item->AddSubItem(YString("controlitem"))->Text = YTranslate(YString::CopyFromAnsi(text));
     };

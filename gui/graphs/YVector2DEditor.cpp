@@ -1,5 +1,7 @@
 #include "gui/graphs/YVector2DEditor.h"
 
+#include "gui/core/YHelp.h"
+
 #include <cmath>
 
 #include "core/YFormatter.h"
@@ -155,4 +157,12 @@ void YVector2DEditor::PaintContent(YDrawer* drawer)
     const double endY = IsYAxisUp() ? cy - r * v.y : cy + r * v.y;
     drawer->MoveTo({cx, cy});
     drawer->LineTo({static_cast<int32_t>(cx + r * v.x), static_cast<int32_t>(endY)}, line, YColorOp::Alphablend);
+}
+
+void YVector2DEditor::WriteHelp(YXmlItem* item)
+{
+    auto guard = LockShared();
+    YControl::WriteHelp(item);
+    YWriteHelpKind(item, "Vector editor", "Vector editor is a simple control used to specify a 2D vector.",
+                   {"<control>Click/drag using left mouse button</control> to set the vector direction."});
 }

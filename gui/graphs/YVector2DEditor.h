@@ -40,6 +40,7 @@ public:
     void SetYAxisUp(bool on);
 
     void LoadFromXml(YXmlItem* item) override;
+    void WriteHelp(YXmlItem* item) override;
     bool OnEvent(YSystemEvent* event) override;
     bool SaveState(YXmlItem* item) override;
     void LoadState(YXmlItem* item) override;

@@ -63,9 +63,9 @@ YTexturedStyle::SpecialCaptionButtonTag::~SpecialCaptionButtonTag()
 {
     if (button == nullptr)
         return;
-    YControl* panel = button->parent;
-    RemoveLayout(panel, gap);
-    RemoveLayout(panel, button->placingLayout);
+    YControl* holder = button->parent;
+    RemoveLayout(holder, gap);
+    RemoveLayout(holder, button->placingLayout);
     delete button;
 }
 

@@ -46,9 +46,14 @@ class Captioned : public YControl
 {
 public:
     using YControl::YControl;
-    void ShowHelp(YControl*, YControl* control) override { helped.push_back(control); }
+    void ShowHelp(int32_t kind, YControl* control) override
+    {
+        helped.push_back(control);
+        kinds.push_back(kind);
+    }
 
     std::vector<YControl*> helped;
+    std::vector<int32_t> kinds;
 };
 
 class RecordLog : public YEventTarget
@@ -280,6 +285,8 @@ TEST_F(YCaptionPanelTest, HelpShowsTheControlsHelpAndARightClickDoesNothingWitho
     help->Click(1, 1);
     Deliver();
     EXPECT_EQ(window->helped, (std::vector<YControl*>{window}));
+    // The explicit request, which apologises when there is no help.
+    EXPECT_EQ(window->kinds, (std::vector<int32_t>{1}));
     help->onRightClick.PostClick(&YGlobalEventProcessor(), help, 1, 1);
     Deliver();
     EXPECT_TRUE(commands.empty());

@@ -344,9 +344,13 @@ TEST_F(YControlChangeTest, HelpIsWrittenAsInfoAndShownThroughTheTopWindow)
     EXPECT_EQ(item.GetAttribute(YString("info")), YString("<name>Gain</name>"));
 
     static YControl* shown = nullptr;
-    gui.windows->helpWindowHandler = [](YControl*, YControl* control) { shown = control; };
-    label->ShowHelp(nullptr, label);
-    EXPECT_EQ(shown, label);
+    YWindows::helpWindowRunner = [](const YContentRef&, YControl* owner, bool) {
+        shown = owner;
+        return false;
+    };
+    label->ShowHelp(0, label);
+    YWindows::helpWindowRunner = nullptr;
+    EXPECT_EQ(shown, window);
 }
 
 TEST_F(YControlChangeTest, ANewStyleForgetsTheMinimalSizesAndArrangesTheWindowAgain)

@@ -26,7 +26,7 @@ public:
     }
     void BeginResize(int32_t, int32_t, uint8_t edges) override { log.push_back("resize " + std::to_string(edges)); }
     void BeginMove(int32_t, int32_t) override { log.push_back("move"); }
-    void ShowHelp(YControl*, YControl* control) override { log.push_back("help " + control->GetName().ToStdString()); }
+    void ShowHelp(int32_t, YControl* control) override { log.push_back("help " + control->GetName().ToStdString()); }
 
     std::vector<std::string>& log;
 };
