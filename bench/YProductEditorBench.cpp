@@ -1,5 +1,7 @@
-// The product editor with the shipped "Default" style: one step of the morph window (every
-// parameter set to its mix of A to D, then the pad painted again).
+// The product editor with the shipped "Default" style: a full repaint of the whole editor at
+// its default size (everything dirty, WM_PAINT through the presenter); building the editor,
+// with the GUI instance made, up to its first finished paint; one step of the morph window
+// (every parameter set to its mix of A to D, then the pad painted again).
 #include <benchmark/benchmark.h>
 
 #include "YBenchTexturedGui.h"
@@ -32,6 +34,71 @@ struct MorphedShell
         shell->SelectSnapshot(5);
     }
 };
+
+// The editor opened at the size it reports to a host, as the host then gives it.
+HWND OpenAtDefaultSize(TexturedGui& gui, YAudioPlugin& plugin)
+{
+    if (!plugin.CreateEditor())
+        return nullptr;
+    plugin.OnEditorCreated();
+    YEditorSize size;
+    if (!plugin.GetEditorRect(size))
+        return nullptr;
+    plugin.editor->SetClientSize(size);
+    plugin.SetEditorOpen(true);
+    HWND handle = plugin.editor->GetNativeWindow();
+    ShowWindow(handle, SW_SHOWNORMAL);
+    UpdateWindow(handle);
+    while (gui.windows->windowSystem->ProcessPendingMessages(0) > 0) {
+    }
+    return handle;
+}
+
+void BM_ProductEditorFullRepaint(benchmark::State& state)
+{
+    TexturedGui gui;
+    if (!gui.loaded) {
+        state.SkipWithError("the shipped styles have not been built");
+        return;
+    }
+    std::unique_ptr<YAudioPlugin> plugin(YCreateEffectShellInstance(&YOmbrelAudioEffectPluginInterface));
+    HWND handle = OpenAtDefaultSize(gui, *plugin);
+    if (handle == nullptr) {
+        state.SkipWithError("no editor");
+        return;
+    }
+    auto* window = dynamic_cast<YControl*>(plugin->editor);
+    for (auto _ : state) {
+        window->InvalidateWindow();
+        InvalidateRect(handle, nullptr, FALSE);
+        UpdateWindow(handle);
+    }
+    state.counters["width"] = plugin->editor->GetSize().width;
+    state.counters["height"] = plugin->editor->GetSize().height;
+}
+BENCHMARK(BM_ProductEditorFullRepaint)->Unit(benchmark::kMillisecond);
+
+void BM_ProductEditorBuildToFirstPaint(benchmark::State& state)
+{
+    TexturedGui gui;
+    if (!gui.loaded) {
+        state.SkipWithError("the shipped styles have not been built");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<YAudioPlugin> plugin(YCreateEffectShellInstance(&YOmbrelAudioEffectPluginInterface));
+        state.ResumeTiming();
+        if (OpenAtDefaultSize(gui, *plugin) == nullptr) {
+            state.SkipWithError("no editor");
+            return;
+        }
+        state.PauseTiming();
+        plugin.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ProductEditorBuildToFirstPaint)->Unit(benchmark::kMillisecond);
 
 void BM_ProductEditorMorphStep(benchmark::State& state)
 {

@@ -112,6 +112,8 @@ public:
     // The MIDI settings window (YMIDISettingsWindow.h), made and shown for the adapter; it
     // hides when the editor closes.
     YObject* MakeMIDISettingsWindow() override;
+    // Deferred while one of its handlers runs.
+    void DeleteMIDISettingsWindow(YObject* window) override;
     void SetEditorOpen(bool open) override;
 
     // The shell's part of the editor after the adapter's: caption, caption buttons, the

@@ -12,6 +12,7 @@
 #include "gui/controls/YStatics.h"
 #include "gui/controls/YSwitcher.h"
 #include "gui/controls/YTracker.h"
+#include "gui/core/YDeferredDeletion.h"
 #include "gui/core/YGridLayout.h"
 #include "gui/core/YLayouts.h"
 #include "plugin/YMIDIControllers.h"
@@ -450,12 +451,14 @@ void YMIDISettingsWindow::OnNoteControllerSelected(YOnNotifyParams*)
 
 void YMIDISettingsWindow::OnControllerParameterClicked(YOnClickParams*)
 {
+    YBusyScope busy(this);
     if (ChooseControllerTarget(this, selectedController))
         UpdateLayout();
 }
 
 void YMIDISettingsWindow::OnNoteParameterClicked(YOnClickParams*)
 {
+    YBusyScope busy(this);
     if (ChooseNoteControllerTarget(this, selectedNoteController))
         UpdateLayout();
 }
@@ -506,6 +509,14 @@ YObject* YCorvalenAudioEffectPlugin::MakeMIDISettingsWindow()
     auto* window = new YMIDISettingsWindow(*this);
     window->ShowWindow();
     return window;
+}
+
+void YCorvalenAudioEffectPlugin::DeleteMIDISettingsWindow(YObject* window)
+{
+    if (auto* control = dynamic_cast<YControl*>(window))
+        YDeleteWhenIdle(control);
+    else
+        delete window;
 }
 
 void YCorvalenAudioEffectPlugin::SetEditorOpen(bool open)

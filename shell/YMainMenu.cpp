@@ -7,6 +7,7 @@
 #include "core/YXmlItem.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YMessageBox.h"
+#include "gui/core/YDeferredDeletion.h"
 #include "gui/core/YStdTypes.h"
 #include "gui/core/YStyle.h"
 #include "gui/core/YWindows.h"
@@ -135,9 +136,12 @@ void YCorvalenAudioEffectPlugin::MainMenu(YOnItemParams<YCaptionButton*>*)
 
 void YCorvalenAudioEffectPlugin::OnMenuCommand(YOnNotifyParams* params)
 {
-    const int32_t command = mainMenu != nullptr ? mainMenu->chosenValue : -1;
+    YMenu* menu = mainMenu;
+    const int32_t command = menu != nullptr ? menu->chosenValue : -1;
     if (command < 0)
         return;
+    // A command may wait in a box while the user builds the next menu: this one stays.
+    YBusyScope busy(menu);
     try {
         RunMenuCommand(command, params);
     } catch (const YException& e) {
@@ -278,7 +282,8 @@ void YCorvalenAudioEffectPlugin::CheckForUpdates()
 void YCorvalenAudioEffectPlugin::OpenSettingsWindow()
 {
     auto* window = new SettingsWindow(this);
-    delete settingsWindow;
+    if (settingsWindow != nullptr)
+        YDeleteWhenIdle(settingsWindow);
     settingsWindow = window;
     // Cleared, not left dangling, when the GUI deletes the window first.
     YPopupHolderLink<SettingsWindow>::Attach(window, &settingsWindow);

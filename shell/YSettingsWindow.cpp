@@ -6,6 +6,7 @@
 #include "gui/controls/YButton.h"
 #include "gui/controls/YMessageBox.h"
 #include "gui/controls/YStatics.h"
+#include "gui/core/YDeferredDeletion.h"
 #include "gui/core/YGridLayout.h"
 #include "gui/core/YLayouts.h"
 #include "gui/core/YWindows.h"
@@ -206,6 +207,7 @@ void YCorvalenAudioEffectPlugin::SettingsWindow::OnHighQualityChanged(YOnNotifyP
 
 void YCorvalenAudioEffectPlugin::SettingsWindow::OnAutomationCompatibilityChanged(YOnNotifyParams*)
 {
+    YBusyScope busy(this);
     const bool on = IsChecked(automationCompatibility);
     shell->automationCompatibilityMode = on ? 1 : 0;
     try {
@@ -228,6 +230,7 @@ void YCorvalenAudioEffectPlugin::SettingsWindow::OnTabletModeChanged(YOnNotifyPa
 
 void YCorvalenAudioEffectPlugin::SettingsWindow::OnSurroundActivatedChanged(YOnNotifyParams*)
 {
+    YBusyScope busy(this);
     shell->WriteSurroundSetting(IsChecked(surroundActivated));
     ShowInformation("Please restart your host for the settings to take effect. You may also need to make your host "
                     "rescan the plugins.",
@@ -257,12 +260,14 @@ void YCorvalenAudioEffectPlugin::SettingsWindow::OnAutomationProtectionChanged(Y
 
 void YCorvalenAudioEffectPlugin::SettingsWindow::OnSurroundSettings(YOnClickParams*)
 {
+    YBusyScope busy(this);
     SurroundSettingsWindow window(shell);
     window.ShowModal(this);
 }
 
 void YCorvalenAudioEffectPlugin::SettingsWindow::OnExchangeNow(YOnClickParams*)
 {
+    YBusyScope busy(this);
     OnExchangePresetsNow(*shell, this);
 }
 

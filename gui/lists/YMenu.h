@@ -1,6 +1,7 @@
 #pragma once
 // The one popup-menu class of the library, over YMenuItem entries, with its XML form; and
 // the caption-less, focus-closing window that hosts popups made of ordinary controls.
+#include "gui/core/YDeferredDeletion.h"
 #include "gui/lists/YMenuItem.h"
 #include "gui/lists/YMenuT.h"
 
@@ -44,11 +45,12 @@ private:
     Popup** holder_;
 };
 
-// A control's popup menu made afresh: the holder's previous menu is deleted, and the new one
-// clears the holder when the GUI deletes it first.
+// A control's popup menu made afresh: the holder's previous menu is deleted (once none of its
+// handlers runs any more), and the new one clears the holder when the GUI deletes it first.
 inline YMenu* YReplaceHeldMenu(YMenu*& holder, YControl* parent, const YString& name)
 {
-    delete holder;
+    if (holder != nullptr)
+        YDeleteWhenIdle(holder);
     holder = new YMenu(parent, name);
     YPopupHolderLink<YMenu>::Attach(holder, &holder);
     return holder;

@@ -3,6 +3,8 @@
 // feed, and only a rebuild of the panel makes fresh rows.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "gui/controls/YPeakMeterControls.h"
 #include "product/YOmbrelAudioEffectPlugin.h"
 #include "shell/YCorvalenAudioEffectPlugin.h"
@@ -38,8 +40,16 @@ protected:
     YOmbrelAudioEffectPlugin& Effect() { return *static_cast<YOmbrelAudioEffectPlugin*>(adapter->GetEffect()); }
     Meters& Group() { return Effect().GetMeters(); }
     YPluginParameters& Panel() { return *dynamic_cast<YPluginParameters*>(adapter->parameterPanel); }
-    Controls::PeakMeter* Peak(int32_t slot) { return dynamic_cast<Controls::PeakMeter*>(Group().items[slot]); }
-    Controls::GainRangeMeter* Gain() { return dynamic_cast<Controls::GainRangeMeter*>(Group().items[3]); }
+    // The rows are of these kinds or the editor is broken: stop rather than read through null.
+    Controls::PeakMeter* Peak(int32_t slot) { return Known(dynamic_cast<Controls::PeakMeter*>(Group().items[slot])); }
+    Controls::GainRangeMeter* Gain() { return Known(dynamic_cast<Controls::GainRangeMeter*>(Group().items[3])); }
+    template <class Row>
+    static Row* Known(Row* row)
+    {
+        if (row == nullptr)
+            std::abort();
+        return row;
+    }
     YString ValueText(int32_t slot)
     {
         auto* row = dynamic_cast<YPeakMeterRow*>(Group().items[slot]);

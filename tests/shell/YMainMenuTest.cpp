@@ -7,6 +7,7 @@
 #include "gui/controls/YCheckBox.h"
 #include "gui/controls/YMessageBox.h"
 #include "gui/controls/YStatics.h"
+#include "gui/core/YDeferredDeletion.h"
 #include "gui/core/YWindowSystemMSWindows.h"
 #include "gui/lists/YItemFlags.h"
 #include "gui/lists/YMenu.h"
@@ -308,4 +309,28 @@ TEST(YChannelModes, TheHelpTextIsTheNameOverTheDescription)
     EXPECT_EQ(ChannelModeButtonText(0).ToStdString(), "L+R");
     EXPECT_EQ(ChannelModeButtonText(7).ToStdString(), "7.1");
     EXPECT_TRUE(ChannelModeButtonText(8).IsEmpty());
+}
+
+TEST_F(YMainMenuTest, AMenuWhoseCommandWaitsInABoxOutlivesTheNextMenu)
+{
+    Editor();
+    YMenu* first = nullptr;
+    bool pendingWhileBusy = false;
+    YModalAnswer answer({[&](YControl* foreground) {
+        // The user opens the menu again while the update check's box is up.
+        shell->MainMenu(nullptr);
+        pendingWhileBusy = YIsDeletionPending(first);
+        shell->mainMenu->Close(2);
+        foreground->Close(1);
+    }});
+    shell->MainMenu(nullptr);
+    first = shell->mainMenu;
+    first->chosenValue = 15; // no server: the connection error box
+    shell->OnMenuCommand(nullptr);
+    EXPECT_EQ(answer.StepsTaken(), 1u);
+    EXPECT_TRUE(pendingWhileBusy) << "the first menu waited for its command";
+    EXPECT_NE(shell->mainMenu, first);
+    YGlobalEventProcessor().ProcessEvents();
+    for (int32_t i = 0; i < gui.windows->windows.GetCount(); ++i)
+        EXPECT_NE(gui.windows->windows[i], first) << "deleted once its command returned";
 }
