@@ -156,7 +156,7 @@ YPresetWindowBase::YPresetWindowBase(YPresetManagerBase* presetManager, YControl
         const char* caption;
         const char* icon;
     };
-    auto makeRow = [this](YControl* parentControl, const Spec* specs, int32_t count, YButton** out) {
+    auto makeRow = [](YControl* parentControl, const Spec* specs, int32_t count, YButton** out) {
         auto* row = new YLayoutSide(parentControl, YLayoutSide::Bottom);
         for (int32_t i = 0; i < count; ++i) {
             const YContentRef content = YContentRef::WithStdIcon(

@@ -221,10 +221,15 @@ protected:
     }
 
     // The sorts' element operations by index.
+    // The bodies test the constraint again: clang instantiates constrained members of an
+    // explicitly instantiated list whose items do not sort.
     auto CompareItemsAt()
         requires YSortableItem<Item>
     {
-        return [this](int32_t i, int32_t j) { return items->items[i]->CompareForSort(*items->items[j]); };
+        if constexpr (YSortableItem<Item>)
+            return [this](int32_t i, int32_t j) { return items->items[i]->CompareForSort(*items->items[j]); };
+        else
+            return [](int32_t, int32_t) { return 0; };
     }
     auto SwapItemsAt()
     {
@@ -339,18 +344,22 @@ template <class Item, int Kind>
 void YListBoxT<YList<Item, Kind>>::QuickSort(int32_t first, int32_t last)
     requires YSortableItem<Item>
 {
-    auto guard = LockExclusive();
-    if (items != nullptr)
-        YContainerStorage::QuickSort(first, last, CompareItemsAt(), SwapItemsAt());
+    if constexpr (YSortableItem<Item>) {
+        auto guard = LockExclusive();
+        if (items != nullptr)
+            YContainerStorage::QuickSort(first, last, CompareItemsAt(), SwapItemsAt());
+    }
 }
 
 template <class Item, int Kind>
 void YListBoxT<YList<Item, Kind>>::SelectionSort(int32_t first, int32_t last)
     requires YSortableItem<Item>
 {
-    auto guard = LockExclusive();
-    if (items != nullptr)
-        YContainerStorage::SelectionSort(first, last, CompareItemsAt(), SwapItemsAt());
+    if constexpr (YSortableItem<Item>) {
+        auto guard = LockExclusive();
+        if (items != nullptr)
+            YContainerStorage::SelectionSort(first, last, CompareItemsAt(), SwapItemsAt());
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
