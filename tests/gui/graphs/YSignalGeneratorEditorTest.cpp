@@ -1,0 +1,394 @@
+// The signal generator editor: the main-shape text, the "type" attribute, the viewer's phase
+// drag, the signal type menu, the advanced and harmonics generator windows and the guarded
+// reload of a stored sample file.
+#include "gui/graphs/YSignalGeneratorEditor.h"
+
+#include "core/YXmlItem.h"
+#include "dsp/YSignalGeneratorShapes.h"
+#include "dsp/YValueSignalGeneratorShape.h"
+#include "gui/controls/YControlValue.h"
+#include "gui/controls/YMultiLineEdit.h"
+#include "gui/core/YSystemEvent.h"
+#include "gui/lists/YMenu.h"
+#include "gui/lists/YMenuItem.h"
+#include "support/YGuiTestKit.h"
+#include "support/YScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class Recorder : public YEventTarget
+{
+public:
+    void OnChange(YOnNotifyParams*) { ++changes; }
+    void OnWindowChange(YOnNotifyParams*) { ++windowChanges; }
+    void OnLevel(YOnItemParams<int>* params) { levels.push_back(params->item); }
+    void OnPhase(YOnItemParams<int>* params) { phases.push_back(params->item); }
+    int changes = 0;
+    int windowChanges = 0;
+    std::vector<int> levels;
+    std::vector<int> phases;
+};
+
+class FakePresetManager : public YPresetManagerAccess
+{
+public:
+    static YPresetManagerAccess* Make(const YString& prefix, YSignalGeneratorEditor*)
+    {
+        lastPrefix = prefix;
+        return new FakePresetManager;
+    }
+    void RefreshControl() override {}
+    void AddPresetBar(bool) override {}
+    void AddRandomButton() override {}
+    void ShowPresetWindow() override { ++windows; }
+    void ShowPresetMenu() override {}
+    void Randomize() override { ++randomized; }
+
+    static inline YString lastPrefix;
+    static inline int windows = 0;
+    static inline int randomized = 0;
+};
+
+// A mono 16-bit PCM WAVE file.
+std::string MonoWav(const std::vector<int16_t>& frames)
+{
+    std::string out;
+    const auto put = [&](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out.push_back(static_cast<char>(v >> (8 * i)));
+    };
+    const auto data = static_cast<uint32_t>(frames.size() * 2);
+    out += "RIFF";
+    put(36 + data, 4);
+    out += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2);
+    put(1, 2);
+    put(44100, 4);
+    put(88200, 4);
+    put(2, 2);
+    put(16, 2);
+    out += "data";
+    put(data, 4);
+    for (int16_t f : frames)
+        put(static_cast<uint16_t>(f), 2);
+    return out;
+}
+
+YControl* FindByName(YControl* root, const char* name)
+{
+    if (root->name == YString::BorrowStatic(name))
+        return root;
+    for (int32_t i = 0; i < root->children.GetCount(); ++i)
+        if (YControl* found = FindByName(root->children[i], name))
+            return found;
+    return nullptr;
+}
+
+int CountWindowsNamed(const char* name)
+{
+    int n = 0;
+    YWindows* windows = YWindows::Get();
+    for (int32_t i = 0; i < windows->windows.GetCount(); ++i)
+        if (windows->windows[i]->name == YString::BorrowStatic(name))
+            ++n;
+    return n;
+}
+
+class YSignalGeneratorEditorTest : public ::testing::Test
+{
+protected:
+    YSignalGeneratorEditorTest()
+    {
+        FakePresetManager::windows = FakePresetManager::randomized = 0;
+        YSignalGeneratorEditor::SetPresetManagerHook(&FakePresetManager::Make);
+        window.InitializeWindow(nullptr, YString("w"), 0, {0, 0}, {400, 300}, 0);
+        editor = new YSignalGeneratorEditor(&window, YString("editor"), reference, 0, 0);
+        editor->onChange.Connect<&Recorder::OnChange>(&recorder);
+    }
+    ~YSignalGeneratorEditorTest() override
+    {
+        Drain();
+        delete editor;
+        YSignalGeneratorEditor::SetPresetManagerHook(nullptr);
+    }
+    static void Drain() { YGlobalEventProcessor().ProcessEvents(); }
+
+    YGuiEnvironment gui;
+    YControl window{nullptr, YString("w")};
+    YSignalGenerator outside;
+    YSignalGeneratorReference reference{&outside};
+    YSignalGeneratorEditor* editor = nullptr;
+    Recorder recorder;
+};
+
+YSystemEvent Event(int32_t type, int32_t x, int32_t y)
+{
+    YSystemEvent e;
+    e.type = type;
+    e.x = x;
+    e.y = y;
+    return e;
+}
+
+} // namespace
+
+TEST_F(YSignalGeneratorEditorTest, TheMainShapeShowsItsShapeOrTheMixOfTheNeighbours)
+{
+    const struct
+    {
+        double value;
+        const char* text;
+    } cases[] = {{5, "Sine"},      {5.25, "75% Sine, 25% Harmonics"}, {14.999, "Mess"}, {15, "Mess"},
+                 {-0.5, "Exponencial"}, {-3, "Exponencial"}};
+    for (const auto& c : cases) {
+        editor->shapeValue.SetValue(c.value);
+        EXPECT_EQ(editor->shapeValue.GetDisplayText(), YString::BorrowStatic(c.text)) << c.value;
+        EXPECT_EQ(YFormatMixPercents(c.value), YString::BorrowStatic(c.text)) << c.value;
+    }
+}
+
+TEST_F(YSignalGeneratorEditorTest, TheTypeAttributeNamesAShapeExactly)
+{
+    YXmlItem element(YString("signalgeneratoreditor"));
+    element.SetAttribute(YString("type"), YString("Mess"));
+    editor->LoadFromXml(&element);
+    EXPECT_EQ(outside.shapePosition, 15.0);
+
+    element.SetAttribute(YString("type"), YString("sine"));
+    try {
+        editor->LoadFromXml(&element);
+        ADD_FAILURE() << "a wrongly cased name was taken";
+    } catch (const YException& e) {
+        EXPECT_NE(e.GetMessage().FindNoCase(YString("\"sine\"")), -1);
+    }
+    EXPECT_EQ(outside.shapePosition, 15.0);
+}
+
+TEST_F(YSignalGeneratorEditorTest, AnEditorFromXmlWorksOnItsOwnDefaultGenerator)
+{
+    YSignalGeneratorEditor* created = YSignalGeneratorEditor::CreateForXml(&window);
+    EXPECT_NE(created->GetGenerator(), &outside);
+    EXPECT_EQ(created->GetGenerator()->shapePosition, 5.0);
+    EXPECT_EQ(created->GetGenerator(), created->viewer->GetGenerator());
+    delete created;
+}
+
+TEST_F(YSignalGeneratorEditorTest, ThePhaseDragIsOneTurnPerWidthAndStopsAtOne)
+{
+    YSignalGeneratorViewer* viewer = editor->viewer;
+    viewer->contentRect = {0, 0, 99, 40};
+    viewer->windowX = 10;
+    viewer->windowY = 20;
+    double& phase = outside.operations.phase;
+    ASSERT_EQ(viewer->phase, &phase);
+    phase = 0.0;
+
+    YSystemEvent press = Event(YSystemEvent::LeftDown, 10 + 20, 30);
+    EXPECT_TRUE(viewer->OnEvent(&press));
+    // right - left + 1 = 100 pixels to the right.
+    YSystemEvent move = Event(YSystemEvent::MouseMove, 10 + viewer->lastX + 100, 30);
+    EXPECT_TRUE(viewer->OnEvent(&move));
+    EXPECT_DOUBLE_EQ(phase, 1.0);
+    move = Event(YSystemEvent::MouseMove, 10 + viewer->lastX + 37, 30);
+    viewer->OnEvent(&move);
+    EXPECT_DOUBLE_EQ(phase, 1.0);
+    YSystemEvent release = Event(YSystemEvent::LeftUp, 10, 30);
+    viewer->OnEvent(&release);
+
+    YSystemEvent twice = Event(YSystemEvent::LeftDoubleClick, 30, 30);
+    viewer->OnEvent(&twice);
+    EXPECT_EQ(phase, 0.0);
+
+    YSystemEvent wheel = Event(YSystemEvent::Wheel, 30, 30);
+    wheel.wheelDelta = 120;
+    viewer->OnEvent(&wheel);
+    EXPECT_NEAR(phase, 0.01, 1e-12);
+    wheel.wheelDelta = -240;
+    viewer->OnEvent(&wheel);
+    EXPECT_NEAR(phase, -0.01, 1e-12);
+    Drain();
+    // Every phase step went through the editor's change.
+    EXPECT_GT(recorder.changes, 0);
+}
+
+TEST_F(YSignalGeneratorEditorTest, TheSignalTypeMenuRegeneratesForTheSameShapeAndReachesThePresets)
+{
+    EXPECT_EQ(FakePresetManager::lastPrefix, YString("YSignalGenerator"));
+    editor->ShowShapeMenu(nullptr);
+    YMenu* menu = editor->shapeMenu;
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->name, YString("SignalTypeMenu"));
+    ASSERT_EQ(menu->GetItemCount(), 20);
+    for (int32_t s = 0; s < 16; ++s)
+        EXPECT_EQ(menu->GetItem(s)->value, s);
+    EXPECT_EQ(menu->GetItem(18)->value, YSignalGeneratorEditor::MenuPresets);
+    EXPECT_EQ(menu->GetItem(19)->value, YSignalGeneratorEditor::MenuRandomize);
+
+    // The shape already set: the table is rebuilt and a change posted all the same.
+    outside.shapePosition = 5.0;
+    outside.table[100] = 7.0f;
+    menu->selectedIndex = 5;
+    menu->ChooseSelected();
+    Drain();
+    EXPECT_EQ(outside.shapePosition, 5.0);
+    EXPECT_NE(outside.table[100], 7.0f);
+    EXPECT_EQ(recorder.changes, 1);
+
+    editor->ShowShapeMenu(nullptr);
+    editor->shapeMenu->selectedIndex = 18;
+    editor->shapeMenu->ChooseSelected();
+    EXPECT_EQ(FakePresetManager::windows, 1);
+    editor->ShowShapeMenu(nullptr);
+    editor->shapeMenu->selectedIndex = 19;
+    editor->shapeMenu->ChooseSelected();
+    EXPECT_EQ(FakePresetManager::randomized, 1);
+}
+
+TEST_F(YSignalGeneratorEditorTest, ThumbnailsColumnAndPolylineInTheLineColour)
+{
+    YBitmap* thumbnail = editor->GetThumbnail(11, editor);
+    ASSERT_NE(thumbnail, nullptr);
+    EXPECT_EQ(thumbnail->GetWidth(), 54);
+    EXPECT_EQ(thumbnail->GetHeight(), 25);
+    EXPECT_EQ(editor->GetThumbnail(11, editor), thumbnail);
+    YColor c;
+    editor->GetStateColor(c, 1);
+    // The rectangle: +1 for its first half, so the column runs from row 0 to the centre.
+    const YColor line(static_cast<uint8_t>(255 - c.blue), static_cast<uint8_t>(255 - c.green),
+                      static_cast<uint8_t>(255 - c.red), c.alpha);
+    const float* period = YSignalGeneratorShapes::GetShape(11);
+    const int32_t h = static_cast<int32_t>(12.0f * period[(8192 * 10) / 54]);
+    const int32_t row = 12 - h;
+    EXPECT_EQ(thumbnail->PixelAt(10, std::min(row, 12) + (std::abs(h) > 2 ? 1 : 0)).GetValue() & 0x00FFFFFFu,
+              line.GetValue() & 0x00FFFFFFu);
+    // Far from the curve the bitmap keeps the transparent background.
+    EXPECT_EQ(thumbnail->PixelAt(10, h > 0 ? 24 : 0).alpha, 0);
+}
+
+TEST_F(YSignalGeneratorEditorTest, HarmonicTrackersRaiseOnlyTheirItemEvents)
+{
+    editor->onHarmonicLevelChange.Connect<&Recorder::OnLevel>(&recorder);
+    editor->onHarmonicPhaseChange.Connect<&Recorder::OnPhase>(&recorder);
+    editor->ShowAdvancedSettings(nullptr);
+    YSignalGeneratorEditorAdvanced* advanced = editor->advancedWindow;
+    ASSERT_NE(advanced, nullptr);
+    advanced->onChange.Connect<&Recorder::OnWindowChange>(&recorder);
+    Drain();
+    recorder.changes = 0;
+    for (int32_t n = 2; n <= 8; ++n) {
+        auto* level = static_cast<YControlValue*>(FindByName(advanced, std::to_string(n).c_str()));
+        auto* phase = static_cast<YControlValue*>(FindByName(advanced, (std::to_string(n) + "phase").c_str()));
+        ASSERT_NE(level, nullptr);
+        ASSERT_NE(phase, nullptr);
+        level->StepValue(1, false);
+        phase->StepValue(1, false);
+    }
+    Drain();
+    EXPECT_EQ(recorder.levels, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(recorder.phases, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(recorder.windowChanges, 0);
+    EXPECT_EQ(recorder.changes, 0);
+    EXPECT_GT(outside.operations.harmonic[6], 0.0);
+
+    // An operation raises the window's change and so the editor's.
+    static_cast<YControlValue*>(FindByName(advanced, "Skew"))->StepValue(1, false);
+    Drain();
+    EXPECT_EQ(recorder.windowChanges, 1);
+    EXPECT_EQ(recorder.changes, 1);
+}
+
+TEST_F(YSignalGeneratorEditorTest, PressingAdvancedTwiceLeavesOneWindow)
+{
+    editor->ShowAdvancedSettings(nullptr);
+    editor->ShowAdvancedSettings(nullptr);
+    EXPECT_EQ(CountWindowsNamed("AdvancedShapeEditor"), 1);
+    editor->ShowHarmonicsGenerator(nullptr);
+    editor->ShowHarmonicsGenerator(nullptr);
+    EXPECT_EQ(CountWindowsNamed("YSignalGeneratorHarmonicsGenerator"), 1);
+}
+
+TEST_F(YSignalGeneratorEditorTest, ResettingAHarmonicsGeneratorControlRestoresItsDefault)
+{
+    editor->ShowHarmonicsGenerator(nullptr);
+    YSignalGeneratorEditorHarmonicsGenerator* harmonics = editor->harmonicsWindow;
+    ASSERT_NE(harmonics, nullptr);
+    YSignalGenerator::HarmonicsSettings& h = outside.harmonics;
+    const struct
+    {
+        const char* name;
+        double* bound;
+        double expected;
+    } cases[] = {{"Harmonicity", &h.harmonicity, 0.5},
+                 {"Fullness", &h.fullness, 0.5},
+                 {"Slope", &h.slope, -0.5},
+                 {"FundamentalMinimum", &h.fundamentalMinimum, 0.75},
+                 {"SampleRatio", &h.sampleRatio, 1.0},
+                 {"Sharpen", &h.sharpen, 0.0},
+                 {"Noise", &h.noise, 0.0},
+                 {"Clean", &h.clean, 0.0},
+                 {"Compress", &h.compress, 0.0},
+                 {"Harmonize", &h.harmonize, 0.0}};
+    for (const auto& c : cases) {
+        auto* control = static_cast<YControlValue*>(FindByName(harmonics, c.name));
+        ASSERT_NE(control, nullptr) << c.name;
+        *c.bound = 0.3;
+        control->ResetToDefault();
+        EXPECT_DOUBLE_EQ(*c.bound, c.expected) << c.name;
+    }
+}
+
+TEST_F(YSignalGeneratorEditorTest, AShortFileIsReportedAsTooShort)
+{
+    YScratchFolder folder;
+    std::vector<int16_t> frames(4000);
+    for (size_t i = 0; i < frames.size(); ++i)
+        frames[i] = static_cast<int16_t>(10000 * std::sin(i * 0.05));
+    folder.Write("short.wav", MonoWav(frames));
+    editor->ShowHarmonicsGenerator(nullptr);
+    YSignalGeneratorEditorHarmonicsGenerator* harmonics = editor->harmonicsWindow;
+    harmonics->AnalyseFile(YString(folder.Wide("short.wav").c_str()));
+    EXPECT_EQ(outside.harmonics.sample.length, 4000);
+    EXPECT_EQ(outside.harmonics.sampleFilePath, YString(folder.Wide("short.wav").c_str()));
+    EXPECT_EQ(outside.harmonics.analysisMessage, YString("Sample not loaded or too short."));
+    EXPECT_EQ(harmonics->logEdit->GetText(), YString("Sample not loaded or too short."));
+}
+
+TEST_F(YSignalGeneratorEditorTest, AStoredSamplePathIsReadOnlyForAPlainBoundedAudioFile)
+{
+    YScratchFolder folder;
+    std::vector<int16_t> frames(100, 1000);
+    folder.Write("plain.wav", MonoWav(frames));
+    ASSERT_EQ(mkfifo(folder.Posix("pipe.wav").c_str(), 0600), 0);
+    std::filesystem::create_directories(folder.Posix("folder.wav"));
+    {
+        // Sparse: over the cap without using the disk.
+        std::ofstream big(folder.Posix("big.wav"), std::ios::binary);
+        big.seekp(static_cast<std::streamoff>(YSignalGeneratorEditorHarmonicsGenerator::MaxStoredSampleBytes));
+        big.put('x');
+    }
+    folder.Write("plain.txt", MonoWav(frames));
+
+    const struct
+    {
+        const char* file;
+        int32_t loaded;
+    } cases[] = {{"pipe.wav", 0}, {"folder.wav", 0}, {"big.wav", 0}, {"plain.txt", 0}, {"missing.wav", 0},
+                 {"plain.wav", 100}};
+    for (const auto& c : cases) {
+        outside.harmonics.sample.Clear();
+        outside.harmonics.sampleFilePath = YString(folder.Wide(c.file).c_str());
+        editor->ShowHarmonicsGenerator(nullptr);
+        EXPECT_EQ(outside.harmonics.sample.length, c.loaded) << c.file;
+    }
+}
