@@ -150,7 +150,8 @@ void YSignalGeneratorViewer::PaintContent(YDrawer* drawer)
     const YRectangle r = contentRect;
     if (r.right < r.left || r.bottom < r.top)
         return;
-    const YColor c = drawer->GetStateColor(1);
+    YColor c;
+    GetStateColor(c, 1);
     const int32_t a = c.alpha;
     const YColor curve = WithAlpha(c, ((a + 1) * 200) >> 8);
     const YColor fill = WithAlpha(c, ((a + 1) * 100) >> 8);
