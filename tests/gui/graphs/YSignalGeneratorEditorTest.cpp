@@ -7,8 +7,14 @@
 #include "dsp/YSignalGeneratorShapes.h"
 #include "dsp/YValueSignalGeneratorShape.h"
 #include "gui/controls/YControlValue.h"
+#include "gui/controls/YButton.h"
 #include "gui/controls/YMultiLineEdit.h"
+#include "gui/controls/YStatics.h"
+#include "gui/controls/YTracker.h"
+#include "gui/controls/YValueButton.h"
+#include "gui/core/YGridLayout.h"
 #include "gui/core/YSystemEvent.h"
+#include "gui/graphs/YGraphEditor.h"
 #include "gui/lists/YMenu.h"
 #include "gui/lists/YMenuItem.h"
 #include "support/YGuiTestKit.h"
@@ -390,5 +396,81 @@ TEST_F(YSignalGeneratorEditorTest, AStoredSamplePathIsReadOnlyForAPlainBoundedAu
         outside.harmonics.sampleFilePath = YString(folder.Wide(c.file).c_str());
         editor->ShowHarmonicsGenerator(nullptr);
         EXPECT_EQ(outside.harmonics.sample.length, c.loaded) << c.file;
+    }
+}
+
+TEST_F(YSignalGeneratorEditorTest, TheSavedStateCarriesTheGeneratorUnderValue)
+{
+    outside.shapePosition = 12.5;
+    outside.smoothness = 0.25;
+    YXmlItem saved(YString("state"));
+    EXPECT_TRUE(editor->SaveState(&saved));
+    ASSERT_NE(saved.FindSubItem(YString("value")), nullptr);
+
+    outside.shapePosition = 1.0;
+    outside.smoothness = 0.0;
+    editor->LoadState(&saved);
+    EXPECT_EQ(outside.shapePosition, 12.5);
+    EXPECT_EQ(outside.smoothness, 0.25);
+    editor->Actualise();
+    EXPECT_EQ(editor->shapeValue.GetValue(), 12.5);
+    EXPECT_EQ(editor->smoothnessValue.GetValue(), 0.25);
+}
+
+TEST_F(YSignalGeneratorEditorTest, TheModeButtonsSwitchPanelsAndTheCurrentOneStaysOn)
+{
+    YOnNotifyParams harmonics{nullptr, editor->modeButtons[1]};
+    editor->OnModeButton(&harmonics);
+    EXPECT_EQ(outside.mode, 1);
+    EXPECT_TRUE(editor->modeButtons[1]->IsSwitched());
+    EXPECT_FALSE(editor->modeButtons[0]->IsSwitched());
+    EXPECT_TRUE(editor->modePanels[1]->visible);
+    EXPECT_FALSE(editor->modePanels[0]->visible);
+    EXPECT_FALSE(editor->convertButton->enabled);
+    // The button of the current mode again: the mode stays and its button stays on.
+    editor->OnModeButton(&harmonics);
+    EXPECT_EQ(outside.mode, 1);
+    EXPECT_TRUE(editor->modeButtons[1]->IsSwitched());
+
+    YOnNotifyParams shape{nullptr, editor->modeButtons[0]};
+    editor->OnModeButton(&shape);
+    EXPECT_EQ(outside.mode, 0);
+    EXPECT_TRUE(editor->convertButton->enabled);
+}
+
+TEST_F(YSignalGeneratorEditorTest, KindAndVariantChooseTheControlsAndTheGrid)
+{
+    const struct
+    {
+        int32_t kind;
+        int32_t variant;
+        int32_t columns;
+        const char* shapeClass;
+    } cases[] = {{0, 0, 3, "tracker"}, {2, 0, 5, "button"}, {2, -1, 3, "button"}, {1, -4, 3, "tracker"},
+                 {0, 3, 5, "tracker"}};
+    for (const auto& c : cases) {
+        YSignalGeneratorReference own;
+        auto* made = new YSignalGeneratorEditor(&window, YString("made"), own, c.kind, c.variant);
+        YControl* trackers = FindByName(made, "Trackers");
+        ASSERT_NE(trackers, nullptr);
+        auto* grid = dynamic_cast<YLayoutGrid*>(trackers->layouts[trackers->layouts.GetCount() - 1]);
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->columns, c.columns) << c.kind << "," << c.variant;
+        YControl* shape = FindByName(made, "Shape");
+        EXPECT_EQ(dynamic_cast<YTracker*>(shape) != nullptr, std::string(c.shapeClass) == "tracker") << c.kind;
+        EXPECT_EQ(dynamic_cast<YValueButton*>(shape) != nullptr, std::string(c.shapeClass) == "button") << c.kind;
+        delete made;
+    }
+}
+
+TEST_F(YSignalGeneratorEditorTest, TheHarmonicAxisHasALabelPerHarmonicAndTheEnds)
+{
+    for (int32_t count : {256, 1, 7}) {
+        outside.harmonics.count = count;
+        editor->RebuildHarmonicAxis();
+        ASSERT_EQ(editor->harmonicAxis.GetLabelCount(), count + 1);
+        EXPECT_EQ(editor->harmonicAxis.GetLabel(count).value, 1.0);
+        EXPECT_EQ(editor->harmonicAxis.GetLabel(0).value, 0.0);
+        EXPECT_EQ(editor->harmonicEditors[0]->defaultAxisX, &editor->harmonicAxis);
     }
 }
