@@ -412,6 +412,58 @@ YSignalGeneratorEditor::YSignalGeneratorEditor(YControl* parentControl, const YS
         harmonicEditors[i] = graphEditor;
     }
     RebuildHarmonicAxis();
+    ConnectListenerRelay();
+}
+
+void YSignalGeneratorEditor::ConnectListenerRelay()
+{
+    onMainChange.Connect<&ListenerRelay::OnNotify<ShapeEvent>>(&relay_);
+    onStepChange.Connect<&ListenerRelay::OnItem<StepEvent>>(&relay_);
+    onStepTypeChange.Connect<&ListenerRelay::OnItem<StepTypeEvent>>(&relay_);
+    onOperationsChange.Connect<&ListenerRelay::OnNotify<TransformationEvent>>(&relay_);
+    onPhaseChange.Connect<&ListenerRelay::OnNotify<PhaseEvent>>(&relay_);
+    onHarmonicLevelChange.Connect<&ListenerRelay::OnItem<ShapeHarmonicLevelEvent>>(&relay_);
+    onHarmonicPhaseChange.Connect<&ListenerRelay::OnItem<ShapeHarmonicPhaseEvent>>(&relay_);
+    onHarmonicsGeneratorChange.Connect<&ListenerRelay::OnNotify<GeneratorEvent>>(&relay_);
+    onMagnitudeBarChange.Connect<&ListenerRelay::OnItem<HarmonicLevelEvent>>(&relay_);
+    onPhaseBarChange.Connect<&ListenerRelay::OnItem<HarmonicPhaseEvent>>(&relay_);
+    onChange.Connect<&ListenerRelay::OnNotify<ChangeEvent>>(&relay_);
+}
+
+void YSignalGeneratorEditor::AddListener(Event event, YModulationEditorListener* listener)
+{
+    if (event >= 0 && event < EventCount && listener != nullptr)
+        listeners_[event].Add(listener);
+}
+
+void YSignalGeneratorEditor::RemoveListener(Event event, YModulationEditorListener* listener)
+{
+    if (event < 0 || event >= EventCount)
+        return;
+    YArray<YModulationEditorListener*>& list = listeners_[event];
+    for (int32_t i = 0; i < list.GetCount(); ++i)
+        if (list[i] == listener) {
+            list.RemoveAt(i);
+            return;
+        }
+}
+
+void YSignalGeneratorEditor::RelayEvent(int32_t event, int32_t index)
+{
+    // A listener may remove itself while it runs.
+    YArray<YModulationEditorListener*> now = listeners_[event];
+    for (YModulationEditorListener* listener : now)
+        listener->OnModulationEditorEvent(event, index);
+}
+
+void YSignalGeneratorEditor::UpdateInnerLayout(InnerControl control)
+{
+    if (control == ShapeControl)
+        UpdateAdvancedLayout();
+    else if (control == StepSequencerControl)
+        UpdateStepSequencerLayout();
+    else if (control == HarmonicsControl)
+        UpdateHarmonicsLayout();
 }
 
 YSignalGeneratorEditor::~YSignalGeneratorEditor()

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/YValueUnits.h"
+#include "dsp/YModulationEditor.h"
 #include "dsp/YSignalGenerator.h"
 #include "graphics/YAlphaMask.h"
 #include "graphics/YBitmap.h"
@@ -131,7 +132,7 @@ public:
     YAxisRendererPercents percentAxis{-100, 100, 50};
 };
 
-class YSignalGeneratorEditor : public YControl
+class YSignalGeneratorEditor : public YControl, public YModulationEditor
 {
 public:
     // The generator's preset manager, made by the presets layer from the name prefix and the
@@ -191,6 +192,14 @@ public:
     // Draws the thumbnail of a shape when it is not cached yet; answers it.
     YBitmap* GetThumbnail(int32_t shape, YControl* styleOwner);
 
+    // The automation parameters listen to the editor's events through these.
+    void AddListener(Event event, YModulationEditorListener* listener) override;
+    void RemoveListener(Event event, YModulationEditorListener* listener) override;
+    void Refresh() override { Actualise(); }
+    void UpdateInnerLayout(InnerControl control) override;
+    void FireChange() override { RelayEvent(ChangeEvent, 0); }
+    void RepaintAll() override { InvalidateControl(); }
+
     void UpdateModeView();
     void RebuildHarmonicAxis();
     // The layout of an optional window, when it exists.
@@ -240,6 +249,30 @@ public:
     YEvent<YOnItemParams<int>> onPhaseBarChange;
 
 private:
+    // Hands the editor's events to the listeners of their kind.
+    class ListenerRelay : public YEventTarget
+    {
+    public:
+        explicit ListenerRelay(YSignalGeneratorEditor* owner) : editor(owner) {}
+        template <int32_t E>
+        void OnNotify(YOnNotifyParams*)
+        {
+            editor->RelayEvent(E, 0);
+        }
+        template <int32_t E>
+        void OnItem(YOnItemParams<int>* params)
+        {
+            editor->RelayEvent(E, params->item);
+        }
+        YSignalGeneratorEditor* editor;
+    };
+    void RelayEvent(int32_t event, int32_t index);
+    void ConnectListenerRelay();
+
+    static constexpr int32_t EventCount = ChangeEvent + 1;
+    YArray<YModulationEditorListener*> listeners_[EventCount];
+    ListenerRelay relay_{this};
+
     YControlValue* AddValueControl(YControl* container, const YString& captionText, const YString& name, YValue* value,
                                    bool ownsValue);
     void AddShapeRow(YLayoutGrid* grid);

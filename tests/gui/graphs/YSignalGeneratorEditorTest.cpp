@@ -474,3 +474,44 @@ TEST_F(YSignalGeneratorEditorTest, TheHarmonicAxisHasALabelPerHarmonicAndTheEnds
         EXPECT_EQ(editor->harmonicEditors[0]->defaultAxisX, &editor->harmonicAxis);
     }
 }
+
+namespace {
+
+class RecordingListener : public YModulationEditorListener
+{
+public:
+    void OnModulationEditorEvent(int32_t event, int32_t index) override { calls.push_back({event, index}); }
+    std::vector<std::pair<int32_t, int32_t>> calls;
+};
+
+} // namespace
+
+TEST_F(YSignalGeneratorEditorTest, ModulationListenersHearTheEventsOfTheirKind)
+{
+    RecordingListener shape, harmonic, phase;
+    YModulationEditor* modulation = editor;
+    modulation->AddListener(YModulationEditor::ShapeEvent, &shape);
+    modulation->AddListener(YModulationEditor::ShapeHarmonicPhaseEvent, &harmonic);
+    modulation->AddListener(YModulationEditor::PhaseEvent, &phase);
+
+    editor->ShowAdvancedSettings(nullptr);
+    static_cast<YControlValue*>(FindByName(editor->advancedWindow, "5phase"))->StepValue(1, false);
+    static_cast<YControlValue*>(FindByName(editor, "Smoothness"))->StepValue(1, false);
+    YSystemEvent wheel = Event(YSystemEvent::Wheel, 0, 0);
+    wheel.wheelDelta = 120;
+    editor->viewer->OnEvent(&wheel);
+    Drain();
+    EXPECT_EQ(harmonic.calls, (std::vector<std::pair<int32_t, int32_t>>{{YModulationEditor::ShapeHarmonicPhaseEvent, 3}}));
+    EXPECT_EQ(shape.calls, (std::vector<std::pair<int32_t, int32_t>>{{YModulationEditor::ShapeEvent, 0}}));
+    EXPECT_EQ(phase.calls, (std::vector<std::pair<int32_t, int32_t>>{{YModulationEditor::PhaseEvent, 0}}));
+
+    modulation->RemoveListener(YModulationEditor::ShapeEvent, &shape);
+    static_cast<YControlValue*>(FindByName(editor, "Smoothness"))->StepValue(1, false);
+    Drain();
+    EXPECT_EQ(shape.calls.size(), 1u);
+
+    // Refresh takes the settings back from the generator.
+    outside.smoothness = 0.75;
+    modulation->Refresh();
+    EXPECT_EQ(editor->smoothnessValue.GetValue(), 0.75);
+}
