@@ -515,3 +515,15 @@ TEST_F(YSignalGeneratorEditorTest, ModulationListenersHearTheEventsOfTheirKind)
     modulation->Refresh();
     EXPECT_EQ(editor->smoothnessValue.GetValue(), 0.75);
 }
+
+TEST_F(YSignalGeneratorEditorTest, TheHelpNamesTheEditorAndDescribesIt)
+{
+    editor->SetHelpText(YString("own"));
+    YXmlItem help(YString("help"));
+    editor->WriteHelp(&help);
+    EXPECT_EQ(help.GetAttribute(YString("info")), YString("own"));
+    EXPECT_EQ(help.GetAttribute(YString("controlname")), YString("Signal-generator editor"));
+    const YString text = help.GetAttribute(YString("control"));
+    EXPECT_EQ(text.FindNoCase(YString("Signal-generator is an incredible way to select a custom shape.")), 0);
+    EXPECT_GT(text.FindNoCase(YString("add harmonics and much more.")), 0);
+}
