@@ -294,8 +294,8 @@ YSignalGeneratorEditor::YSignalGeneratorEditor(YControl* parentControl, const YS
 
     auto* left = new YLayoutLeft(this);
     const auto modeButton = [&](int32_t mode, const char* buttonName, const char* help) {
-        auto* button =
-            new YButton(this, YString::BorrowStatic(buttonName), YContentHolder::FromTintedBitmap(&iconBitmaps[mode], 1, 1));
+        auto* button = new YButton(this, YString::BorrowStatic(buttonName),
+                                   YContentHolder::FromTintedBitmap(&iconBitmaps[mode], 1, 1));
         button->SetFlag(YButton::FlagSwitchable, true);
         button->AttachTag(0, 1, reinterpret_cast<void*>(static_cast<intptr_t>(mode)));
         button->onChange.Connect<&YSignalGeneratorEditor::OnModeButton>(this);
@@ -840,8 +840,8 @@ void YSignalGeneratorEditor::ShowShapeMenu(YOnClickParams*)
     }
     shapeMenu->AddSeparator();
     shapeMenu->AddSeparator();
-    shapeMenu->AddItem(new YMenuItem(YTranslate(YString("Presets")), YTranslate(YString("Shows preset manager window.")),
-                                     38, MenuPresets));
+    shapeMenu->AddItem(new YMenuItem(YTranslate(YString("Presets")),
+                                     YTranslate(YString("Shows preset manager window.")), 38, MenuPresets));
     shapeMenu->AddItem(new YMenuItem(YTranslate(YString("Randomize")),
                                      YTranslate(YString("Generates random settings using presets.")), 38,
                                      MenuRandomize));
@@ -948,8 +948,8 @@ YSignalGeneratorEditorAdvanced::YSignalGeneratorEditorAdvanced(YSignalGenerator*
 
     auto* shape = new YPanel(container, YString("Shape"), true);
     shape->SetCaption(YTranslate(YString("Shape")), 1);
-    shape->SetHelpText(
-        YTranslate(YString::BorrowStatic("<name>Shape panel</name> contains paramters modifying shape of the signal.")));
+    shape->SetHelpText(YTranslate(
+        YString::BorrowStatic("<name>Shape panel</name> contains paramters modifying shape of the signal.")));
     containerTop->AddControl(shape);
     YSignalGenerator::Operations& op = generator->operations;
     const auto operation = [&](const char* controlName, const char* label, YValue* value) {
@@ -1116,9 +1116,9 @@ YSignalGeneratorEditorHarmonicsGenerator::YSignalGeneratorEditorHarmonicsGenerat
             const Setting& s = settings[i];
             auto* value = new YValuePercents(YValueBinding<double>(s.bound), s.minimum, 1.0);
             value->SetDefault(s.def);
-            YControlValue* control =
-                AddValueControl(panel, kind, YContentRef(YTranslate(YString::BorrowStatic(s.caption)), CaptionTextFlags),
-                                YString::BorrowStatic(s.name), value, true);
+            YControlValue* control = AddValueControl(
+                panel, kind, YContentRef(YTranslate(YString::BorrowStatic(s.caption)), CaptionTextFlags),
+                YString::BorrowStatic(s.name), value, true);
             control->onChange.Connect<&YSignalGeneratorEditorHarmonicsGenerator::OnSettingChange>(this);
             control->SetHelpText(YTranslate(YString::BorrowStatic(s.help)));
             if (editor != nullptr)

@@ -102,8 +102,7 @@ public:
     // The largest sample file the window reloads from the stored path when it opens.
     static constexpr uint64_t MaxStoredSampleBytes = 256ull * 1024 * 1024;
 
-    YSignalGeneratorEditorHarmonicsGenerator(YSignalGenerator* generator, YSignalGeneratorEditor* editor,
-                                             int32_t kind);
+    YSignalGeneratorEditorHarmonicsGenerator(YSignalGenerator* generator, YSignalGeneratorEditor* editor, int32_t kind);
     ~YSignalGeneratorEditorHarmonicsGenerator() override;
 
     static YControlValue* AddValueControl(YControl* container, int32_t kind, const YContentRef& label,

@@ -6,8 +6,8 @@
 #include "core/YXmlItem.h"
 #include "dsp/YSignalGeneratorShapes.h"
 #include "dsp/YValueSignalGeneratorShape.h"
-#include "gui/controls/YControlValue.h"
 #include "gui/controls/YButton.h"
+#include "gui/controls/YControlValue.h"
 #include "gui/controls/YMultiLineEdit.h"
 #include "gui/controls/YStatics.h"
 #include "gui/controls/YTracker.h"
@@ -155,7 +155,8 @@ TEST_F(YSignalGeneratorEditorTest, TheMainShapeShowsItsShapeOrTheMixOfTheNeighbo
     {
         double value;
         const char* text;
-    } cases[] = {{5, "Sine"},      {5.25, "75% Sine, 25% Harmonics"}, {14.999, "Mess"}, {15, "Mess"},
+    } cases[] = {{5, "Sine"},           {5.25, "75% Sine, 25% Harmonics"},
+                 {14.999, "Mess"},      {15, "Mess"},
                  {-0.5, "Exponencial"}, {-3, "Exponencial"}};
     for (const auto& c : cases) {
         editor->shapeValue.SetValue(c.value);
@@ -389,8 +390,8 @@ TEST_F(YSignalGeneratorEditorTest, AStoredSamplePathIsReadOnlyForAPlainBoundedAu
     {
         const char* file;
         int32_t loaded;
-    } cases[] = {{"pipe.wav", 0}, {"folder.wav", 0}, {"big.wav", 0}, {"plain.txt", 0}, {"missing.wav", 0},
-                 {"plain.wav", 100}};
+    } cases[] = {{"pipe.wav", 0},  {"folder.wav", 0},  {"big.wav", 0},
+                 {"plain.txt", 0}, {"missing.wav", 0}, {"plain.wav", 100}};
     for (const auto& c : cases) {
         outside.harmonics.sample.Clear();
         outside.harmonics.sampleFilePath = YString(folder.Wide(c.file).c_str());
@@ -446,8 +447,8 @@ TEST_F(YSignalGeneratorEditorTest, KindAndVariantChooseTheControlsAndTheGrid)
         int32_t variant;
         int32_t columns;
         const char* shapeClass;
-    } cases[] = {{0, 0, 3, "tracker"}, {2, 0, 5, "button"}, {2, -1, 3, "button"}, {1, -4, 3, "tracker"},
-                 {0, 3, 5, "tracker"}};
+    } cases[] = {
+        {0, 0, 3, "tracker"}, {2, 0, 5, "button"}, {2, -1, 3, "button"}, {1, -4, 3, "tracker"}, {0, 3, 5, "tracker"}};
     for (const auto& c : cases) {
         YSignalGeneratorReference own;
         auto* made = new YSignalGeneratorEditor(&window, YString("made"), own, c.kind, c.variant);
@@ -501,7 +502,8 @@ TEST_F(YSignalGeneratorEditorTest, ModulationListenersHearTheEventsOfTheirKind)
     wheel.wheelDelta = 120;
     editor->viewer->OnEvent(&wheel);
     Drain();
-    EXPECT_EQ(harmonic.calls, (std::vector<std::pair<int32_t, int32_t>>{{YModulationEditor::ShapeHarmonicPhaseEvent, 3}}));
+    EXPECT_EQ(harmonic.calls,
+              (std::vector<std::pair<int32_t, int32_t>>{{YModulationEditor::ShapeHarmonicPhaseEvent, 3}}));
     EXPECT_EQ(shape.calls, (std::vector<std::pair<int32_t, int32_t>>{{YModulationEditor::ShapeEvent, 0}}));
     EXPECT_EQ(phase.calls, (std::vector<std::pair<int32_t, int32_t>>{{YModulationEditor::PhaseEvent, 0}}));
 
