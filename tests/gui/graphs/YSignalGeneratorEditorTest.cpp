@@ -14,11 +14,13 @@
 #include "gui/controls/YValueButton.h"
 #include "gui/core/YGridLayout.h"
 #include "gui/core/YSystemEvent.h"
+#include "gui/core/YXmlLoader.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/lists/YMenu.h"
 #include "gui/lists/YMenuItem.h"
 #include "support/YGuiTestKit.h"
 #include "support/YScratchFolder.h"
+#include "system/YMemoryStream.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +29,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -528,4 +531,30 @@ TEST_F(YSignalGeneratorEditorTest, TheHelpNamesTheEditorAndDescribesIt)
     const YString text = help.GetAttribute(YString("control"));
     EXPECT_EQ(text.FindNoCase(YString("Signal-generator is an incredible way to select a custom shape.")), 0);
     EXPECT_GT(text.FindNoCase(YString("add harmonics and much more.")), 0);
+}
+
+TEST(YSignalGeneratorEditorXml, TheElementMakesAnEditorOnItsOwnGeneratorWithTheNamedShape)
+{
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        YControl::YXmlLoader::AddLayerRegistration(&YRegisterControlCreators);
+        YControl::YXmlLoader::AddLayerRegistration(&YRegisterGraphCreators);
+    });
+    YGuiEnvironment gui;
+    YPanel root(nullptr, YString("root"), false);
+    const std::string xml = R"(<panel><signalgeneratoreditor id="a"/><signalgeneratoreditor type="Saw"/></panel>)";
+    YMemoryStream stream;
+    stream.Write(xml.data(), static_cast<int32_t>(xml.size()));
+    stream.Seek(0, YStreamOrigin::Begin);
+    YXmlItem item;
+    ASSERT_TRUE(item.Load(stream));
+    root.LoadFromXml(&item);
+    ASSERT_EQ(root.children.GetCount(), 2);
+    auto* plain = dynamic_cast<YSignalGeneratorEditor*>(root.children[0]);
+    auto* saw = dynamic_cast<YSignalGeneratorEditor*>(root.children[1]);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(saw, nullptr);
+    EXPECT_EQ(plain->GetGenerator()->shapePosition, 5.0);
+    EXPECT_EQ(saw->GetGenerator()->shapePosition, 12.0);
+    EXPECT_NE(plain->GetGenerator(), saw->GetGenerator());
 }
