@@ -558,3 +558,49 @@ TEST(YSignalGeneratorEditorXml, TheElementMakesAnEditorOnItsOwnGeneratorWithTheN
     EXPECT_EQ(saw->GetGenerator()->shapePosition, 12.0);
     EXPECT_NE(plain->GetGenerator(), saw->GetGenerator());
 }
+
+TEST_F(YSignalGeneratorEditorTest, ANarrowPreviewDrawsOneColumnAtPhaseZeroAndASmallerOneOnlyTheCentreLine)
+{
+    YSignalGeneratorViewer* viewer = editor->viewer;
+    const struct
+    {
+        YRectangle rect;
+        int32_t fills;
+    } cases[] = {{{0, 0, 10, 40}, 1}, {{0, 0, 9, 40}, 0}, {{0, 0, 40, 10}, 0}, {{0, 0, 40, 11}, 31}};
+    for (const auto& c : cases) {
+        viewer->contentRect = c.rect;
+        YRecordingDrawer drawer;
+        viewer->PaintContent(&drawer);
+        std::vector<std::string> fills;
+        for (const std::string& call : drawer.calls)
+            if (call.rfind("fill ", 0) == 0)
+                fills.push_back(call);
+        EXPECT_EQ(static_cast<int32_t>(fills.size()), c.fills) << c.rect.right << "x" << c.rect.bottom;
+        if (c.fills == 1 && fills.size() == 1) {
+            // The only column is x = left + 5, sampled at phase 0.
+            const double base = c.rect.bottom - 1 - 4;
+            const int32_t h = (c.rect.bottom - 1 - 1 - 7) / 2;
+            const auto yi = static_cast<int32_t>(std::floor(base - h * (1.0 + outside.table[0]) + 0.5));
+            const int32_t mid = (1 + c.rect.bottom - 1) / 2;
+            EXPECT_EQ(fills[0].rfind("fill 5 " + std::to_string(std::min(yi, mid)) + " 5 " +
+                                         std::to_string(std::max(yi, mid)) + " ",
+                                     0),
+                      0u)
+                << fills[0];
+        }
+    }
+}
+
+TEST_F(YSignalGeneratorEditorTest, TheCursorShowsThePhaseDrag)
+{
+    YSignalGeneratorViewer* viewer = editor->viewer;
+    YCursor* custom = nullptr;
+    EXPECT_EQ(viewer->GetCursor(0, 0, custom), 12); // "arrowlr"
+    YSystemEvent press = Event(YSystemEvent::LeftDown, 0, 0);
+    viewer->OnEvent(&press);
+    EXPECT_EQ(viewer->GetCursor(0, 0, custom), 13); // "hollow"
+    YSystemEvent release = Event(YSystemEvent::LeftUp, 0, 0);
+    viewer->OnEvent(&release);
+    viewer->phase = nullptr;
+    EXPECT_NE(viewer->GetCursor(0, 0, custom), 12);
+}
