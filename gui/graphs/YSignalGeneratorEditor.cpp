@@ -1073,8 +1073,9 @@ YControlValue* YSignalGeneratorEditorHarmonicsGenerator::AddValueControl(YContro
         auto* grid = layoutCount > 0 ? dynamic_cast<YLayoutGrid*>(container->layouts[layoutCount - 1]) : nullptr;
         if (grid == nullptr)
             grid = new YLayoutGrid(container, 2, 0);
-        YLayoutGrid::SetSpans(knob, 2, 1);
+        // Spans are set once the grid holds the knob: adding a child resets them.
         grid->AddControl(knob);
+        YLayoutGrid::SetSpans(knob, 2, 1);
         grid->AddCells(1);
         return knob;
     }

@@ -8,6 +8,7 @@
 #include "dsp/YValueSignalGeneratorShape.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YControlValue.h"
+#include "gui/controls/YKnob.h"
 #include "gui/controls/YMultiLineEdit.h"
 #include "gui/controls/YStatics.h"
 #include "gui/controls/YTracker.h"
@@ -461,6 +462,9 @@ TEST_F(YSignalGeneratorEditorTest, KindAndVariantChooseTheControlsAndTheGrid)
         ASSERT_NE(grid, nullptr);
         EXPECT_EQ(grid->columns, c.columns) << c.kind << "," << c.variant;
         YControl* shape = FindByName(made, "Shape");
+        // The compact grid: Shape and Smoothness span the value and button columns.
+        EXPECT_EQ(YLayoutGrid::GetColumnSpan(shape), c.columns == 3 ? 2 : 1) << c.kind << "," << c.variant;
+        EXPECT_EQ(YLayoutGrid::GetColumnSpan(FindByName(made, "Smoothness")), c.columns == 3 ? 2 : 1);
         EXPECT_EQ(dynamic_cast<YTracker*>(shape) != nullptr, std::string(c.shapeClass) == "tracker") << c.kind;
         EXPECT_EQ(dynamic_cast<YValueButton*>(shape) != nullptr, std::string(c.shapeClass) == "button") << c.kind;
         delete made;
@@ -603,4 +607,22 @@ TEST_F(YSignalGeneratorEditorTest, TheCursorShowsThePhaseDrag)
     viewer->OnEvent(&release);
     viewer->phase = nullptr;
     EXPECT_NE(viewer->GetCursor(0, 0, custom), 12);
+}
+
+TEST_F(YSignalGeneratorEditorTest, TheHarmonicsWindowBuildsTheEditorsKindOfValueControl)
+{
+    for (int32_t kind : {0, 1, 2}) {
+        YSignalGeneratorReference own;
+        auto* made = new YSignalGeneratorEditor(&window, YString("made"), own, kind, 0);
+        made->ShowHarmonicsGenerator(nullptr);
+        YControl* slope = FindByName(made->harmonicsWindow, "Slope");
+        ASSERT_NE(slope, nullptr);
+        EXPECT_EQ(dynamic_cast<YTracker*>(slope) != nullptr, kind == 0) << kind;
+        EXPECT_EQ(dynamic_cast<YKnob*>(slope) != nullptr, kind == 1) << kind;
+        EXPECT_EQ(dynamic_cast<YValueButton*>(slope) != nullptr, kind == 2) << kind;
+        // A knob fills its row and labels itself; the others have a label beside them.
+        EXPECT_EQ(YLayoutGrid::GetColumnSpan(slope), kind == 1 ? 2 : 1) << kind;
+        EXPECT_EQ(FindByName(made->harmonicsWindow, "SlopeLabel") != nullptr, kind != 1) << kind;
+        delete made;
+    }
 }
