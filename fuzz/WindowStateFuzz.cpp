@@ -14,6 +14,7 @@
 #include "core/YPath.h"
 #include "gui/core/YControl.h"
 #include "gui/core/YWindowSystemMSWindows.h"
+#include "gui/graphs/YSignalGeneratorEditor.h"
 #include "support/YGuiTestKit.h"
 #include "system/YModule.h"
 
@@ -48,6 +49,9 @@ struct Setup
         auto* other = new YControl(window, YString("other"));
         other->collapsible = 1;
         other->enableSaveState = 0;
+        // A control whose state carries a model: the generator under "value".
+        YSignalGeneratorReference own;
+        new YSignalGeneratorEditor(window, YString("generator"), own, 0, 0);
         std::string path = window->GetStateFilePath().ToStdString();
         statePath = path.rfind("Z:", 0) == 0 ? path.substr(2) : path;
     }

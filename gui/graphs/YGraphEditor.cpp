@@ -9,6 +9,7 @@
 #include "gui/controls/YZoomer.h"
 #include "gui/core/YContentDrawing.h"
 #include "gui/core/YElementCreators.h"
+#include "gui/graphs/YSignalGeneratorEditor.h"
 #include "gui/graphs/YVector2DEditor.h"
 #include "gui/core/YGridLayout.h"
 #include "gui/core/YSystemEvent.h"
@@ -690,6 +691,8 @@ void YRegisterGraphCreators()
         new YControl::YXmlLoader::Control<YGraphEditor>(YString::BorrowStatic("grapheditor")));
     YControl::YXmlLoader::AddCreator(
         new YControl::YXmlLoader::Control<YVector2DEditor>(YString::BorrowStatic("vector2deditor")));
+    YControl::YXmlLoader::AddCreator(
+        new YControl::YXmlLoader::Control<YSignalGeneratorEditor>(YString::BorrowStatic("signalgeneratoreditor")));
 }
 
 namespace {

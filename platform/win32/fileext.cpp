@@ -243,3 +243,13 @@ void ReleaseAdvisoryLock(int descriptor)
 }
 
 } // namespace Win32FileExt
+
+bool Win32FileExt::RegularFileSize(LPCWSTR path, uint64_t& size)
+{
+    std::string p;
+    struct stat st;
+    if (!Win32Path::ToPosix(path, p) || stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    size = static_cast<uint64_t>(st.st_size);
+    return true;
+}

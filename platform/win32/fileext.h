@@ -37,4 +37,8 @@ bool CopyPermissions(LPCWSTR from, int descriptor);
 int AcquireAdvisoryLock(LPCWSTR path);
 void ReleaseAdvisoryLock(int descriptor);
 
+// Whether the path (links followed) names a regular file, asked without opening it, so that a
+// FIFO or a device never blocks the caller; its size in bytes when it does.
+bool RegularFileSize(LPCWSTR path, uint64_t& size);
+
 } // namespace Win32FileExt

@@ -196,6 +196,25 @@ TEST(Win32Links, FinalPathFollowsAChainAndStopsAtALoop)
     EXPECT_EQ(GetLastError(), ERROR_CANT_RESOLVE_FILENAME);
 }
 
+TEST(Win32Files, RegularFileSizeAnswersOnlyForPlainFilesWithoutOpeningThem)
+{
+    YScratchFolder dir;
+    dir.Write("f", "12345");
+    ASSERT_EQ(symlink("f", dir.Posix("link").c_str()), 0);
+    ASSERT_EQ(mkfifo(dir.Posix("pipe").c_str(), 0600), 0);
+    std::filesystem::create_directories(dir.Posix("folder"));
+    uint64_t size = 0;
+    ASSERT_TRUE(Win32FileExt::RegularFileSize(dir.Wide("f").c_str(), size));
+    EXPECT_EQ(size, 5u);
+    size = 0;
+    ASSERT_TRUE(Win32FileExt::RegularFileSize(dir.Wide("link").c_str(), size));
+    EXPECT_EQ(size, 5u);
+    // A FIFO with no writer would block an open: it is refused from its type alone.
+    for (const char* name : {"pipe", "folder", "missing"})
+        EXPECT_FALSE(Win32FileExt::RegularFileSize(dir.Wide(name).c_str(), size)) << name;
+    EXPECT_FALSE(Win32FileExt::RegularFileSize(u"Z:/dev/null", size));
+}
+
 TEST(Win32Files, WriteThroughSyncsTheFolderAfterTheMoveAndProcessesAreKnownById)
 {
     YScratchFolder dir;
