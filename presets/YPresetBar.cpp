@@ -17,19 +17,19 @@ void Separate(YCaptionButton* button)
     button->SetFlag(YCaptionButton::FlagGapBefore, true);
 }
 
-YPresetCaptionButton* MakeButton(const char* identifier, const YContentRef& content, const char* help)
+YCaptionButton* MakeButton(const char* identifier, const YContentRef& content, const char* help)
 {
-    auto* button = new YPresetCaptionButton(YString::BorrowStatic(identifier), content, false);
-    button->help = YTranslate(YString::BorrowStatic(help));
+    auto* button = new YCaptionButton(YString::BorrowStatic(identifier), content, false);
+    button->helpText = YTranslate(YString::BorrowStatic(help));
     return button;
 }
 
 } // namespace
 
-YPresetCaptionButton* MakePresetsButton(bool full)
+YCaptionButton* MakePresetsButton(bool full)
 {
     const YString text = full ? YTranslate(YString("Presets")) : YString();
-    YPresetCaptionButton* button =
+    YCaptionButton* button =
         MakeButton("presetbutton", YContentRef::WithStdIcon(text, IconProcess, YContentImagePosition::Left),
                    "<name>Presets button</name> displays a window where you can load and manage available presets. "
                    "Hold <control>Ctrl</control> to load a random preset instead.");
@@ -37,7 +37,7 @@ YPresetCaptionButton* MakePresetsButton(bool full)
     return button;
 }
 
-YPresetCaptionButton* MakeArrowButton(bool next)
+YCaptionButton* MakeArrowButton(bool next)
 {
     if (next)
         return MakeButton("presetnext", YContentRef::WithStdIcon(YString(), IconRight, YContentImagePosition::Left),
@@ -46,11 +46,11 @@ YPresetCaptionButton* MakeArrowButton(bool next)
                       "<name><img icon=left> button</name> loads previous preset.");
 }
 
-YPresetCaptionButton* MakeRandomButton()
+YCaptionButton* MakeRandomButton()
 {
     // The default text flags plus single line.
     constexpr uint8_t SingleLineText = YContentData::DefaultTextFlags | 0x10;
-    YPresetCaptionButton* button =
+    YCaptionButton* button =
         MakeButton("Random", YContentRef(YTranslate(YString("Random")), SingleLineText),
                    "<name>Random button</name> generates random settings using existing presets.");
     Separate(button);

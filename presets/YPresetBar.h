@@ -13,17 +13,6 @@ class YContentRef;
 class YControl;
 class YXmlItem;
 
-// A caption button with a help text of its own: the caption panel shows the description as
-// the button's help.
-class YPresetCaptionButton : public YCaptionButton
-{
-public:
-    using YCaptionButton::YCaptionButton;
-    YString GetDescription() const override { return help; }
-
-    YString help;
-};
-
 namespace YPresetBar {
 
 // Menu entry values.
@@ -41,11 +30,11 @@ constexpr int32_t IconProcess = 38;
 
 // "presetbutton": the translated "Presets" with the "process" icon, or the icon alone for the
 // compact bar; the help text set, not yet added to a caption.
-YPresetCaptionButton* MakePresetsButton(bool full);
+YCaptionButton* MakePresetsButton(bool full);
 // "presetprevious" and "presetnext".
-YPresetCaptionButton* MakeArrowButton(bool next);
+YCaptionButton* MakeArrowButton(bool next);
 // "Random": text only, single line, separated from the buttons to its right.
-YPresetCaptionButton* MakeRandomButton();
+YCaptionButton* MakeRandomButton();
 // Appends the button to the owner's caption; the owner takes it.
 void AddToCaption(YControl* owner, YCaptionButton* button);
 

@@ -971,8 +971,8 @@ void CreateEditorBar(YAudioEffectPluginToAudioPluginAdapter& adapter, YControl& 
         manager->RefreshControl = &editor;
         YCaptionButton* presets = manager->AddPresetBar(&editor, true, false);
         YModule* module = YTheModule.load();
-        if (auto* button = dynamic_cast<YPresetCaptionButton*>(presets); button != nullptr && module != nullptr)
-            button->help = module->LoadDocumentation(YString("FPresets"));
+        if (presets != nullptr && module != nullptr)
+            presets->helpText = module->LoadDocumentation(YString("FPresets"));
     }
     bypass = new YCaptionButton(YString("Bypass"), TextContent(YTranslate(YString("Bypass")), TextLeft), true,
                                 YValueBinding<uint8_t>(&adapter.bypass));

@@ -47,8 +47,8 @@ YContentRef Icon(const char* name)
 // A caption button that carries its help text.
 YCaptionButton* MakeCaptionButton(const char* identifier, const YString& text, const YString& help)
 {
-    auto* button = new YPresetCaptionButton(YString::BorrowStatic(identifier), Text(text), false);
-    button->help = help;
+    auto* button = new YCaptionButton(YString::BorrowStatic(identifier), Text(text), false);
+    button->helpText = help;
     return button;
 }
 
