@@ -604,18 +604,25 @@ void YPresetWindowBase::OnDeleteFolder(YOnClickParams*)
     }
 }
 
+bool YPresetWindowBase::ChooseFolderFile(const char* title, bool saving, YPresetFolder*& folder, YString& chosen)
+{
+    folder = SelectedFolder();
+    const YPresetFileChooser choose = YThePresetFileChooser();
+    if (folder == nullptr || choose == nullptr)
+        return false;
+    // Both share one dialog state.
+    YPresetFileRequest request{YString("ExportPresets"), Translated(title), Translated("Preset directories"),
+                               YString("ypresets"), saving};
+    return choose(request, this, chosen);
+}
+
 void YPresetWindowBase::OnExportFolder(YOnClickParams*)
 {
     YBusyScope busy(this);
     try {
-        YPresetFolder* folder = SelectedFolder();
-        const YPresetFileChooser choose = YThePresetFileChooser();
-        if (folder == nullptr || choose == nullptr)
-            return;
-        YPresetFileRequest request{YString("ExportPresets"), Translated("Export preset directory"),
-                                   Translated("Preset directories"), YString("ypresets"), true};
+        YPresetFolder* folder = nullptr;
         YString chosen;
-        if (!choose(request, this, chosen))
+        if (!ChooseFolderFile("Export preset directory", true, folder, chosen))
             return;
         folder->element->SaveToFile(chosen, false, YString("utf-8"));
     } catch (const YException& error) {
@@ -627,14 +634,9 @@ void YPresetWindowBase::OnImportFolder(YOnClickParams*)
 {
     YBusyScope busy(this);
     try {
-        YPresetFolder* folder = SelectedFolder();
-        const YPresetFileChooser choose = YThePresetFileChooser();
-        if (folder == nullptr || choose == nullptr)
-            return;
-        YPresetFileRequest request{YString("ExportPresets"), Translated("Import preset directory"),
-                                   Translated("Preset directories"), YString("ypresets"), false};
+        YPresetFolder* folder = nullptr;
         YString chosen;
-        if (!choose(request, this, chosen))
+        if (!ChooseFolderFile("Import preset directory", false, folder, chosen))
             return;
         YXmlItem imported;
         imported.LoadFromFile(chosen);

@@ -122,6 +122,9 @@ public:
     // the root selected, and the file is saved.
     void ImportFolder(YPresetFolder* folder, const YXmlItem& imported);
 
+    // Export and import: the selected folder and the file the user chose for it; false when
+    // there is no folder, no chooser, or the choice was cancelled.
+    bool ChooseFolderFile(const char* title, bool saving, YPresetFolder*& folder, YString& chosen);
     // The selected folder node and preset element; null when there is none.
     YPresetFolder* SelectedFolder() const;
     YXmlItem* SelectedPreset() const;
