@@ -65,9 +65,12 @@ const char* const SurroundNames[3][YAudioPlugin::SurroundChannels] = {
     {"L", "R", "C", "LFe", "L surr", "R surr", "L center", "R center"},
 };
 
-YContentRef Stml(const YString& text)
+// A check box's title and description, read as markup.
+YContentRef Stml(const YString& markup)
 {
-    return YContentRef(text, YContentData::DefaultTextFlags);
+    YContentRef content = YContentRef::MakeNew();
+    content->SetSTML(markup);
+    return content;
 }
 
 YCheckBox* AddOption(YControl* group, const Option& option, bool checked)

@@ -28,6 +28,14 @@
 
 namespace {
 
+// The window at the top of the chain of parents (and owners) of a window of the layer.
+HWND OutermostOf(HWND window)
+{
+    for (HWND up = GetParent(window); up != nullptr; up = GetParent(up))
+        window = up;
+    return window;
+}
+
 using X11Api::Functions;
 
 std::atomic<uint64_t> g_foreignThreadCalls{0};
@@ -1225,7 +1233,11 @@ void X11Presenter::Handle(const xcb_generic_event_t* event, const xcb_generic_ev
             if (editor_ != nullptr && GetFocus() == nullptr)
                 SetFocus(editor_);
         } else if (editor_ != nullptr) {
-            SetFocus(nullptr);
+            // Focus that went to a window of ours over the editor (a menu, a dialog) stays
+            // there: clearing it would deactivate that window, and a menu would close.
+            const HWND focus = GetFocus();
+            if (focus == nullptr || OutermostOf(focus) == OutermostOf(host_))
+                SetFocus(nullptr);
         }
         return;
     }

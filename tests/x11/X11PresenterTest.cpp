@@ -1059,3 +1059,26 @@ TEST(X11PluginTest, ThePluginNeedsNoXLibrary)
 }
 
 } // namespace
+
+TEST_F(X11PresenterTest, FocusThatMovesToADialogOverTheEditorStaysInTheDialog)
+{
+    const Editor& e = OpenEditor();
+    // The editor's X window takes the keyboard first.
+    const POINT origin = RootOf(Child(e));
+    Click(POINT{origin.x + 5, origin.y + 5}, 1);
+    Settle(e);
+    HWND dialog = CreateWindowExW(0, EditorClass, u"Settings", WS_POPUP | WS_CAPTION, 300, 200, 160, 90, nullptr,
+                                  nullptr, nullptr, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    ShowWindow(dialog, SW_SHOWNORMAL);
+    UpdateWindow(dialog);
+    Settle(e);
+    SetFocus(dialog);
+    // A click into the dialog gives its X window the keyboard, so the editor's loses it.
+    Click(POINT{300 + 80, 200 + 45}, 1);
+    Settle(e);
+    EXPECT_EQ(GetFocus(), dialog) << "the editor's losing the X focus leaves the dialog its own";
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    DestroyWindow(dialog);
+    Settle(e);
+}
