@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "YFuzzCheck.h"
+#include "YFuzzInputs.h"
 #include "core/YXmlItem.h"
 #include "graphics/YBitmap.h"
 #include "graphics/YDrawerToYBitmap.h"
@@ -16,7 +17,6 @@
 #include "gui/graphs/YEnvelopeGraph.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "support/YGuiTestKit.h"
-#include "system/YMemoryStream.h"
 
 namespace {
 
@@ -85,24 +85,12 @@ void CheckPoints(const YEnvelope& e)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static Setup* setup = [] {
-        auto* made = new Setup();
-        std::atexit([] { delete setup; });
-        return made;
-    }();
+    Setup* setup = &YFuzzSetupOnce<Setup>();
     if (size > (1u << 15))
         return 0;
     YXmlItem item;
-    try {
-        YMemoryStream stream;
-        if (size > 0)
-            stream.Write(data, static_cast<int32_t>(size));
-        stream.Seek(0, YStreamOrigin::Begin);
-        if (!item.Load(stream))
-            return 0;
-    } catch (const YException&) {
+    if (!YFuzzReadXml(data, size, item))
         return 0;
-    }
     // Paints and hit tests are linear in the points: a long list only slows the search.
     if (item.GetSubItemCount() > 300)
         return 0;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "YFuzzCheck.h"
+#include "YFuzzInputs.h"
 #include "core/YPath.h"
 #include "gui/core/YControl.h"
 #include "gui/core/YWindowSystemMSWindows.h"
@@ -91,11 +92,7 @@ struct Setup
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static Setup* setup = [] {
-        auto* made = new Setup();
-        std::atexit([] { delete setup; });
-        return made;
-    }();
+    Setup* setup = &YFuzzSetupOnce<Setup>();
     if (size > (1u << 16))
         return 0;
     setup->Reset();

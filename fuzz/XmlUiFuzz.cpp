@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "YFuzzCheck.h"
+#include "YFuzzInputs.h"
 #include "core/YObject.h"
 #include "core/YXmlItem.h"
 #include "gui/controls/YStatics.h"
@@ -14,7 +15,6 @@
 #include "gui/graphs/YGraphEditor.h"
 #include "support/YGuiTestKit.h"
 #include "support/YSyntheticFont.h"
-#include "system/YMemoryStream.h"
 
 namespace {
 
@@ -58,24 +58,12 @@ bool HasLargeNumber(const YXmlItem& item, int32_t depth)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static Setup* setup = [] {
-        auto* made = new Setup();
-        std::atexit([] { delete setup; });
-        return made;
-    }();
+    Setup* setup = &YFuzzSetupOnce<Setup>();
     if (size > (1u << 16))
         return 0;
     YXmlItem description;
-    try {
-        YMemoryStream stream;
-        if (size > 0)
-            stream.Write(data, static_cast<int32_t>(size));
-        stream.Seek(0, YStreamOrigin::Begin);
-        if (!description.Load(stream))
-            return 0;
-    } catch (const YException&) {
+    if (!YFuzzReadXml(data, size, description))
         return 0;
-    }
     if (HasLargeNumber(description, 0))
         return 0;
     auto* panel = new YPanel(setup->window, YString("panel"), false);

@@ -31,13 +31,6 @@ YContentRef Label(const char* text)
     return YContentRef(YTranslate(YString::BorrowStatic(text)), LabelTextFlags);
 }
 
-YContentRef Intro(const char* text)
-{
-    YContentRef content = YContentRef::WithStdBitmap(YTranslate(YString::BorrowStatic(text)), BitmapNotice, 0);
-    content->textFlags = IntroTextFlags;
-    return content;
-}
-
 YEdit* AddField(YControl* window, const char* label, const char* name)
 {
     auto* field = new YEdit(window, YString::BorrowStatic(name), YString(), false);
@@ -112,7 +105,7 @@ YNoteWindowWithAttachement::YNoteWindowWithAttachement(const YString& windowName
               windowCaption.IsEmpty() ? YTranslate(YString::BorrowStatic("Submit preset")) : windowCaption, 1)
 {
     auto* info = new YStaticMultiLine(this, YString("info"), YString(), IntroTextFlags);
-    info->ReplaceContent(Intro(
+    info->ReplaceContent(YNoteIntro(
         "If you click Ok, current settings will be sent to Corvalen. We can then make it public in the next version "
         "or even create a template from it. You can specify info about you, which may be seen by all users of the "
         "preset. Creators of good presets may be also awarded by software for free."));
@@ -182,6 +175,13 @@ void YNoteWindowWithAttachement::SendStream(YStream& document, const YString& ad
     YString attachment;
     document.ReadAllHex(attachment, true);
     YPostNote(address, subject, yearCode, MakePresetText(), email->GetText(), attachmentName, attachment, 1);
+}
+
+YContentRef YNoteIntro(const char* text)
+{
+    YContentRef content = YContentRef::WithStdBitmap(YTranslate(YString::BorrowStatic(text)), BitmapNotice, 0);
+    content->textFlags = IntroTextFlags;
+    return content;
 }
 
 YString MakeNoteHash(const YString& yearCode, const YString& subject, const YString& email)

@@ -54,6 +54,10 @@ public:
     YEdit* note = nullptr;
 };
 
+// A form's introduction: the translated text beside the "notice" bitmap, wrapped, justified
+// and vertically centred.
+YContentRef YNoteIntro(const char* text);
+
 // Posts the fields "email", "text", "subject", "hash" and, with an attachment name, the
 // attachment; any reply text, a failed request or a status other than 2xx throws YException.
 void YPostNote(const YString& address, const YString& subject, const YString& yearCode, const YString& text,

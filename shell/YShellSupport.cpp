@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int32_t BitmapNotice = 2;
-constexpr uint8_t IntroTextFlags = 11;
 constexpr uint8_t MessageTextFlags = 24;
 constexpr int32_t ResultOk = 1;
 
@@ -45,13 +43,10 @@ void YCorvalenAudioEffectPlugin::ContactSupport(YOnNotifyParams* params)
     YControl* sender = SenderControl(params);
     auto* editorControl = dynamic_cast<YControl*>(GetEditor());
     try {
-        YContentRef intro = YContentRef::WithStdBitmap(
-            YTranslate(YString::BorrowStatic(
-                "You can use this form to contact Corvalen directly. You can present your notes, opinions, ideas, bugs "
-                "or just anything you want our people to know. This way we would like to improve our software as "
-                "much as possible!")),
-            BitmapNotice, 0);
-        intro->textFlags = IntroTextFlags;
+        const YContentRef intro = YNoteIntro(
+            "You can use this form to contact Corvalen directly. You can present your notes, opinions, ideas, bugs or "
+            "just anything you want our people to know. This way we would like to improve our software as much as "
+            "possible!");
         YNoteWindow window(sender, YString("note"), YString(), intro);
         // A failed post shows why, then the form again with what was typed.
         while (window.ShowModal(sender) == ResultOk) {
