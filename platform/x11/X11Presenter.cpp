@@ -314,6 +314,7 @@ private:
     void Key(const xcb_key_press_event_t& event, bool down);
     void Embedder(uint32_t message, uint32_t detail = 0, uint32_t data1 = 0, uint32_t data2 = 0);
     void TakeFocus();
+    void ReleaseFocus();
     void UpdateCapture();
     void UpdateCursor();
     void CheckWarp();
@@ -1232,12 +1233,8 @@ void X11Presenter::Handle(const xcb_generic_event_t* event, const xcb_generic_ev
         if (type == XCB_FOCUS_IN) {
             if (editor_ != nullptr && GetFocus() == nullptr)
                 SetFocus(editor_);
-        } else if (editor_ != nullptr) {
-            // Focus that went to a window of ours over the editor (a menu, a dialog) stays
-            // there: clearing it would deactivate that window, and a menu would close.
-            const HWND focus = GetFocus();
-            if (focus == nullptr || OutermostOf(focus) == OutermostOf(host_))
-                SetFocus(nullptr);
+        } else {
+            ReleaseFocus();
         }
         return;
     }
@@ -1283,10 +1280,7 @@ void X11Presenter::HandleClientMessage(const xcb_client_message_event_t& message
         if (editor_ != nullptr && GetFocus() == nullptr)
             SetFocus(editor_);
         break;
-    case XembedFocusOut:
-        if (editor_ != nullptr)
-            SetFocus(nullptr);
-        break;
+    case XembedFocusOut: ReleaseFocus(); break;
     case XembedWindowActivate:
         if (editor_ != nullptr)
             SendMessageW(editor_, ActivateMessage, Active, 0);
@@ -1312,6 +1306,17 @@ void X11Presenter::Embedder(uint32_t message, uint32_t detail, uint32_t data1, u
     event.data.data32[3] = data1;
     event.data.data32[4] = data2;
     X().xcb_send_event(connection_, 0, embedder_, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+}
+
+// Focus that went to a window of ours over the editor (a menu, a dialog) stays there: clearing
+// it would deactivate that window, and a menu or a modeless dialog would close.
+void X11Presenter::ReleaseFocus()
+{
+    if (editor_ == nullptr)
+        return;
+    const HWND focus = GetFocus();
+    if (focus == nullptr || OutermostOf(focus) == OutermostOf(host_))
+        SetFocus(nullptr);
 }
 
 void X11Presenter::TakeFocus()

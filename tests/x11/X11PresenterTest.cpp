@@ -1082,3 +1082,30 @@ TEST_F(X11PresenterTest, FocusThatMovesToADialogOverTheEditorStaysInTheDialog)
     DestroyWindow(dialog);
     Settle(e);
 }
+
+// Hosts that embed through XEmbed (Ardour's) take the keyboard back from the client with
+// XEMBED_FOCUS_OUT and XEMBED_WINDOW_DEACTIVATE when a window of ours over theirs gets it.
+TEST_F(X11PresenterTest, TheEmbeddersFocusOutClearsTheEditorsFocusButNotADialogsOverIt)
+{
+    constexpr long XembedWindowDeactivate = 2;
+    constexpr long XembedFocusOut = 5;
+    const Editor& e = OpenEditor();
+    SendEmbedded(e, parent_);
+    Settle(e);
+    HWND dialog = CreateWindowExW(0, EditorClass, u"Settings", WS_POPUP | WS_CAPTION, 300, 200, 160, 90, nullptr,
+                                  nullptr, nullptr, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    ShowWindow(dialog, SW_SHOWNORMAL);
+    UpdateWindow(dialog);
+    Settle(e);
+    for (const HWND holder : {e.editor, dialog}) {
+        SetFocus(holder);
+        for (const long message : {XembedFocusOut, XembedWindowDeactivate})
+            X11Testing::SendXembed(display_, Child(e), message);
+        Settle(e);
+        EXPECT_EQ(GetFocus(), holder == dialog ? dialog : nullptr);
+    }
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    DestroyWindow(dialog);
+    Settle(e);
+}

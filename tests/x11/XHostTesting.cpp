@@ -53,7 +53,7 @@ std::vector<long> X11Testing::Property(Display* display, Window w, const char* n
     return values;
 }
 
-void X11Testing::SendEmbeddedNotify(Display* display, Window client, Window embedder)
+void X11Testing::SendXembed(Display* display, Window client, long message, long data1)
 {
     XEvent event{};
     event.xclient.type = ClientMessage;
@@ -61,10 +61,15 @@ void X11Testing::SendEmbeddedNotify(Display* display, Window client, Window embe
     event.xclient.message_type = XInternAtom(display, "_XEMBED", False);
     event.xclient.format = 32;
     event.xclient.data.l[0] = CurrentTime;
-    event.xclient.data.l[1] = 0; // XEMBED_EMBEDDED_NOTIFY
-    event.xclient.data.l[3] = static_cast<long>(embedder);
+    event.xclient.data.l[1] = message;
+    event.xclient.data.l[3] = data1;
     XSendEvent(display, client, False, NoEventMask, &event);
     XSync(display, False);
+}
+
+void X11Testing::SendEmbeddedNotify(Display* display, Window client, Window embedder)
+{
+    SendXembed(display, client, 0, static_cast<long>(embedder)); // XEMBED_EMBEDDED_NOTIFY
 }
 
 X11Testing::RootPoint X11Testing::RootOf(Display* display, Window w)

@@ -19,6 +19,8 @@ int SharedMemorySegments();
 
 // The 32-bit items of a window's property; empty when it has none.
 std::vector<long> Property(Display* display, Window w, const char* name);
+// An XEmbed message from the embedder to its client.
+void SendXembed(Display* display, Window client, long message, long data1 = 0);
 // XEMBED_EMBEDDED_NOTIFY from the embedder to its client.
 void SendEmbeddedNotify(Display* display, Window client, Window embedder);
 
