@@ -88,6 +88,9 @@ YContentRef Label(const char* text)
 YPanel* AddPanel(YControl* parent, const char* name, const char* caption, int32_t captionType, const char* help)
 {
     auto* panel = new YPanel(parent, YString::BorrowStatic(name), true);
+    // As tall as its rows: the style's default panel size would run past the window's minimal
+    // height and lay the panels below over one another.
+    panel->shrinkToMinimal = 1;
     panel->SetCaption(Tr(caption), captionType);
     if (help != nullptr)
         panel->SetHelpText(Tr(help));

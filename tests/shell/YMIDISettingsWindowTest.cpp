@@ -23,6 +23,20 @@
 
 namespace {
 
+// Panels default taller than the rows they hold, as the shipped style's do.
+class YTallPanelStyle : public YFillStyle
+{
+public:
+    void GetDefaultSize(YControl* control, int32_t& width, int32_t& height) override
+    {
+        YFillStyle::GetDefaultSize(control, width, height);
+        if (dynamic_cast<YPanel*>(control) != nullptr) {
+            width = 160;
+            height = 120;
+        }
+    }
+};
+
 class YMIDISettingsWindowTest : public ::testing::Test
 {
 protected:
@@ -71,7 +85,7 @@ protected:
     YScratchFolder folder;
     YScopedDataRoot dataRoot{folder.Posix()};
     YSyntheticFont font;
-    YGuiEnvironment gui{new YWindowSystemMSWindows};
+    YGuiEnvironment gui{new YWindowSystemMSWindows, new YTallPanelStyle};
     YPluginWindowServices* previousServices = nullptr;
     std::unique_ptr<YCorvalenAudioEffectPlugin> shell;
 };
@@ -194,4 +208,33 @@ TEST_F(YMIDISettingsWindowTest, OpeningTwiceLeavesOneWindowAndClosingTheEditorHi
     shell->SetEditorOpen(false);
     EXPECT_EQ(second->visible, 0);
     EXPECT_EQ(shell->controllerEditor, nullptr) << "a closed window no longer takes the adapter's changes";
+}
+
+TEST_F(YMIDISettingsWindowTest, ThePanelsStackWithoutOverlapAndOkClosesTheWindow)
+{
+    YMIDISettingsWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    Drain();
+    YControl* ok = nullptr;
+    int32_t below = 0;
+    for (YControl* child : window->children) {
+        if (dynamic_cast<YPanel*>(child) != nullptr) {
+            EXPECT_GE(child->windowY, below) << child->GetName().ToStdString() << " lies over the panel above";
+            below = child->windowY + child->height;
+        }
+        if (child->GetName() == YString("okbutton"))
+            ok = child;
+    }
+    ASSERT_NE(ok, nullptr);
+    EXPECT_GE(ok->windowY, below);
+    EXPECT_LE(ok->windowY + ok->height, window->height);
+    for (const int32_t type : {YSystemEvent::LeftDown, YSystemEvent::LeftUp}) {
+        YSystemEvent click;
+        click.type = type;
+        click.x = ok->windowX + ok->width / 2;
+        click.y = ok->windowY + ok->height / 2;
+        window->DispatchEvent(&click);
+    }
+    Drain();
+    EXPECT_EQ(window->visible, 0);
 }
