@@ -133,8 +133,8 @@ PumpResult PumpThreadMessages(UINT limit);
 int GetQueueWakeHandle(DWORD thread);
 
 // A file descriptor the calling thread's waits (GetMessageW, WaitMessage, SendMessageW to
-// another thread) watch too; when it is readable the callback runs on this thread. fd -1
-// removes it.
+// another thread) watch too; when it is readable the callback runs on this thread, and
+// GetMessageW and WaitMessage also run it before they sleep. fd -1 removes it.
 void WatchPresenterInput(int fd, std::function<void()> callback);
 
 // Input as a presenter (or a test) feeds it, at desktop points. The layer posts the messages

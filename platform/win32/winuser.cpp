@@ -1917,6 +1917,24 @@ InputWaitHookSlot& TheInputWaitHook()
     return *slot;
 }
 
+// Lets the thread's presenter drain its input and send what was painted before the thread
+// sleeps: a wait inside a nested loop (a modal window opened from the presenter's own service)
+// is the only moment it gets. False when the thread watches no presenter.
+bool CallPresenterBeforeWait()
+{
+    std::function<void()> callback;
+    {
+        Desktop& desktop = TheDesktop();
+        Guard guard(desktop.lock);
+        const Queue* queue = OwnQueue(desktop);
+        if (queue == nullptr || queue->presenterFd < 0 || !queue->presenterCallback)
+            return false;
+        callback = queue->presenterCallback;
+    }
+    callback();
+    return true;
+}
+
 // Runs the hook (outside every lock of the layer, so that it may feed input); false when the
 // calling thread has none.
 bool CallInputWaitHook()
@@ -2255,6 +2273,8 @@ BOOL WINAPI GetMessageW(LPMSG message, HWND window, UINT min, UINT max)
     t_reading = true;
     DWORD nextTimer = INFINITE;
     while (!Read(*message, window, min, max, true, &nextTimer)) {
+        if (CallPresenterBeforeWait() && Read(*message, window, min, max, true, &nextTimer))
+            break;
         if (CallInputWaitHook() && Read(*message, window, min, max, true, &nextTimer))
             break;
         WaitOnQueue(TimerWait(nextTimer));
@@ -2268,6 +2288,8 @@ BOOL WINAPI WaitMessage()
     MSG message{};
     DWORD nextTimer = INFINITE;
     while (!Read(message, nullptr, 0, 0, false, &nextTimer)) {
+        if (CallPresenterBeforeWait() && Read(message, nullptr, 0, 0, false, &nextTimer))
+            break;
         if (CallInputWaitHook() && Read(message, nullptr, 0, 0, false, &nextTimer))
             break;
         WaitOnQueue(TimerWait(nextTimer));

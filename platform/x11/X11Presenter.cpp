@@ -418,17 +418,23 @@ std::unique_ptr<Win32Presenting::Presenter> X11Presenter::Create(HWND host, uint
     return presenter;
 }
 
-// The calling thread's waits (modal loops) drain the connection; a thread the editor left lets
-// go of it at its next wake-up.
+// The calling thread's waits (modal loops) drain the connection and send what was painted,
+// also inside a service: a modal loop opened from the service's pump runs until the window
+// closes; a thread the editor left lets go of it at its next wake-up.
 void X11Presenter::Watch()
 {
     // Found again at each call: the presenter may have ended on the thread it moved to.
     Win32Presenting::WatchPresenterInput(link_->watch, [host = host_] {
         X11Presenter* p = Find(host);
-        if (p == nullptr || GetCurrentThreadId() != p->owner_.load())
+        if (p == nullptr || GetCurrentThreadId() != p->owner_.load()) {
             Win32Presenting::WatchPresenterInput(-1, nullptr);
-        else
-            p->Drain();
+            return;
+        }
+        const std::shared_ptr<Link> link = p->link_;
+        p->Drain();
+        if (!link->dead && link->inService)
+            for (X11Presenter* member : std::vector<X11Presenter*>(link->members))
+                member->Flush();
     });
     Win32Presenting::SetTopLevelPresenterFactory(&X11Presenter::CreateTopLevel);
 }

@@ -5,6 +5,7 @@
 #include "platform/win32/gdi.h"
 #include "platform/win32/presenting.h"
 #include "platform/win32/synch.h"
+#include "platform/win32/testing.h"
 #include "platform/win32/winuser.h"
 #include "platform/x11/Vst3RunLoop.h"
 #include "platform/x11/hostloop.h"
@@ -28,6 +29,7 @@
 #include <mutex>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -48,6 +50,7 @@ std::vector<Seen> g_log;
 int g_paints = 0;
 int g_shift = 0;      // moves the pattern, so that a repaint shows
 bool g_escape = false; // Escape reached a window
+std::function<void()> g_onNestedLoop; // runs for WM_USER + 9, as a button's handler would
 
 // The fixed pattern the windows paint: every pixel differs from its neighbours.
 uint32_t Pattern(LONG x, LONG y)
@@ -63,6 +66,8 @@ LRESULT CALLBACK EditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         g_log.push_back(Seen{window, message, wParam, lParam});
     if (message == WM_KEYDOWN && wParam == VK_ESCAPE)
         g_escape = true;
+    if (message == WM_USER + 9 && g_onNestedLoop)
+        g_onNestedLoop();
     if (message == WM_PAINT) {
         ++g_paints;
         PAINTSTRUCT paint{};
@@ -774,6 +779,50 @@ TEST_F(X11PresenterTest, APopupIsAnOverrideRedirectWindowAtItsPointAndAModalLoop
     Click(POINT{20, 20}, 1);
     Settle(e);
     EXPECT_FALSE(IsWindow(popup));
+}
+
+// A modal window opened by a handler that the service's pump runs: its loop waits inside the
+// service, and what it paints must still reach the screen before it waits.
+TEST_F(X11PresenterTest, AWindowShownFromAModalLoopInsideTheServiceIsOnTheScreenBeforeTheLoopWaits)
+{
+    const Editor& e = OpenEditor();
+    Settle(e);
+    HWND popup = nullptr;
+    int mismatches = -2;
+    g_onNestedLoop = [&] {
+        popup = CreateWindowExW(0, EditorClass, u"", WS_POPUP, 640, 420, 90, 70, nullptr, nullptr, nullptr, nullptr);
+        ShowWindow(popup, SW_SHOW);
+        UpdateWindow(popup);
+        bool done = false;
+        Win32Testing::SetInputWaitHook([&] {
+            if (done)
+                return;
+            X11HostLoop::Sync(e.host);
+            XSync(display_, False);
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned count = 0;
+            XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count);
+            for (unsigned i = 0; i < count; ++i) {
+                XWindowAttributes a{};
+                if (XGetWindowAttributes(display_, children[i], &a) && a.x == 640 && a.y == 420 &&
+                    a.map_state == IsViewable)
+                    mismatches = Mismatches(popup, children[i]);
+            }
+            XFree(children);
+            done = true;
+            PostMessageW(popup, WM_NULL, 0, 0);
+        });
+        MSG message{};
+        while (!done && GetMessageW(&message, nullptr, 0, 0))
+            DispatchMessageW(&message);
+        Win32Testing::SetInputWaitHook(nullptr);
+    };
+    PostMessageW(e.editor, WM_USER + 9, 0, 0);
+    Settle(e, 1);
+    g_onNestedLoop = nullptr;
+    EXPECT_EQ(mismatches, 0) << "-2: the loop never waited, -1: no surface";
+    DestroyWindow(popup);
+    Settle(e);
 }
 
 // A host's run loop on poll: handlers by descriptor and timers, called from Run and Tick.
