@@ -280,6 +280,8 @@ YTexturedStyleConfiguration::YTexturedStyleConfiguration(YControl* ownerWindow, 
     auto* size = new YPanel(this, YString("size"), true);
     size->SetCaption(YTranslate(YString("Size")), 2);
     size->layoutRatioY = 0;
+    // Fixed panels as tall as their rows; the list takes what the style's default size would.
+    size->shrinkToMinimal = 1;
     column->AddControl(size);
     sizeX->SetValue(configured->resizeX);
     sizeY->SetValue(configured->resizeY);
@@ -298,6 +300,7 @@ YTexturedStyleConfiguration::YTexturedStyleConfiguration(YControl* ownerWindow, 
     auto* colors = new YPanel(this, YString("colors"), true);
     colors->SetCaption(YTranslate(YString("Color settings")), 2);
     colors->layoutRatioY = 0;
+    colors->shrinkToMinimal = 1;
     column->AddControl(colors);
     AddColorControls(colors);
 

@@ -430,3 +430,24 @@ TEST_F(YStyleConfigurationTest, AStyleFileThatCannotBeReadKeepsTheStyleAndSaysWh
     EXPECT_EQ(style->loads, 0);
     EXPECT_EQ(window.changeFlag, 0);
 }
+
+TEST_F(YStyleConfigurationTest, TheFixedPanelsAreAsTallAsTheirRowsAndTheListTakesTheRest)
+{
+    YModalAnswer answer({[&](YControl* foreground) {
+        auto* window = dynamic_cast<YTexturedStyleConfiguration*>(foreground);
+        ASSERT_NE(window, nullptr);
+        YControl* size = Child(window, "size");
+        YControl* colors = Child(window, "colors");
+        ASSERT_NE(size, nullptr);
+        ASSERT_NE(colors, nullptr);
+        // The style's default panel height (120) is more than either needs.
+        EXPECT_EQ(size->height, size->minimalHeight);
+        EXPECT_LT(size->height, 120);
+        EXPECT_EQ(colors->height, colors->minimalHeight);
+        EXPECT_LE(window->stylesList->windowY + window->stylesList->height, size->windowY);
+        EXPECT_LE(size->windowY + size->height, colors->windowY);
+        Press(window, "cancel");
+    }});
+    style->Configure(nullptr);
+    EXPECT_EQ(answer.StepsTaken(), 1u);
+}
