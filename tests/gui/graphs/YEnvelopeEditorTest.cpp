@@ -274,6 +274,9 @@ TEST_F(YEnvelopeEditorTest, TheCustomShapeEditRegeneratesTheTableAndReportsTheEn
         auto* shapeEditor = dynamic_cast<YEnvelopeEditor*>(foreground);
         ASSERT_NE(shapeEditor, nullptr);
         EXPECT_EQ(shapeEditor->GetName(), YString("signalenvelopeeditor"));
+        YString caption;
+        shapeEditor->GetCaption(caption);
+        EXPECT_EQ(caption, YString("Edit signal shape"));
         EXPECT_EQ(shapeEditor->graph.envelope, &generator.envelope);
         EXPECT_EQ(shapeEditor->graph.lock, generator.lock);
         AddPoint(generator.envelope, 0.25, 1.0, 1, 0);
