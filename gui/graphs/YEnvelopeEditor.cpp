@@ -66,8 +66,7 @@ YEnvelopeEditorControl::PresetManagerHook YEnvelopeEditorControl::GetPresetManag
     return presetManagerHook;
 }
 
-YEnvelopeEditorControl::YEnvelopeEditorControl(YControl* parentControl, const YString& controlName,
-                                               YEnvelope* edited)
+YEnvelopeEditorControl::YEnvelopeEditorControl(YControl* parentControl, const YString& controlName, YEnvelope* edited)
     : YControl(parentControl, controlName),
       axisX(edited != nullptr ? YMakeEnvelopePercentAxis(edited->MinX, edited->MaxX)
                               : YAxisRendererPercents(0, 100, PercentStep)),

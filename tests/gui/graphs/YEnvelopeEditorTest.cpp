@@ -114,8 +114,7 @@ protected:
 TEST_F(YEnvelopeEditorTest, TheAxesArePercentsOfTheEnvelopesRanges)
 {
     const std::vector<std::string> x{"25%", "45%", "65%", "85%"};
-    const std::vector<std::string> y{"-100%", "-80%", "-60%", "-40%", "-20%", "0%",
-                                     "20%",   "40%",  "60%",  "80%",  "100%"};
+    const std::vector<std::string> y{"-100%", "-80%", "-60%", "-40%", "-20%", "0%", "20%", "40%", "60%", "80%", "100%"};
     YControl window(nullptr, YString("w"));
     auto* control = new YEnvelopeEditorControl(&window, YString("control"), &envelope);
     EXPECT_EQ(Labels(control->axisX), x);
@@ -201,22 +200,27 @@ TEST_F(YEnvelopeEditorTest, CancelRestoresTheCopyTakenAtOpenAndPostsBothChangeEv
     int changesBeforeCancel = -1;
     int ownerChangesBeforeCancel = -1;
     YModalAnswer answer({[&](YControl* foreground) {
-                             EXPECT_EQ(foreground, &editor);
-                             // Edits of every kind: points removed, reordered and flagged, and settings.
-                             envelope.Points.RemoveAt(2);
-                             envelope.Points[1]->Flags = 0;
-                             envelope.Points[1]->x = 0.9;
-                             envelope.SortPoints();
-                             envelope.DrawingMode = true;
-                             envelope.OverrideUnitsX = 5;
-                             envelope.MinX = 0.0;
-                             editor.graph.NotifyChanged();
-                             // What the loop does once this input is handled.
-                             Drain();
-                             changesBeforeCancel = changes.changes;
-                             ownerChangesBeforeCancel = changes.ownerChanges;
-                             editor.cancelButton->Click(0, 0);
-                         }});
+        EXPECT_EQ(foreground, &editor);
+        // A point inserted with the mouse's editing, in the middle of the graph.
+        const YRectangle& g = editor.editor->graphRect;
+        ASSERT_GT(g.right, g.left);
+        editor.graph.InsertPoint(editor.editor, (g.left + g.right) / 2, (g.top + g.bottom) / 2, 0);
+        ASSERT_EQ(envelope.Points.GetCount(), 5);
+        // Edits of every kind: points removed, reordered and flagged, and settings.
+        envelope.Points.RemoveAt(2);
+        envelope.Points[1]->Flags = 0;
+        envelope.Points[1]->x = 0.9;
+        envelope.SortPoints();
+        envelope.DrawingMode = true;
+        envelope.OverrideUnitsX = 5;
+        envelope.MinX = 0.0;
+        editor.graph.NotifyChanged();
+        // What the loop does once this input is handled.
+        Drain();
+        changesBeforeCancel = changes.changes;
+        ownerChangesBeforeCancel = changes.ownerChanges;
+        editor.cancelButton->Click(0, 0);
+    }});
     EXPECT_EQ(editor.ShowModal(nullptr), 2);
     EXPECT_EQ(answer.StepsTaken(), 1u);
     ExpectSameEnvelope(envelope, copy);
