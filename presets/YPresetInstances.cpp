@@ -78,7 +78,7 @@ YPresetManagerAccess* YCreateColorPresetManager(const YString& prefix, YColorEdi
 YPresetManagerAccess* YCreateEnvelopePresetManager(const YString& prefix, YEnvelopePresetBase* owner,
                                                    YControl* control)
 {
-    auto* access = new YPresetManagerAccessT<YEnvelopePresets>(prefix, control, owner);
+    auto* access = new YEnvelopeGraphPresetManager(prefix, control, owner);
     access->manager.RefreshControl = control;
     return access;
 }

@@ -78,6 +78,9 @@ public:
     YEnvelopePresetBase* owner;
 };
 
+// The envelope editors' manager instance ("yenvelope").
+using YEnvelopeGraphPresetManager = YPresetManagerAccessT<YEnvelopePresets>;
+
 // A parameter group of a plug-in: named presets of the group's records (the group starting at
 // record Group), stored and loaded by the plug-in.
 class YPresetManagerPluginGroupBase

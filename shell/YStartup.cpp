@@ -21,6 +21,7 @@
 #include "gui/core/YCreatorRegistry.h"
 #include "gui/core/YWindows.h"
 #include "gui/core/YXmlLoader.h"
+#include "gui/graphs/YEnvelopeEditor.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "platform/win32/presenting.h"
@@ -162,6 +163,7 @@ void Startup()
     presetDialogs.ShowError = &ShowPresetError;
     presetDialogs.OpenProgress = &OpenPresetProgress;
     YColorEditor::SetPresetManagerHook(&YCreateColorPresetManager);
+    YEnvelopeEditorControl::SetPresetManagerHook(&YCreateEnvelopePresetManager);
 
     YRegisterGlobalResources(YEmbeddedGlobalResources, YEmbeddedGlobalResourcesSize);
     gStartupLog.Add("global resources");

@@ -549,17 +549,21 @@ void YEnvelopeGraph::AddHelp(YXmlItem* item)
     const auto line = [item](const char* text) {
         item->AddSubItem(YString("controlitem"))->Text = YTranslate(YString::CopyFromAnsi(text));
     };
-    line("<control>Left button</control> drags points, curvature handles, smoothing controllers and segments; "
-         "dragging on empty space selects points with a rectangle (add <control>Shift</control> to keep the "
-         "selection). <control>Shift</control> moves points finely, <control>Ctrl</control> moves segments "
-         "finely; <control>Ctrl + left button</control> draws.");
-    line("<control>Double click</control> on a point deletes it, on a curvature handle or a smoothing controller "
-         "resets it, elsewhere inserts a new point.");
-    line("<control>Right button</control> opens the menu of point settings; <control>Ctrl + right button</control> "
-         "erases points.");
-    line("<control>Middle button</control> draws the envelope freely.");
-    line("<control>Mouse wheel</control> over a smoothing controller changes the smoothing.");
-    line("<control>Ctrl+A</control> selects all points, <control>Delete</control> removes the selected ones.");
+    line("<control>Left mouse button</control> can be used to select points. Dragging a <i>point</i> moves it, or "
+         "the whole selection when the point is selected. Dragging a <i>curvature circle</i> sets the tension of its "
+         "segment. Dragging a <i>line</i> between two points moves both of its end points. Dragging a <i>smoothing "
+         "controller</i> sets its size. Hold <control>Shift</control> while dragging to move more accurately. Hold "
+         "<control>Ctrl</control> to create a new point and remove any points above or below it.");
+    line("<control>Left mouse button double click</control> can be used to create a new point. If there is a "
+         "<i>point</i>, it will be removed instead. If there is a <i>curvature circle</i>, zero tension will be set. "
+         "If there is a <i>smoothing controller</i>, zero size will be set.");
+    line("<control>Right mouse button</control> shows a context menu relevant to object under the cursor or the "
+         "entire selection. Hold <control>Ctrl</control> to create or remove any points above or below.");
+    line("<control>Middle mouse button</control> drag creates a new point and removes any points above or below. It "
+         "is equal to holding Ctrl and dragging using left mouse button.");
+    line("<control>Mouse wheel</control> over a point modifies its smoothing controller. If the point is selected, "
+         "the entire selection is modified.");
+    line("<control>Ctrl+A</control> selects all points. <control>Delete</control> deletes all selected points.");
 }
 
 bool YEnvelopeGraph::Store(YXmlItem* item)

@@ -23,6 +23,7 @@
 #include "gui/core/YGridLayout.h"
 #include "gui/core/YLayouts.h"
 #include "gui/core/YSystemEvent.h"
+#include "gui/graphs/YEnvelopeEditor.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/lists/YFileDialog.h"
 #include "gui/lists/YMenu.h"
@@ -33,7 +34,6 @@
 namespace {
 
 YSignalGeneratorEditor::PresetManagerHook presetManagerHook = nullptr;
-YSignalGeneratorEditor::EnvelopeEditorHook envelopeEditorHook = nullptr;
 YSignalGeneratorEditor::StepSequencerHook stepSequencerHook = nullptr;
 
 template <class P>
@@ -239,11 +239,6 @@ int32_t YSignalGeneratorViewer::GetCursor(int32_t px, int32_t py, YCursor*& cust
 void YSignalGeneratorEditor::SetPresetManagerHook(PresetManagerHook hook)
 {
     presetManagerHook = hook;
-}
-
-void YSignalGeneratorEditor::SetEnvelopeEditorHook(EnvelopeEditorHook hook)
-{
-    envelopeEditorHook = hook;
 }
 
 void YSignalGeneratorEditor::SetStepSequencerHook(StepSequencerHook hook)
@@ -703,11 +698,15 @@ void YSignalGeneratorEditor::OnRandomizeHarmonics(YOnClickParams*)
 
 void YSignalGeneratorEditor::EditCustomShape(YOnClickParams*)
 {
-    if (envelopeEditorHook == nullptr)
-        return;
-    envelopeEditorHook(this, &reference.target->envelope);
+    YSignalGenerator* g = reference.target;
+    YEnvelopeEditor window(YString("signalenvelopeeditor"), YTranslate(YString("Edit signal shape")), &g->envelope);
+    // The generator reads its envelope under its own lock while it generates.
+    window.graph.lock = g->lock;
+    window.onChange.Connect<&YSignalGeneratorEditor::OnValueChange>(this);
+    Forward(window.onChange, onEnvelopeChange);
+    window.ShowModal(this);
     // A cancelled edit has restored the envelope: the table follows it either way.
-    reference.target->GenerateTable();
+    g->GenerateTable();
     InvalidateControl();
 }
 
@@ -983,26 +982,27 @@ YSignalGeneratorEditorAdvanced::YSignalGeneratorEditorAdvanced(YSignalGenerator*
         Forward(phaseTracker->onChange, onHarmonicChange);
     }
 
-    // The transformation envelopes are edited by the envelope editor control; here their
-    // switches stand in panels of their own.
     auto* horizontal = new YLayoutHorizontal(this);
-    const auto transform = [&](YPanel*& panel, const char* controlName, const char* title, const char* help,
-                               bool* enable) {
-        panel = new YPanel(this, YString::BorrowStatic(controlName), true);
-        panel->SetCaption(YTranslate(YString::BorrowStatic(title)), 2);
-        panel->SetHelpText(YTranslate(YString::BorrowStatic(help)));
-        horizontal->AddControl(panel);
+    const auto transform = [&](YEnvelopeEditorControl*& made, YEnvelope* envelope, const char* controlName,
+                               const char* title, const char* help, bool* enable) {
+        made = new YEnvelopeEditorControl(this, YString::BorrowStatic(controlName), envelope);
+        // The generator reads its envelopes under its own lock while it generates.
+        made->graph.lock = generator->lock;
+        made->SetCaption(YTranslate(YString::BorrowStatic(title)), 2);
+        Forward(made->onChange, onChange);
+        made->SetHelpText(YTranslate(YString::BorrowStatic(help)));
+        horizontal->AddControl(made);
         auto* button = new YCaptionButton(YString("Enabled"), YContentRef::WithStdIcon(YString("enable"), 0, 1), true,
                                           YValueBinding<uint8_t>(reinterpret_cast<uint8_t*>(enable)));
+        made->AddLinkedParameter(button);
         button->onClick.Connect(YHandlerNoAdditionals{&onChange, 0, &YEvent<YOnNotifyParams>::Forward});
         button->onClick.Connect<&YSignalGeneratorEditorAdvanced::OnTransformSwitch>(this);
-        panel->AddLinkedParameter(button);
     };
-    transform(transformPanel, "Transform", "Shape transformation",
+    transform(transformEditor, &op.transform, "Transform", "Shape transformation",
               "<name>Shape transformation graph</name> lets you perform arbitrary modification on the graph shape. Y "
               "axis represents position in the source signal attached to position in the target signal.",
               &op.transformEnable);
-    transform(amplitudeTransformPanel, "AmplitudeTransform", "Amplitude transformation",
+    transform(amplitudeTransformEditor, &op.amplitudeTransform, "AmplitudeTransform", "Amplitude transformation",
               "<name>Amplitude transformation graph</name> lets you perform arbitrary modification on the graph "
               "amplitude. X axis represents original values, Y axis defines resulting values.",
               &op.amplitudeTransformEnable);
@@ -1017,10 +1017,10 @@ YSignalGeneratorEditorAdvanced::~YSignalGeneratorEditorAdvanced()
 
 void YSignalGeneratorEditorAdvanced::UpdateTransformEditors()
 {
-    transformPanel->passesEnabledToChildren = generator->operations.transformEnable ? 1 : 0;
-    transformPanel->UpdateLayout();
-    amplitudeTransformPanel->passesEnabledToChildren = generator->operations.amplitudeTransformEnable ? 1 : 0;
-    amplitudeTransformPanel->UpdateLayout();
+    transformEditor->passesEnabledToChildren = generator->operations.transformEnable ? 1 : 0;
+    transformEditor->UpdateLayout();
+    amplitudeTransformEditor->passesEnabledToChildren = generator->operations.amplitudeTransformEnable ? 1 : 0;
+    amplitudeTransformEditor->UpdateLayout();
 }
 
 void YSignalGeneratorEditorAdvanced::OnTransformSwitch(YOnItemParams<YCaptionButton*>*)

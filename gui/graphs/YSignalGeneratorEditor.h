@@ -21,6 +21,7 @@ class YButton;
 class YCaptionButton;
 class YContainer;
 class YControlValue;
+class YEnvelopeEditorControl;
 class YGraphEditor;
 class YLayoutGrid;
 class YMenu;
@@ -72,7 +73,7 @@ private:
 };
 
 // The advanced settings window: custom sample depth, shape operations, harmonics 2 to 8 and
-// the two transformation switches, all bound to the generator.
+// the two transformation envelopes with their switches, all bound to the generator.
 class YSignalGeneratorEditorAdvanced : public YWindow
 {
 public:
@@ -88,8 +89,8 @@ public:
 
     YSignalGenerator* generator;
     YPanel* customSamplePanel = nullptr;
-    YPanel* transformPanel = nullptr;
-    YPanel* amplitudeTransformPanel = nullptr;
+    YEnvelopeEditorControl* transformEditor = nullptr;
+    YEnvelopeEditorControl* amplitudeTransformEditor = nullptr;
     // Raised by every harmonic tracker; the sender is the tracker.
     YEvent<YOnNotifyParams> onHarmonicChange;
 };
@@ -138,10 +139,6 @@ public:
     // editor. Without a hook the editor shows no preset controls.
     using PresetManagerHook = YPresetManagerAccess* (*)(const YString& prefix, YSignalGeneratorEditor* editor);
     static void SetPresetManagerHook(PresetManagerHook hook);
-    // The modal envelope editor of the custom shape ("Envelope"); answers its modal result.
-    // Without a hook the "Edit" button does nothing.
-    using EnvelopeEditorHook = int32_t (*)(YSignalGeneratorEditor* editor, YEnvelope* envelope);
-    static void SetEnvelopeEditorHook(EnvelopeEditorHook hook);
     // The step sequencer window over the generator, owned by the editor from then on.
     using StepSequencerHook = YControl* (*)(YSignalGeneratorEditor* editor, YSignalGenerator* generator);
     static void SetStepSequencerHook(StepSequencerHook hook);

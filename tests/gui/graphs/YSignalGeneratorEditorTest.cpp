@@ -626,30 +626,3 @@ TEST_F(YSignalGeneratorEditorTest, TheHarmonicsWindowBuildsTheEditorsKindOfValue
         delete made;
     }
 }
-
-namespace {
-
-int32_t envelopeEditorRuns = 0;
-
-int32_t CancelEnvelopeEditor(YSignalGeneratorEditor*, YEnvelope*)
-{
-    ++envelopeEditorRuns;
-    return 2;
-}
-
-} // namespace
-
-TEST_F(YSignalGeneratorEditorTest, ACancelledCustomShapeEditStillRegenerates)
-{
-    envelopeEditorRuns = 0;
-    YSignalGeneratorEditor::SetEnvelopeEditorHook(&CancelEnvelopeEditor);
-    outside.table[100] = 7.0f;
-    editor->EditCustomShape(nullptr);
-    YSignalGeneratorEditor::SetEnvelopeEditorHook(nullptr);
-    EXPECT_EQ(envelopeEditorRuns, 1);
-    EXPECT_NE(outside.table[100], 7.0f);
-    // Without an envelope editor the button does nothing.
-    outside.table[100] = 7.0f;
-    editor->EditCustomShape(nullptr);
-    EXPECT_EQ(outside.table[100], 7.0f);
-}

@@ -1,0 +1,68 @@
+#pragma once
+// An envelope graph in a graph editor with percent axes and the envelope presets: as a control
+// for any window, and as a modal window with OK and Cancel that puts the envelope back as it
+// was when the window opened. Both edit the caller's envelope in place and report every change
+// through their own OnChange.
+#include <memory>
+
+#include "dsp/YEnvelope.h"
+#include "gui/controls/YAxisRenderer.h"
+#include "gui/core/YControl.h"
+#include "gui/core/YPresetManagerAccess.h"
+#include "gui/graphs/YEnvelopeGraph.h"
+
+class YButton;
+class YGraphEditor;
+
+// The percent labels of one envelope axis: round(lo x 100) to round(hi x 100) in steps of 20,
+// on the range as a load would repair it.
+YAxisRendererPercents YMakeEnvelopePercentAxis(double lo, double hi);
+
+class YEnvelopeEditorControl : public YControl
+{
+public:
+    // The envelope presets ("yenvelope") of both envelope hosts, made by the presets layer from
+    // the prefix, the graph and the host (which gets the bar and is laid out again after a
+    // load). Without a hook the hosts show no preset controls.
+    using PresetManagerHook = YPresetManagerAccess* (*)(const YString& prefix, YEnvelopePresetBase* owner,
+                                                        YControl* control);
+    static void SetPresetManagerHook(PresetManagerHook hook);
+    static PresetManagerHook GetPresetManagerHook();
+
+    // Without an envelope the control is disabled and edits an empty envelope of its own.
+    YEnvelopeEditorControl(YControl* parent, const YString& name, YEnvelope* envelope);
+    ~YEnvelopeEditorControl() override;
+
+    YAxisRendererPercents axisX;
+    YAxisRendererPercents axisY;
+    YEnvelopeGraph graph;
+    YGraphEditor* editor = nullptr;
+    std::unique_ptr<YPresetManagerAccess> presetManager;
+};
+
+class YEnvelopeEditor : public YWindow
+{
+public:
+    // The envelope is required; it must outlive the window.
+    YEnvelopeEditor(const YString& name, const YString& caption, YEnvelope* envelope);
+    ~YEnvelopeEditor() override;
+
+    // The Cancel button: the envelope takes the copy made at construction back, and the
+    // graph's two change events are posted.
+    void RevertEnvelope(YOnClickParams* params);
+    // Escape and the caption's close end the window as Cancel does; the change events of a
+    // revert are delivered before it returns.
+    int32_t ShowModal(YControl* owner) override;
+
+    YButton* okButton = nullptr;
+    YButton* cancelButton = nullptr;
+    YEnvelope savedEnvelope;
+    YAxisRendererPercents axisX;
+    YAxisRendererPercents axisY;
+    YEnvelopeGraph graph;
+    YGraphEditor* editor = nullptr;
+    std::unique_ptr<YPresetManagerAccess> presetManager;
+
+private:
+    bool reverted_ = false;
+};
