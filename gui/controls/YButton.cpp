@@ -24,8 +24,6 @@ constexpr StandardButton StandardButtons[] = {
 
 constexpr int32_t kTypeButton = 6;
 constexpr int32_t kLinkCursor = 4;
-constexpr int32_t kIconOk = 29;
-constexpr int32_t kIconCancel = 28;
 
 const YString& SwitchedKey()
 {

@@ -5,6 +5,10 @@
 #include "core/YValue.h"
 #include "gui/core/YControlContent.h"
 
+// The standard icons of the dialog buttons ("cancel" and "ok").
+inline constexpr int32_t kIconCancel = 28;
+inline constexpr int32_t kIconOk = 29;
+
 class YButton : public YControlContent
 {
 public:

@@ -59,12 +59,14 @@ YEditTextDialog::YEditTextDialog(YControl* windowOwner, const YContentRef& promp
     keyboard = edit->CreateKeyboard(this);
     keyboardRow->AddControl(keyboard);
     (new YLayoutBottom(this))->AddControl(edit);
-    okButton = new YButton(this, YString("Ok"), -1);
+    okButton =
+        new YButton(this, YString("Ok"), YContentRef::WithStdIcon(YString(), kIconOk, YContentImagePosition::Left));
     okButton->modalValue = 1;
     okButton->MakeDefaultControl();
     buttonRow->AddControl(okButton);
     if (withCancel) {
-        cancelButton = new YButton(this, YString("Cancel"), -1);
+        cancelButton = new YButton(this, YString("Cancel"),
+                                   YContentRef::WithStdIcon(YString(), kIconCancel, YContentImagePosition::Left));
         cancelButton->modalValue = 2;
         buttonRow->AddControl(cancelButton);
     }

@@ -123,7 +123,8 @@ YKeyboardControl::~YKeyboardControl()
 YButton* YKeyboardControl::AddKey(YControl* block, const YString& keyName, const YString& label, int32_t code,
                                   bool special, bool inClientArea)
 {
-    auto* key = new YButton(block, keyName, -1);
+    // Keys show their label as text (flags 24: centred on one line).
+    auto* key = new YButton(block, keyName, YContentRef(label, 24));
     key->caption = label;
     key->tabStop = 0;
     key->AttachTag(CharacterTag, 1, reinterpret_cast<void*>(static_cast<intptr_t>(code)));

@@ -16,7 +16,6 @@
 namespace {
 
 constexpr int32_t kFontLarge3 = 6;
-constexpr int32_t kIconCancel = 28;
 constexpr int32_t kBorder = 8;
 constexpr int32_t kStatisticsWidth = 250;
 constexpr int32_t kStatusBorder = 10;

@@ -25,8 +25,6 @@
 
 namespace {
 
-constexpr int32_t kIconOk = 29;
-constexpr int32_t kIconCancel = 28;
 
 YBaseStyleConfiguration::PresetManagerHook presetManagerHook = nullptr;
 

@@ -73,12 +73,20 @@ TEST_F(YEditTextDialogTest, CancelOrEscapeLeaveTheTextAndWithoutCancelOnlyOkIsOf
                              YEditTextDialog* dialog = Dialog(foreground);
                              ASSERT_NE(dialog, nullptr);
                              hasCancel = dialog->cancelButton != nullptr;
+                             // "Ok" shows the standard icon "ok".
+                             const YContentRef ok = dialog->okButton->GetContent();
+                             EXPECT_EQ(ok->imageKind, YContentImageKind::StdIcon);
+                             EXPECT_EQ(ok->imageValue, kIconOk);
                              hasPrompt = dialog->promptStatic != nullptr;
                              captionType = dialog->captionType;
                              YModalAnswer::Text(u"x");
                              YModalAnswer::Key(VK_ESCAPE);
                          },
-                         [&](YControl*) {
+                         [&](YControl* foreground) {
+                             YEditTextDialog* dialog = Dialog(foreground);
+                             ASSERT_NE(dialog, nullptr);
+                             ASSERT_NE(dialog->cancelButton, nullptr);
+                             EXPECT_EQ(dialog->cancelButton->GetContent()->imageValue, kIconCancel);
                              YModalAnswer::Text(u"y");
                              YModalAnswer::Key(VK_ESCAPE);
                          }});

@@ -64,6 +64,13 @@ TEST_F(YEditTest, TheFilterChoosesTheKeyBlocksAndDisablesRefusedKeys)
     EXPECT_EQ(FindNamed(keyboard, YString("Numbers"))->minimalClientWidth, 150);
     EXPECT_FALSE(FindNamed(keyboard, YString("."))->enabled);
     EXPECT_TRUE(FindNamed(keyboard, YString("7"))->enabled);
+    // Keys show what they type.
+    for (const char* name : {"7", "BackSpace"}) {
+        auto* key = dynamic_cast<YButton*>(FindNamed(keyboard, YString::FromAnsiOrEmpty(name)));
+        ASSERT_NE(key, nullptr) << name;
+        EXPECT_EQ(key->GetContent().GetText(), key->caption) << name;
+        EXPECT_FALSE(key->GetContent().GetText().IsEmpty()) << name;
+    }
     EXPECT_NE(FindNamed(keyboard, YString("BackSpace")), nullptr);
     EXPECT_NE(FindNamed(keyboard, YString("Delete")), nullptr);
     EXPECT_EQ(FindNamed(keyboard, YString("Tab")), nullptr);
