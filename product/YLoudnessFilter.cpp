@@ -2,7 +2,7 @@
 
 #include "dsp/YFilterCascade.h"
 
-#include "product/YLoudnessFilterTesting.h"
+#include "product/YWideKernels.h"
 
 #include <immintrin.h>
 
@@ -226,24 +226,12 @@ Y_AVX void RunWidePower(double (&history)[2][2][4], const YBiquadDesign (&design
     }
 }
 
-bool wideAllowed = true;
-
 bool UseWide(int32_t n)
 {
-    static const bool avx = __builtin_cpu_supports("avx");
-    return avx && wideAllowed && n >= WideLag;
+    return n >= WideLag && YWideKernels::Avx();
 }
 
 } // namespace
-
-namespace YTesting {
-
-void AllowWideLoudnessFilter(bool allowed)
-{
-    wideAllowed = allowed;
-}
-
-} // namespace YTesting
 
 template <class Sink2, class Sink1>
 void YLoudnessFilter::RunTwo(YIIRFilterPair& first, YIIRFilterPair& second, const float* firstInput,

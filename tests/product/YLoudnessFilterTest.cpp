@@ -1,6 +1,6 @@
 #include "product/YLoudnessFilter.h"
 
-#include "product/YLoudnessFilterTesting.h"
+#include "product/YWideKernelsTesting.h"
 
 #include "platform/ipp/ipps.h"
 
@@ -125,7 +125,7 @@ TEST(YLoudnessFilter, PowerOfTwoChannelsMatchesTheSquaredOutputs)
 {
     for (const bool wide : {true, false})
         for (int32_t stages : {2, 1}) {
-            YTesting::AllowWideLoudnessFilter(wide);
+            YTesting::AllowWideKernels(wide);
             YLoudnessFilter filter;
             filter.Design(48000.0);
             filter.stageCount = stages;
@@ -151,7 +151,7 @@ TEST(YLoudnessFilter, PowerOfTwoChannelsMatchesTheSquaredOutputs)
             }
             EXPECT_EQ(expected, power) << stages << " stages, wide " << wide;
         }
-    YTesting::AllowWideLoudnessFilter(true);
+    YTesting::AllowWideKernels(true);
 }
 
 TEST(YLoudnessFilter, NoAllocationAfterFree)
