@@ -130,11 +130,11 @@ TEST(YLoudnessFilter, PowerOfTwoChannelsMatchesTheSquaredOutputs)
             filter.Design(48000.0);
             filter.stageCount = stages;
             YIIRFilterPair fused[4], plain[4];
-            const std::vector<float> x[4] = {YTestNoise(700, 21, 0.9f), YTestNoise(700, 22, 0.3f),
-                                             YTestNoise(700, 23, 0.5f), YTestNoise(700, 24, 0.05f)};
-            std::vector<float> power(700), expected(700), a(700), b(700);
+            const std::vector<float> x[4] = {YTestNoise(717, 21, 0.9f), YTestNoise(717, 22, 0.3f),
+                                             YTestNoise(717, 23, 0.5f), YTestNoise(717, 24, 0.05f)};
+            std::vector<float> power(717), expected(717), a(717), b(717);
             int32_t at = 0;
-            for (int32_t n : {1, 7, 8, 9, 32, 100, 543}) {
+            for (int32_t n : {1, 7, 8, 9, 32, 100, 560}) {
                 filter.ProcessTwoPower(fused[0], fused[1], x[0].data() + at, x[1].data() + at, power.data() + at, n,
                                        false);
                 filter.ProcessTwoPower(fused[2], fused[3], x[2].data() + at, x[3].data() + at, power.data() + at, n,
