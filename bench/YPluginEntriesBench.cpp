@@ -10,6 +10,7 @@
 
 #include "YBenchSignals.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -78,7 +79,8 @@ void Run(benchmark::State& state, bool vst3)
     constexpr int kLength = 4 * 48000;
     std::vector<float> source[2];
     YMakeProgrammeNoise(source, kLength + n);
-    std::vector<float> out[2] = {std::vector<float>(static_cast<size_t>(n)), std::vector<float>(static_cast<size_t>(n))};
+    std::vector<float> out[2] = {std::vector<float>(static_cast<size_t>(n)),
+                                 std::vector<float>(static_cast<size_t>(n))};
     float* inputs[2] = {};
     float* outputs[2] = {out[0].data(), out[1].data()};
     host::Transport transport{0, kRate};
@@ -112,6 +114,9 @@ void BM_PluginVst2ProcessReplacing(benchmark::State& state)
 void Blocks(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->ArgNames({"block", "upsampling"});
+    // The machine is shared: the least of the repetitions is the figure others disturbed least.
+    benchmark->ComputeStatistics("min",
+                                 [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
     for (int factor : {1, 2})
         for (int block : {32, 64, 512, 4096})
             benchmark->Args({block, factor});

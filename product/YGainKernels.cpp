@@ -2,8 +2,9 @@
 
 #include "dsp/YCPUFeatures.h"
 #include "platform/ipp/ipps.h"
+#include "product/YWideKernels.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <bit>
 
@@ -55,6 +56,39 @@ inline int NormalLanes(__m128 x)
     return _mm_movemask_ps(_mm_castsi128_ps(normal));
 }
 
+// The same in eight lanes: the same operations on the same constants, so the same bits.
+#define Y_AVX2 __attribute__((target("avx2")))
+
+Y_AVX2 inline __m256 Set8(const Lanes4& c)
+{
+    return _mm256_set1_ps(c.v[0]);
+}
+
+Y_AVX2 inline __m256 DecibelsNormal8(__m256 x)
+{
+    const __m256i bits = _mm256_add_epi32(_mm256_castps_si256(x), _mm256_castps_si256(Set8(LnShift)));
+    const __m256 e =
+        _mm256_cvtepi32_ps(_mm256_sub_epi32(_mm256_srli_epi32(bits, 23), _mm256_castps_si256(Set8(LnBias))));
+    const __m256 m = _mm256_castsi256_ps(_mm256_add_epi32(_mm256_and_si256(bits, _mm256_castps_si256(Set8(LnMantissa))),
+                                                          _mm256_castps_si256(Set8(LnLow))));
+    const __m256 one = Set8(One);
+    const __m256 s = _mm256_div_ps(_mm256_sub_ps(m, one), _mm256_add_ps(m, one));
+    const __m256 z = _mm256_mul_ps(s, s);
+    __m256 p = _mm256_add_ps(_mm256_mul_ps(z, Set8(LnC7)), Set8(LnC5));
+    p = _mm256_add_ps(_mm256_mul_ps(p, z), Set8(LnC3));
+    p = _mm256_add_ps(_mm256_mul_ps(p, z), Set8(LnC1));
+    return _mm256_add_ps(_mm256_mul_ps(s, p), _mm256_mul_ps(e, Set8(DecibelsPerOctave)));
+}
+
+// Eight lanes' normal bits, lane i in bit i.
+Y_AVX2 inline int NormalLanes8(__m256 x)
+{
+    const __m256i bits = _mm256_castps_si256(x);
+    const __m256i normal = _mm256_and_si256(_mm256_cmpgt_epi32(bits, _mm256_castps_si256(Set8(SmallestNormal))),
+                                            _mm256_cmpgt_epi32(_mm256_castps_si256(Set8(Infinity)), bits));
+    return _mm256_movemask_ps(_mm256_castsi256_ps(normal));
+}
+
 void LibraryDecibels(float* x, int32_t n)
 {
     ippsLn_32f_I(x, n);
@@ -71,6 +105,8 @@ void YGainKernels::PowerToDecibels(float* x, int32_t n)
     }
     // A block of ordinary values runs without a call, so that the constants stay in
     // registers; otherwise a group with an unusual value, and the last few, take the library.
+    if (YWideKernels::Avx2() && PowerToDecibelsWide(x, n))
+        return;
     const int32_t whole = n & ~3;
     int ordinary = 0xF;
     for (int32_t i = 0; i < whole; i += 4)
@@ -89,4 +125,25 @@ void YGainKernels::PowerToDecibels(float* x, int32_t n)
     }
     if (whole < n)
         LibraryDecibels(x + whole, n - whole);
+}
+
+Y_AVX2 bool YGainKernels::PowerToDecibelsWide(float* x, int32_t n)
+{
+    // Only a block whose groups of four are all ordinary: the others keep their groups.
+    const int32_t whole = n & ~3;
+    const int32_t eights = n & ~7;
+    int ordinary = 0xFF;
+    for (int32_t i = 0; i < eights; i += 8)
+        ordinary &= NormalLanes8(_mm256_loadu_ps(x + i));
+    if (eights < whole)
+        ordinary &= NormalLanes(_mm_loadu_ps(x + eights)) | 0xF0;
+    if (ordinary != 0xFF)
+        return false;
+    for (int32_t i = 0; i < eights; i += 8)
+        _mm256_storeu_ps(x + i, DecibelsNormal8(_mm256_loadu_ps(x + i)));
+    if (eights < whole)
+        _mm_storeu_ps(x + eights, DecibelsNormal4(_mm_loadu_ps(x + eights)));
+    if (whole < n)
+        LibraryDecibels(x + whole, n - whole);
+    return true;
 }

@@ -13,4 +13,8 @@ struct YGainKernels
 
     // x[i] = 10 log10 x[i]: a power in dB.
     static void PowerToDecibels(float* x, int32_t n);
+
+private:
+    // The eight-lane form for a block of ordinary values; false (x untouched) for any other.
+    static bool PowerToDecibelsWide(float* x, int32_t n);
 };

@@ -2,8 +2,11 @@
 
 #include "dsp/YFilterCascade.h"
 
-#include <emmintrin.h>
+#include "product/YWideKernels.h"
 
+#include <immintrin.h>
+
+#include <algorithm>
 #include <cmath>
 
 YLoudnessFilter::YLoudnessFilter()
@@ -77,6 +80,156 @@ struct TwoChannelSection
         return y;
     }
 };
+
+// Both stages of both channels in one vector of four doubles, lanes (stage 0, first),
+// (stage 0, second), (stage 1, first), (stage 1, second). The second stage runs Lag samples
+// behind the first, so that the rounding of a first-stage output into the second stage's
+// input is done long before that input is needed, and each step waits only on the one
+// recursion. Same operations in the same order as the section above, so the same samples.
+#define Y_AVX __attribute__((target("avx")))
+
+constexpr int32_t WideLag = 8;
+constexpr int32_t WideChunk = 64; // steps between two passes of the power sums
+
+struct WideSection
+{
+    __m256d b0, b1, b2, a1, a2;
+    __m256d x1, x2, y1, y2;
+};
+
+// Steps every lane once: x holds the four float inputs; gives the four float outputs, each
+// with the denormal guard added.
+Y_AVX inline __m128 WideStep(WideSection& s, __m128 x, __m128 tiny)
+{
+    const __m256d in = _mm256_cvtps_pd(x);
+    const __m256d ff =
+        _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(s.b0, in), _mm256_mul_pd(s.b1, s.x1)), _mm256_mul_pd(s.b2, s.x2));
+    const __m256d y = _mm256_sub_pd(_mm256_sub_pd(ff, _mm256_mul_pd(s.a2, s.y2)), _mm256_mul_pd(s.a1, s.y1));
+    s.x2 = s.x1;
+    s.x1 = in;
+    s.y2 = s.y1;
+    s.y1 = y;
+    return _mm_add_ps(_mm256_cvtpd_ps(y), tiny);
+}
+
+// Steps t in [from, to) of a chunk that began at step `base`: the first stage takes input
+// sample t (or 0 past the block), the second the first stage's output of step t - lag, kept
+// in `mid` (pair t - base there, with the pairs of the lag before it in front); the final
+// outputs go to `out` as (first, second) pairs, pair t - base.
+template <bool Input>
+Y_AVX inline void WideSteps(WideSection& s, const float* first, const float* second, int32_t from, int32_t to,
+                            int32_t base, float* mid, float* out, __m128 tiny)
+{
+    for (int32_t t = from; t < to; ++t) {
+        const int32_t j = t - base;
+        const __m128 x = Input ? _mm_unpacklo_ps(_mm_load_ss(first + t), _mm_load_ss(second + t)) : _mm_setzero_ps();
+        const __m128 y = WideStep(s, _mm_loadh_pi(x, reinterpret_cast<const __m64*>(mid + 2 * j)), tiny);
+        _mm_storel_pi(reinterpret_cast<__m64*>(mid + 2 * (WideLag + j)), y);
+        _mm_storeh_pi(reinterpret_cast<__m64*>(out + 2 * j), y);
+    }
+}
+
+// power[i] for the n (first, second) pairs at `out`: first^2 + second^2 fresh, or power[i] +
+// first^2 + second^2, then times the factor; the order of the narrow kernel's sums.
+template <bool Accumulate>
+Y_AVX inline void WidePowers(const float* out, float* power, int32_t n, __m128 factor)
+{
+    int32_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128 a = _mm_loadu_ps(out + 2 * i);
+        const __m128 b = _mm_loadu_ps(out + 2 * i + 4);
+        const __m128 f = _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0));
+        const __m128 g = _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1));
+        const __m128 ff = _mm_mul_ps(f, f);
+        const __m128 sum = Accumulate ? _mm_add_ps(_mm_loadu_ps(power + i), ff) : ff;
+        _mm_storeu_ps(power + i, _mm_mul_ps(_mm_add_ps(sum, _mm_mul_ps(g, g)), factor));
+    }
+    for (; i < n; ++i) {
+        const float f = out[2 * i] * out[2 * i];
+        const float sum = Accumulate ? power[i] + f : f;
+        power[i] = (sum + out[2 * i + 1] * out[2 * i + 1]) * _mm_cvtss_f32(factor);
+    }
+}
+
+// The first `lag` steps feed the second-stage lanes zeros and then take their state back;
+// the last `lag` steps feed the first-stage lanes zeros, whose state is taken from the end of
+// the block.
+template <bool Accumulate>
+Y_AVX void RunWidePower(double (&history)[2][2][4], const YBiquadDesign (&designs)[2], const float* first,
+                        const float* second, float* power, int32_t n, float scale)
+{
+    const YBiquadDesign& d0 = designs[0];
+    const YBiquadDesign& d1 = designs[1];
+    WideSection s;
+    s.b0 = _mm256_set_pd(d1.b0, d1.b0, d0.b0, d0.b0);
+    s.b1 = _mm256_set_pd(d1.b1, d1.b1, d0.b1, d0.b1);
+    s.b2 = _mm256_set_pd(d1.b2, d1.b2, d0.b2, d0.b2);
+    s.a1 = _mm256_set_pd(-d1.negA1, -d1.negA1, -d0.negA1, -d0.negA1);
+    s.a2 = _mm256_set_pd(-d1.negA2, -d1.negA2, -d0.negA2, -d0.negA2);
+    s.x1 = _mm256_set_pd(history[1][1][0], history[0][1][0], history[1][0][0], history[0][0][0]);
+    s.x2 = _mm256_set_pd(history[1][1][1], history[0][1][1], history[1][0][1], history[0][0][1]);
+    s.y1 = _mm256_set_pd(history[1][1][2], history[0][1][2], history[1][0][2], history[0][0][2]);
+    s.y2 = _mm256_set_pd(history[1][1][3], history[0][1][3], history[1][0][3], history[0][0][3]);
+    const __m256d startX1 = s.x1, startX2 = s.x2, startY1 = s.y1, startY2 = s.y2;
+    __m256d endX1 = s.x1, endX2 = s.x2, endY1 = s.y1, endY2 = s.y2;
+    const __m128 tiny = _mm_set1_ps(1e-15f);
+    const __m128 factor = _mm_set1_ps(scale);
+    alignas(16) float mid[2 * (WideLag + WideChunk)];
+    alignas(16) float out[2 * WideChunk];
+    for (int32_t k = 0; k < 2 * WideLag; k += 4)
+        _mm_store_ps(mid + k, _mm_setzero_ps());
+    const int32_t total = n + WideLag;
+    for (int32_t base = 0; base < total; base += WideChunk) {
+        const int32_t end = std::min(base + WideChunk, total);
+        for (int32_t t = base; t < end;) {
+            int32_t stop = end;
+            if (t < WideLag)
+                stop = std::min(stop, WideLag);
+            if (t < n) {
+                stop = std::min(stop, n);
+                WideSteps<true>(s, first, second, t, stop, base, mid, out, tiny);
+            } else {
+                WideSteps<false>(s, first, second, t, stop, base, mid, out, tiny);
+            }
+            t = stop;
+            if (t == WideLag) {
+                s.x1 = _mm256_blend_pd(s.x1, startX1, 0xC);
+                s.x2 = _mm256_blend_pd(s.x2, startX2, 0xC);
+                s.y1 = _mm256_blend_pd(s.y1, startY1, 0xC);
+                s.y2 = _mm256_blend_pd(s.y2, startY2, 0xC);
+            }
+            if (t == n) {
+                endX1 = s.x1;
+                endX2 = s.x2;
+                endY1 = s.y1;
+                endY2 = s.y2;
+            }
+        }
+        // Final outputs exist from step `lag` on.
+        const int32_t from = std::max(base, WideLag);
+        if (end > from)
+            WidePowers<Accumulate>(out + 2 * (from - base), power + from - WideLag, end - from, factor);
+        for (int32_t k = 0; k < 2 * WideLag; k += 4)
+            _mm_store_ps(mid + k, _mm_loadu_ps(mid + 2 * (end - base) + k));
+    }
+    alignas(32) double x1[4], x2[4], y1[4], y2[4];
+    _mm256_store_pd(x1, _mm256_blend_pd(endX1, s.x1, 0xC));
+    _mm256_store_pd(x2, _mm256_blend_pd(endX2, s.x2, 0xC));
+    _mm256_store_pd(y1, _mm256_blend_pd(endY1, s.y1, 0xC));
+    _mm256_store_pd(y2, _mm256_blend_pd(endY2, s.y2, 0xC));
+    for (int32_t lane = 0; lane < 4; ++lane) {
+        double* h = history[lane & 1][lane >> 1];
+        h[0] = x1[lane];
+        h[1] = x2[lane];
+        h[2] = y1[lane];
+        h[3] = y2[lane];
+    }
+}
+
+bool UseWide(int32_t n)
+{
+    return n >= WideLag && YWideKernels::Avx();
+}
 
 } // namespace
 
@@ -159,8 +312,7 @@ void YLoudnessFilter::ProcessTwo(YIIRFilterPair& first, YIIRFilterPair& second, 
 }
 
 void YLoudnessFilter::ProcessTwoPower(YIIRFilterPair& first, YIIRFilterPair& second, const float* firstInput,
-                                      const float* secondInput, float* power, int32_t n, bool accumulate,
-                                      float scale)
+                                      const float* secondInput, float* power, int32_t n, bool accumulate, float scale)
 {
     if (n <= 0)
         return;
@@ -185,6 +337,24 @@ void YLoudnessFilter::ProcessTwoPower(YIIRFilterPair& first, YIIRFilterPair& sec
     };
     const auto store1 = [&](int32_t i, __m128 sum) { _mm_store_ss(power + i, _mm_mul_ss(sum, factor)); };
     const auto seconds = [](__m128 squares) { return _mm_shuffle_ps(squares, squares, _MM_SHUFFLE(3, 3, 1, 1)); };
+    if (UseWide(n)) {
+        double history[2][2][4];
+        for (int32_t s = 0; s < 2; ++s) {
+            first.stages[s].Update(designs[s]);
+            second.stages[s].Update(designs[s]);
+            ippsIIRGetDlyLine64f_32f(first.stages[s].state, history[0][s]);
+            ippsIIRGetDlyLine64f_32f(second.stages[s].state, history[1][s]);
+        }
+        if (accumulate)
+            RunWidePower<true>(history, designs, firstInput, secondInput, power, n, scale);
+        else
+            RunWidePower<false>(history, designs, firstInput, secondInput, power, n, scale);
+        for (int32_t s = 0; s < 2; ++s) {
+            ippsIIRSetDlyLine64f_32f(first.stages[s].state, history[0][s]);
+            ippsIIRSetDlyLine64f_32f(second.stages[s].state, history[1][s]);
+        }
+        return;
+    }
     if (accumulate)
         RunTwo(
             first, second, firstInput, secondInput, n,

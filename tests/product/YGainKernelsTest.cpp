@@ -2,9 +2,11 @@
 
 #include "dsp/YCPUFeaturesTesting.h"
 #include "platform/ipp/ipps.h"
+#include "product/YWideKernelsTesting.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -80,6 +82,26 @@ TEST(YGainKernels, WithoutSSEItIsTheLibrarysFunction)
     YGainKernels::PowerToDecibels(fast.data(), static_cast<int32_t>(fast.size()));
     EXPECT_EQ(library, plain);
     EXPECT_NE(library, fast);
+}
+
+// The eight-lane form gives the four-lane form's bits, in pieces of every length and with
+// unusual values among ordinary ones.
+TEST(YGainKernels, WideFormGivesTheSameBits)
+{
+    std::vector<float> x = Powers();
+    const float unusual[] = {0.0f, -2.0f, 1e-40f, std::numeric_limits<float>::infinity(), NAN};
+    for (size_t i = 0; i < x.size(); i += 97)
+        x[i] = unusual[i % 5];
+    std::vector<float> wide = x, narrow = x;
+    InPieces(wide, YGainKernels::PowerToDecibels);
+    YTesting::AllowWideKernels(false);
+    InPieces(narrow, YGainKernels::PowerToDecibels);
+    YTesting::AllowWideKernels(true);
+    ASSERT_EQ(wide.size(), narrow.size());
+    for (size_t i = 0; i < wide.size(); ++i)
+        ASSERT_TRUE(std::bit_cast<uint32_t>(narrow[i]) == std::bit_cast<uint32_t>(wide[i]) ||
+                    (std::isnan(narrow[i]) && std::isnan(wide[i])))
+            << i << " " << x[i];
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "product/YLoudnessFilter.h"
 
+#include "product/YWideKernelsTesting.h"
+
 #include "platform/ipp/ipps.h"
 
 #include "support/YAllocationCounter.h"
@@ -117,35 +119,39 @@ TEST(YLoudnessFilter, TwoChannelsSideBySideMatchOneByOne)
 }
 
 // The power form gives the library's sum of the squared outputs bit for bit: a fresh sum, one
-// accumulated onto it and scaled, and a one-stage design that goes through the outputs.
+// accumulated onto it and scaled, and a one-stage design that goes through the outputs; with
+// the four-lane kernel (blocks of 8 and more) and without it, mixed on the same states.
 TEST(YLoudnessFilter, PowerOfTwoChannelsMatchesTheSquaredOutputs)
 {
-    for (int32_t stages : {2, 1}) {
-        YLoudnessFilter filter;
-        filter.Design(48000.0);
-        filter.stageCount = stages;
-        YIIRFilterPair fused[4], plain[4];
-        const std::vector<float> x[4] = {YTestNoise(700, 21, 0.9f), YTestNoise(700, 22, 0.3f),
-                                         YTestNoise(700, 23, 0.5f), YTestNoise(700, 24, 0.05f)};
-        std::vector<float> power(700), expected(700), a(700), b(700);
-        int32_t at = 0;
-        for (int32_t n : {1, 7, 32, 100, 560}) {
-            filter.ProcessTwoPower(fused[0], fused[1], x[0].data() + at, x[1].data() + at, power.data() + at, n,
-                                   false);
-            filter.ProcessTwoPower(fused[2], fused[3], x[2].data() + at, x[3].data() + at, power.data() + at, n,
-                                   true, 0.25f);
-            ippsZero_32f(expected.data() + at, n);
-            for (int32_t pair = 0; pair < 4; pair += 2) {
-                filter.ProcessTwo(plain[pair], plain[pair + 1], x[pair].data() + at, x[pair + 1].data() + at,
-                                  a.data(), b.data(), n);
-                ippsAddProduct_32f(a.data(), a.data(), expected.data() + at, n);
-                ippsAddProduct_32f(b.data(), b.data(), expected.data() + at, n);
+    for (const bool wide : {true, false})
+        for (int32_t stages : {2, 1}) {
+            YTesting::AllowWideKernels(wide);
+            YLoudnessFilter filter;
+            filter.Design(48000.0);
+            filter.stageCount = stages;
+            YIIRFilterPair fused[4], plain[4];
+            const std::vector<float> x[4] = {YTestNoise(717, 21, 0.9f), YTestNoise(717, 22, 0.3f),
+                                             YTestNoise(717, 23, 0.5f), YTestNoise(717, 24, 0.05f)};
+            std::vector<float> power(717), expected(717), a(717), b(717);
+            int32_t at = 0;
+            for (int32_t n : {1, 7, 8, 9, 32, 100, 560}) {
+                filter.ProcessTwoPower(fused[0], fused[1], x[0].data() + at, x[1].data() + at, power.data() + at, n,
+                                       false);
+                filter.ProcessTwoPower(fused[2], fused[3], x[2].data() + at, x[3].data() + at, power.data() + at, n,
+                                       true, 0.25f);
+                ippsZero_32f(expected.data() + at, n);
+                for (int32_t pair = 0; pair < 4; pair += 2) {
+                    filter.ProcessTwo(plain[pair], plain[pair + 1], x[pair].data() + at, x[pair + 1].data() + at,
+                                      a.data(), b.data(), n);
+                    ippsAddProduct_32f(a.data(), a.data(), expected.data() + at, n);
+                    ippsAddProduct_32f(b.data(), b.data(), expected.data() + at, n);
+                }
+                ippsMulC_32f_I(0.25f, expected.data() + at, n);
+                at += n;
             }
-            ippsMulC_32f_I(0.25f, expected.data() + at, n);
-            at += n;
+            EXPECT_EQ(expected, power) << stages << " stages, wide " << wide;
         }
-        EXPECT_EQ(expected, power) << stages << " stages";
-    }
+    YTesting::AllowWideKernels(true);
 }
 
 TEST(YLoudnessFilter, NoAllocationAfterFree)
