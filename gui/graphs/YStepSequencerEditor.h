@@ -42,7 +42,7 @@ public:
     // brings its step types, its step-base flag, the shape palette and the random buttons; an
     // owner receives the step graph's item events. Shown with ShowModal (1: accepted) or
     // ShowModeless.
-    YStepSequencerEditor(const YString& name, const YString& caption, int32_t* count, float* values,
+    YStepSequencerEditor(const YString& name, const YString& caption, int32_t* stepCount, float* stepValues,
                          YSignalGenerator* generator, YSignalGeneratorEditor* owner);
     ~YStepSequencerEditor() override;
 
@@ -52,6 +52,7 @@ public:
     // Asks the name when askName is given, then writes the step list; false on Cancel.
     bool StorePreset(YXmlItem& element, int32_t index, YControl* owner, bool replacing, NameAsker askName);
 
+    void OnStepItem(YOnItemParams<int>* params);
     void OnCountChange(YOnNotifyParams* params);
     void OnBaseChange(YOnItemParams<YCaptionButton*>* params);
     void OnRandomValues(YOnClickParams* params);
@@ -91,6 +92,7 @@ public:
     float savedValues[MaxCount] = {};
     int8_t savedTypes[MaxCount] = {};
     int32_t savedCount = 0;
+    int32_t cancelResult = 2;
     int32_t* count;
     float* values;
     YSignalGenerator* generator;
