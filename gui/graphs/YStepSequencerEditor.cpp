@@ -117,15 +117,6 @@ YStepSequencerEditor::YStepSequencerEditor(const YString& windowName, const YStr
     graphEditor->SetOption(YGraphEditor::ZoomX | YGraphEditor::ZoomY, false);
 
     AddOkCancelButtons(this, true);
-    for (YControl* child : children)
-        if (child->name == YString("cancelbutton")) {
-            // Cancel restores the data first and then closes, so that the caller of a modal
-            // run finds the data restored when the run ends.
-            auto* cancel = static_cast<YButton*>(child);
-            cancelResult = cancel->modalValue;
-            cancel->modalValue = 0;
-            cancel->onClick.Connect<&YStepSequencerEditor::OnCancel>(this);
-        }
 
     if (presetManagerHook != nullptr) {
         presetManager.reset(presetManagerHook(YString("YStepSequence"), this));
@@ -288,7 +279,22 @@ void YStepSequencerEditor::OnCancel(YOnClickParams*)
     UpdateStepLabels();
     graphEditor->InvalidateControl();
     NotifyChange();
-    Close(cancelResult);
+}
+
+int32_t YStepSequencerEditor::ShowModal(YControl* newOwner)
+{
+    const int32_t result = YWindow::ShowModal(newOwner);
+    // Cancel, Escape and every other ending but OK leave the data as the window found it.
+    if (result != 1)
+        OnCancel(nullptr);
+    return result;
+}
+
+void YStepSequencerEditor::OnClose()
+{
+    if (modelessRun && modalResult != 1)
+        OnCancel(nullptr);
+    YWindow::OnClose();
 }
 
 void YStepSequencerEditor::OnShapeClick(YOnClickParams*)

@@ -46,6 +46,10 @@ public:
                          YSignalGenerator* generator, YSignalGeneratorEditor* owner);
     ~YStepSequencerEditor() override;
 
+    // Any ending but OK (1) restores the state the window was opened with, as Cancel does.
+    int32_t ShowModal(YControl* newOwner) override;
+    void OnClose() override;
+
     // A stored step list: "Count" (clamped to 2..32), "Item0".."Item31" and, with a generator,
     // "Types0".. (clamped to 0..36).
     void LoadSteps(YXmlItem& item);
@@ -57,6 +61,7 @@ public:
     void OnBaseChange(YOnItemParams<YCaptionButton*>* params);
     void OnRandomValues(YOnClickParams* params);
     void OnRandomShapes(YOnClickParams* params);
+    // Restores the values, the count and the step types saved at construction.
     void OnCancel(YOnClickParams* params);
     void OnShapeClick(YOnClickParams* params);
 
@@ -92,7 +97,6 @@ public:
     float savedValues[MaxCount] = {};
     int8_t savedTypes[MaxCount] = {};
     int32_t savedCount = 0;
-    int32_t cancelResult = 2;
     int32_t* count;
     float* values;
     YSignalGenerator* generator;
