@@ -708,11 +708,12 @@ void YSignalGeneratorEditor::EditCustomShape(YOnClickParams*)
 
 void YSignalGeneratorEditor::OpenStepSequencer(YOnClickParams*)
 {
+    if (ownsStepSequencerWindow != 0)
+        delete stepSequencerWindow;
+    stepSequencerWindow = nullptr;
     YSignalGenerator* g = reference.target;
     auto* window = new YStepSequencerEditor(YString("StepSequencerEditor"), YTranslate(YString("Step sequencer")),
                                             &g->stepCount, g->stepValue, g, this);
-    if (ownsStepSequencerWindow != 0)
-        delete stepSequencerWindow;
     stepSequencerWindow = window;
     ownsStepSequencerWindow = 1;
     window->onChange.Connect<&YSignalGeneratorEditor::OnValueChange>(this);

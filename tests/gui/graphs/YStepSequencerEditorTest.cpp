@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,17 @@ YControl* FindByName(YControl* root, const char* name)
 void Drain()
 {
     YGlobalEventProcessor().ProcessEvents();
+}
+
+// "fill left top right bottom" of a recorded fill, without its colour.
+std::string Geometry(const std::string& call)
+{
+    std::istringstream in(call);
+    std::string word;
+    std::string out;
+    for (int i = 0; i < 5 && in >> word; ++i)
+        out += (i == 0 ? "" : " ") + word;
+    return out;
 }
 
 YString Name(const char* prefix, int32_t i)
@@ -328,6 +341,48 @@ TEST_F(YStepSequencerEditorTest, AStoredCountOutsideTheRangeIsClampedWhenTheWind
     count = -1;
     std::unique_ptr<YStepSequencerEditor> other(Plain());
     EXPECT_EQ(count, 2);
+}
+
+TEST_F(YStepSequencerEditorTest, TheRenderedStepsGrowFromTheMiddleOrFromTheBottomEdge)
+{
+    generator.stepCount = 2;
+    generator.stepValue[0] = 0.5f;
+    generator.stepValue[1] = -0.5f;
+    generator.stepBaseLowest = false;
+    std::unique_ptr<YStepSequencerEditor> window(WithGenerator());
+    YGraphEditor* graph = window->graphEditor;
+    graph->graphRect = {0, 0, 7, 100};
+    const auto columns = [&] {
+        YRecordingDrawer drawer;
+        drawer.SetClipRectangle({0, 0, 1000, 1000});
+        window->PaintSteps(graph, &drawer);
+        std::vector<std::string> out;
+        for (const std::string& call : drawer.calls)
+            if (call.rfind("fill", 0) == 0)
+                out.push_back(Geometry(call));
+        return out;
+    };
+    // Off: the base is the middle row, 0.5 is a quarter down and -0.5 three quarters down.
+    EXPECT_EQ(columns(), (std::vector<std::string>{"fill 0 25 0 50", "fill 1 25 1 50", "fill 2 25 2 50",
+                                                   "fill 3 25 3 50", "fill 4 50 4 75", "fill 5 50 5 75",
+                                                   "fill 6 50 6 75", "fill 7 50 7 75"}));
+    generator.stepBaseLowest = true;
+    window->OnBaseChange(nullptr);
+    const std::vector<std::string> on = columns();
+    ASSERT_EQ(on.size(), 8u);
+    EXPECT_EQ(on[0], "fill 0 25 0 100");
+    EXPECT_EQ(on[7], "fill 7 75 7 100");
+
+    // Without a generator the plain bars are drawn.
+    std::unique_ptr<YStepSequencerEditor> plain(Plain());
+    plain->graphEditor->graphRect = {0, 0, 79, 99};
+    YRecordingDrawer drawer;
+    drawer.SetClipRectangle({0, 0, 1000, 1000});
+    plain->PaintSteps(plain->graphEditor, &drawer);
+    int fills = 0;
+    for (const std::string& call : drawer.calls)
+        fills += call.rfind("fill", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(fills, 8);
 }
 
 namespace {
