@@ -25,7 +25,7 @@
 
 namespace {
 
-class Recorder : public YEventTarget
+class StepEventRecorder : public YEventTarget
 {
 public:
     void OnChange(YOnNotifyParams*) { ++changes; }
@@ -178,8 +178,8 @@ TEST_F(YStepSequencerEditorTest, AStoredCountOutside2To32AndStepTypesOutside0To3
 TEST_F(YStepSequencerEditorTest, AStoredListWithoutGeneratorLoadsValuesAndCountOnly)
 {
     std::unique_ptr<YStepSequencerEditor> window(Plain());
-    Recorder recorder;
-    window->onChange.Connect<&Recorder::OnChange>(&recorder);
+    StepEventRecorder recorder;
+    window->onChange.Connect<&StepEventRecorder::OnChange>(&recorder);
     YXmlItem item(YString("preset"));
     item.SetAttribute(YString("Count"), YString("5"));
     item.SetAttribute(Name("Item", 4), YString("-0.75"));
@@ -296,14 +296,14 @@ TEST_F(YStepSequencerEditorTest, RandomShapesNeedAGeneratorAndPostAChange)
     std::unique_ptr<YStepSequencerEditor> plain(Plain());
     EXPECT_EQ(FindByName(plain.get(), "RandomShapes"), nullptr);
     EXPECT_EQ(FindByName(plain.get(), "Types"), nullptr);
-    Recorder recorder;
-    plain->onChange.Connect<&Recorder::OnChange>(&recorder);
+    StepEventRecorder recorder;
+    plain->onChange.Connect<&StepEventRecorder::OnChange>(&recorder);
     plain->OnRandomShapes(nullptr);
     Drain();
     EXPECT_EQ(recorder.changes, 0);
 
     std::unique_ptr<YStepSequencerEditor> window(WithGenerator());
-    window->onChange.Connect<&Recorder::OnChange>(&recorder);
+    window->onChange.Connect<&StepEventRecorder::OnChange>(&recorder);
     for (int32_t i = 0; i < 37; ++i)
         ASSERT_NE(FindByName(window.get(), Name("Type", i).ToStdString().c_str()), nullptr) << i;
     generator.stepCount = 4;
@@ -457,9 +457,9 @@ protected:
         generator.stepDepth = 1.0;
         window.InitializeWindow(nullptr, YString("w"), 0, {0, 0}, {400, 300}, 0);
         editor = new YSignalGeneratorEditor(&window, YString("editor"), reference, 0, 0);
-        editor->onChange.Connect<&Recorder::OnChange>(&changes);
-        editor->onStepChange.Connect<&Recorder::OnItem>(&steps);
-        editor->onStepTypeChange.Connect<&Recorder::OnItem>(&types);
+        editor->onChange.Connect<&StepEventRecorder::OnChange>(&changes);
+        editor->onStepChange.Connect<&StepEventRecorder::OnItem>(&steps);
+        editor->onStepTypeChange.Connect<&StepEventRecorder::OnItem>(&types);
     }
     ~YStepSequencerFromGeneratorTest() override
     {
@@ -472,9 +472,9 @@ protected:
     YSignalGenerator generator;
     YSignalGeneratorReference reference{&generator};
     YSignalGeneratorEditor* editor = nullptr;
-    Recorder changes;
-    Recorder steps;
-    Recorder types;
+    StepEventRecorder changes;
+    StepEventRecorder steps;
+    StepEventRecorder types;
 };
 
 } // namespace
