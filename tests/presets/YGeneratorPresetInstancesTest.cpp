@@ -1,5 +1,5 @@
 // The preset managers of the signal generator editor ("YSignalGenerator") and of the step
-// sequencer window ("YStepSequence") made by the presets layer: the caption buttons they add,
+// sequencer window ("YStepSequence") that the start-up hooks make: the caption buttons they add,
 // the signal type menu's "Presets" and "Randomize" on the real manager, and step lists stored
 // and loaded through the manager.
 #include <gtest/gtest.h>
@@ -32,9 +32,8 @@ class YGeneratorPresetInstancesTest : public PresetTest
 protected:
     void SetUp() override
     {
+        // The start-up (through the module) installs both creation hooks.
         PresetTest::SetUp();
-        YSignalGeneratorEditor::SetPresetManagerHook(&YCreateSignalGeneratorPresetManager);
-        YStepSequencerEditor::SetPresetManagerHook(&YCreateStepSequencerPresetManager);
         window.InitializeWindow(nullptr, YString("w"), 0, {0, 0}, {400, 300}, 0);
     }
     void TearDown() override
@@ -42,8 +41,6 @@ protected:
         YGlobalEventProcessor().ProcessEvents();
         delete editor;
         editor = nullptr;
-        YSignalGeneratorEditor::SetPresetManagerHook(nullptr);
-        YStepSequencerEditor::SetPresetManagerHook(nullptr);
     }
     YSignalGeneratorEditor* MakeEditor()
     {
