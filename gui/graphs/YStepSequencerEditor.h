@@ -90,7 +90,7 @@ public:
         uint8_t owned = 0;
     };
 
-    // minimum, maximum and base are the value range and the bars' base (−1, 1, 0 unless the
+    // minimum, maximum and base are the value range and the bars' base (-1, 1, 0 unless the
     // user of the window sets them before showing it).
     StepGraph stepGraph{this};
     std::unique_ptr<YPresetManagerAccess> presetManager;
