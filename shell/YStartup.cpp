@@ -23,6 +23,8 @@
 #include "gui/core/YXmlLoader.h"
 #include "gui/graphs/YEnvelopeEditor.h"
 #include "gui/graphs/YGraphEditor.h"
+#include "gui/graphs/YSignalGeneratorEditor.h"
+#include "gui/graphs/YStepSequencerEditor.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "platform/win32/presenting.h"
 #include "platform/win32/synch.h"
@@ -164,6 +166,8 @@ void Startup()
     presetDialogs.OpenProgress = &OpenPresetProgress;
     YColorEditor::SetPresetManagerHook(&YCreateColorPresetManager);
     YEnvelopeEditorControl::SetPresetManagerHook(&YCreateEnvelopePresetManager);
+    YStepSequencerEditor::SetPresetManagerHook(&YCreateStepSequencerPresetManager);
+    YSignalGeneratorEditor::SetPresetManagerHook(&YCreateSignalGeneratorPresetManager);
 
     YRegisterGlobalResources(YEmbeddedGlobalResources, YEmbeddedGlobalResourcesSize);
     gStartupLog.Add("global resources");

@@ -25,6 +25,7 @@
 #include "gui/core/YSystemEvent.h"
 #include "gui/graphs/YEnvelopeEditor.h"
 #include "gui/graphs/YGraphEditor.h"
+#include "gui/graphs/YStepSequencerEditor.h"
 #include "gui/lists/YFileDialog.h"
 #include "gui/lists/YMenu.h"
 #include "gui/lists/YMenuItem.h"
@@ -34,7 +35,6 @@
 namespace {
 
 YSignalGeneratorEditor::PresetManagerHook presetManagerHook = nullptr;
-YSignalGeneratorEditor::StepSequencerHook stepSequencerHook = nullptr;
 
 template <class P>
 void Forward(YEvent<P>& from, YEvent<P>& to)
@@ -239,11 +239,6 @@ int32_t YSignalGeneratorViewer::GetCursor(int32_t px, int32_t py, YCursor*& cust
 void YSignalGeneratorEditor::SetPresetManagerHook(PresetManagerHook hook)
 {
     presetManagerHook = hook;
-}
-
-void YSignalGeneratorEditor::SetStepSequencerHook(StepSequencerHook hook)
-{
-    stepSequencerHook = hook;
 }
 
 YSignalGeneratorEditor* YSignalGeneratorEditor::CreateForXml(YControl* parentControl)
@@ -712,13 +707,16 @@ void YSignalGeneratorEditor::EditCustomShape(YOnClickParams*)
 
 void YSignalGeneratorEditor::OpenStepSequencer(YOnClickParams*)
 {
-    if (stepSequencerHook == nullptr)
-        return;
-    YControl* window = stepSequencerHook(this, reference.target);
     if (ownsStepSequencerWindow != 0)
         delete stepSequencerWindow;
+    stepSequencerWindow = nullptr;
+    YSignalGenerator* g = reference.target;
+    auto* window = new YStepSequencerEditor(YString("StepSequencerEditor"), YTranslate(YString("Step sequencer")),
+                                            &g->stepCount, g->stepValue, g, this);
     stepSequencerWindow = window;
     ownsStepSequencerWindow = 1;
+    window->onChange.Connect<&YSignalGeneratorEditor::OnValueChange>(this);
+    window->ShowModeless(this);
 }
 
 void YSignalGeneratorEditor::ShowAdvancedSettings(YOnClickParams*)

@@ -139,9 +139,6 @@ public:
     // editor. Without a hook the editor shows no preset controls.
     using PresetManagerHook = YPresetManagerAccess* (*)(const YString& prefix, YSignalGeneratorEditor* editor);
     static void SetPresetManagerHook(PresetManagerHook hook);
-    // The step sequencer window over the generator, owned by the editor from then on.
-    using StepSequencerHook = YControl* (*)(YSignalGeneratorEditor* editor, YSignalGenerator* generator);
-    static void SetStepSequencerHook(StepSequencerHook hook);
 
     // Menu values beyond the sixteen shapes.
     static constexpr int32_t MenuPresets = 100;
