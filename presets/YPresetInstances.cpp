@@ -3,10 +3,14 @@
 #include "core/YContentData.h"
 #include "core/YXmlItem.h"
 #include "dsp/YEnvelope.h"
+#include "dsp/YSignalGenerator.h"
 #include "graphics/YColor.h"
 #include "gui/controls/YColorButton.h"
 #include "gui/controls/YColorEditor.h"
+#include "gui/graphs/YSignalGeneratorEditor.h"
+#include "gui/graphs/YStepSequencerEditor.h"
 #include "plugin/YPlugin.h"
+#include "presets/YPresetNaming.h"
 #include "presets/YPresetPreviews.h"
 
 bool YColorEditorPresets::DescribePreset(YXmlItem& element, YContentRef& content, YControl*)
@@ -41,6 +45,53 @@ bool YEnvelopePresets::StorePreset(YXmlItem& element, int32_t, YControl*, bool)
 bool YEnvelopePresets::ApplyPreset(YXmlItem& element, YControl*)
 {
     return owner->LoadPreset(element);
+}
+
+bool YStepSequencerPresets::DescribePreset(YXmlItem& element, YContentRef& content, YControl*)
+{
+    return GetPresetCaption(element, content);
+}
+
+bool YStepSequencerPresets::StorePreset(YXmlItem& element, int32_t index, YControl* owner, bool replacing)
+{
+    return editor->StorePreset(element, index, owner, replacing, &AskPresetName);
+}
+
+bool YStepSequencerPresets::ApplyPreset(YXmlItem& element, YControl*)
+{
+    editor->LoadSteps(element);
+    return true;
+}
+
+void YSignalGeneratorPresetTarget::OnPresetLoaded(YOnNotifyParams*)
+{
+    if (manager != nullptr)
+        generator->presets.CurrentPreset = manager->CurrentPreset;
+}
+
+bool YSignalGeneratorPresetTarget::DescribePreset(YXmlItem& element, YContentRef& content, YControl*)
+{
+    return GetPresetCaption(element, content);
+}
+
+bool YSignalGeneratorPresetTarget::StorePreset(YXmlItem& element, int32_t index, YControl* owner, bool replacing)
+{
+    if (!AskPresetName(element, index, owner, replacing))
+        return false;
+    return generator->Save(element);
+}
+
+bool YSignalGeneratorPresetTarget::ApplyPreset(YXmlItem& element, YControl*)
+{
+    bool loaded = true;
+    try {
+        generator->Load(element);
+    } catch (const YException&) {
+        // A malformed preset leaves what was read so far; the table follows it.
+        loaded = false;
+    }
+    generator->GenerateTable();
+    return loaded;
 }
 
 bool YPresetManagerPluginGroupBase::DescribePreset(YXmlItem& element, YContentRef& content, YControl*)
@@ -80,5 +131,20 @@ YPresetManagerAccess* YCreateEnvelopePresetManager(const YString& prefix, YEnvel
 {
     auto* access = new YPresetManagerAccessT<YEnvelopePresets>(prefix, control, owner);
     access->manager.RefreshControl = control;
+    return access;
+}
+
+YPresetManagerAccess* YCreateStepSequencerPresetManager(const YString& prefix, YStepSequencerEditor* editor)
+{
+    return new YPresetManagerAccessT<YStepSequencerPresets>(prefix, editor, editor);
+}
+
+YPresetManagerAccess* YCreateSignalGeneratorPresetManager(const YString& prefix, YSignalGeneratorEditor* editor)
+{
+    YSignalGenerator* generator = editor->GetGenerator();
+    auto* access = new YPresetManagerAccessT<YSignalGeneratorPresetTarget>(prefix, editor, generator);
+    access->manager.CurrentPreset = generator->presets.CurrentPreset;
+    access->target.manager = &access->manager;
+    access->onPresetLoaded.Connect<&YSignalGeneratorPresetTarget::OnPresetLoaded>(&access->target);
     return access;
 }

@@ -13,6 +13,9 @@ class YContentRef;
 class YControl;
 class YEnvelopePresetBase;
 class YPlugin;
+class YSignalGenerator;
+class YSignalGeneratorEditor;
+class YStepSequencerEditor;
 class YXmlItem;
 
 // What an editor below this layer holds: its manager (owned) over the target (owned), and the
@@ -78,6 +81,39 @@ public:
     YEnvelopePresetBase* owner;
 };
 
+// The step sequencer window's presets ("YStepSequence"): named step lists.
+class YStepSequencerPresets
+{
+public:
+    explicit YStepSequencerPresets(YStepSequencerEditor* window) : editor(window) {}
+
+    bool DescribePreset(YXmlItem& element, YContentRef& content, YControl* control);
+    // Asks the name, then the window writes its steps; false on Cancel.
+    bool StorePreset(YXmlItem& element, int32_t index, YControl* owner, bool replacing);
+    bool ApplyPreset(YXmlItem& element, YControl* control);
+
+    YStepSequencerEditor* editor;
+};
+
+// A signal generator's presets ("YSignalGenerator"): named generator settings. The
+// generator's own record of the current preset follows the manager's.
+class YSignalGeneratorPresetTarget : public YEventTarget
+{
+public:
+    explicit YSignalGeneratorPresetTarget(YSignalGenerator* edited) : generator(edited) {}
+
+    bool DescribePreset(YXmlItem& element, YContentRef& content, YControl* control);
+    bool StorePreset(YXmlItem& element, int32_t index, YControl* owner, bool replacing);
+    // Loads the settings and regenerates the table; false, with the table regenerated from
+    // what was read, when the element is malformed.
+    bool ApplyPreset(YXmlItem& element, YControl* control);
+    // The load event arrives once the manager has settled its current preset.
+    void OnPresetLoaded(YOnNotifyParams* params);
+
+    YSignalGenerator* generator;
+    YPresetManagerBase* manager = nullptr; // not owned
+};
+
 // A parameter group of a plug-in: named presets of the group's records (the group starting at
 // record Group), stored and loaded by the plug-in.
 class YPresetManagerPluginGroupBase
@@ -113,3 +149,7 @@ YPresetManagerAccess* YCreateColorPresetManager(const YString& prefix, YColorEdi
 // every load and gets the bar.
 YPresetManagerAccess* YCreateEnvelopePresetManager(const YString& prefix, YEnvelopePresetBase* owner,
                                                    YControl* control);
+// The step sequencer window's creation hook ("YStepSequence").
+YPresetManagerAccess* YCreateStepSequencerPresetManager(const YString& prefix, YStepSequencerEditor* editor);
+// The signal generator editor's creation hook ("YSignalGenerator"), over the editor's generator.
+YPresetManagerAccess* YCreateSignalGeneratorPresetManager(const YString& prefix, YSignalGeneratorEditor* editor);

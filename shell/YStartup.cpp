@@ -22,6 +22,8 @@
 #include "gui/core/YWindows.h"
 #include "gui/core/YXmlLoader.h"
 #include "gui/graphs/YGraphEditor.h"
+#include "gui/graphs/YSignalGeneratorEditor.h"
+#include "gui/graphs/YStepSequencerEditor.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "platform/win32/presenting.h"
 #include "platform/win32/synch.h"
@@ -162,6 +164,8 @@ void Startup()
     presetDialogs.ShowError = &ShowPresetError;
     presetDialogs.OpenProgress = &OpenPresetProgress;
     YColorEditor::SetPresetManagerHook(&YCreateColorPresetManager);
+    YStepSequencerEditor::SetPresetManagerHook(&YCreateStepSequencerPresetManager);
+    YSignalGeneratorEditor::SetPresetManagerHook(&YCreateSignalGeneratorPresetManager);
 
     YRegisterGlobalResources(YEmbeddedGlobalResources, YEmbeddedGlobalResourcesSize);
     gStartupLog.Add("global resources");

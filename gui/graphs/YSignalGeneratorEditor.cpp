@@ -24,6 +24,7 @@
 #include "gui/core/YLayouts.h"
 #include "gui/core/YSystemEvent.h"
 #include "gui/graphs/YGraphEditor.h"
+#include "gui/graphs/YStepSequencerEditor.h"
 #include "gui/lists/YFileDialog.h"
 #include "gui/lists/YMenu.h"
 #include "gui/lists/YMenuItem.h"
@@ -34,7 +35,6 @@ namespace {
 
 YSignalGeneratorEditor::PresetManagerHook presetManagerHook = nullptr;
 YSignalGeneratorEditor::EnvelopeEditorHook envelopeEditorHook = nullptr;
-YSignalGeneratorEditor::StepSequencerHook stepSequencerHook = nullptr;
 
 template <class P>
 void Forward(YEvent<P>& from, YEvent<P>& to)
@@ -244,11 +244,6 @@ void YSignalGeneratorEditor::SetPresetManagerHook(PresetManagerHook hook)
 void YSignalGeneratorEditor::SetEnvelopeEditorHook(EnvelopeEditorHook hook)
 {
     envelopeEditorHook = hook;
-}
-
-void YSignalGeneratorEditor::SetStepSequencerHook(StepSequencerHook hook)
-{
-    stepSequencerHook = hook;
 }
 
 YSignalGeneratorEditor* YSignalGeneratorEditor::CreateForXml(YControl* parentControl)
@@ -713,13 +708,15 @@ void YSignalGeneratorEditor::EditCustomShape(YOnClickParams*)
 
 void YSignalGeneratorEditor::OpenStepSequencer(YOnClickParams*)
 {
-    if (stepSequencerHook == nullptr)
-        return;
-    YControl* window = stepSequencerHook(this, reference.target);
+    YSignalGenerator* g = reference.target;
+    auto* window = new YStepSequencerEditor(YString("StepSequencerEditor"), YTranslate(YString("Step sequencer")),
+                                            &g->stepCount, g->stepValue, g, this);
     if (ownsStepSequencerWindow != 0)
         delete stepSequencerWindow;
     stepSequencerWindow = window;
     ownsStepSequencerWindow = 1;
+    window->onChange.Connect<&YSignalGeneratorEditor::OnValueChange>(this);
+    window->ShowModeless(this);
 }
 
 void YSignalGeneratorEditor::ShowAdvancedSettings(YOnClickParams*)

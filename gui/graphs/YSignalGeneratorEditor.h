@@ -142,9 +142,6 @@ public:
     // Without a hook the "Edit" button does nothing.
     using EnvelopeEditorHook = int32_t (*)(YSignalGeneratorEditor* editor, YEnvelope* envelope);
     static void SetEnvelopeEditorHook(EnvelopeEditorHook hook);
-    // The step sequencer window over the generator, owned by the editor from then on.
-    using StepSequencerHook = YControl* (*)(YSignalGeneratorEditor* editor, YSignalGenerator* generator);
-    static void SetStepSequencerHook(StepSequencerHook hook);
 
     // Menu values beyond the sixteen shapes.
     static constexpr int32_t MenuPresets = 100;
