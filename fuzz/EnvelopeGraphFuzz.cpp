@@ -22,6 +22,7 @@
 #include "gui/graphs/YEnvelopeGraph.h"
 #include "gui/graphs/YEnvelopeGraphMenu.h"
 #include "gui/graphs/YGraphEditor.h"
+#include "gui/graphs/YStepSequencerEditor.h"
 #include "platform/win32/testing.h"
 #include "support/YGuiTestKit.h"
 
@@ -56,7 +57,7 @@ struct Setup
     }
 
     // The envelope menu first gets its point commands, then ends with the chosen result; any
-    // other modal window (the grid units, the step sequencer) is cancelled.
+    // other modal window is cancelled, but the step sequencer is accepted on odd choices.
     void AnswerModal();
 
     YGuiEnvironment* gui = nullptr;
@@ -90,7 +91,7 @@ void Setup::AnswerModal()
         return;
     auto* menu = dynamic_cast<YEnvelopeGraphMenu*>(shown);
     if (menu == nullptr) {
-        shown->Close(2);
+        shown->Close(dynamic_cast<YStepSequencerEditor*>(shown) != nullptr && (menuChoice & 1) != 0 ? 1 : 2);
         return;
     }
     if (menu == menuSeen) {
@@ -102,7 +103,7 @@ void Setup::AnswerModal()
         return;
     }
     menuSeen = menu;
-    for (const char* name : {"Distribute", "Randomize"})
+    for (const char* name : {"Distribute", "Randomize", "StepSequencer"})
         if (auto* button = dynamic_cast<YButton*>(Named(menu, name)))
             button->Click(0, 0);
     for (const char* name : {"Locked", "LockSides", "Proportional", "FasterSmoothness", "DrawingMode"})

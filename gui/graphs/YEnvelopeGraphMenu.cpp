@@ -16,6 +16,7 @@
 #include "gui/core/YWindowSystem.h"
 #include "gui/graphs/YEnvelopeGraph.h"
 #include "gui/graphs/YGraphEditor.h"
+#include "gui/graphs/YStepSequencerEditor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,19 +97,7 @@ double IconShape(int32_t type, double t)
     }
 }
 
-int32_t DefaultStepEditorRunner(YEnvelopeGraphMenu*, YEnvelopeGraph*)
-{
-    return 0;
-}
-
-YEnvelopeGraphMenu::StepEditorRunner stepEditorRunner = &DefaultStepEditorRunner;
-
 } // namespace
-
-void YEnvelopeGraphMenu::SetStepEditorRunner(StepEditorRunner runner)
-{
-    stepEditorRunner = runner != nullptr ? runner : &DefaultStepEditorRunner;
-}
 
 YEnvelopeGraphMenu::YEnvelopeGraphMenu(YGraphEditor* graphEditor, YEnvelopeGraph* envelopeGraph, int32_t px,
                                        int32_t py, YArray<YEnvelopePoint*>* list, int32_t flag)
@@ -489,14 +478,35 @@ void YEnvelopeGraphMenu::OnStepSequencer(YOnClickParams*)
             for (float& step : graph->steps)
                 step = static_cast<float>(graph->baseValue);
         }
-        if (stepEditorRunner(this, graph) != ResultOk)
+        double minY = 0.0, maxY = 1.0;
+        {
+            YLockGuard guard(graph->lock, -1);
+            if (graph->envelope != nullptr) {
+                minY = graph->envelope->MinY;
+                maxY = graph->envelope->MaxY;
+            }
+        }
+        YEnvelope::RepairRange(minY, maxY);
+        int32_t result = 0;
+        {
+            // The graph's step count and steps are edited in place.
+            YStepSequencerEditor stepEditor(YString("EnvelopeStepSequencerEditor"), Text("Step sequencer"),
+                                            &graph->stepCount, graph->steps, nullptr, nullptr);
+            stepEditor.stepGraph.minimum = minY;
+            stepEditor.stepGraph.maximum = maxY;
+            stepEditor.stepGraph.base = graph->baseValue;
+            result = stepEditor.ShowModal(this);
+        }
+        if (result != ResultOk)
             return;
         {
             YLockGuard guard(graph->lock, -1);
             YEnvelope* e = graph->envelope;
             if (e == nullptr)
                 return;
-            double minX = e->MinX, maxX = e->MaxX, minY = e->MinY, maxY = e->MaxY;
+            double minX = e->MinX, maxX = e->MaxX;
+            minY = e->MinY;
+            maxY = e->MaxY;
             YEnvelope::RepairRange(minX, maxX);
             YEnvelope::RepairRange(minY, maxY);
             const int32_t n = std::clamp(graph->stepCount, 0, static_cast<int32_t>(std::size(graph->steps)));

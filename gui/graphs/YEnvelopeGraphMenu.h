@@ -55,11 +55,6 @@ public:
     // Tag 0 of the button: 0 the X axis, 1 the Y axis.
     void ChooseGridUnits(YOnClickParams* params);
 
-    // Shows the step sequence modally with the menu as owner; 1: accepted. The graph's step
-    // count and steps are edited in place. Tests may replace it.
-    using StepEditorRunner = int32_t (*)(YEnvelopeGraphMenu* menu, YEnvelopeGraph* graph);
-    static void SetStepEditorRunner(StepEditorRunner runner);
-
     YGraphEditor* editor;
     YEnvelope* envelope;
     YEnvelopeGraph* graph;

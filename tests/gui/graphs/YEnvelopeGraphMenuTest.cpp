@@ -4,6 +4,7 @@
 
 #include "core/YBoundary.h"
 #include "gui/controls/YSelector.h"
+#include "gui/graphs/YStepSequencerEditor.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -360,4 +361,55 @@ TEST_F(YEnvelopeGraphMenuTest, ThePointTypeIconsAreDrawnInTheEditorsStateColour)
     // "Stairs" starts flat along the bottom from the pen at (3, 45) to (13.5, 45).
     EXPECT_NE(menu.pointTypeIcons[7].PixelAt(8, 45).alpha, 0);
     EXPECT_EQ(menu.pointTypeIcons[7].PixelAt(8, 30).alpha, 0);
+}
+
+TEST_F(YEnvelopeGraphMenuTest, AnAcceptedStepSequenceReplacesEveryPointByClampedStairs)
+{
+    SetPoints({{0.0, 0.1, YEnvelopePoint::FirstEnd}, {0.5, 0.2}, {1.0, 0.3, YEnvelopePoint::LastEnd}}, -1.0, 1.0);
+    graph.envelope->MinX = 0.25;
+    graph.baseValue = 0.5;
+    YArray<YEnvelopePoint*> list = List({1});
+    graph.SetFlag(YEnvelopeGraph::FlagDragging, true);
+    int32_t firstCount = 0;
+    float firstStep = 0.0f;
+    double rangeLow = 0.0, rangeHigh = 0.0;
+    Run(list, 0,
+        {[](YControl* foreground) { Click(Menu(foreground), "StepSequencer"); },
+         [&](YControl* foreground) {
+             // First use: 8 steps of the base value; Cancel leaves the envelope and the menu.
+             auto* steps = dynamic_cast<YStepSequencerEditor*>(foreground);
+             ASSERT_NE(steps, nullptr);
+             EXPECT_EQ(steps->GetName(), YString("EnvelopeStepSequencerEditor"));
+             firstCount = *steps->count;
+             firstStep = steps->values[7];
+             rangeLow = steps->stepGraph.minimum;
+             rangeHigh = steps->stepGraph.maximum;
+             foreground->Close(2);
+         },
+         [](YControl* foreground) { Click(Menu(foreground), "StepSequencer"); },
+         [](YControl* foreground) {
+             auto* steps = dynamic_cast<YStepSequencerEditor*>(foreground);
+             ASSERT_NE(steps, nullptr);
+             *steps->count = 4;
+             const float values[4] = {-3.0f, 0.25f, 2.0f, -0.5f};
+             std::copy(values, values + 4, steps->values);
+             foreground->Close(1);
+         }});
+    EXPECT_EQ(firstCount, 8);
+    EXPECT_EQ(firstStep, 0.5f);
+    EXPECT_EQ(rangeLow, -1.0);
+    EXPECT_EQ(rangeHigh, 1.0);
+    ASSERT_EQ(graph.envelope->GetCount(), 4);
+    const double want[4][2] = {{0.25, -1.0}, {0.4375, 0.25}, {0.625, 1.0}, {0.8125, -0.5}};
+    for (int32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(Point(i).x, want[i][0]) << i;
+        EXPECT_EQ(Point(i).y, want[i][1]) << i;
+        EXPECT_EQ(Point(i).Type, 7) << i;
+        EXPECT_EQ(Point(i).Flags, YEnvelopePoint::LockSides | YEnvelopePoint::Proportional) << i;
+        EXPECT_EQ(Point(i).SmoothingType, 0u) << i;
+        EXPECT_EQ(Point(i).c, 0.0) << i;
+    }
+    EXPECT_FALSE(graph.GetFlag(YEnvelopeGraph::FlagDragging));
+    EXPECT_EQ(counter.changes, 1);
+    EXPECT_EQ(counter.ownerChanges, 1);
 }
