@@ -413,3 +413,40 @@ TEST_F(YEnvelopeGraphMenuTest, AnAcceptedStepSequenceReplacesEveryPointByClamped
     EXPECT_EQ(counter.changes, 1);
     EXPECT_EQ(counter.ownerChanges, 1);
 }
+
+TEST_F(YEnvelopeGraphMenuTest, ARightClickOpensOneMenuOnThePointOrOnAllPoints)
+{
+    SetPoints({{0.1, 0.2}, {0.5, 0.5}, {0.9, 0.2}});
+    const auto rightUp = [&](int32_t px, int32_t py) {
+        YSystemEvent event;
+        event.type = YSystemEvent::RightUp;
+        event.x = editor->windowX + px;
+        event.y = editor->windowY + py;
+        return graph.OnMouse(editor, &event);
+    };
+    std::vector<std::string> captions;
+    std::vector<bool> inserts;
+    const auto look = [&](YControl* foreground) {
+        YEnvelopeGraphMenu* menu = Menu(foreground);
+        ASSERT_NE(menu, nullptr);
+        captions.push_back(menu->caption.ToStdString());
+        inserts.push_back(Find(menu, "Insert") != nullptr);
+        foreground->Close(2);
+    };
+    {
+        YModalAnswer answer({look});
+        EXPECT_EQ(rightUp(50, 50), 1);
+        EXPECT_EQ(answer.StepsTaken(), 1u);
+    }
+    {
+        YModalAnswer answer({look});
+        EXPECT_EQ(rightUp(50, 95), 1);
+        EXPECT_EQ(answer.StepsTaken(), 1u);
+    }
+    ASSERT_EQ(captions.size(), 2u);
+    EXPECT_EQ(captions[0], "Point properties");
+    EXPECT_FALSE(inserts[0]);
+    EXPECT_EQ(captions[1], "Properties of all points");
+    EXPECT_TRUE(inserts[1]);
+    EXPECT_EQ(graph.envelope->GetCount(), 3);
+}
