@@ -4,6 +4,8 @@
 // wheel, strokes, Ctrl+A and Delete. Nothing may crash, the transform must stay finite, and
 // every point must stay finite and inside the envelope's range. The menu runs its real modal
 // loop, answered by the input wait hook: its point commands, then the result the bytes choose.
+// The same document is also loaded as a step list into a step sequencer window, which must
+// keep 2 to 32 steps of finite values in range and step types 0 to 36.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include "YFuzzCheck.h"
 #include "YFuzzInputs.h"
 #include "core/YXmlItem.h"
+#include "dsp/YSignalGenerator.h"
 #include "graphics/YBitmap.h"
 #include "graphics/YDrawerToYBitmap.h"
 #include "gui/core/YSystemEvent.h"
@@ -147,6 +150,48 @@ void CheckPoints(const YEnvelope& e)
     }
 }
 
+// A step sequencer window on a generator of its own, for the stored step lists.
+struct StepSetup
+{
+    StepSetup()
+        : window(YString("Steps"), YString("Step sequencer"), &generator.stepCount, generator.stepValue, &generator,
+                 nullptr)
+    {
+        window.graphEditor->graphRect = {0, 0, kWidth - 1, kHeight - 1};
+    }
+
+    YSignalGenerator generator;
+    YStepSequencerEditor window;
+};
+
+void CheckSteps(const YSignalGenerator& g)
+{
+    YFuzzCheck(g.stepCount >= 2 && g.stepCount <= 32, "the step count left 2..32");
+    for (int32_t i = 0; i < 32; ++i) {
+        YFuzzCheck(std::isfinite(g.stepValue[i]) && g.stepValue[i] >= -1.0f && g.stepValue[i] <= 1.0f,
+                   "a step value is not finite or out of range");
+        YFuzzCheck(g.stepType[i] >= 0 && g.stepType[i] < 37, "a step type left 0..36");
+    }
+}
+
+// The document's root and its "Steps" element, if any, as step lists; then a store and a
+// reload of what was kept, and a paint of the rendered steps.
+void FuzzSteps(YXmlItem& item)
+{
+    YBitmap bitmap(kWidth, kHeight, false);
+    StepSetup& steps = YFuzzSetupOnce<StepSetup>();
+    steps.window.LoadSteps(item);
+    if (YXmlItem* list = item.FindSubItem(YString("Steps")))
+        steps.window.LoadSteps(*list);
+    CheckSteps(steps.generator);
+    YXmlItem stored(YString("preset"));
+    steps.window.StorePreset(stored, 0, nullptr, false, nullptr);
+    steps.window.LoadSteps(stored);
+    CheckSteps(steps.generator);
+    YDrawerToYBitmap drawer(&bitmap);
+    steps.window.PaintSteps(steps.window.graphEditor, &drawer);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -160,6 +205,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Paints and hit tests are linear in the points: a long list only slows the search.
     if (item.GetSubItemCount() > 300)
         return 0;
+    FuzzSteps(item);
     Setup& s = *setup;
     YEnvelopeGraph& graph = *s.graph;
     YEnvelope& e = *graph.envelope;
