@@ -459,9 +459,9 @@ void YEnvelopeGraphMenu::OnDistribute(YOnClickParams*)
 void YEnvelopeGraphMenu::OnRandomize(YOnClickParams*)
 {
     ChangePoints("YEnvelopeGraphMenu::OnRandomize", [](YEnvelope& e, std::vector<YEnvelopePoint*>& live) {
-        double lo = e.MinY, hi = e.MaxY;
-        YEnvelope::RepairRange(lo, hi);
-        const double r = (hi - lo) * 0.1;
+        // An empty range moves nothing; a range that is not finite moves nothing either.
+        const double span = e.MaxY - e.MinY;
+        const double r = std::isfinite(span) ? span * 0.1 : 0.0;
         for (YEnvelopePoint* p : live) {
             const int32_t k = static_cast<int32_t>(YSharedRandom::Next()) - 16383;
             p->y = p->y + k * (1.0 / 16384.0) * r;

@@ -7,6 +7,7 @@
 #include "gui/graphs/YStepSequencerEditor.h"
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -192,14 +193,17 @@ TEST_F(YEnvelopeGraphMenuTest, RandomizeOffsetsYByTheSharedGeneratorAndClamps)
     // The extremes of k: -16383 and +16384 give -0.99994 and exactly +1 tenth of the range.
     EXPECT_EQ(16384 * (1.0 / 16384.0), 1.0);
 
-    // MinY = MaxY leaves y unchanged (the range repair widens only the copy used for r).
-    SetPoints({{0.0, 0.5}, {1.0, 0.5}}, 0.5, 0.5);
-    YArray<YEnvelopePoint*> flat = List({0, 1});
-    Run(flat, 0,
-        {[](YControl* foreground) { Click(Menu(foreground), "Randomize"); },
-         [](YControl* foreground) { foreground->Close(1); }});
-    for (int32_t i = 0; i < graph.envelope->GetCount(); ++i)
-        EXPECT_TRUE(std::isfinite(Point(i).y));
+    // MinY = MaxY, or a range that is not finite, leaves y unchanged.
+    for (double maxY : {0.5, std::numeric_limits<double>::infinity()}) {
+        SetPoints({{0.0, 0.5}, {1.0, 0.5}}, 0.5, maxY);
+        YArray<YEnvelopePoint*> flat = List({0, 1});
+        Run(flat, 0,
+            {[](YControl* foreground) { Click(Menu(foreground), "Randomize"); },
+             [](YControl* foreground) { foreground->Close(1); }});
+        ASSERT_EQ(graph.envelope->GetCount(), 2);
+        for (int32_t i = 0; i < 2; ++i)
+            EXPECT_EQ(Point(i).y, 0.5) << maxY;
+    }
 }
 
 TEST_F(YEnvelopeGraphMenuTest, SwitchesAndClearsApplyToEveryListedPointLockedOrFixed)
