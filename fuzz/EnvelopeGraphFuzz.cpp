@@ -2,9 +2,10 @@
 // envelope of a graph in a headless graph editor, paints it, runs every hit test and the
 // cursor over the graph, then a point drag, a segment or handle drag, a double click, the
 // wheel, strokes, Ctrl+A and Delete. Nothing may crash, the transform must stay finite, and
-// every point must stay finite and inside the envelope's range. The same document is also
-// loaded as a step list into a step sequencer window, which must keep 2 to 32 steps of
-// finite values in range and step types 0 to 36.
+// every point must stay finite and inside the envelope's range. The menu runs its real modal
+// loop, answered by the input wait hook: its point commands, then the result the bytes choose.
+// The same document is also loaded as a step list into a step sequencer window, which must
+// keep 2 to 32 steps of finite values in range and step types 0 to 36.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -17,9 +18,15 @@
 #include "graphics/YBitmap.h"
 #include "graphics/YDrawerToYBitmap.h"
 #include "gui/core/YSystemEvent.h"
+#include "gui/controls/YButton.h"
+#include "gui/controls/YCheckBox.h"
+#include "gui/controls/YSelector.h"
+#include "gui/core/YWindowSystemMSWindows.h"
 #include "gui/graphs/YEnvelopeGraph.h"
+#include "gui/graphs/YEnvelopeGraphMenu.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/graphs/YStepSequencerEditor.h"
+#include "platform/win32/testing.h"
 #include "support/YGuiTestKit.h"
 
 namespace {
@@ -31,8 +38,9 @@ struct Setup
 {
     Setup()
     {
-        gui = new YGuiEnvironment;
+        gui = new YGuiEnvironment(new YWindowSystemMSWindows);
         window = new YControl(nullptr, YString("fuzzed"));
+        window->InitializeWindow(nullptr, YString("fuzzed"), 0, {0, 0}, {kWidth, kHeight}, 0);
         editor = new YGraphEditor(window, YString("graph"));
         editor->contentRect = {0, 0, kWidth - 1, kHeight - 1};
         editor->graphRect = {41, 5, kWidth - 6, kHeight - 18};
@@ -41,20 +49,77 @@ struct Setup
         graph = new YEnvelopeGraph;
         graph->lock = &lock;
         editor->AddGraph(graph, true);
+        Win32Testing::SetInputWaitHook([this] { AnswerModal(); });
     }
     ~Setup()
     {
+        Win32Testing::SetInputWaitHook(nullptr);
         delete window;
         delete graph;
         delete gui;
     }
+
+    // The envelope menu first gets its point commands, then ends with the chosen result; any
+    // other modal window is cancelled, but the step sequencer is accepted on odd choices.
+    void AnswerModal();
 
     YGuiEnvironment* gui = nullptr;
     YControl* window = nullptr;
     YGraphEditor* editor = nullptr;
     YEnvelopeGraph* graph = nullptr;
     YLock lock;
+    YEnvelopeGraphMenu* menuSeen = nullptr;
+    uint8_t menuChoice = 0;
 };
+
+YControl* Named(YControl* root, const char* name)
+{
+    const YString wanted = YString::FromAnsiOrEmpty(name);
+    for (YControl* child : root->children)
+        if (child->GetName() == wanted)
+            return child;
+    for (YControl* child : root->children)
+        if (YControl* found = Named(child, name))
+            return found;
+    return nullptr;
+}
+
+void Setup::AnswerModal()
+{
+    YWindows* windows = YWindows::Get();
+    YControl* shown = windows != nullptr ? windows->windowSystem->GetForegroundControl() : nullptr;
+    if (shown == nullptr)
+        shown = YControl::FindInnermostModalWindow(window);
+    if (shown == nullptr)
+        return;
+    auto* menu = dynamic_cast<YEnvelopeGraphMenu*>(shown);
+    if (menu == nullptr) {
+        shown->Close(dynamic_cast<YStepSequencerEditor*>(shown) != nullptr && (menuChoice & 1) != 0 ? 1 : 2);
+        return;
+    }
+    if (menu == menuSeen) {
+        static const char* const endings[] = {"okbutton", "Insert", "Clear"};
+        if (auto* button = dynamic_cast<YButton*>(Named(menu, endings[menuChoice % 3])))
+            button->Click(0, 0);
+        else
+            menu->Close(1);
+        return;
+    }
+    menuSeen = menu;
+    for (const char* name : {"Distribute", "Randomize", "StepSequencer"})
+        if (auto* button = dynamic_cast<YButton*>(Named(menu, name)))
+            button->Click(0, 0);
+    for (const char* name : {"Locked", "LockSides", "Proportional", "FasterSmoothness", "DrawingMode"})
+        if (auto* box = dynamic_cast<YCheckBox*>(Named(menu, name)))
+            box->Toggle(0, 0);
+    if (menu->typeSelector != nullptr)
+        menu->typeSelector->SelectItem(YValueBinding<int32_t>(menuChoice % 12), true);
+    for (const char* panel : {"Curvature", "Smoothing"})
+        if (YControl* holder = Named(menu, panel))
+            if (auto* button = dynamic_cast<YButton*>(Named(holder, "Clear")))
+                button->Click(0, 0);
+    windows->windowSystem->WakeGuiThread();
+}
 
 int32_t Send(Setup& s, int32_t type, int32_t x, int32_t y, uint8_t modifiers = 0, int32_t key = 0)
 {
@@ -222,6 +287,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Send(s, YSystemEvent::KeyUp, 0, 0, 0, 0x2E);
     graph.Paint(&editor, &drawer);
     CheckPoints(e);
+
+    // The menu on the selected (or all) points, and on none.
+    s.menuChoice = size > 0 ? data[size / 2] : 0;
+    for (int32_t pass = 0; pass < 2; ++pass) {
+        YArray<YEnvelopePoint*> listed;
+        if (pass == 0)
+            graph.GetSelectedOrAllPoints(listed);
+        s.menuSeen = nullptr;
+        graph.ShowContextMenu(&editor, 90, 50, listed, pass);
+        YGlobalEventProcessor().ProcessEvents();
+        graph.Paint(&editor, &drawer);
+        CheckPoints(e);
+        ++s.menuChoice;
+    }
     YGlobalEventProcessor().ProcessEvents();
     return 0;
 }

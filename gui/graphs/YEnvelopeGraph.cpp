@@ -9,6 +9,7 @@
 #include "gui/controls/YAxisRenderer.h"
 #include "gui/core/YContentDrawing.h"
 #include "gui/core/YSystemEvent.h"
+#include "gui/graphs/YEnvelopeGraphMenu.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/lists/YMenu.h"
 
@@ -834,7 +835,12 @@ void YEnvelopeGraph::Repaint(YGraphEditor* editor)
     editor->InvalidateControl();
 }
 
-void YEnvelopeGraph::ShowContextMenu(YGraphEditor*, int32_t, int32_t, YArray<YEnvelopePoint*>&, int32_t) {}
+void YEnvelopeGraph::ShowContextMenu(YGraphEditor* editor, int32_t x, int32_t y, YArray<YEnvelopePoint*>& points,
+                                     int32_t flag)
+{
+    YEnvelopeGraphMenu menu(editor, this, x, y, &points, flag);
+    menu.ExecuteMenu();
+}
 
 int32_t YEnvelopeGraph::OnMouse(YGraphEditor* editor, YSystemEvent* event)
 {

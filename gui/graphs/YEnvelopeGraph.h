@@ -114,8 +114,8 @@ public:
     // Ends a running drag; every removal of points calls it.
     void CancelDrag();
 
-    // The menu on the listed points (flag 0: opened on a point). Nothing here; the envelope
-    // menu overrides it.
+    // The envelope menu on the listed points (flag 0: opened on a point), run once and
+    // destroyed when it ends.
     virtual void ShowContextMenu(YGraphEditor* editor, int32_t x, int32_t y, YArray<YEnvelopePoint*>& points,
                                  int32_t flag);
 
@@ -157,6 +157,8 @@ public:
     YObject* attached = nullptr;
 
 private:
+    friend class YEnvelopeGraphMenu;
+
     // Runs the change listeners when the second change event arrives.
     class ListenerRelay : public YEventTarget
     {
