@@ -297,6 +297,34 @@ void IncludeDocumentationFile(const YString& path, YStream& page)
 // ---------------------------------------------------------------------------------------------
 // The page.
 
+void YWriteDocumentationPage(YControl* control, YStream& page, YBitmap* windowImage, const YString& imagesFolder)
+{
+    page.WriteTextLine(Literal("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">"));
+    page.WriteTextLine(Literal("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>"
+                               "<html xmlns=\"http://www.w3.org/1999/xhtml\">"));
+    page.WriteTextLine(Literal("<head>"));
+    YString title = Literal("<title>");
+    title += ModuleName();
+    title.Append("</title>");
+    page.WriteTextLine(title);
+    page.WriteTextLine(Documentation("DTAGS"));
+    page.WriteTextLine(Literal("<link rel=\"stylesheet\" href=\"styles.css\" type=\"text/css\" />"));
+    page.WriteTextLine(Literal("</head>"));
+    page.WriteTextLine(Literal("<body>"));
+    IncludeDocumentationFile(Literal("C:/GENDOC_INTRO.txt"), page);
+    page.WriteTextLine(Documentation("DBEGIN"));
+    if (control->mainEditor)
+        page.WriteTextLine(Documentation("DBEGINMAIN"));
+    YDocumentationKinds kinds;
+    control->WriteDocumentation(page, windowImage, imagesFolder, kinds);
+    WriteIncludes(page);
+    if (control->topWindow == nullptr || control->topWindow->owner == nullptr)
+        WriteKinds(page, kinds);
+    page.WriteTextLine(Documentation("DEND"));
+    IncludeDocumentationFile(Literal("C:/GENDOC_OUTRO.txt"), page);
+    page.WriteTextLine(Literal("</body>"));
+}
+
 void YControl::GenerateDocumentation(const YString& filePath)
 {
     try {
@@ -307,30 +335,7 @@ void YControl::GenerateDocumentation(const YString& filePath)
         if (YWindowSystem* system = GetWindowSystem(); system != nullptr && topWindow != nullptr)
             system->CopyWindowToBitmap(topWindow, &image);
         try {
-            page.WriteTextLine(Literal("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">"));
-            page.WriteTextLine(Literal("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>"
-                                       "<html xmlns=\"http://www.w3.org/1999/xhtml\">"));
-            page.WriteTextLine(Literal("<head>"));
-            YString title = Literal("<title>");
-            title += ModuleName();
-            title.Append("</title>");
-            page.WriteTextLine(title);
-            page.WriteTextLine(Documentation("DTAGS"));
-            page.WriteTextLine(Literal("<link rel=\"stylesheet\" href=\"styles.css\" type=\"text/css\" />"));
-            page.WriteTextLine(Literal("</head>"));
-            page.WriteTextLine(Literal("<body>"));
-            IncludeDocumentationFile(Literal("C:/GENDOC_INTRO.txt"), page);
-            page.WriteTextLine(Documentation("DBEGIN"));
-            if (mainEditor)
-                page.WriteTextLine(Documentation("DBEGINMAIN"));
-            YDocumentationKinds kinds;
-            WriteDocumentation(page, &image, imagesFolder, kinds);
-            WriteIncludes(page);
-            if (topWindow == nullptr || topWindow->owner == nullptr)
-                WriteKinds(page, kinds);
-            page.WriteTextLine(Documentation("DEND"));
-            IncludeDocumentationFile(Literal("C:/GENDOC_OUTRO.txt"), page);
-            page.WriteTextLine(Literal("</body>"));
+            YWriteDocumentationPage(this, page, &image, imagesFolder);
         } catch (const YException&) {
             // What was written so far stays in the file.
             try {

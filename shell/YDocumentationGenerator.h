@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+class YBitmap;
 class YControl;
 class YStream;
 
@@ -39,6 +40,10 @@ YString YDocumentationFolder();
 YString YResolveDocumentationPath(const YString& path);
 // Copies the file's bytes into the page unchanged; nothing when there is no such file.
 void IncludeDocumentationFile(const YString& path, YStream& page);
+
+// The page of the control from its window's image, pictures into the images folder (which
+// must exist); YControl::GenerateDocumentation runs it on a new file and reports failures.
+void YWriteDocumentationPage(YControl* control, YStream& page, YBitmap* windowImage, const YString& imagesFolder);
 
 // The "Help" caption button: a left click shows the help, with Ctrl, Alt and Shift held it asks
 // for a page to generate; a right click with all three saves a picture of the window.
