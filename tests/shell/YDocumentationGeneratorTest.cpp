@@ -7,10 +7,15 @@
 #include "gui/controls/YCaptionButton.h"
 #include "gui/core/YControl.h"
 #include "gui/core/YEvent.h"
+#include "gui/core/YWindowSystemMSWindows.h"
 #include "gui/core/YWindows.h"
+#include "gui/lists/YFileDialog.h"
+#include "gui/lists/YFileSelector.h"
 #include "platform/win32/testing.h"
 #include "support/YGuiTestKit.h"
+#include "support/YModalAnswer.h"
 #include "support/YScratchFolder.h"
+#include "support/YSyntheticFont.h"
 #include "system/YDocumentationIncludes.h"
 #include "system/YFile.h"
 #include "system/YMemoryStream.h"
@@ -342,7 +347,11 @@ TEST_F(YDocumentationGeneratorTest, TheHiddenCommandsNeedCtrlAltAndShift)
     static std::string chosen;
     starts.clear();
     chosen = Page("chosen.htm");
-    YDocumentationFileChooser previous = YTheDocumentationFileChooser();
+    struct RestoreChooser
+    {
+        YDocumentationFileChooser previous = YTheDocumentationFileChooser();
+        ~RestoreChooser() { YTheDocumentationFileChooser() = previous; }
+    } restore;
     YTheDocumentationFileChooser() = [](YControl*, const YString& start, YString& path) {
         starts.push_back(start.ToStdString());
         path = Windows(chosen);
@@ -376,7 +385,40 @@ TEST_F(YDocumentationGeneratorTest, TheHiddenCommandsNeedCtrlAltAndShift)
     EXPECT_EQ(PngSize(YScratchFolder::ReadPath(Documentations() + "/Demo00.png")), std::make_pair(120u, 80u));
     EXPECT_EQ(PngSize(YScratchFolder::ReadPath(Documentations() + "/Demo01.png")), std::make_pair(120u, 80u));
     EXPECT_EQ(gui.windows->forcedCursor, -1);
-    YTheDocumentationFileChooser() = previous;
+}
+
+TEST(YDocumentationDialogTest, TheHiddenDialogAsksForAnHtmPageStartingInTheGivenFolder)
+{
+    YScratchFolder scratch;
+    YScopedDataRoot dataRoot(scratch.Posix("root"));
+    YSyntheticFont font;
+    YGuiEnvironment gui{new YWindowSystemMSWindows};
+    gui.style->font = &font;
+    std::filesystem::create_directories(scratch.Posix("docs"));
+    std::string name;
+    std::string caption;
+    std::string folder;
+    bool save = false;
+    YString filter;
+    YModalAnswer answer({[&](YControl* foreground) {
+        auto* dialog = dynamic_cast<YFileDialog*>(foreground);
+        ASSERT_NE(dialog, nullptr);
+        name = dialog->GetName().ToStdString();
+        caption = dialog->caption.ToStdString();
+        save = dialog->IsSaveDialog();
+        filter = dialog->GetFilterText(0);
+        folder = dialog->selector->GetPathText().ToStdString();
+        dialog->Close(2);
+    }});
+    YString path;
+    EXPECT_FALSE(YTheDocumentationFileChooser()(nullptr, YString::FromAnsiOrEmpty(scratch.Windows("docs").c_str()),
+                                                path));
+    EXPECT_EQ(answer.StepsTaken(), 1u);
+    EXPECT_EQ(name, "generatedocumentation");
+    EXPECT_EQ(caption, "Generate documentation");
+    EXPECT_TRUE(save);
+    EXPECT_EQ(filter.FindNoCase(YString("HTM files")), 0);
+    EXPECT_NE(folder.find("docs"), std::string::npos) << folder;
 }
 
 TEST(YDocumentationKindsTest, EachTitleOnceInItsBucketInTitleOrder)
