@@ -5,6 +5,7 @@
 #include "core/YXmlItem.h"
 #include "graphics/YBitmap.h"
 #include "gui/controls/YCaptionButton.h"
+#include "gui/controls/YCaptionPanel.h"
 #include "gui/core/YControl.h"
 #include "gui/core/YEvent.h"
 #include "gui/core/YWindowSystemMSWindows.h"
@@ -84,6 +85,10 @@ protected:
         module.Name = YString("Corvalen Demo");
         module.DocumentationFolder = YString("DocTest");
         previousModule = YTheModule.exchange(&module);
+        // No error box may come up (it would wait for an answer).
+        YWindows::helpErrorReporter = [](const YString& message, YControl*) {
+            ADD_FAILURE() << "error shown: " << message.ToStdString();
+        };
         window = new YControl(nullptr, YString("w"));
         window->InitializeWindow(nullptr, YString("W"), 1, {100, 100}, {120, 80}, 0);
         window->controlType = TypeWindow;
@@ -110,8 +115,11 @@ protected:
     {
         delete window;
         YTheModule.store(previousModule);
-        YWindows::helpWindowRunner = nullptr;
-        YWindows::helpDocumentation = nullptr;
+        YWindows::helpWindowRunner = savedRunner;
+        YWindows::helpDocumentation = savedDocumentation;
+        YWindows::helpErrorReporter = savedReporter;
+        YTexturedCaptionInstance::helpClickCommand = savedClick;
+        YTexturedCaptionInstance::helpRightClickCommand = savedRightClick;
     }
 
     // Where the library's folders lie inside the test's root.
@@ -127,6 +135,12 @@ protected:
         return YScratchFolder::ReadPath(Page(name));
     }
 
+    // The start-up's hooks, put back at the end.
+    YWindows::HelpWindowRunner savedRunner = YWindows::helpWindowRunner;
+    void (*savedDocumentation)(YControl*) = YWindows::helpDocumentation;
+    void (*savedReporter)(const YString&, YControl*) = YWindows::helpErrorReporter;
+    YTexturedCaptionInstance::HelpCommand savedClick = YTexturedCaptionInstance::helpClickCommand;
+    YTexturedCaptionInstance::HelpCommand savedRightClick = YTexturedCaptionInstance::helpRightClickCommand;
     YScratchFolder scratch;
     std::string root;
     YScopedDataRoot dataRoot{root};
@@ -267,7 +281,6 @@ TEST_F(YDocumentationGeneratorTest, LongPathsAreCutAndAPageThatCannotBeMadeIsRep
         errors.emplace_back(message.ToStdString(), owner);
     };
     window->GenerateDocumentation(Windows(scratch.Posix("missing/folder/page.htm")));
-    YWindows::helpErrorReporter = nullptr;
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_FALSE(errors[0].first.empty());
     EXPECT_EQ(errors[0].second, window);
@@ -326,7 +339,12 @@ TEST_F(YDocumentationGeneratorTest, ViewInWebBrowserWritesThePageAndOpensItAsAFi
 {
     window->name = YString("Corvalen Demo Editor");
     YWindows::helpWindowRunner = [](const YContentRef&, YControl*, bool withGenerate) { return withGenerate; };
+    YWindows::helpDocumentation = nullptr;
+    YTexturedCaptionInstance::helpClickCommand = nullptr;
     YInstallDocumentationHooks();
+    EXPECT_EQ(YWindows::helpDocumentation, &YShowDocumentationInBrowser);
+    EXPECT_EQ(YTexturedCaptionInstance::helpClickCommand, &OnCaptionHelpClick);
+    EXPECT_EQ(YTexturedCaptionInstance::helpRightClickCommand, &OnCaptionHelpRightClick);
     Launches launches;
     gui.windows->ShowHelp(0, window);
 
