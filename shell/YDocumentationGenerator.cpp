@@ -5,7 +5,6 @@
 #include "core/YTranslate.h"
 #include "core/YXmlItem.h"
 #include "graphics/YBitmap.h"
-#include "graphics/YDrawerToYBitmap.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YCaptionPanel.h"
 #include "gui/controls/YMessageBox.h"
@@ -15,6 +14,7 @@
 #include "gui/core/YWindowSystem.h"
 #include "gui/core/YWindows.h"
 #include "gui/core/YHelp.h"
+#include "gui/core/YRenderer.h"
 #include "gui/lists/YFileDialog.h"
 #include "system/YDocumentationIncludes.h"
 #include "system/YFile.h"
@@ -499,22 +499,21 @@ YString YControl::SaveCaptionButtonScreenshot(YCaptionButton* button, YBitmap* w
             return shown->SaveScreenshot(windowImage, folder);
     if (button->content.Get() == nullptr)
         return YString();
-    YBitmap picture;
+    // The style answers fonts and colours for this control, as when the caption is painted.
+    YControlDrawer drawer(this, GetStyle());
     int32_t contentWidth = 0;
     int32_t contentHeight = 0;
-    {
-        YDrawerToYBitmap measuring(&picture);
-        button->content->MeasureSize(&measuring, contentWidth, contentHeight);
-    }
+    button->content->MeasureSize(&drawer, contentWidth, contentHeight);
     if (contentWidth <= 0 || contentHeight <= 0)
         return YString();
+    YBitmap picture;
     picture.Create(contentWidth, contentHeight, false);
     const YRectangle whole{0, 0, contentWidth - 1, contentHeight - 1};
     picture.SetRectangle(whole, 0);
-    {
-        YDrawerToYBitmap drawer(&picture);
-        button->content->Draw(&drawer, whole);
-    }
+    drawer.SetBitmap(&picture);
+    drawer.SetClipRectangle(whole);
+    button->content->Draw(&drawer, whole);
+    drawer.SetBitmap(nullptr);
     YString baseName = PictureBaseName(this);
     baseName.Append("_");
     baseName += button->identifier;

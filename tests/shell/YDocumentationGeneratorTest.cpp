@@ -144,6 +144,7 @@ protected:
     YScratchFolder scratch;
     std::string root;
     YScopedDataRoot dataRoot{root};
+    YSyntheticFont font;
     YGuiEnvironment gui;
     YModule module;
     YModule* previousModule = nullptr;
@@ -308,10 +309,15 @@ TEST_F(YDocumentationGeneratorTest, AnEmptyWindowImageGivesEmptyPictureNames)
 
 TEST_F(YDocumentationGeneratorTest, CaptionButtonsWithANamedHelpTextGetTheirOwnSection)
 {
+    gui.style->font = &font;
     panel->captionType = 1;
     auto* presets = new YCaptionButton(YString("presets"), YContentRef(), false);
     presets->helpText = YString("<name>Presets button</name> shows the presets.");
     panel->AddLinkedParameter(presets);
+    // A style without caption buttons of its own: the button's content is drawn instead.
+    auto* drawn = new YCaptionButton(YString("drawn"), YContentRef(YString("P"), 24), false);
+    drawn->helpText = YString("<name>Drawn button</name> has a caption.");
+    panel->AddLinkedParameter(drawn);
     auto* unnamed = new YCaptionButton(YString("plain"), YContentRef(), false);
     unnamed->helpText = YString("Has no name.");
     panel->AddLinkedParameter(unnamed);
@@ -320,6 +326,9 @@ TEST_F(YDocumentationGeneratorTest, CaptionButtonsWithANamedHelpTextGetTheirOwnS
                         "<span class=\"name\">Presets button</span> shows the presets.\n</p>"),
               std::string::npos);
     EXPECT_EQ(page.find("Has no name."), std::string::npos);
+    const size_t drawnAt = page.find("<h3><img src=\"images/w_panel_drawn.png\" />\nDrawn button</h3>");
+    EXPECT_NE(drawnAt, std::string::npos) << page;
+    EXPECT_GT(PngSize(scratch.Read("out/images/w_panel_drawn.png")).first, 0u);
 }
 
 struct Launches
