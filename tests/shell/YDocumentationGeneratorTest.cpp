@@ -266,7 +266,7 @@ TEST_F(YDocumentationGeneratorTest, AnImagesFolderTheGeneratorDidNotMakeKeepsIts
     EXPECT_FALSE(scratch.Exists("out/images/" + std::string(YDocumentationImagesMarker)));
 }
 
-TEST_F(YDocumentationGeneratorTest, LongPathsAreCutAndAPageThatCannotBeMadeIsReported)
+TEST_F(YDocumentationGeneratorTest, LongPathsAreCutAndFailuresAreReportedKeepingWhatWasWritten)
 {
     const std::string longName(80, 'k');
     YControl* deep = new YControl(panel, YString::FromAnsiOrEmpty(longName.c_str()));
@@ -286,6 +286,16 @@ TEST_F(YDocumentationGeneratorTest, LongPathsAreCutAndAPageThatCannotBeMadeIsRep
     EXPECT_FALSE(errors[0].first.empty());
     EXPECT_EQ(errors[0].second, window);
     EXPECT_FALSE(scratch.Exists("missing/folder/page.htm"));
+
+    // A picture that cannot be saved stops the page where it is; what was written stays.
+    scratch.Write("stopped/images", "a file, not a folder");
+    window->GenerateDocumentation(Windows(scratch.Posix("stopped/page.htm")));
+    EXPECT_EQ(errors.size(), 2u);
+    const std::string stopped = scratch.Read("stopped/page.htm");
+    EXPECT_EQ(stopped.rfind("<!DOCTYPE HTML", 0), 0u);
+    EXPECT_NE(stopped.find("<body>\n"), std::string::npos);
+    EXPECT_EQ(stopped.find("</body>"), std::string::npos);
+    EXPECT_EQ(scratch.Read("stopped/images"), "a file, not a folder");
 }
 
 TEST_F(YDocumentationGeneratorTest, AnEmptyWindowImageGivesEmptyPictureNames)
