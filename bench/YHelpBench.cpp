@@ -1,14 +1,26 @@
 // Composing the F1 help of the product's editor window, as the help window shows it: the help
 // document, the collected texts of the controls and the STML parse, without the modal window.
+// Generating the editor's documentation page with all its pictures, and the same page from an
+// empty window image (text only).
 #include <benchmark/benchmark.h>
 
 #include "YBenchTexturedGui.h"
 #include "core/YContentData.h"
+#include "graphics/YBitmap.h"
 #include "gui/core/YWindows.h"
+#include "platform/win32/windows.h"
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
 #include "product/YOmbrelAudioEffectPlugin.h"
 #include "product/editor/YOmbrelEditor.h"
 #include "shell/YCorvalenAudioEffectPlugin.h"
+#include "shell/YDocumentationGenerator.h"
+#include "system/YMemoryStream.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -41,5 +53,117 @@ void BM_HelpComposeEditorWindow(benchmark::State& state)
     delete plugin;
 }
 BENCHMARK(BM_HelpComposeEditorWindow)->Unit(benchmark::kMicrosecond);
+
+// The editor opened at the size it reports to a host and painted once.
+YControl* OpenEditor(TexturedGui& gui, YAudioPlugin& plugin)
+{
+    if (!plugin.CreateEditor())
+        return nullptr;
+    plugin.OnEditorCreated();
+    YEditorSize size;
+    if (!plugin.GetEditorRect(size))
+        return nullptr;
+    plugin.editor->SetClientSize(size);
+    plugin.SetEditorOpen(true);
+    HWND handle = plugin.editor->GetNativeWindow();
+    ShowWindow(handle, SW_SHOWNORMAL);
+    UpdateWindow(handle);
+    while (gui.windows->windowSystem->ProcessPendingMessages(0) > 0) {
+    }
+    return dynamic_cast<YControl*>(plugin.editor);
+}
+
+// A scratch folder under YOMBREL_ROOT (or the temporary folder), removed at the end.
+struct PageFolder
+{
+    std::string posix;
+    PageFolder()
+    {
+        const char* root = std::getenv("YOMBREL_ROOT");
+        const std::filesystem::path base = root != nullptr && *root != 0 ? std::filesystem::path(root)
+                                                                          : std::filesystem::temp_directory_path();
+        posix = (base / ("ybench-documentation-" + std::to_string(getpid()))).string();
+        std::filesystem::create_directories(posix);
+    }
+    ~PageFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(posix, ec);
+    }
+    YString Windows(const std::string& relative) const
+    {
+        return YString::FromAnsiOrEmpty(("Z:" + posix + "/" + relative).c_str());
+    }
+    int64_t CountFiles(const std::string& relative) const
+    {
+        int64_t count = 0;
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(posix + "/" + relative, ec))
+            count += entry.is_regular_file() && entry.path().extension() == ".png" ? 1 : 0;
+        return count;
+    }
+};
+
+int gDocumentationFailures = 0;
+void CountFailure(const YString&, YControl*)
+{
+    ++gDocumentationFailures;
+}
+
+void BM_DocumentationEditorPage(benchmark::State& state)
+{
+    TexturedGui gui;
+    if (!gui.loaded) {
+        state.SkipWithError("the shipped styles have not been built");
+        return;
+    }
+    std::unique_ptr<YAudioPlugin> plugin(YCreateEffectShellInstance(&YOmbrelAudioEffectPluginInterface));
+    YControl* window = OpenEditor(gui, *plugin);
+    if (window == nullptr) {
+        state.SkipWithError("no editor");
+        return;
+    }
+    PageFolder folder;
+    const auto reporter = YWindows::helpErrorReporter;
+    YWindows::helpErrorReporter = &CountFailure;
+    gDocumentationFailures = 0;
+    const YString page = folder.Windows("editor.htm");
+    for (auto _ : state)
+        window->GenerateDocumentation(page);
+    YWindows::helpErrorReporter = reporter;
+    if (gDocumentationFailures > 0)
+        state.SkipWithError("the page reported a failure");
+    state.counters["pictures"] = static_cast<double>(folder.CountFiles("images"));
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(folder.posix + "/editor.htm"));
+}
+BENCHMARK(BM_DocumentationEditorPage)->Unit(benchmark::kMillisecond);
+
+void BM_DocumentationEditorPageTextOnly(benchmark::State& state)
+{
+    TexturedGui gui;
+    if (!gui.loaded) {
+        state.SkipWithError("the shipped styles have not been built");
+        return;
+    }
+    std::unique_ptr<YAudioPlugin> plugin(YCreateEffectShellInstance(&YOmbrelAudioEffectPluginInterface));
+    YControl* window = OpenEditor(gui, *plugin);
+    if (window == nullptr) {
+        state.SkipWithError("no editor");
+        return;
+    }
+    PageFolder folder;
+    std::filesystem::create_directories(folder.posix + "/images");
+    const YString images = folder.Windows("images");
+    YBitmap empty;
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        YMemoryStream page;
+        YWriteDocumentationPage(window, page, &empty, images);
+        bytes = page.GetSize();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_DocumentationEditorPageTextOnly)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "shell/YStartup.h"
 #include "product/editor/YOmbrelEditor.h"
+#include "shell/YDocumentationGenerator.h"
 #include "shell/YPluginParameters.h"
 #include "shell/YWindowsPluginServices.h"
 
@@ -159,6 +160,7 @@ void Startup()
     YBaseStyle::configureWindowHook = &YBaseStyleConfiguration::Run;
     YBaseStyleConfiguration::SetPresetManagerHook(&YCreateStyleConfigurationPresetManager);
     YInstallHelpWindowHooks();
+    YInstallDocumentationHooks();
     YPresetDialogs& presetDialogs = YThePresetDialogs();
     presetDialogs.EditText = &EditPresetText;
     presetDialogs.ShowInformation = &ShowPresetInformation;

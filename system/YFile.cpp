@@ -149,6 +149,36 @@ YString PercentEncode(const YString& text)
     return YString::CopyFromAnsi(out.c_str());
 }
 
+// An absolute path ("X:/...") of a file that exists, not a folder.
+bool IsExistingLocalFile(const YString& path)
+{
+    const bool absolute = path.GetLength() > 3 && path.GetAt(1) == u':' &&
+                          (path.GetAt(2) == u'/' || path.GetAt(2) == u'\\');
+    return absolute && SchemeOf(path).empty() && YFile::Exists(path) && !YFile::DirectoryExists(path);
+}
+
+// "file:///X:/..." with '/' between the parts and every other byte outside the unreserved
+// characters percent-encoded.
+YString FileLinkOf(const YString& path)
+{
+    const std::string bytes = Narrow(path);
+    std::string out = "file:///";
+    for (unsigned char b : bytes) {
+        const bool plain = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-' ||
+                           b == '.' || b == '_' || b == '~' || b == '/' || b == ':';
+        if (b == '\\') {
+            out += '/';
+        } else if (plain) {
+            out += static_cast<char>(b);
+        } else {
+            out += '%';
+            out += YHexDigitChar(b >> 4);
+            out += YHexDigitChar(b);
+        }
+    }
+    return YString::CopyFromAnsi(out.c_str());
+}
+
 } // namespace
 
 YString YGetLastErrorText()
@@ -424,6 +454,10 @@ void YFile::ExecuteWWW(const YString& address)
     YBoundary("YFile::ExecuteWWW", [&] {
         if (address.IsEmpty())
             return;
+        if (IsExistingLocalFile(address)) {
+            ShellOpen(FileLinkOf(address), YString(), YString(), 0);
+            return;
+        }
         OpenLink(address.Find(u':') < 0 ? "http://" + address : address);
     });
 }

@@ -99,7 +99,8 @@ public:
     static int32_t Execute(const YString& program, const YArray<YString>* arguments, const YString& workingFolder,
                            bool wait);
     // Opens an http, https or mailto link with the system's URL handler ("http://" is put in
-    // front of an address without ':'); other links are refused. Never throws.
+    // front of an address without ':'); other links are refused. The absolute path of an
+    // existing file opens as its "file:" link. Never throws.
     static void ExecuteWWW(const YString& address);
     // Opens "mailto:" + address (+ "?subject=" + the percent-encoded subject); a launcher that
     // cannot be started throws YException, so that the caller can tell the user.

@@ -19,11 +19,14 @@
 #include <cstdint>
 
 class YBitmap;
+class YCaptionButton;
 class YCursor;
+class YDocumentationKinds;
 class YFont;
 class YDrawer;
 class YLayout;
 class YRenderer;
+class YStream;
 class YStringList;
 class YStyle;
 class YWindowSystem;
@@ -281,6 +284,18 @@ public:
     // newest layout, a two-column grid when there is none; answers the label. Defined with
     // the statics (gui/controls).
     YControl* AddLabeledRow(const YContentRef& label, YControl* control);
+    // The documentation generator, defined with the shell. Writes the HTML page of this control
+    // and its pictures into the page's "images" folder; reports its own failures.
+    void GenerateDocumentation(const YString& filePath);
+    // The sections of this control and its caption buttons, its kind into the table, then the
+    // visible children.
+    void WriteDocumentation(YStream& page, YBitmap* windowImage, const YString& imagesFolder,
+                            YDocumentationKinds& kinds);
+    // The file name of this control's picture saved into the folder; empty for an empty image.
+    YString SaveScreenshot(YBitmap* windowImage, const YString& folder);
+    YString SaveCaptionButtonScreenshot(YCaptionButton* button, YBitmap* windowImage, const YString& folder);
+    // The whole window as a numbered PNG in the documentation folder.
+    void SaveWindowScreenshot();
     // A bottom row, first among the layouts, of the icon buttons "buttonok" (modal value 1)
     // and "buttoncancel" (2); both become default controls unless noDefault. Defined with the
     // buttons (gui/controls).

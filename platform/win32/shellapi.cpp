@@ -31,6 +31,63 @@ std::u16string SchemeOf(const std::u16string& target)
     return scheme;
 }
 
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// A link "file:///X:/..." of an existing regular file, as the desktop's opener takes it:
+// "file://" and the percent-encoded POSIX path. Links without a drive are refused, as the
+// layer's paths always have one.
+bool LocalFileLink(const std::u16string& link, std::string& out)
+{
+    const std::string text = Win32Text::ToUtf8(link);
+    const std::string prefix = "file:///";
+    // The scheme was checked already, in any case.
+    if (text.size() < prefix.size() + 3 || text.compare(5, 3, "///") != 0)
+        return false;
+    std::string path;
+    for (size_t i = prefix.size(); i < text.size(); ++i) {
+        if (text[i] != '%') {
+            path += text[i];
+            continue;
+        }
+        const int high = i + 2 < text.size() ? HexValue(text[i + 1]) : -1;
+        const int low = high >= 0 ? HexValue(text[i + 2]) : -1;
+        if (low < 0 || (high == 0 && low == 0))
+            return false;
+        path += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    const bool drive = path.size() >= 3 && path[1] == ':' && (path[2] == '/' || path[2] == '\\');
+    std::string posix;
+    if (!drive || !Win32Path::ToPosix(Win32Text::FromUtf8(path), posix))
+        return false;
+    struct stat st;
+    if (stat(posix.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    out = "file://";
+    static const char digits[] = "0123456789ABCDEF";
+    for (unsigned char b : posix) {
+        const bool plain = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-' ||
+                           b == '.' || b == '_' || b == '~' || b == '/';
+        if (plain) {
+            out += static_cast<char>(b);
+        } else {
+            out += '%';
+            out += digits[b >> 4];
+            out += digits[b & 15];
+        }
+    }
+    return true;
+}
+
 BOOL Refuse(LPSHELLEXECUTEINFOW info, DWORD error, int code)
 {
     info->hInstApp = reinterpret_cast<HINSTANCE>(static_cast<intptr_t>(code));
@@ -58,7 +115,10 @@ BOOL WINAPI ShellExecuteExW(LPSHELLEXECUTEINFOW info)
     const std::u16string file = info->lpFile;
     const std::u16string scheme = SchemeOf(file);
     std::string target;
-    if (!scheme.empty()) {
+    if (scheme == u"file") {
+        if (!LocalFileLink(file, target))
+            return Refuse(info, ERROR_FILE_NOT_FOUND, SE_ERR_FNF);
+    } else if (!scheme.empty()) {
         if (scheme != u"http" && scheme != u"https" && scheme != u"mailto")
             return Refuse(info, ERROR_NO_ASSOCIATION, SE_ERR_NOASSOC);
         target = Win32Text::ToUtf8(file);

@@ -367,8 +367,16 @@ TEST(Win32Shell, OnlyWebAndMailLinksAndExistingDocumentsReachTheOpener)
     EXPECT_FALSE(open(u"file:///etc/passwd").first);
     EXPECT_FALSE(open(dir.Wide("missing.pdf")).first);
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    // A file link in the layer's own path form, of an existing file only.
+    dir.Write("a page.htm", "<p/>");
+    EXPECT_TRUE(open(u"file:///" + dir.Wide("a%20page.htm")).first);
+    EXPECT_FALSE(open(u"file:///" + dir.Wide("missing.htm")).first);
+    EXPECT_FALSE(open(u"file:///" + dir.Wide("")).first);
+    EXPECT_FALSE(open(u"file:///" + dir.Wide("a%00page.htm")).first);
 
-    ASSERT_EQ(recorder.requests.size(), 3u);
+    ASSERT_EQ(recorder.requests.size(), 4u);
+    EXPECT_EQ(recorder.requests[3].arguments,
+              (std::vector<std::string>{"xdg-open", "file://" + dir.Posix("a%20page.htm")}));
     EXPECT_EQ(recorder.requests[0].arguments, (std::vector<std::string>{"xdg-open", "https://example.org/a?b=c"}));
     EXPECT_EQ(recorder.requests[1].arguments[1], "MAILTO:me@example.org");
     EXPECT_EQ(recorder.requests[2].arguments, (std::vector<std::string>{"xdg-open", dir.Posix("doc.pdf")}));

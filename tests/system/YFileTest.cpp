@@ -412,6 +412,19 @@ TEST(YFileExecute, ProgramsGetTheirFolderAndDocumentsGoToTheShell)
               "Could not execute file \"" + dir.Posix("missing.doc") + "\". The file could not be found.");
 }
 
+TEST(YFileExecute, AnExistingLocalFileOpensAsItsFileLink)
+{
+    YScratchFolder dir;
+    dir.Write("doc 1.htm", "<p/>");
+    LaunchRecorder recorder;
+    recorder.programs = {{"xdg-open", 0}};
+    YFile::ExecuteWWW(Y(dir.Windows("doc 1.htm")));
+    YFile::ExecuteWWW(Y(dir.Windows("missing.htm")));
+    YFile::ExecuteWWW(Y(dir.Windows()));
+    ASSERT_EQ(recorder.requests.size(), 1u);
+    EXPECT_EQ(recorder.requests[0].arguments, (S{"xdg-open", "file://" + dir.Posix("doc%201.htm")}));
+}
+
 TEST(YFileExecute, WebAndMailLinksOnlyReachTheUrlHandler)
 {
     LaunchRecorder recorder;
