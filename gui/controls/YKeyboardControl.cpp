@@ -73,8 +73,10 @@ YKeyboardControl::YKeyboardControl(YControl* parentControl, const YString& contr
                      {"NoCapsLock", " Disabled ", nullptr}};
         autoCaps = 1;
         for (const auto& made : boxes) {
-            auto* box = new YCheckBox(modes, YString::BorrowStatic(made.name), YValueBinding<int8_t>(made.bound));
-            box->caption = YString::BorrowStatic(made.text);
+            const YString label = YString::BorrowStatic(made.text);
+            auto* box = new YCheckBox(modes, YString::BorrowStatic(made.name),
+                                      YContentRef(label, YContentData::DefaultTextFlags), YValueBinding<int8_t>(made.bound));
+            box->caption = label;
             capsModeGroup.Add(box);
             modes->layouts[0]->AddControl(box);
         }

@@ -37,8 +37,10 @@ int32_t RunBox(const YContentRef& text, YControl* owner, const YString& caption,
                                  defaultButton);
         for (int32_t i = 0; i < count; ++i) {
             YButton* button = box.buttons[i];
-            if (specs[i].text != nullptr)
-                button->caption = YTranslate(YString::BorrowStatic(specs[i].text));
+            const YString label =
+                specs[i].text != nullptr ? YTranslate(YString::BorrowStatic(specs[i].text)) : YString();
+            button->caption = label;
+            button->SetContent(YContentRef::WithStdIcon(label, specs[i].icon, YContentImagePosition::Left));
             button->modalValue = specs[i].modalValue;
         }
         box.closeOnEscape = closeOnEscape ? 1 : 0;

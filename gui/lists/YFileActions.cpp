@@ -116,8 +116,9 @@ bool IsProtectedFolder(const YString& path)
 
 YButton* AddButton(YControl* parent, YLayout* layout, const char* name, const char* text, bool noBackground)
 {
-    auto* button = new YButton(parent, YString::CopyFromAnsi(name), -1);
-    button->caption = YTranslate(YString::CopyFromAnsi(text));
+    const YString label = YTranslate(YString::CopyFromAnsi(text));
+    auto* button = new YButton(parent, YString::CopyFromAnsi(name), YContentRef(label, YContentData::DefaultTextFlags));
+    button->caption = label;
     button->SetControlType(noBackground ? TypeNoBackground : TypeButton);
     button->tabStop = 0;
     layout->AddControl(button);

@@ -41,6 +41,7 @@ TEST_F(YEditTest, AutomaticCapitalsStartEverySentence)
     // Caps lock makes every letter a capital, "Disabled" none.
     auto* lock = dynamic_cast<YCheckBox*>(FindNamed(keyboard, YString("CapsLock")));
     ASSERT_NE(lock, nullptr);
+    EXPECT_EQ(lock->GetContent().GetText(), YString(" Caps Lock ")) << "the mode shows its name";
     keyboard->capsModeGroup.Select(lock);
     edit->SetText(YString());
     for (const char* key : {"A", "B"})

@@ -109,6 +109,7 @@ TEST_F(YMessageBoxTest, TheBoxesCarryTheirButtonsTextAndImage)
     {
         std::vector<std::string> captions;
         std::vector<int32_t> modalValues;
+        std::vector<intptr_t> icons;
         std::string text;
         bool multiLine = false;
         bool hasImage = false;
@@ -118,7 +119,10 @@ TEST_F(YMessageBoxTest, TheBoxesCarryTheirButtonsTextAndImage)
             auto* dialog = dynamic_cast<YMessageDialogWindow*>(box);
             ASSERT_NE(dialog, nullptr);
             for (int32_t i = 0; i < dialog->buttons.GetCount(); ++i) {
-                seen.captions.push_back(dialog->buttons[i]->caption.ToStdString());
+                // What the button shows: its content's text and standard icon.
+                const YContentRef shown = dialog->buttons[i]->GetContent();
+                seen.captions.push_back(shown.GetText().ToStdString());
+                seen.icons.push_back(shown->imageKind == YContentImageKind::StdIcon ? shown->imageValue : -1);
                 seen.modalValues.push_back(dialog->buttons[i]->modalValue);
             }
             seen.text = dialog->textStatic->GetContent().GetText().ToStdString();
@@ -134,13 +138,16 @@ TEST_F(YMessageBoxTest, TheBoxesCarryTheirButtonsTextAndImage)
     ShowErrorMessage(Text("broken"), nullptr);
     ShowQuestionMessage(Text("Sure?"), nullptr, true);
     EXPECT_EQ(information.captions, std::vector<std::string>{""}); // the icon alone
+    EXPECT_EQ(information.icons, std::vector<intptr_t>{29}); // "ok"
     EXPECT_EQ(information.modalValues, std::vector<int32_t>{1});
     EXPECT_EQ(information.text, "one line");
     EXPECT_TRUE(information.multiLine);
     EXPECT_TRUE(information.hasImage);
     EXPECT_EQ(error.captions, std::vector<std::string>{"Close"});
+    EXPECT_EQ(error.icons, std::vector<intptr_t>{16}); // "close"
     EXPECT_EQ(error.text, "broken");
     EXPECT_EQ(question.captions, (std::vector<std::string>{"Yes", "No"}));
+    EXPECT_EQ(question.icons, (std::vector<intptr_t>{29, 16}));
     EXPECT_EQ(question.modalValues, (std::vector<int32_t>{3, 4}));
 }
 

@@ -12,6 +12,8 @@
 #include "support/YScratchFolder.h"
 #include "system/YFile.h"
 
+#include "gui/controls/YButton.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -200,6 +202,11 @@ TEST_F(YDirectoryTreeTest, TheButtonRowsDependOnTheRootPath)
     YDirectoryTreeControl* rooted = Make(scratch.Windows());
     rooted->AddDirectoryButtons(nullptr, false);
     EXPECT_EQ(ChildNames(rooted), (std::vector<std::string>{"VScrollBar", "create", "rename", "delete"}));
+    // The buttons show their texts.
+    std::vector<std::string> shown;
+    for (int32_t i = 1; i < rooted->children.GetCount(); ++i)
+        shown.push_back(dynamic_cast<YButton&>(*rooted->children[i]).GetContent().GetText().ToStdString());
+    EXPECT_EQ(shown, (std::vector<std::string>{"Create", "Rename", "Delete"}));
 
     // A place button re-roots the tree at its folder kind.
     YScopedDataRoot data(scratch.Posix("home"));
