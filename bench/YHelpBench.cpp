@@ -4,7 +4,7 @@
 // empty window image (text only).
 #include <benchmark/benchmark.h>
 
-#include "YBenchTexturedGui.h"
+#include "YBenchPluginEditor.h"
 #include "core/YContentData.h"
 #include "graphics/YBitmap.h"
 #include "gui/core/YWindows.h"
@@ -54,24 +54,26 @@ void BM_HelpComposeEditorWindow(benchmark::State& state)
 }
 BENCHMARK(BM_HelpComposeEditorWindow)->Unit(benchmark::kMicrosecond);
 
-// The editor opened at the size it reports to a host and painted once.
-YControl* OpenEditor(TexturedGui& gui, YAudioPlugin& plugin)
+// The product's editor in the shipped style, opened at the size it reports to a host and
+// painted once; null (and the benchmark skipped) when it cannot be.
+struct OpenedEditor
 {
-    if (!plugin.CreateEditor())
-        return nullptr;
-    plugin.OnEditorCreated();
-    YEditorSize size;
-    if (!plugin.GetEditorRect(size))
-        return nullptr;
-    plugin.editor->SetClientSize(size);
-    plugin.SetEditorOpen(true);
-    HWND handle = plugin.editor->GetNativeWindow();
-    ShowWindow(handle, SW_SHOWNORMAL);
-    UpdateWindow(handle);
-    while (gui.windows->windowSystem->ProcessPendingMessages(0) > 0) {
+    explicit OpenedEditor(benchmark::State& state)
+    {
+        if (!gui.loaded) {
+            state.SkipWithError("the shipped styles have not been built");
+            return;
+        }
+        if (YBenchOpenEditorAtDefaultSize(gui, *plugin) != nullptr)
+            window = dynamic_cast<YControl*>(plugin->editor);
+        if (window == nullptr)
+            state.SkipWithError("no editor");
     }
-    return dynamic_cast<YControl*>(plugin.editor);
-}
+
+    TexturedGui gui;
+    std::unique_ptr<YAudioPlugin> plugin{YCreateEffectShellInstance(&YOmbrelAudioEffectPluginInterface)};
+    YControl* window = nullptr;
+};
 
 // A scratch folder under YOMBREL_ROOT (or the temporary folder), removed at the end.
 struct PageFolder
@@ -112,17 +114,10 @@ void CountFailure(const YString&, YControl*)
 
 void BM_DocumentationEditorPage(benchmark::State& state)
 {
-    TexturedGui gui;
-    if (!gui.loaded) {
-        state.SkipWithError("the shipped styles have not been built");
+    OpenedEditor opened(state);
+    YControl* window = opened.window;
+    if (window == nullptr)
         return;
-    }
-    std::unique_ptr<YAudioPlugin> plugin(YCreateEffectShellInstance(&YOmbrelAudioEffectPluginInterface));
-    YControl* window = OpenEditor(gui, *plugin);
-    if (window == nullptr) {
-        state.SkipWithError("no editor");
-        return;
-    }
     PageFolder folder;
     const auto reporter = YWindows::helpErrorReporter;
     YWindows::helpErrorReporter = &CountFailure;
@@ -140,17 +135,10 @@ BENCHMARK(BM_DocumentationEditorPage)->Unit(benchmark::kMillisecond);
 
 void BM_DocumentationEditorPageTextOnly(benchmark::State& state)
 {
-    TexturedGui gui;
-    if (!gui.loaded) {
-        state.SkipWithError("the shipped styles have not been built");
+    OpenedEditor opened(state);
+    YControl* window = opened.window;
+    if (window == nullptr)
         return;
-    }
-    std::unique_ptr<YAudioPlugin> plugin(YCreateEffectShellInstance(&YOmbrelAudioEffectPluginInterface));
-    YControl* window = OpenEditor(gui, *plugin);
-    if (window == nullptr) {
-        state.SkipWithError("no editor");
-        return;
-    }
     PageFolder folder;
     std::filesystem::create_directories(folder.posix + "/images");
     const YString images = folder.Windows("images");

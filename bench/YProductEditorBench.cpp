@@ -4,7 +4,7 @@
 // (every parameter set to its mix of A to D, then the pad painted again).
 #include <benchmark/benchmark.h>
 
-#include "YBenchTexturedGui.h"
+#include "YBenchPluginEditor.h"
 
 #include "platform/win32/windows.h"
 #include "product/YOmbrelAudioEffectPlugin.h"
@@ -35,25 +35,6 @@ struct MorphedShell
     }
 };
 
-// The editor opened at the size it reports to a host, as the host then gives it.
-HWND OpenAtDefaultSize(TexturedGui& gui, YAudioPlugin& plugin)
-{
-    if (!plugin.CreateEditor())
-        return nullptr;
-    plugin.OnEditorCreated();
-    YEditorSize size;
-    if (!plugin.GetEditorRect(size))
-        return nullptr;
-    plugin.editor->SetClientSize(size);
-    plugin.SetEditorOpen(true);
-    HWND handle = plugin.editor->GetNativeWindow();
-    ShowWindow(handle, SW_SHOWNORMAL);
-    UpdateWindow(handle);
-    while (gui.windows->windowSystem->ProcessPendingMessages(0) > 0) {
-    }
-    return handle;
-}
-
 void BM_ProductEditorFullRepaint(benchmark::State& state)
 {
     TexturedGui gui;
@@ -62,7 +43,7 @@ void BM_ProductEditorFullRepaint(benchmark::State& state)
         return;
     }
     std::unique_ptr<YAudioPlugin> plugin(YCreateEffectShellInstance(&YOmbrelAudioEffectPluginInterface));
-    HWND handle = OpenAtDefaultSize(gui, *plugin);
+    HWND handle = YBenchOpenEditorAtDefaultSize(gui, *plugin);
     if (handle == nullptr) {
         state.SkipWithError("no editor");
         return;
@@ -89,7 +70,7 @@ void BM_ProductEditorBuildToFirstPaint(benchmark::State& state)
         state.PauseTiming();
         std::unique_ptr<YAudioPlugin> plugin(YCreateEffectShellInstance(&YOmbrelAudioEffectPluginInterface));
         state.ResumeTiming();
-        if (OpenAtDefaultSize(gui, *plugin) == nullptr) {
+        if (YBenchOpenEditorAtDefaultSize(gui, *plugin) == nullptr) {
             state.SkipWithError("no editor");
             return;
         }

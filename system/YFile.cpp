@@ -9,7 +9,9 @@
 #include "platform/win32/wtext.h"
 #include "system/YFileFilterList.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -131,13 +133,12 @@ void OpenLink(const YString& link)
     ShellOpen(link, YString(), YString(), 0);
 }
 
-YString PercentEncode(const YString& text)
+// The bytes, each outside the unreserved characters and `alsoPlain` percent-encoded.
+void AppendPercentEncoded(std::string& out, const std::string& bytes, std::string_view alsoPlain)
 {
-    const std::string bytes = Narrow(text);
-    std::string out;
     for (unsigned char b : bytes) {
         const bool plain = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-' ||
-                           b == '.' || b == '_' || b == '~';
+                           b == '.' || b == '_' || b == '~' || alsoPlain.find(static_cast<char>(b)) != std::string_view::npos;
         if (plain) {
             out += static_cast<char>(b);
         } else {
@@ -146,6 +147,12 @@ YString PercentEncode(const YString& text)
             out += YHexDigitChar(b);
         }
     }
+}
+
+YString PercentEncode(const YString& text)
+{
+    std::string out;
+    AppendPercentEncoded(out, Narrow(text), {});
     return YString::CopyFromAnsi(out.c_str());
 }
 
@@ -161,21 +168,10 @@ bool IsExistingLocalFile(const YString& path)
 // characters percent-encoded.
 YString FileLinkOf(const YString& path)
 {
-    const std::string bytes = Narrow(path);
+    std::string bytes = Narrow(path);
+    std::replace(bytes.begin(), bytes.end(), '\\', '/');
     std::string out = "file:///";
-    for (unsigned char b : bytes) {
-        const bool plain = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-' ||
-                           b == '.' || b == '_' || b == '~' || b == '/' || b == ':';
-        if (b == '\\') {
-            out += '/';
-        } else if (plain) {
-            out += static_cast<char>(b);
-        } else {
-            out += '%';
-            out += YHexDigitChar(b >> 4);
-            out += YHexDigitChar(b);
-        }
-    }
+    AppendPercentEncoded(out, bytes, "/:");
     return YString::CopyFromAnsi(out.c_str());
 }
 

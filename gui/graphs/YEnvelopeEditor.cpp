@@ -10,6 +10,16 @@ namespace {
 
 YEnvelopeEditorControl::PresetManagerHook presetManagerHook = nullptr;
 
+// The "yenvelope" manager over the graph, with its bar on the host.
+void AttachPresets(std::unique_ptr<YPresetManagerAccess>& manager, YEnvelopeGraph& graph, YControl* host)
+{
+    if (presetManagerHook == nullptr)
+        return;
+    manager.reset(presetManagerHook(YString("yenvelope"), &graph, host));
+    if (manager)
+        manager->AddPresetBar(false);
+}
+
 constexpr int32_t PercentStep = 20;
 // A range from outside may be huge: the axis keeps to a readable number of labels.
 constexpr int64_t MaxPercentLabels = 1000;
@@ -82,11 +92,7 @@ YEnvelopeEditorControl::YEnvelopeEditorControl(YControl* parentControl, const YS
     SetEnabled(edited != nullptr);
     ForwardChange(graph.OnChange, onChange);
     editor->AddGraph(&graph, true);
-    if (presetManagerHook != nullptr) {
-        presetManager.reset(presetManagerHook(YString("yenvelope"), &graph, this));
-        if (presetManager)
-            presetManager->AddPresetBar(false);
-    }
+    AttachPresets(presetManager, graph, this);
 }
 
 YEnvelopeEditorControl::~YEnvelopeEditorControl()
@@ -124,11 +130,7 @@ YEnvelopeEditor::YEnvelopeEditor(const YString& windowName, const YString& windo
     if (cancelButton != nullptr)
         cancelButton->onClick.Connect<&YEnvelopeEditor::RevertEnvelope>(this);
 
-    if (presetManagerHook != nullptr) {
-        presetManager.reset(presetManagerHook(YString("yenvelope"), &graph, this));
-        if (presetManager)
-            presetManager->AddPresetBar(false);
-    }
+    AttachPresets(presetManager, graph, this);
 }
 
 YEnvelopeEditor::~YEnvelopeEditor()

@@ -464,6 +464,17 @@ public:
     YWindows* windows = nullptr;
 };
 
+// The first control named so in the tree below root (root included), depth first.
+inline YControl* YFindControlNamed(YControl* root, const char* name)
+{
+    if (root->name == YString::BorrowStatic(name))
+        return root;
+    for (int32_t i = 0; i < root->children.GetCount(); ++i)
+        if (YControl* found = YFindControlNamed(root->children[i], name))
+            return found;
+    return nullptr;
+}
+
 // Gives a child of a window its place, size and offset in the window by hand, visible and
 // hit over its whole rectangle, as an arrangement would.
 inline void YPlaceInWindow(YControl* control, int32_t x, int32_t y, int32_t w, int32_t h)

@@ -275,6 +275,18 @@ protected:
         X11Testing::SendEmbeddedNotify(display_, Child(e), embedder);
     }
     void Click(POINT at, unsigned button) { X11Testing::Click(display_, {at.x, at.y}, button); }
+    // A dialog of ours over the editor, shown and painted.
+    HWND ShowDialog(const Editor& e)
+    {
+        HWND dialog = CreateWindowExW(0, EditorClass, u"Settings", WS_POPUP | WS_CAPTION, 300, 200, 160, 90, nullptr,
+                                      nullptr, nullptr, nullptr);
+        if (dialog != nullptr) {
+            ShowWindow(dialog, SW_SHOWNORMAL);
+            UpdateWindow(dialog);
+            Settle(e);
+        }
+        return dialog;
+    }
 
     Display* display_ = nullptr;
     Window parent_ = 0;
@@ -1116,12 +1128,8 @@ TEST_F(X11PresenterTest, FocusThatMovesToADialogOverTheEditorStaysInTheDialog)
     const POINT origin = RootOf(Child(e));
     Click(POINT{origin.x + 5, origin.y + 5}, 1);
     Settle(e);
-    HWND dialog = CreateWindowExW(0, EditorClass, u"Settings", WS_POPUP | WS_CAPTION, 300, 200, 160, 90, nullptr,
-                                  nullptr, nullptr, nullptr);
+    HWND dialog = ShowDialog(e);
     ASSERT_NE(dialog, nullptr);
-    ShowWindow(dialog, SW_SHOWNORMAL);
-    UpdateWindow(dialog);
-    Settle(e);
     SetFocus(dialog);
     // A click into the dialog gives its X window the keyboard, so the editor's loses it.
     Click(POINT{300 + 80, 200 + 45}, 1);
@@ -1141,12 +1149,8 @@ TEST_F(X11PresenterTest, TheEmbeddersFocusOutClearsTheEditorsFocusButNotADialogs
     const Editor& e = OpenEditor();
     SendEmbedded(e, parent_);
     Settle(e);
-    HWND dialog = CreateWindowExW(0, EditorClass, u"Settings", WS_POPUP | WS_CAPTION, 300, 200, 160, 90, nullptr,
-                                  nullptr, nullptr, nullptr);
+    HWND dialog = ShowDialog(e);
     ASSERT_NE(dialog, nullptr);
-    ShowWindow(dialog, SW_SHOWNORMAL);
-    UpdateWindow(dialog);
-    Settle(e);
     for (const HWND holder : {e.editor, dialog}) {
         SetFocus(holder);
         for (const long message : {XembedFocusOut, XembedWindowDeactivate})

@@ -95,16 +95,6 @@ std::string MonoWav(const std::vector<int16_t>& frames)
     return out;
 }
 
-YControl* FindByName(YControl* root, const char* name)
-{
-    if (root->name == YString::BorrowStatic(name))
-        return root;
-    for (int32_t i = 0; i < root->children.GetCount(); ++i)
-        if (YControl* found = FindByName(root->children[i], name))
-            return found;
-    return nullptr;
-}
-
 int CountWindowsNamed(const char* name)
 {
     int n = 0;
@@ -298,8 +288,8 @@ TEST_F(YSignalGeneratorEditorTest, HarmonicTrackersRaiseOnlyTheirItemEvents)
     Drain();
     recorder.changes = 0;
     for (int32_t n = 2; n <= 8; ++n) {
-        auto* level = static_cast<YControlValue*>(FindByName(advanced, std::to_string(n).c_str()));
-        auto* phase = static_cast<YControlValue*>(FindByName(advanced, (std::to_string(n) + "phase").c_str()));
+        auto* level = static_cast<YControlValue*>(YFindControlNamed(advanced, std::to_string(n).c_str()));
+        auto* phase = static_cast<YControlValue*>(YFindControlNamed(advanced, (std::to_string(n) + "phase").c_str()));
         ASSERT_NE(level, nullptr);
         ASSERT_NE(phase, nullptr);
         level->StepValue(1, false);
@@ -313,7 +303,7 @@ TEST_F(YSignalGeneratorEditorTest, HarmonicTrackersRaiseOnlyTheirItemEvents)
     EXPECT_GT(outside.operations.harmonic[6], 0.0);
 
     // An operation raises the window's change and so the editor's.
-    static_cast<YControlValue*>(FindByName(advanced, "Skew"))->StepValue(1, false);
+    static_cast<YControlValue*>(YFindControlNamed(advanced, "Skew"))->StepValue(1, false);
     Drain();
     EXPECT_EQ(recorder.windowChanges, 1);
     EXPECT_EQ(recorder.changes, 1);
@@ -351,7 +341,7 @@ TEST_F(YSignalGeneratorEditorTest, ResettingAHarmonicsGeneratorControlRestoresIt
                  {"Compress", &h.compress, 0.0},
                  {"Harmonize", &h.harmonize, 0.0}};
     for (const auto& c : cases) {
-        auto* control = static_cast<YControlValue*>(FindByName(harmonics, c.name));
+        auto* control = static_cast<YControlValue*>(YFindControlNamed(harmonics, c.name));
         ASSERT_NE(control, nullptr) << c.name;
         *c.bound = 0.3;
         control->ResetToDefault();
@@ -456,15 +446,15 @@ TEST_F(YSignalGeneratorEditorTest, KindAndVariantChooseTheControlsAndTheGrid)
     for (const auto& c : cases) {
         YSignalGeneratorReference own;
         auto* made = new YSignalGeneratorEditor(&window, YString("made"), own, c.kind, c.variant);
-        YControl* trackers = FindByName(made, "Trackers");
+        YControl* trackers = YFindControlNamed(made, "Trackers");
         ASSERT_NE(trackers, nullptr);
         auto* grid = dynamic_cast<YLayoutGrid*>(trackers->layouts[trackers->layouts.GetCount() - 1]);
         ASSERT_NE(grid, nullptr);
         EXPECT_EQ(grid->columns, c.columns) << c.kind << "," << c.variant;
-        YControl* shape = FindByName(made, "Shape");
+        YControl* shape = YFindControlNamed(made, "Shape");
         // The compact grid: Shape and Smoothness span the value and button columns.
         EXPECT_EQ(YLayoutGrid::GetColumnSpan(shape), c.columns == 3 ? 2 : 1) << c.kind << "," << c.variant;
-        EXPECT_EQ(YLayoutGrid::GetColumnSpan(FindByName(made, "Smoothness")), c.columns == 3 ? 2 : 1);
+        EXPECT_EQ(YLayoutGrid::GetColumnSpan(YFindControlNamed(made, "Smoothness")), c.columns == 3 ? 2 : 1);
         EXPECT_EQ(dynamic_cast<YTracker*>(shape) != nullptr, std::string(c.shapeClass) == "tracker") << c.kind;
         EXPECT_EQ(dynamic_cast<YValueButton*>(shape) != nullptr, std::string(c.shapeClass) == "button") << c.kind;
         delete made;
@@ -503,8 +493,8 @@ TEST_F(YSignalGeneratorEditorTest, ModulationListenersHearTheEventsOfTheirKind)
     modulation->AddListener(YModulationEditor::PhaseEvent, &phase);
 
     editor->ShowAdvancedSettings(nullptr);
-    static_cast<YControlValue*>(FindByName(editor->advancedWindow, "5phase"))->StepValue(1, false);
-    static_cast<YControlValue*>(FindByName(editor, "Smoothness"))->StepValue(1, false);
+    static_cast<YControlValue*>(YFindControlNamed(editor->advancedWindow, "5phase"))->StepValue(1, false);
+    static_cast<YControlValue*>(YFindControlNamed(editor, "Smoothness"))->StepValue(1, false);
     YSystemEvent wheel = Event(YSystemEvent::Wheel, 0, 0);
     wheel.wheelDelta = 120;
     editor->viewer->OnEvent(&wheel);
@@ -515,7 +505,7 @@ TEST_F(YSignalGeneratorEditorTest, ModulationListenersHearTheEventsOfTheirKind)
     EXPECT_EQ(phase.calls, (std::vector<std::pair<int32_t, int32_t>>{{YModulationEditor::PhaseEvent, 0}}));
 
     modulation->RemoveListener(YModulationEditor::ShapeEvent, &shape);
-    static_cast<YControlValue*>(FindByName(editor, "Smoothness"))->StepValue(1, false);
+    static_cast<YControlValue*>(YFindControlNamed(editor, "Smoothness"))->StepValue(1, false);
     Drain();
     EXPECT_EQ(shape.calls.size(), 1u);
 
@@ -615,14 +605,14 @@ TEST_F(YSignalGeneratorEditorTest, TheHarmonicsWindowBuildsTheEditorsKindOfValue
         YSignalGeneratorReference own;
         auto* made = new YSignalGeneratorEditor(&window, YString("made"), own, kind, 0);
         made->ShowHarmonicsGenerator(nullptr);
-        YControl* slope = FindByName(made->harmonicsWindow, "Slope");
+        YControl* slope = YFindControlNamed(made->harmonicsWindow, "Slope");
         ASSERT_NE(slope, nullptr);
         EXPECT_EQ(dynamic_cast<YTracker*>(slope) != nullptr, kind == 0) << kind;
         EXPECT_EQ(dynamic_cast<YKnob*>(slope) != nullptr, kind == 1) << kind;
         EXPECT_EQ(dynamic_cast<YValueButton*>(slope) != nullptr, kind == 2) << kind;
         // A knob fills its row and labels itself; the others have a label beside them.
         EXPECT_EQ(YLayoutGrid::GetColumnSpan(slope), kind == 1 ? 2 : 1) << kind;
-        EXPECT_EQ(FindByName(made->harmonicsWindow, "SlopeLabel") != nullptr, kind != 1) << kind;
+        EXPECT_EQ(YFindControlNamed(made->harmonicsWindow, "SlopeLabel") != nullptr, kind != 1) << kind;
         delete made;
     }
 }

@@ -52,16 +52,6 @@ std::string BoxText(YControl* foreground)
     return box != nullptr ? box->textStatic->GetContent().GetText().ToStdString() : std::string();
 }
 
-YControl* FindByName(YControl* root, const char* name)
-{
-    if (root->name == YString::BorrowStatic(name))
-        return root;
-    for (int32_t i = 0; i < root->children.GetCount(); ++i)
-        if (YControl* found = FindByName(root->children[i], name))
-            return found;
-    return nullptr;
-}
-
 class YSignalGeneratorFileActionsTest : public ::testing::Test
 {
 protected:
@@ -104,7 +94,7 @@ TEST_F(YSignalGeneratorFileActionsTest, AFileWithoutSamplesShowsTheErrorAndKeeps
     editor->ShowAdvancedSettings(nullptr);
     YSignalGeneratorEditorAdvanced* advanced = editor->advancedWindow;
     ASSERT_NE(advanced, nullptr);
-    YControl* depth = FindByName(advanced->customSamplePanel, "Depth");
+    YControl* depth = YFindControlNamed(advanced->customSamplePanel, "Depth");
     ASSERT_NE(depth, nullptr);
     EXPECT_FALSE(depth->IsEnabledInTree());
 

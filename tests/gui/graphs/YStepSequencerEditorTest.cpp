@@ -34,16 +34,6 @@ public:
     std::vector<int> items;
 };
 
-YControl* FindByName(YControl* root, const char* name)
-{
-    if (root->name == YString::BorrowStatic(name))
-        return root;
-    for (int32_t i = 0; i < root->children.GetCount(); ++i)
-        if (YControl* found = FindByName(root->children[i], name))
-            return found;
-    return nullptr;
-}
-
 void Drain()
 {
     YGlobalEventProcessor().ProcessEvents();
@@ -294,8 +284,8 @@ TEST_F(YStepSequencerEditorTest, CancelRestoresValuesCountAndTypesButNotTheBaseF
 TEST_F(YStepSequencerEditorTest, RandomShapesNeedAGeneratorAndPostAChange)
 {
     std::unique_ptr<YStepSequencerEditor> plain(Plain());
-    EXPECT_EQ(FindByName(plain.get(), "RandomShapes"), nullptr);
-    EXPECT_EQ(FindByName(plain.get(), "Types"), nullptr);
+    EXPECT_EQ(YFindControlNamed(plain.get(), "RandomShapes"), nullptr);
+    EXPECT_EQ(YFindControlNamed(plain.get(), "Types"), nullptr);
     StepEventRecorder recorder;
     plain->onChange.Connect<&StepEventRecorder::OnChange>(&recorder);
     plain->OnRandomShapes(nullptr);
@@ -305,7 +295,7 @@ TEST_F(YStepSequencerEditorTest, RandomShapesNeedAGeneratorAndPostAChange)
     std::unique_ptr<YStepSequencerEditor> window(WithGenerator());
     window->onChange.Connect<&StepEventRecorder::OnChange>(&recorder);
     for (int32_t i = 0; i < 37; ++i)
-        ASSERT_NE(FindByName(window.get(), Name("Type", i).ToStdString().c_str()), nullptr) << i;
+        ASSERT_NE(YFindControlNamed(window.get(), Name("Type", i).ToStdString().c_str()), nullptr) << i;
     generator.stepCount = 4;
     std::fill(generator.stepType, generator.stepType + 32, int8_t(-1));
     window->OnRandomShapes(nullptr);
@@ -322,13 +312,13 @@ TEST_F(YStepSequencerEditorTest, AShapeButtonSetsThePenTypeWhilePressed)
 {
     std::unique_ptr<YStepSequencerEditor> window(WithGenerator());
     EXPECT_EQ(window->stepGraph.penType, -1);
-    auto* shape = static_cast<YButton*>(FindByName(window.get(), "Type7"));
+    auto* shape = static_cast<YButton*>(YFindControlNamed(window.get(), "Type7"));
     ASSERT_NE(shape, nullptr);
     shape->Click(0, 0);
     EXPECT_EQ(window->stepGraph.penType, 7);
     window->stepGraph.SetStep(1, 0.5);
     EXPECT_EQ(generator.stepType[1], 7);
-    static_cast<YButton*>(FindByName(window.get(), "Type0"))->Click(0, 0);
+    static_cast<YButton*>(YFindControlNamed(window.get(), "Type0"))->Click(0, 0);
     EXPECT_EQ(window->stepGraph.penType, 0);
     EXPECT_FALSE(shape->IsSwitched());
 }
@@ -421,7 +411,7 @@ TEST_F(YStepSequencerModalTest, OkAnswersOneAndCancelAnswersOtherwiseWithTheData
 
     YStepSequencerEditor again(YString("EnvelopeStepSequencerEditor"), YString("Step sequencer"), &count, values,
                                nullptr, nullptr);
-    auto* cancel = static_cast<YButton*>(FindByName(&again, "cancelbutton"));
+    auto* cancel = static_cast<YButton*>(YFindControlNamed(&again, "cancelbutton"));
     ASSERT_NE(cancel, nullptr);
     {
         YModalAnswer answer({[&](YControl*) {
