@@ -4,6 +4,7 @@
 #include "graphics/YDIBSection.h"
 #include "platform/ipp/ippi.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -373,6 +374,43 @@ void YBitmap::SetRectangle(YRectangle rectangle, uint32_t colour)
     const Ipp8u bytes[4] = {value.blue, value.green, value.red, value.alpha};
     ippiSet_8u_C4R(bytes, reinterpret_cast<Ipp8u*>(&PixelAt(rectangle.left, rectangle.top)), width_ * 4,
                    IppiSize{rectangle.right - rectangle.left + 1, rectangle.bottom - rectangle.top + 1});
+}
+
+void YBitmap::FrameRectangle(const YRectangle& rectangle, uint32_t colour)
+{
+    const int32_t l = rectangle.left, t = rectangle.top, r = rectangle.right, b = rectangle.bottom;
+    if (r < l || b < t)
+        return;
+    SetRectangle(YRectangle{l, t, r, t}, colour);
+    if (b > t)
+        SetRectangle(YRectangle{l, b, r, b}, colour);
+    if (b - t > 1) {
+        SetRectangle(YRectangle{l, t + 1, l, b - 1}, colour);
+        if (r > l)
+            SetRectangle(YRectangle{r, t + 1, r, b - 1}, colour);
+    }
+}
+
+void YBitmap::CopyBlockWithOpacity(const YBitmap& source, int32_t sourceX, int32_t sourceY, YRectangle target,
+                                   uint8_t opacity)
+{
+    if (!HasPixels32() || !source.HasPixels32())
+        return;
+    // The part of the target that the source covers, in 64 bits against huge offsets.
+    const int64_t dx = static_cast<int64_t>(sourceX) - target.left;
+    const int64_t dy = static_cast<int64_t>(sourceY) - target.top;
+    target = YIntersect(target, clip_);
+    const int64_t left = std::max<int64_t>(target.left, -dx);
+    const int64_t top = std::max<int64_t>(target.top, -dy);
+    const int64_t right = std::min<int64_t>(target.right, source.width_ - 1 - dx);
+    const int64_t bottom = std::min<int64_t>(target.bottom, source.height_ - 1 - dy);
+    for (int64_t y = top; y <= bottom; ++y)
+        for (int64_t x = left; x <= right; ++x) {
+            YColor pixel = source.PixelAt(static_cast<int32_t>(x + dx), static_cast<int32_t>(y + dy));
+            if (opacity != 255)
+                pixel.alpha = static_cast<uint8_t>((pixel.alpha * (opacity + 1)) >> 8);
+            PixelAt(static_cast<int32_t>(x), static_cast<int32_t>(y)) = pixel;
+        }
 }
 
 void YBitmap::SetAlpha(uint8_t alpha)

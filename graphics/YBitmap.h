@@ -128,6 +128,14 @@ public:
     // Sets every pixel of the rectangle within the clip rectangle to the colour (no blending);
     // 32-bit bitmaps only.
     void SetRectangle(YRectangle rectangle, uint32_t colour);
+    // Writes the colour (no blending) into the rectangle's outline within the clip rectangle:
+    // the top and bottom rows, then the left and right columns between them.
+    void FrameRectangle(const YRectangle& rectangle, uint32_t colour);
+    // Copies the source's block at (sourceX, sourceY) into the target rectangle within the clip
+    // rectangle, the source alpha scaled by the opacity (255 copies it unchanged); what lies
+    // outside the source is left. 32-bit bitmaps only.
+    void CopyBlockWithOpacity(const YBitmap& source, int32_t sourceX, int32_t sourceY, YRectangle target,
+                              uint8_t opacity);
     void SetAlpha(uint8_t alpha);
     void InvertColors();
     void FlipVertical();

@@ -483,7 +483,7 @@ YString YControl::SaveScreenshot(YBitmap* windowImage, const YString& folder)
     picture.Create(pictureWidth, pictureHeight, false);
     const YRectangle whole{0, 0, pictureWidth - 1, pictureHeight - 1};
     picture.SetRectangle(whole, 0);
-    picture.BitBlt<YColorOp::Copy>(whole, windowImage, windowX, windowY);
+    picture.CopyBlockWithOpacity(*windowImage, windowX, windowY, whole, 255);
     YString baseName = PictureBaseName(this);
     const int32_t room = kPicturePathLimit - folder.GetLength();
     baseName = room > 0 ? baseName.Mid(0, room) : YString();

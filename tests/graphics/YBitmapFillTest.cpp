@@ -361,3 +361,52 @@ TEST(YBitmapFillTest, RoundFillClampsClipsAndFillsRadiusZeroOnce)
 }
 
 } // namespace
+
+TEST(YBitmapFillTest, FrameRectangleWritesTheOutlineOnly)
+{
+    constexpr YColor Ink(1, 2, 3, 4);
+    YBitmap bitmap = Canvas(6, 5);
+    bitmap.FrameRectangle(YRectangle{1, 1, 4, 3}, Ink.GetValue());
+    for (int32_t y = 0; y < 5; ++y)
+        for (int32_t x = 0; x < 6; ++x) {
+            const bool inside = x >= 1 && x <= 4 && y >= 1 && y <= 3;
+            const bool edge = inside && (x == 1 || x == 4 || y == 1 || y == 3);
+            EXPECT_EQ(bitmap.PixelAt(x, y).GetValue(), (edge ? Ink : Background).GetValue()) << x << "," << y;
+        }
+    // One row or one column is drawn once; an inverted rectangle not at all.
+    YBitmap line = Canvas(4, 3);
+    line.FrameRectangle(YRectangle{0, 1, 3, 1}, Ink.GetValue());
+    line.FrameRectangle(YRectangle{3, 0, 2, 2}, 0);
+    for (int32_t x = 0; x < 4; ++x)
+        EXPECT_EQ(line.PixelAt(x, 1).GetValue(), Ink.GetValue());
+    EXPECT_EQ(line.PixelAt(2, 0).GetValue(), Background.GetValue());
+}
+
+TEST(YBitmapFillTest, CopyBlockWithOpacityScalesTheSourceAlphaAndStaysInsideBothBitmaps)
+{
+    YBitmap source(3, 2, false);
+    Scramble(source, 7);
+    struct Case
+    {
+        uint8_t opacity;
+        int32_t sourceX;
+    };
+    for (const Case c : {Case{255, 0}, Case{128, 0}, Case{0, 0}, Case{255, 1}}) {
+        YBitmap target = Canvas(5, 4);
+        target.SetClipRectangle(YRectangle{0, 0, 4, 2});
+        // The target rectangle is larger than the source and runs past the clip.
+        target.CopyBlockWithOpacity(source, c.sourceX, 0, YRectangle{1, 1, 4, 3}, c.opacity);
+        for (int32_t y = 0; y < 4; ++y)
+            for (int32_t x = 0; x < 5; ++x) {
+                const int32_t sx = x - 1 + c.sourceX, sy = y - 1;
+                YColor expected = Background;
+                if (x >= 1 && y >= 1 && y <= 2 && sx < 3 && sy < 2) {
+                    expected = source.PixelAt(sx, sy);
+                    // 255 keeps the alpha: (a x 256) >> 8 = a.
+                    expected.alpha = static_cast<uint8_t>((expected.alpha * (c.opacity + 1)) >> 8);
+                }
+                EXPECT_EQ(target.PixelAt(x, y).GetValue(), expected.GetValue())
+                    << int(c.opacity) << " " << c.sourceX << " at " << x << "," << y;
+            }
+    }
+}
