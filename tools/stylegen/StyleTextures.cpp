@@ -281,7 +281,7 @@ std::vector<Texture> DrawTextures(const Scheme& s)
     add("progressfill", Frame(16, 12, 3, Canvas::Vertical(1, 11, s.accent, s.accentLow), Faded(s.accentLow, 0.0), 0));
     add("rotator", Dial(s, 32, true));
     add("dialpointer", Dot(6, s.accent));
-    add("valuebox", Frame(40, 14, 3, Flat(s.field), s.edge));
+    add("valuebox", Frame(72, 14, 3, Flat(s.field), s.edge));
     add("knob", Dial(s, 32, false));
     add("knobpointer", Dot(5, s.accent));
     {

@@ -339,3 +339,15 @@ TEST_F(YShippedStyleTest, EveryControlTypePaintsFromTheDefaultStyleInEveryState)
     const YColor centre = bitmap.PixelAt(45, 12);
     EXPECT_NE(centre.red + centre.green + centre.blue, 0);
 }
+
+// The value box of a tracker shows the product's longest values whole.
+TEST_F(YShippedStyleTest, TheTrackersValueBoxHoldsTheLongestValuesTheProductShows)
+{
+    for (const char* name : kArchives) {
+        YTexturedStyle style;
+        LoadShipped(style, name, 1.0);
+        const int32_t box = style.tracker.valuebutton.states[0].GetMinimalSize().width;
+        for (const char* text : {"+24.00 dB", "-40.00 dB", "100.0%"})
+            EXPECT_LE(style.fonts[0].GetTextWidth(YString::FromAnsiOrEmpty(text)), box - 4) << name << ": " << text;
+    }
+}
