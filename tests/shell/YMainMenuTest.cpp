@@ -239,6 +239,20 @@ TEST_F(YMainMenuTest, OpeningTheSettingsTwiceLeavesOneWindow)
     EXPECT_EQ(count, 1);
 }
 
+TEST_F(YMainMenuTest, ClosingTheEditorClosesTheSettingsWindowOverIt)
+{
+    Editor();
+    shell->OnEditorCreated();
+    shell->SetEditorOpen(true);
+    shell->RunMenuCommand(20, nullptr);
+    ASSERT_NE(shell->settingsWindow, nullptr);
+    ASSERT_NE(shell->settingsWindow->visible, 0);
+    shell->CloseEditor();
+    YGlobalEventProcessor().ProcessEvents();
+    EXPECT_TRUE(shell->settingsWindow == nullptr || shell->settingsWindow->visible == 0)
+        << "no window of the editor's stays over the host";
+}
+
 TEST_F(YMainMenuTest, ANewSettingsWindowShowsTheDefaults)
 {
     YCorvalenAudioEffectPlugin::SettingsWindow window(shell.get());
