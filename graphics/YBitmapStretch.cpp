@@ -7,6 +7,8 @@
 #include "graphics/YPixelRows.h"
 
 #include <cmath>
+#include <emmintrin.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -52,6 +54,31 @@ std::vector<YBitmap::SamplePoint> Columns(float sl, float sx, int64_t count, int
     return columns;
 }
 
+// MixFour of two neighbouring destination pixels at once: the same 16-bit sums lane for lane,
+// so the same bits.
+void MixTwo(YColor* out, const YColor* top, const YColor* bottom, const YBitmap::SamplePoint& a,
+            const YBitmap::SamplePoint& b, const __m128i& wy0, const __m128i& wy1)
+{
+    const __m128i zero = _mm_setzero_si128();
+    // Each load holds a pixel's two neighbours; interleaved, the low half is both left ones.
+    const auto pairs = [&](const YColor* base) {
+        const __m128i both = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + a.index)),
+                                                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + b.index)));
+        return std::pair{_mm_unpacklo_epi8(both, zero), _mm_unpackhi_epi8(both, zero)};
+    };
+    const __m128i wx1 = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(a.weight)),
+                                           _mm_set1_epi16(static_cast<short>(b.weight)));
+    const __m128i wx0 = _mm_sub_epi16(_mm_set1_epi16(255), wx1);
+    const auto mix = [](__m128i left, __m128i right, __m128i w0, __m128i w1) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, w0), _mm_mullo_epi16(right, w1)), 8);
+    };
+    const auto [topLeft, topRight] = pairs(top);
+    const auto [bottomLeft, bottomRight] = pairs(bottom);
+    const __m128i upper = mix(topLeft, topRight, wx0, wx1);
+    const __m128i lower = mix(bottomLeft, bottomRight, wx0, wx1);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(mix(upper, lower, wy0, wy1), zero));
+}
+
 // One destination row: its samples first (SampleAt's arithmetic, with the source row pair
 // fixed for the row), then the pixel operation over the whole run.
 template <YColorOp Op>
@@ -62,7 +89,12 @@ void SampleRow(YColor* row, std::vector<YColor>& samples, const YBitmap& source,
     if (source.GetWidth() >= 2 && source.GetHeight() >= 2) {
         const YColor* top = &source.PixelAt(0, y.index);
         const YColor* bottom = top + source.GetWidth();
-        for (size_t i = 0; i < n; ++i)
+        const __m128i wy1 = _mm_set1_epi16(static_cast<short>(y.weight));
+        const __m128i wy0 = _mm_set1_epi16(static_cast<short>(255 - y.weight));
+        size_t i = 0;
+        for (; i + 1 < n; i += 2)
+            MixTwo(&samples[i], top, bottom, columns[i], columns[i + 1], wy0, wy1);
+        for (; i < n; ++i)
             samples[i] =
                 YBitmap::MixFour(top + columns[i].index, bottom + columns[i].index, columns[i].weight, y.weight);
     } else {

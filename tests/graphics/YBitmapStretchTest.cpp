@@ -208,3 +208,26 @@ TEST(YBitmapStretchTest, EveryOperationRunsItsSourceStepOnTheSample)
 }
 
 } // namespace
+
+// Rows are sampled two pixels at a time; every pixel still equals the one-pixel sampler's,
+// in every channel and for even and odd row lengths.
+TEST(YBitmapStretchTest, PairsOfSamplesEqualTheSingleSampler)
+{
+    YBitmap source(7, 5, false);
+    uint32_t seed = 12345;
+    for (int32_t y = 0; y < 5; ++y)
+        for (int32_t x = 0; x < 7; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            source.PixelAt(x, y) = YColor::FromValue(seed);
+        }
+    for (const int32_t width : {2, 3, 16, 37}) {
+        YBitmap target = Canvas(width, 9);
+        target.StretchBlt<YColorOp::Copy>(0, 0, width - 1, 8, &source, 0, 0, 6, 4, Full);
+        const float sx = static_cast<float>(6.0 / (width - 1));
+        const float sy = 0.5f;
+        for (int32_t j = 0; j < 9; ++j)
+            for (int32_t i = 0; i < width; ++i)
+                EXPECT_EQ(target.PixelAt(i, j), CopiedSample(source, Times(sx, i), Times(sy, j)))
+                    << width << ": " << i << ", " << j;
+    }
+}
