@@ -23,6 +23,7 @@
 #include "system/YStdFileStream.h"
 
 #include <algorithm>
+#include <string>
 
 const char* const YDocumentationImagesMarker = ".ydocumentation-images";
 
@@ -325,10 +326,42 @@ void YWriteDocumentationPage(YControl* control, YStream& page, YBitmap* windowIm
     page.WriteTextLine(Literal("</body>"));
 }
 
+namespace {
+
+// The page declares ISO-8859-1, while text streams write UTF-8: every character past ASCII
+// goes out as a numeric character reference, which reads the same under any declaration.
+class YDocumentationPageStream : public YStdFileStream
+{
+public:
+    using YStdFileStream::YStdFileStream;
+
+    void WriteText(const YString& text) override
+    {
+        std::string bytes;
+        const int32_t length = text.GetLength();
+        for (int32_t i = 0; i < length; ++i) {
+            uint32_t c = text.GetAt(i);
+            if (c >= 0xD800 && c < 0xDC00 && i + 1 < length && text.GetAt(i + 1) >= 0xDC00 &&
+                text.GetAt(i + 1) < 0xE000) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (text.GetAt(i + 1) - 0xDC00u);
+                ++i;
+            }
+            if (c < 0x80)
+                bytes += static_cast<char>(c);
+            else
+                bytes += "&#" + std::to_string(c) + ";";
+        }
+        if (!bytes.empty())
+            Write(bytes.data(), static_cast<int32_t>(bytes.size()));
+    }
+};
+
+} // namespace
+
 void YControl::GenerateDocumentation(const YString& filePath)
 {
     try {
-        YStdFileStream page(filePath, YFileOpenFlags::Write | YFileOpenFlags::Create);
+        YDocumentationPageStream page(filePath, YFileOpenFlags::Write | YFileOpenFlags::Create);
         const YString imagesFolder = Join(YPath::GetDirectoryPart(filePath), Literal("images"));
         PrepareImagesFolder(imagesFolder);
         YBitmap image;

@@ -341,6 +341,16 @@ TEST_F(YDocumentationGeneratorTest, CaptionButtonsWithANamedHelpTextGetTheirOwnS
     EXPECT_GT(PngSize(scratch.Read("out/images/w_panel_drawn.png")).first, 0u);
 }
 
+// The page declares ISO-8859-1: text past ASCII is written as character references, so a
+// browser shows it as it was, whatever the declaration.
+TEST_F(YDocumentationGeneratorTest, TextPastAsciiIsWrittenAsCharacterReferences)
+{
+    knob->SetHelpText(YString(u"<name>Gr\u00f6\u00dfe</name> \u20ac 1 \U0001F3B5"));
+    const std::string page = Generate(window);
+    EXPECT_NE(page.find("Gr&#246;&#223;e</span> &#8364; 1 &#127925;"), std::string::npos) << page;
+    EXPECT_TRUE(std::all_of(page.begin(), page.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+}
+
 struct Launches
 {
     std::vector<Win32Testing::LaunchRequest> requests;
