@@ -121,16 +121,6 @@ protected:
     std::vector<Shown> shown;
 };
 
-YControl* FindNamed(YControl* control, const std::string& name)
-{
-    if (control->name.ToStdString() == name)
-        return control;
-    for (int32_t i = 0; i < control->children.GetCount(); ++i)
-        if (YControl* found = FindNamed(control->children[i], name))
-            return found;
-    return nullptr;
-}
-
 } // namespace
 
 TEST_F(YMainMenuTest, TheSizeEntryShowsOnlyForAResizableEditor)
@@ -261,7 +251,7 @@ TEST_F(YMainMenuTest, ANewSettingsWindowShowsTheDefaults)
     EXPECT_EQ(window.onlineExchange->GetCheckState(), 0);
     ASSERT_EQ(window.channelModes->members.GetCount(), 8);
     EXPECT_EQ(window.channelModes->members[7]->enabled, 0) << "surround is off";
-    EXPECT_EQ(FindNamed(&window, "SurroundSettings"), nullptr);
+    EXPECT_EQ(YFindControlNamed(&window, "SurroundSettings"), nullptr);
     EXPECT_EQ(window.channelModes->members[0]->GetCheckState(), 1);
 }
 
@@ -305,7 +295,7 @@ TEST_F(YMainMenuTest, TheSurroundWindowNamesTheChannelsOfEachLayout)
 {
     YCorvalenAudioEffectPlugin::SettingsWindow::SurroundSettingsWindow window(shell.get());
     auto cell = [&](const char* name) {
-        auto* text = dynamic_cast<YStatic*>(FindNamed(&window, name));
+        auto* text = dynamic_cast<YStatic*>(YFindControlNamed(&window, name));
         return text != nullptr ? text->GetContent().GetText().ToStdString() : std::string("(none)");
     };
     EXPECT_EQ(cell("517"), "");
@@ -314,7 +304,7 @@ TEST_F(YMainMenuTest, TheSurroundWindowNamesTheChannelsOfEachLayout)
     EXPECT_EQ(cell("518"), "");
     EXPECT_EQ(cell("618"), "");
     EXPECT_EQ(cell("718"), "R center");
-    EXPECT_NE(FindNamed(&window, "check8"), nullptr);
+    EXPECT_NE(YFindControlNamed(&window, "check8"), nullptr);
 }
 
 TEST(YChannelModes, TheHelpTextIsTheNameOverTheDescription)

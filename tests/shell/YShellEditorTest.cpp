@@ -49,16 +49,6 @@ protected:
     std::unique_ptr<YCorvalenAudioEffectPlugin> shell;
 };
 
-YControl* FindNamed(YControl* control, const std::string& name)
-{
-    if (control->name.ToStdString() == name)
-        return control;
-    for (int32_t i = 0; i < control->children.GetCount(); ++i)
-        if (YControl* found = FindNamed(control->children[i], name))
-            return found;
-    return nullptr;
-}
-
 } // namespace
 
 TEST_F(YShellEditorTest, TheChannelModeButtonShowsTheModeAndItsMenuChangesIt)
@@ -89,15 +79,15 @@ TEST_F(YShellEditorTest, TheBarHoldsTheShellsControlsInOrder)
     shell->CreateEditor();
     auto* editor = dynamic_cast<YControl*>(shell->GetEditor());
     ASSERT_NE(editor, nullptr);
-    YControl* bar = FindNamed(editor, "container");
+    YControl* bar = YFindControlNamed(editor, "container");
     ASSERT_NE(bar, nullptr);
     std::vector<std::string> names;
     for (int32_t i = 0; i < bar->children.GetCount(); ++i)
         names.push_back(bar->children[i]->name.ToStdString());
     EXPECT_EQ(names, (std::vector<std::string>{"upsampling", "upsamplingLabel", "Diff", "presets", "AH", "Morph",
                                                "copy", "paste"}));
-    EXPECT_EQ(shell->presetsSelector, FindNamed(editor, "presets"));
-    EXPECT_EQ(shell->upsamplingSwitcher, FindNamed(editor, "upsampling"));
+    EXPECT_EQ(shell->presetsSelector, YFindControlNamed(editor, "presets"));
+    EXPECT_EQ(shell->upsamplingSwitcher, YFindControlNamed(editor, "upsampling"));
     EXPECT_NE(dynamic_cast<YLayoutBottom*>(editor->layouts[0]), nullptr) << "the bar's band comes first";
     // The online exchange starts switched off.
     YXmlItem configuration;

@@ -19,6 +19,7 @@
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/lists/YMenu.h"
 #include "gui/lists/YMenuItem.h"
+#include "YMonoWav.h"
 #include "support/YGuiTestKit.h"
 #include "support/YScratchFolder.h"
 #include "system/YMemoryStream.h"
@@ -68,32 +69,6 @@ public:
     static inline int windows = 0;
     static inline int randomized = 0;
 };
-
-// A mono 16-bit PCM WAVE file.
-std::string MonoWav(const std::vector<int16_t>& frames)
-{
-    std::string out;
-    const auto put = [&](uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            out.push_back(static_cast<char>(v >> (8 * i)));
-    };
-    const auto data = static_cast<uint32_t>(frames.size() * 2);
-    out += "RIFF";
-    put(36 + data, 4);
-    out += "WAVEfmt ";
-    put(16, 4);
-    put(1, 2);
-    put(1, 2);
-    put(44100, 4);
-    put(88200, 4);
-    put(2, 2);
-    put(16, 2);
-    out += "data";
-    put(data, 4);
-    for (int16_t f : frames)
-        put(static_cast<uint16_t>(f), 2);
-    return out;
-}
 
 int CountWindowsNamed(const char* name)
 {

@@ -7,6 +7,7 @@
 #include "gui/controls/YStatics.h"
 #include "gui/core/YWindowSystemMSWindows.h"
 #include "gui/lists/YFileDialog.h"
+#include "YMonoWav.h"
 #include "support/YGuiTestKit.h"
 #include "support/YModalAnswer.h"
 #include "support/YScratchFolder.h"
@@ -20,31 +21,6 @@
 #include <vector>
 
 namespace {
-
-std::string MonoWav(const std::vector<int16_t>& frames)
-{
-    std::string out;
-    const auto put = [&](uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            out.push_back(static_cast<char>(v >> (8 * i)));
-    };
-    const auto data = static_cast<uint32_t>(frames.size() * 2);
-    out += "RIFF";
-    put(36 + data, 4);
-    out += "WAVEfmt ";
-    put(16, 4);
-    put(1, 2);
-    put(1, 2);
-    put(44100, 4);
-    put(88200, 4);
-    put(2, 2);
-    put(16, 2);
-    out += "data";
-    put(data, 4);
-    for (int16_t f : frames)
-        put(static_cast<uint16_t>(f), 2);
-    return out;
-}
 
 std::string BoxText(YControl* foreground)
 {
