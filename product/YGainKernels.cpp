@@ -1,7 +1,9 @@
 #include "product/YGainKernels.h"
 
 #include "dsp/YCPUFeatures.h"
+#include "dsp/YVectorOperations.h"
 #include "platform/ipp/ipps.h"
+#include "platform/ipp/ippsMath.h"
 #include "product/YWideKernels.h"
 
 #include <immintrin.h>
@@ -58,6 +60,7 @@ inline int NormalLanes(__m128 x)
 
 // The same in eight lanes: the same operations on the same constants, so the same bits.
 #define Y_AVX2 __attribute__((target("avx2")))
+#define Y_AVX __attribute__((target("avx")))
 
 Y_AVX2 inline __m256 Set8(const Lanes4& c)
 {
@@ -93,6 +96,43 @@ void LibraryDecibels(float* x, int32_t n)
 {
     ippsLn_32f_I(x, n);
     ippsMulC_32f_I(DecibelsPerNeper, x, n);
+}
+
+// Channels > 0 fixes the count, so that the channel loop unrolls.
+template <int32_t Channels>
+Y_AVX2 void ApplyExpGainWide(float* gain, float* const* channels, int32_t channelCount, int32_t n)
+{
+    // The library's groups of eight from the start: ordinary ones in the short form, any other
+    // in the full four-lane form, which gives the same bits where both apply.
+    const int32_t count = Channels > 0 ? Channels : channelCount;
+    // The vector stores may alias anything, so the pointers are read once.
+    [[maybe_unused]] float* const left = Channels == 2 ? channels[0] : nullptr;
+    [[maybe_unused]] float* const right = Channels == 2 ? channels[1] : nullptr;
+    const int32_t whole = n & ~7;
+    for (int32_t i = 0; i < whole; i += 8) {
+        const __m256 x = _mm256_loadu_ps(gain + i);
+        __m256 e;
+        if (_mm256_movemask_ps(ippsMath::ExpNormalMask8(x)) == 0xFF) {
+            e = ippsMath::ExpNormal8(x);
+        } else {
+            const __m128 low = ippsMath::Exp4(_mm256_castps256_ps128(x));
+            const __m128 high = ippsMath::Exp4(_mm256_extractf128_ps(x, 1));
+            e = _mm256_insertf128_ps(_mm256_castps128_ps256(low), high, 1);
+        }
+        _mm256_storeu_ps(gain + i, e);
+        if constexpr (Channels == 2) {
+            _mm256_storeu_ps(left + i, _mm256_mul_ps(_mm256_loadu_ps(left + i), e));
+            _mm256_storeu_ps(right + i, _mm256_mul_ps(_mm256_loadu_ps(right + i), e));
+        } else {
+            for (int32_t c = 0; c < count; ++c)
+                _mm256_storeu_ps(channels[c] + i, _mm256_mul_ps(_mm256_loadu_ps(channels[c] + i), e));
+        }
+    }
+    if (whole < n) {
+        ippsExp_32f_I(gain + whole, n - whole);
+        for (int32_t c = 0; c < count; ++c)
+            YVectorMul(channels[c] + whole, channels[c] + whole, gain + whole, n - whole);
+    }
 }
 
 } // namespace
@@ -147,3 +187,60 @@ Y_AVX2 bool YGainKernels::PowerToDecibelsWide(float* x, int32_t n)
         LibraryDecibels(x + whole, n - whole);
     return true;
 }
+
+void YGainKernels::LimitFinite(float* const* dst, const float* const* src, int32_t channelCount, int32_t n,
+                               float limit)
+{
+    if (YProcessorFeatures::SSE && YWideKernels::Avx()) {
+        LimitFiniteWide(dst, src, channelCount, n, limit);
+        return;
+    }
+    for (int32_t c = 0; c < channelCount; ++c)
+        YVectorLimitFinite(dst[c], src[c], n, limit);
+}
+
+Y_AVX void YGainKernels::LimitFiniteWide(float* const* dst, const float* const* src, int32_t channelCount,
+                                         int32_t n, float limit)
+{
+    // The SSE kernel's operations in their order: x - x is 0 only for a finite x, and the
+    // mask clears the clamp's lane where it is not. The tail in four lanes and in one.
+    const __m256 hi = _mm256_set1_ps(limit), lo = _mm256_set1_ps(-limit), zero = _mm256_setzero_ps();
+    const __m128 hi4 = _mm256_castps256_ps128(hi), lo4 = _mm256_castps256_ps128(lo);
+    const __m128 zero4 = _mm_setzero_ps();
+    const int32_t whole = n & ~7;
+    for (int32_t c = 0; c < channelCount; ++c) {
+        const float* const x = src[c];
+        float* const y = dst[c];
+        int32_t i = 0;
+        for (; i < whole; i += 8) {
+            const __m256 v = _mm256_loadu_ps(x + i);
+            const __m256 finite = _mm256_cmp_ps(_mm256_sub_ps(v, v), zero, _CMP_EQ_OQ);
+            _mm256_storeu_ps(y + i, _mm256_and_ps(finite, _mm256_min_ps(_mm256_max_ps(v, lo), hi)));
+        }
+        for (; i + 4 <= n; i += 4) {
+            const __m128 v = _mm_loadu_ps(x + i);
+            const __m128 finite = _mm_cmpeq_ps(_mm_sub_ps(v, v), zero4);
+            _mm_storeu_ps(y + i, _mm_and_ps(finite, _mm_min_ps(_mm_max_ps(v, lo4), hi4)));
+        }
+        for (; i < n; ++i) {
+            const __m128 v = _mm_load_ss(x + i);
+            const __m128 finite = _mm_cmpeq_ss(_mm_sub_ss(v, v), zero4);
+            _mm_store_ss(y + i, _mm_and_ps(finite, _mm_min_ss(_mm_max_ss(v, lo4), hi4)));
+        }
+    }
+}
+
+void YGainKernels::ApplyExpGain(float* gain, float* const* channels, int32_t channelCount, int32_t n)
+{
+    if (YWideKernels::Avx2()) {
+        if (channelCount == 2)
+            ApplyExpGainWide<2>(gain, channels, 2, n);
+        else
+            ApplyExpGainWide<0>(gain, channels, channelCount, n);
+        return;
+    }
+    ippsExp_32f_I(gain, n);
+    for (int32_t c = 0; c < channelCount; ++c)
+        YVectorMul(channels[c], channels[c], gain, n);
+}
+

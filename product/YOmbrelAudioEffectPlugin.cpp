@@ -8,9 +8,10 @@
 #include "plugin/YPluginValueTexts.h"
 #include "product/YGainKernels.h"
 #include "product/YOmbrelEditorBuilder.h"
+#include "product/YWideKernels.h"
 #include "system/YSync.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +41,96 @@ int32_t Truncate(double x)
     if (!(x > -2147483648.0))
         return 0;
     return x >= 2147483647.0 ? 2147483647 : static_cast<int32_t>(x);
+}
+
+// The target gain of each sample: the distance of its level from the goal (the background, or
+// the fixed target without one), held below the noise floor and released there, times the
+// sensitivity and limited to the range. The hold goes on in `held`. Everything is copied in,
+// so that the loops keep it in registers whatever the stores may alias.
+struct TargetGain
+{
+    float floor, sensitivity, range, release;
+    float held;
+};
+
+template <bool Background>
+inline void TargetStep(const float* level, const float* background, float* target, int32_t i, float floor,
+                       float sensitivity, float range, float release, float& held)
+{
+    const float l = level[i];
+    float g;
+    if (l < floor) {
+        g = held;
+        held -= release;
+    } else {
+        g = (Background ? background[i] : FixedTarget) - l;
+        held = g;
+    }
+    g *= sensitivity;
+    g = g < range ? g : range;
+    g = g > -range ? g : -range;
+    target[i] = g;
+}
+
+// Four at a time from i where none is below the floor (the hold then only keeps the last);
+// minps and maxps pick as the compares of the step do, NaN included. Answers where it stopped.
+template <bool Background>
+inline int32_t TargetRun4(const float* level, const float* background, float* target, int32_t i, int32_t end,
+                          float floor, float sensitivity, float range, float release, float& held)
+{
+    const __m128 floors = _mm_set1_ps(floor), sensitivities = _mm_set1_ps(sensitivity);
+    const __m128 highs = _mm_set1_ps(range), lows = _mm_set1_ps(-range);
+    for (; i + 4 <= end; i += 4) {
+        const __m128 l = _mm_loadu_ps(level + i);
+        if (_mm_movemask_ps(_mm_cmplt_ps(l, floors)) != 0) {
+            for (int32_t j = i; j < i + 4; ++j)
+                TargetStep<Background>(level, background, target, j, floor, sensitivity, range, release, held);
+            continue;
+        }
+        const __m128 goal = Background ? _mm_loadu_ps(background + i) : _mm_set1_ps(FixedTarget);
+        const __m128 g = _mm_sub_ps(goal, l);
+        held = _mm_cvtss_f32(_mm_shuffle_ps(g, g, 3));
+        _mm_storeu_ps(target + i, _mm_max_ps(_mm_min_ps(_mm_mul_ps(g, sensitivities), highs), lows));
+    }
+    return i;
+}
+
+template <bool Background>
+void TargetGains(const float* level, const float* background, float* target, int32_t n, TargetGain& t)
+{
+    float held = t.held;
+    int32_t i = TargetRun4<Background>(level, background, target, 0, n, t.floor, t.sensitivity, t.range, t.release,
+                                       held);
+    for (; i < n; ++i)
+        TargetStep<Background>(level, background, target, i, t.floor, t.sensitivity, t.range, t.release, held);
+    t.held = held;
+}
+
+// The same eight at a time; a group of eight with a level below the floor goes by fours.
+template <bool Background>
+__attribute__((target("avx"))) void TargetGainsWide(const float* level, const float* background, float* target,
+                                                    int32_t n, TargetGain& t)
+{
+    const float floor = t.floor, sensitivity = t.sensitivity, range = t.range, release = t.release;
+    float held = t.held;
+    const __m256 floors = _mm256_set1_ps(floor), sensitivities = _mm256_set1_ps(sensitivity);
+    const __m256 highs = _mm256_set1_ps(range), lows = _mm256_set1_ps(-range);
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256 l = _mm256_loadu_ps(level + i);
+        if (_mm256_movemask_ps(_mm256_cmp_ps(l, floors, _CMP_LT_OS)) != 0) {
+            TargetRun4<Background>(level, background, target, i, i + 8, floor, sensitivity, range, release, held);
+            continue;
+        }
+        const __m256 goal = Background ? _mm256_loadu_ps(background + i) : _mm256_set1_ps(FixedTarget);
+        const __m256 g = _mm256_sub_ps(goal, l);
+        held = _mm_cvtss_f32(_mm_permute_ps(_mm256_extractf128_ps(g, 1), 3));
+        _mm256_storeu_ps(target + i, _mm256_max_ps(_mm256_min_ps(_mm256_mul_ps(g, sensitivities), highs), lows));
+    }
+    i = TargetRun4<Background>(level, background, target, i, n, floor, sensitivity, range, release, held);
+    for (; i < n; ++i)
+        TargetStep<Background>(level, background, target, i, floor, sensitivity, range, release, held);
+    t.held = held;
 }
 
 } // namespace
@@ -375,15 +466,16 @@ void YOmbrelAudioEffectPlugin::Process(YPluginProcessContext* /*context*/, float
     // detector and the output alike. At unity the limit is the copy.
     float inputGain = 1.0f, inputIncrement = 0.0f;
     const bool inputRamps = GetGainRamp(records_[RecordInputGain], n, inputGain, inputIncrement, 1.0f);
-    for (int32_t ch = 0; ch < c; ++ch) {
-        const float* source = inputs[ch];
-        if (inputRamps)
-            YVectorMulRamp(outputs[ch], inputs[ch], n, inputGain, inputIncrement);
-        else if (inputGain != 1.0f)
-            YVectorMulCTo(outputs[ch], inputs[ch], n, inputGain);
-        if (inputRamps || inputGain != 1.0f)
-            source = outputs[ch];
-        YVectorLimitFinite(outputs[ch], source, n, YSampleLimit);
+    if (inputRamps || inputGain != 1.0f) {
+        for (int32_t ch = 0; ch < c; ++ch) {
+            if (inputRamps)
+                YVectorMulRamp(outputs[ch], inputs[ch], n, inputGain, inputIncrement);
+            else
+                YVectorMulCTo(outputs[ch], inputs[ch], n, inputGain);
+        }
+        YGainKernels::LimitFinite(outputs, outputs, c, n, YSampleLimit);
+    } else {
+        YGainKernels::LimitFinite(outputs, inputs, c, n, YSampleLimit);
     }
 
     const bool metering = meters_.IsAttached();
@@ -409,44 +501,20 @@ void YOmbrelAudioEffectPlugin::Process(YPluginProcessContext* /*context*/, float
         }
         // The target with its hold below the noise floor, sensitivity and range, then the
         // smoothing: the running sum is a serial chain, kept in registers for the block.
-        const float sensitivity = static_cast<float>(records_[RecordSensitivity].GetCurrent());
-        const float k = releaseSlope_;
         float* target = detectorBuffer_.items;
-        float h = heldGain_;
-        const auto step = [&](int32_t i) {
-            const float level = gain[i];
-            float g;
-            if (level < floor) {
-                g = h;
-                h -= k;
-            } else {
-                g = (background != nullptr ? background[i] : FixedTarget) - level;
-                h = g;
-            }
-            g *= sensitivity;
-            g = g < range ? g : range;
-            g = g > -range ? g : -range;
-            target[i] = g;
-        };
-        // Four at a time where none is below the floor (the hold then only keeps the last);
-        // minps and maxps pick as the compares above do, NaN included.
-        const __m128 floors = _mm_set1_ps(floor), sensitivities = _mm_set1_ps(sensitivity);
-        const __m128 highs = _mm_set1_ps(range), lows = _mm_set1_ps(-range);
-        int32_t i = 0;
-        for (; i + 4 <= n; i += 4) {
-            const __m128 level = _mm_loadu_ps(gain + i);
-            if (_mm_movemask_ps(_mm_cmplt_ps(level, floors)) != 0) {
-                for (int32_t j = i; j < i + 4; ++j)
-                    step(j);
-                continue;
-            }
-            const __m128 goal = background != nullptr ? _mm_loadu_ps(background + i) : _mm_set1_ps(FixedTarget);
-            const __m128 g = _mm_sub_ps(goal, level);
-            h = _mm_cvtss_f32(_mm_shuffle_ps(g, g, 3));
-            _mm_storeu_ps(target + i, _mm_max_ps(_mm_min_ps(_mm_mul_ps(g, sensitivities), highs), lows));
+        TargetGain targets{floor, static_cast<float>(records_[RecordSensitivity].GetCurrent()), range, releaseSlope_,
+                           heldGain_};
+        if (YWideKernels::Avx()) {
+            if (background != nullptr)
+                TargetGainsWide<true>(gain, background, target, n, targets);
+            else
+                TargetGainsWide<false>(gain, nullptr, target, n, targets);
+        } else {
+            if (background != nullptr)
+                TargetGains<true>(gain, background, target, n, targets);
+            else
+                TargetGains<false>(gain, nullptr, target, n, targets);
         }
-        for (; i < n; ++i)
-            step(i);
         // The smoothed gain in dB goes on in nepers for the exponential.
         const float smoothed = smoother_.PushScaled(target, gain, n, NepersPerDecibel);
         // The block's extremes only feed the meter: one reduction when it is shown, and no
@@ -455,7 +523,7 @@ void YOmbrelAudioEffectPlugin::Process(YPluginProcessContext* /*context*/, float
             ippsMinMax_32f(target, n, &lowest, &highest);
         // The hold goes on where it stopped, released as far as it got, so that blocks of one
         // sample release it as one long block does.
-        heldGain_ = h;
+        heldGain_ = targets.held;
         InspectTargetGain(target, n);
         if (write) {
             YStoreRelaxed(records_[RecordAutomatedGain].floatValue.value, static_cast<double>(smoothed));
@@ -474,14 +542,15 @@ void YOmbrelAudioEffectPlugin::Process(YPluginProcessContext* /*context*/, float
         highest = a < g ? g : a;
     }
 
-    ippsExp_32f_I(gain, n);
+    // The delays take the limited input before the gain, which they do not depend on, so
+    // that the gain's exponential and its multiply run in one pass.
     for (int32_t ch = 0; ch < c; ++ch) {
         if (lookAhead_ != 0)
             delays_[ch].Process(outputs[ch], n);
         else if (delays_[ch].GetLength() > 0)
             delays_[ch].Write(outputs[ch], n);
-        YVectorMul(outputs[ch], outputs[ch], gain, n);
     }
+    YGainKernels::ApplyExpGain(gain, outputs, c, n);
 
     ApplyGainParameter(records_[RecordOutputGain], outputs, c, n, 1.0f);
 

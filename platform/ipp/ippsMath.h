@@ -10,10 +10,12 @@
 //   degree-5 polynomial Q of the Cephes library, then scaled by 2^n as two exact powers of
 //   two so that subnormal results round once. Measured within 1 ulp.
 // LnNormal4 and ExpNormal4 are short forms for ordinary inputs (positive normal x; |x| <= 87)
-// that give the same bits as Ln4 and Exp4 there.
+// that give the same bits as Ln4 and Exp4 there. ExpNormal8 is ExpNormal4 in eight AVX2
+// lanes; it is here, beside the four-lane form, for the product's gain kernel, which must give
+// the layer's bits.
 #pragma once
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <cmath>
 #include <cstdint>
@@ -216,6 +218,58 @@ inline __m128 ExpNormal4(__m128 x)
     __m128i n;
     const __m128 y = ExpCore4(x, n);
     return _mm_mul_ps(y, Pow2x4(n));
+}
+
+// The same operations in eight lanes (no fused multiply-adds), so the same bits lane for lane.
+// The constants are read from memory as operands, so that a loop keeps no register for them.
+#define IPPS_MATH_AVX2 __attribute__((target("avx2")))
+
+struct alignas(32) Lanes8
+{
+    float v[8];
+};
+
+constexpr Lanes8 Broadcast8(float x)
+{
+    return {{x, x, x, x, x, x, x, x}};
+}
+
+inline constexpr Lanes8 ExpMagnitude8 = Broadcast8(-0.0f), ExpBound8 = Broadcast8(ExpNormalBound);
+inline constexpr Lanes8 ExpLog2E8 = Broadcast8(Log2E), ExpLn2Hi8 = Broadcast8(Ln2Hi), ExpLn2Lo8 = Broadcast8(Ln2Lo);
+inline constexpr Lanes8 ExpQ8[6] = {Broadcast8(ExpQ[0]), Broadcast8(ExpQ[1]), Broadcast8(ExpQ[2]),
+                                    Broadcast8(ExpQ[3]), Broadcast8(ExpQ[4]), Broadcast8(ExpQ[5])};
+inline constexpr Lanes8 ExpOne8 = Broadcast8(1.0f);
+
+IPPS_MATH_AVX2 inline __m256 Load8(const Lanes8& c)
+{
+    return _mm256_load_ps(c.v);
+}
+
+IPPS_MATH_AVX2 inline __m256 ExpNormalMask8(__m256 x)
+{
+    const __m256 magnitude = _mm256_andnot_ps(Load8(ExpMagnitude8), x);
+    return _mm256_cmp_ps(magnitude, Load8(ExpBound8), _CMP_LE_OS);
+}
+
+IPPS_MATH_AVX2 inline __m256 ExpNormal8(__m256 x)
+{
+    const __m256i n = _mm256_cvtps_epi32(_mm256_mul_ps(x, Load8(ExpLog2E8)));
+    const __m256 nf = _mm256_cvtepi32_ps(n);
+    __m256 r = _mm256_sub_ps(x, _mm256_mul_ps(nf, Load8(ExpLn2Hi8)));
+    r = _mm256_sub_ps(r, _mm256_mul_ps(nf, Load8(ExpLn2Lo8)));
+    const __m256 z = _mm256_mul_ps(r, r);
+    __m256 q = Load8(ExpQ8[0]);
+    q = _mm256_add_ps(_mm256_mul_ps(q, r), Load8(ExpQ8[1]));
+    q = _mm256_add_ps(_mm256_mul_ps(q, r), Load8(ExpQ8[2]));
+    q = _mm256_add_ps(_mm256_mul_ps(q, r), Load8(ExpQ8[3]));
+    q = _mm256_add_ps(_mm256_mul_ps(q, r), Load8(ExpQ8[4]));
+    q = _mm256_add_ps(_mm256_mul_ps(q, r), Load8(ExpQ8[5]));
+    __m256 y = _mm256_mul_ps(q, z);
+    y = _mm256_add_ps(y, r);
+    y = _mm256_add_ps(y, Load8(ExpOne8));
+    // 2^n from the bits: (n + 127) << 23, with 127 << 23 added after the shift.
+    const __m256i scale = _mm256_add_epi32(_mm256_slli_epi32(n, 23), _mm256_castps_si256(Load8(ExpOne8)));
+    return _mm256_mul_ps(y, _mm256_castsi256_ps(scale));
 }
 
 // Every x: clamped, NaN passed on, and scaled in two steps so that subnormal results round once.
