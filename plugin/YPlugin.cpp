@@ -507,8 +507,11 @@ intptr_t YAudioEffectPlugin::Dispatch(int32_t code, YPluginNotifyParams* params)
     }
 }
 
-bool YAudioEffectPlugin::GetGainRamp(YPluginParameterRecord& record, int32_t n, float& start, float& increment,
-                                     float scale)
+namespace {
+
+// The ramp of a gain parameter in every case; GetGainRamp answers a steady one before it.
+[[gnu::noinline]] bool FullGainRamp(YPluginParameterRecord& record, int32_t n, float& start, float& increment,
+                                    float scale)
 {
     if (record.textFunction == VolumedBValueText) {
         const bool changed = record.GetRamp(n, start, increment);
@@ -543,6 +546,25 @@ bool YAudioEffectPlugin::GetGainRamp(YPluginParameterRecord& record, int32_t n, 
     start = a;
     increment = 0.0f;
     return false;
+}
+
+} // namespace
+
+bool YAudioEffectPlugin::GetGainRamp(YPluginParameterRecord& record, int32_t n, float& start, float& increment,
+                                     float scale)
+{
+    // A steady decibel value whose factor is known: what the full path gives, without its
+    // frame, so that a gain left alone costs next to nothing.
+    if (record.textFunction != VolumedBValueText && record.textFunction != PowerdBValueText) {
+        const double value = YLoadRelaxed(record.floatValue.value);
+        const YPluginParameterRecord::GainFactor& cached = record.gainFactor;
+        if (value == record.floatValue.rampStart && static_cast<float>(value) == cached.decibels) {
+            start = cached.factor * scale;
+            increment = 0.0f;
+            return false;
+        }
+    }
+    return FullGainRamp(record, n, start, increment, scale);
 }
 
 void YAudioEffectPlugin::ApplyGainParameter(YPluginParameterRecord& record, float* const* channels,

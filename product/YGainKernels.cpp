@@ -135,6 +135,22 @@ Y_AVX2 void ApplyExpGainWide(float* gain, float* const* channels, int32_t channe
     }
 }
 
+// YSseLimitFinite's operations from i to n, in four lanes and then in one.
+inline void LimitFiniteTail(float* y, const float* x, int32_t i, int32_t n, __m128 hi, __m128 lo)
+{
+    const __m128 zero = _mm_setzero_ps();
+    for (; i + 4 <= n; i += 4) {
+        const __m128 v = _mm_loadu_ps(x + i);
+        const __m128 finite = _mm_cmpeq_ps(_mm_sub_ps(v, v), zero);
+        _mm_storeu_ps(y + i, _mm_and_ps(finite, _mm_min_ps(_mm_max_ps(v, lo), hi)));
+    }
+    for (; i < n; ++i) {
+        const __m128 v = _mm_load_ss(x + i);
+        const __m128 finite = _mm_cmpeq_ss(_mm_sub_ss(v, v), zero);
+        _mm_store_ss(y + i, _mm_and_ps(finite, _mm_min_ss(_mm_max_ss(v, lo), hi)));
+    }
+}
+
 } // namespace
 
 void YGainKernels::PowerToDecibels(float* x, int32_t n)
@@ -145,8 +161,10 @@ void YGainKernels::PowerToDecibels(float* x, int32_t n)
     }
     // A block of ordinary values runs without a call, so that the constants stay in
     // registers; otherwise a group with an unusual value, and the last few, take the library.
-    if (YWideKernels::Avx2() && PowerToDecibelsWide(x, n))
+    if (YWideKernels::Avx2()) {
+        PowerToDecibelsWide(x, n);
         return;
+    }
     const int32_t whole = n & ~3;
     int ordinary = 0xF;
     for (int32_t i = 0; i < whole; i += 4)
@@ -167,25 +185,32 @@ void YGainKernels::PowerToDecibels(float* x, int32_t n)
         LibraryDecibels(x + whole, n - whole);
 }
 
-Y_AVX2 bool YGainKernels::PowerToDecibelsWide(float* x, int32_t n)
+Y_AVX2 void YGainKernels::PowerToDecibelsWide(float* x, int32_t n)
 {
-    // Only a block whose groups of four are all ordinary: the others keep their groups.
+    // One pass: groups of eight ordinary values in eight lanes, and from the first unusual one
+    // on, each group of four as the four-lane form takes it (short form when ordinary, else the
+    // library), so every group gets the bits it gets there.
     const int32_t whole = n & ~3;
     const int32_t eights = n & ~7;
-    int ordinary = 0xFF;
-    for (int32_t i = 0; i < eights; i += 8)
-        ordinary &= NormalLanes8(_mm256_loadu_ps(x + i));
-    if (eights < whole)
-        ordinary &= NormalLanes(_mm_loadu_ps(x + eights)) | 0xF0;
-    if (ordinary != 0xFF)
-        return false;
-    for (int32_t i = 0; i < eights; i += 8)
-        _mm256_storeu_ps(x + i, DecibelsNormal8(_mm256_loadu_ps(x + i)));
-    if (eights < whole)
-        _mm_storeu_ps(x + eights, DecibelsNormal4(_mm_loadu_ps(x + eights)));
+    const auto four = [](float* at) {
+        const __m128 v = _mm_loadu_ps(at);
+        if (NormalLanes(v) == 0xF)
+            _mm_storeu_ps(at, DecibelsNormal4(v));
+        else
+            LibraryDecibels(at, 4);
+    };
+    // Until the first unusual group no call is made, so that the constants stay in registers.
+    int32_t i = 0;
+    for (; i < eights; i += 8) {
+        const __m256 v = _mm256_loadu_ps(x + i);
+        if (NormalLanes8(v) != 0xFF)
+            break;
+        _mm256_storeu_ps(x + i, DecibelsNormal8(v));
+    }
+    for (; i < whole; i += 4)
+        four(x + i);
     if (whole < n)
         LibraryDecibels(x + whole, n - whole);
-    return true;
 }
 
 void YGainKernels::LimitFinite(float* const* dst, const float* const* src, int32_t channelCount, int32_t n,
@@ -206,9 +231,27 @@ Y_AVX void YGainKernels::LimitFiniteWide(float* const* dst, const float* const* 
     // mask clears the clamp's lane where it is not. The tail in four lanes and in one.
     const __m256 hi = _mm256_set1_ps(limit), lo = _mm256_set1_ps(-limit), zero = _mm256_setzero_ps();
     const __m128 hi4 = _mm256_castps256_ps128(hi), lo4 = _mm256_castps256_ps128(lo);
-    const __m128 zero4 = _mm_setzero_ps();
     const int32_t whole = n & ~7;
-    for (int32_t c = 0; c < channelCount; ++c) {
+    const auto eight = [&](const float* x, float* y) Y_AVX {
+        const __m256 v = _mm256_loadu_ps(x);
+        const __m256 finite = _mm256_cmp_ps(_mm256_sub_ps(v, v), zero, _CMP_EQ_OQ);
+        _mm256_storeu_ps(y, _mm256_and_ps(finite, _mm256_min_ps(_mm256_max_ps(v, lo), hi)));
+    };
+    // A pair of channels in one loop.
+    int32_t c = 0;
+    for (; c + 2 <= channelCount && whole > 0; c += 2) {
+        const float *const x0 = src[c], *const x1 = src[c + 1];
+        float *const y0 = dst[c], *const y1 = dst[c + 1];
+        for (int32_t i = 0; i < whole; i += 8) {
+            eight(x0 + i, y0 + i);
+            eight(x1 + i, y1 + i);
+        }
+        if (whole < n) {
+            LimitFiniteTail(y0, x0, whole, n, hi4, lo4);
+            LimitFiniteTail(y1, x1, whole, n, hi4, lo4);
+        }
+    }
+    for (; c < channelCount; ++c) {
         const float* const x = src[c];
         float* const y = dst[c];
         int32_t i = 0;
@@ -217,16 +260,7 @@ Y_AVX void YGainKernels::LimitFiniteWide(float* const* dst, const float* const* 
             const __m256 finite = _mm256_cmp_ps(_mm256_sub_ps(v, v), zero, _CMP_EQ_OQ);
             _mm256_storeu_ps(y + i, _mm256_and_ps(finite, _mm256_min_ps(_mm256_max_ps(v, lo), hi)));
         }
-        for (; i + 4 <= n; i += 4) {
-            const __m128 v = _mm_loadu_ps(x + i);
-            const __m128 finite = _mm_cmpeq_ps(_mm_sub_ps(v, v), zero4);
-            _mm_storeu_ps(y + i, _mm_and_ps(finite, _mm_min_ps(_mm_max_ps(v, lo4), hi4)));
-        }
-        for (; i < n; ++i) {
-            const __m128 v = _mm_load_ss(x + i);
-            const __m128 finite = _mm_cmpeq_ss(_mm_sub_ss(v, v), zero4);
-            _mm_store_ss(y + i, _mm_and_ps(finite, _mm_min_ss(_mm_max_ss(v, lo4), hi4)));
-        }
+        LimitFiniteTail(y, x, i, n, hi4, lo4);
     }
 }
 

@@ -234,11 +234,9 @@ constexpr Lanes8 Broadcast8(float x)
     return {{x, x, x, x, x, x, x, x}};
 }
 
-inline constexpr Lanes8 ExpMagnitude8 = Broadcast8(-0.0f), ExpBound8 = Broadcast8(ExpNormalBound);
-inline constexpr Lanes8 ExpLog2E8 = Broadcast8(Log2E), ExpLn2Hi8 = Broadcast8(Ln2Hi), ExpLn2Lo8 = Broadcast8(Ln2Lo);
-inline constexpr Lanes8 ExpQ8[6] = {Broadcast8(ExpQ[0]), Broadcast8(ExpQ[1]), Broadcast8(ExpQ[2]),
-                                    Broadcast8(ExpQ[3]), Broadcast8(ExpQ[4]), Broadcast8(ExpQ[5])};
-inline constexpr Lanes8 ExpOne8 = Broadcast8(1.0f);
+// Defined in ippsVector.cpp: a compiler that saw their values would load each one into a
+// register again for every use instead.
+extern const Lanes8 ExpMagnitude8, ExpBound8, ExpLog2E8, ExpLn2Hi8, ExpLn2Lo8, ExpQ8[6], ExpOne8;
 
 IPPS_MATH_AVX2 inline __m256 Load8(const Lanes8& c)
 {

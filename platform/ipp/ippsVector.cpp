@@ -11,6 +11,16 @@
 #include <limits>
 #include <numbers>
 
+namespace ippsMath {
+
+const Lanes8 ExpMagnitude8 = Broadcast8(-0.0f), ExpBound8 = Broadcast8(ExpNormalBound);
+const Lanes8 ExpLog2E8 = Broadcast8(Log2E), ExpLn2Hi8 = Broadcast8(Ln2Hi), ExpLn2Lo8 = Broadcast8(Ln2Lo);
+const Lanes8 ExpQ8[6] = {Broadcast8(ExpQ[0]), Broadcast8(ExpQ[1]), Broadcast8(ExpQ[2]),
+                         Broadcast8(ExpQ[3]), Broadcast8(ExpQ[4]), Broadcast8(ExpQ[5])};
+const Lanes8 ExpOne8 = Broadcast8(1.0f);
+
+} // namespace ippsMath
+
 namespace {
 
 template <class... P>

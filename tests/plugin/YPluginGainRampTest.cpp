@@ -55,6 +55,32 @@ TEST(YPluginGainRamp, DecibelsRampInTheLinearDomain)
     EXPECT_FLOAT_EQ(0.25f, start);
 }
 
+// A steady gain answers its factor at once, and moving again ramps from where it was.
+TEST(YPluginGainRamp, SteadyAndMovingGainsAlternate)
+{
+    YPluginParameterRecord record;
+    Gain(record, 6.0, nullptr);
+    const float up = static_cast<float>(std::pow(10.0, 0.3)), down = static_cast<float>(std::pow(10.0, -0.3));
+    struct Step
+    {
+        double value;
+        float scale;
+        bool ramps;
+        float start, increment;
+    };
+    const Step steps[] = {{6.0, 1.0f, true, 1.0f, (up - 1.0f) / 8.0f}, {6.0, 2.0f, false, 2.0f * up, 0.0f},
+                          {6.0, 1.0f, false, up, 0.0f},  {-6.0, 1.0f, true, up, (down - up) / 8.0f},
+                          {-6.0, 0.5f, false, 0.5f * down, 0.0f}, {0.0, 1.0f, true, down, (1.0f - down) / 8.0f},
+                          {0.0, 1.0f, false, 1.0f, 0.0f}};
+    for (const Step& step : steps) {
+        record.floatValue.value = step.value;
+        float start = -1.0f, increment = -1.0f;
+        EXPECT_EQ(step.ramps, YAudioEffectPlugin::GetGainRamp(record, 8, start, increment, step.scale)) << step.value;
+        EXPECT_EQ(step.start, start) << step.value;
+        EXPECT_EQ(step.increment, increment) << step.value;
+    }
+}
+
 TEST(YPluginGainRamp, ApplyingAGainToChannels)
 {
     YPluginParameterRecord record;

@@ -1,5 +1,7 @@
 #include "product/YMovingAverage.h"
 
+#include "product/YWideKernelsTesting.h"
+
 #include "support/YAllocationCounter.h"
 
 #include <gtest/gtest.h>
@@ -116,33 +118,39 @@ TEST(YMovingAverage, ReservedWindowDoesNotAllocate)
 
 // The block form gives Push's bits: means, the ring, the sum and the position, for windows
 // shorter and longer than a block, runs across the ring's end, and in place.
+// In both forms (the AVX one, where the processor has it, and the SSE one), across ring wraps.
 TEST(YMovingAverage, PushScaledMatchesPushOneByOne)
 {
-    std::mt19937 random(17);
-    std::uniform_real_distribution<float> value(-30.0f, 10.0f);
-    for (int32_t length : {1, 3, 64, 100, 1441}) {
-        YMovingAverage block, single;
-        block.Reset(length);
-        single.Reset(length);
-        for (int32_t n : {1, 5, 63, 64, 65, 200, 2000, 7}) {
-            std::vector<float> in(static_cast<size_t>(n)), out(static_cast<size_t>(n));
-            for (float& v : in)
-                v = value(random);
-            const bool inPlace = n == 200;
-            if (inPlace)
-                out = in;
-            const float last = block.PushScaled(inPlace ? out.data() : in.data(), out.data(), n, 0.115129255f);
-            float mean = 0.0f;
-            for (int32_t i = 0; i < n; ++i) {
-                mean = static_cast<float>(single.Push(in[static_cast<size_t>(i)]));
-                ASSERT_EQ(mean * 0.115129255f, out[static_cast<size_t>(i)]) << length << " " << n << " " << i;
+    for (const bool wide : {true, false}) {
+        YTesting::AllowWideKernels(wide);
+        std::mt19937 random(17);
+        std::uniform_real_distribution<float> value(-30.0f, 10.0f);
+        for (int32_t length : {1, 3, 64, 100, 1441}) {
+            YMovingAverage block, single;
+            block.Reset(length);
+            single.Reset(length);
+            for (int32_t n : {1, 5, 63, 64, 65, 200, 2000, 7, 8, 9, 15, 16, 17, 31}) {
+                std::vector<float> in(static_cast<size_t>(n)), out(static_cast<size_t>(n));
+                for (float& v : in)
+                    v = value(random);
+                const bool inPlace = n == 200;
+                if (inPlace)
+                    out = in;
+                const float last = block.PushScaled(inPlace ? out.data() : in.data(), out.data(), n, 0.115129255f);
+                float mean = 0.0f;
+                for (int32_t i = 0; i < n; ++i) {
+                    mean = static_cast<float>(single.Push(in[static_cast<size_t>(i)]));
+                    ASSERT_EQ(mean * 0.115129255f, out[static_cast<size_t>(i)])
+                        << wide << " " << length << " " << n << " " << i;
+                }
+                EXPECT_EQ(mean, last);
+                EXPECT_EQ(single.GetSum(), block.GetSum());
+                EXPECT_EQ(single.GetPosition(), block.GetPosition());
+                EXPECT_TRUE(std::equal(single.GetRing(), single.GetRing() + length, block.GetRing()));
             }
-            EXPECT_EQ(mean, last);
-            EXPECT_EQ(single.GetSum(), block.GetSum());
-            EXPECT_EQ(single.GetPosition(), block.GetPosition());
-            EXPECT_TRUE(std::equal(single.GetRing(), single.GetRing() + length, block.GetRing()));
         }
     }
+    YTesting::AllowWideKernels(true);
 }
 
 } // namespace

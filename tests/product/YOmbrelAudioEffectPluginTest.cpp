@@ -3,12 +3,15 @@
 #include "core/YBoundary.h"
 #include "core/YXmlItem.h"
 #include "dsp/YCPUFeaturesTesting.h"
+#include "product/YWideKernelsTesting.h"
 #include "support/YAllocationCounter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <ostream>
 #include <random>
 #include <stdexcept>
@@ -970,6 +973,56 @@ TEST(YOmbrelAudioEffectPluginEndToEnd, TheShortLogarithmKeepsTheGainWithinAHundr
             }
             for (int32_t ch = 0; ch < 2; ++ch)
                 EXPECT_LT(WorstDifferenceDB(y[0][ch], y[1][ch], 0), 0.01) << sideChain << " " << block << " " << ch;
+        }
+}
+
+// The AVX forms of the per-sample chain (limit, target, smoothing, exponential gain) against
+// the SSE forms, bit for bit: loud, soft and below-the-floor steps with non-finite and huge
+// samples among them, with and without the side chain and the look-ahead, steady and moving
+// gains, in blocks around the vector widths.
+TEST(YOmbrelAudioEffectPluginEndToEnd, TheWideKernelsGiveTheNarrowKernelsBits)
+{
+    auto x = SteppedTone({0.1f, 0.4f, 0.0005f, 0.1f, 0.00002f, 0.2f}, 4800);
+    x[0][5000] = NAN;
+    x[1][9001] = std::numeric_limits<float>::infinity();
+    x[0][15000] = 3e38f;
+    struct Setting
+    {
+        bool sideChain;
+        double lookAhead;
+        bool movingGains;
+    };
+    for (const Setting& setting : {Setting{false, 0.0, false}, Setting{true, 0.0, false}, Setting{false, 0.5, true},
+                                   Setting{true, 0.25, true}})
+        for (int32_t block : {1, 7, 32, 100, 512}) {
+            std::vector<float> y[2];
+            for (int32_t wide = 0; wide < 2; ++wide) {
+                YTesting::AllowWideKernels(wide != 0);
+                YEffectDriver effect;
+                effect.Init(2, kRate);
+                effect.Get().SideChain() = setting.sideChain ? 1 : 0;
+                effect.Set(R::RecordLookAhead, setting.lookAhead);
+                YEffectBuffers b(2, block);
+                const int32_t total = static_cast<int32_t>(x[0].size());
+                for (int32_t start = 0, count = 0; start < total; start += block, ++count) {
+                    const int32_t n = std::min(block, total - start);
+                    if (setting.movingGains && count % 5 == 0) {
+                        effect.Set(R::RecordInputGain, (count / 5) % 2 != 0 ? 3.5 : 0.0);
+                        effect.Set(R::RecordOutputGain, (count / 5) % 3 != 0 ? -2.0 : 0.0);
+                    }
+                    for (int32_t c = 0; c < 2; ++c) {
+                        std::copy(x[c].begin() + start, x[c].begin() + start + n, b.in[c].begin());
+                        std::copy(x[1 - c].begin() + start, x[1 - c].begin() + start + n, b.in[8 + c].begin());
+                    }
+                    effect.Process(b.inputs, b.outputs, n);
+                    for (int32_t c = 0; c < 2; ++c)
+                        y[wide].insert(y[wide].end(), b.out[c].begin(), b.out[c].begin() + n);
+                }
+            }
+            YTesting::AllowWideKernels(true);
+            ASSERT_EQ(y[0].size(), y[1].size());
+            EXPECT_EQ(0, std::memcmp(y[0].data(), y[1].data(), y[0].size() * sizeof(float)))
+                << setting.sideChain << " " << setting.lookAhead << " " << block;
         }
 }
 
