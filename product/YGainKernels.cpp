@@ -110,15 +110,7 @@ Y_AVX2 void ApplyExpGainWide(float* gain, float* const* channels, int32_t channe
     [[maybe_unused]] float* const right = Channels == 2 ? channels[1] : nullptr;
     const int32_t whole = n & ~7;
     for (int32_t i = 0; i < whole; i += 8) {
-        const __m256 x = _mm256_loadu_ps(gain + i);
-        __m256 e;
-        if (_mm256_movemask_ps(ippsMath::ExpNormalMask8(x)) == 0xFF) {
-            e = ippsMath::ExpNormal8(x);
-        } else {
-            const __m128 low = ippsMath::Exp4(_mm256_castps256_ps128(x));
-            const __m128 high = ippsMath::Exp4(_mm256_extractf128_ps(x, 1));
-            e = _mm256_insertf128_ps(_mm256_castps128_ps256(low), high, 1);
-        }
+        const __m256 e = ippsMath::Exp8(_mm256_loadu_ps(gain + i));
         _mm256_storeu_ps(gain + i, e);
         if constexpr (Channels == 2) {
             _mm256_storeu_ps(left + i, _mm256_mul_ps(_mm256_loadu_ps(left + i), e));

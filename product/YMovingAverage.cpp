@@ -107,23 +107,6 @@ inline double PushRun4(const float* x, float* slot, float* y, int32_t m, double 
 
 #define Y_AVX __attribute__((target("avx")))
 
-// Four values of the eight-value step: the differences in one subtraction, the sums back in
-// one vector for one multiply and one conversion.
-Y_AVX inline __m128 Means4(__m128 v, __m128 old, __m128d& sum, __m256d reciprocal)
-{
-    const __m256d d = _mm256_sub_pd(_mm256_cvtps_pd(v), _mm256_cvtps_pd(old));
-    const __m128d low = _mm256_castpd256_pd128(d);
-    const __m128d high = _mm256_extractf128_pd(d, 1);
-    const __m128d s0 = _mm_add_sd(sum, low);
-    const __m128d s1 = _mm_add_sd(s0, _mm_unpackhi_pd(low, low));
-    const __m128d s2 = _mm_add_sd(s1, high);
-    const __m128d s3 = _mm_add_sd(s2, _mm_unpackhi_pd(high, high));
-    sum = s3;
-    const __m256d sums =
-        _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_unpacklo_pd(s0, s1)), _mm_unpacklo_pd(s2, s3), 1);
-    return _mm256_cvtpd_ps(_mm256_mul_pd(sums, reciprocal));
-}
-
 // The same operations as PushRun4, eight values a step in AVX registers.
 Y_AVX double PushRun8(const float* x, float* slot, float* y, int32_t m, double sum, double reciprocal, float scale)
 {
@@ -135,8 +118,8 @@ Y_AVX double PushRun8(const float* x, float* slot, float* y, int32_t m, double s
         const __m256 v = _mm256_loadu_ps(x + k);
         const __m256 old = _mm256_loadu_ps(slot + k);
         _mm256_storeu_ps(slot + k, v);
-        const __m128 first = Means4(_mm256_castps256_ps128(v), _mm256_castps256_ps128(old), s, r);
-        const __m128 second = Means4(_mm256_extractf128_ps(v, 1), _mm256_extractf128_ps(old, 1), s, r);
+        const __m128 first = YPushFour(_mm256_castps256_ps128(v), _mm256_castps256_ps128(old), s, r);
+        const __m128 second = YPushFour(_mm256_extractf128_ps(v, 1), _mm256_extractf128_ps(old, 1), s, r);
         const __m256 means = _mm256_insertf128_ps(_mm256_castps128_ps256(first), second, 1);
         _mm256_storeu_ps(y + k, _mm256_mul_ps(means, factor));
     }

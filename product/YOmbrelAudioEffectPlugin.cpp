@@ -5,6 +5,7 @@
 #include "core/YXmlItem.h"
 #include "dsp/YVectorOperations.h"
 #include "platform/ipp/ipps.h"
+#include "platform/ipp/ippsMath.h"
 #include "plugin/YPluginValueTexts.h"
 #include "product/YGainKernels.h"
 #include "product/YOmbrelEditorBuilder.h"
@@ -131,6 +132,69 @@ __attribute__((target("avx"))) void TargetGainsWide(const float* level, const fl
     for (; i < n; ++i)
         TargetStep<Background>(level, background, target, i, floor, sensitivity, range, release, held);
     t.held = held;
+}
+
+// The target, its smoothing into the smoother's slots (one run of its ring), the exponential
+// and the multiply of each channel, eight samples a step: the operations of the passes one
+// after another (TargetGainsWide, PushScaled, ippsExp_32f, YVectorMul), so their bits. The
+// gains in nepers and then as factors go to gain. Answers the smoother's sum after the block.
+template <bool Background>
+__attribute__((target("avx2"))) double GainChainWide(const float* level, const float* background, float* target,
+                                                     float* gain, float* slots, double sum, double reciprocal,
+                                                     float* const* channels, int32_t channelCount, int32_t n,
+                                                     TargetGain& t)
+{
+    const float floor = t.floor, sensitivity = t.sensitivity, range = t.range, release = t.release;
+    float held = t.held;
+    const __m256 floors = _mm256_set1_ps(floor), sensitivities = _mm256_set1_ps(sensitivity);
+    const __m256 highs = _mm256_set1_ps(range), lows = _mm256_set1_ps(-range);
+    const __m256d reciprocals = _mm256_set1_pd(reciprocal);
+    const __m256 nepers = _mm256_set1_ps(NepersPerDecibel);
+    __m128d running = _mm_set_sd(sum);
+    const int32_t whole = n & ~7;
+    for (int32_t i = 0; i < whole; i += 8) {
+        const __m256 l = _mm256_loadu_ps(level + i);
+        __m256 g;
+        if (_mm256_movemask_ps(_mm256_cmp_ps(l, floors, _CMP_LT_OS)) != 0) {
+            TargetRun4<Background>(level, background, target, i, i + 8, floor, sensitivity, range, release, held);
+            g = _mm256_loadu_ps(target + i);
+        } else {
+            const __m256 goal =
+                Background ? _mm256_loadu_ps(background + i) : _mm256_set1_ps(FixedTarget);
+            const __m256 d = _mm256_sub_ps(goal, l);
+            held = _mm_cvtss_f32(_mm_permute_ps(_mm256_extractf128_ps(d, 1), 3));
+            g = _mm256_max_ps(_mm256_min_ps(_mm256_mul_ps(d, sensitivities), highs), lows);
+            _mm256_storeu_ps(target + i, g);
+        }
+        const __m256 old = _mm256_loadu_ps(slots + i);
+        _mm256_storeu_ps(slots + i, g);
+        const __m128 first = YPushFour(_mm256_castps256_ps128(g), _mm256_castps256_ps128(old), running, reciprocals);
+        const __m128 second =
+            YPushFour(_mm256_extractf128_ps(g, 1), _mm256_extractf128_ps(old, 1), running, reciprocals);
+        const __m256 means = _mm256_insertf128_ps(_mm256_castps128_ps256(first), second, 1);
+        const __m256 e = ippsMath::Exp8(_mm256_mul_ps(means, nepers));
+        _mm256_storeu_ps(gain + i, e);
+        for (int32_t c = 0; c < channelCount; ++c)
+            _mm256_storeu_ps(channels[c] + i, _mm256_mul_ps(_mm256_loadu_ps(channels[c] + i), e));
+    }
+    sum = _mm_cvtsd_f64(running);
+    if (whole < n) {
+        int32_t i = TargetRun4<Background>(level, background, target, whole, n, floor, sensitivity, range, release,
+                                           held);
+        for (; i < n; ++i)
+            TargetStep<Background>(level, background, target, i, floor, sensitivity, range, release, held);
+        for (i = whole; i < n; ++i) {
+            const float v = target[i];
+            sum += static_cast<double>(v) - static_cast<double>(slots[i]);
+            slots[i] = v;
+            gain[i] = static_cast<float>(sum * reciprocal) * NepersPerDecibel;
+        }
+        ippsExp_32f_I(gain + whole, n - whole);
+        for (int32_t c = 0; c < channelCount; ++c)
+            YVectorMul(channels[c] + whole, channels[c] + whole, gain + whole, n - whole);
+    }
+    t.held = held;
+    return sum;
 }
 
 } // namespace
@@ -426,6 +490,18 @@ void YOmbrelAudioEffectPlugin::MeasureBackground(float* const* sideChain, float*
     }
 }
 
+void YOmbrelAudioEffectPlugin::RunDelays(float* const* channels, int32_t n)
+{
+    // The delays take the limited input before the gain, which they do not depend on, so
+    // that the gain's steps run in one pass.
+    for (int32_t ch = 0; ch < channelCount_; ++ch) {
+        if (lookAhead_ != 0)
+            delays_[ch].Process(channels[ch], n);
+        else if (delays_[ch].GetLength() > 0)
+            delays_[ch].Write(channels[ch], n);
+    }
+}
+
 void YOmbrelAudioEffectPlugin::FeedMeter(int32_t item, float* const* channels, int32_t n, float scale)
 {
     float peak = 0.0f;
@@ -491,6 +567,7 @@ void YOmbrelAudioEffectPlugin::Process(YPluginProcessContext* /*context*/, float
     const bool read = automationRead_ != 0;
     const bool write = automationWrite_ != 0;
     float lowest = 0.0f, highest = 0.0f;
+    bool applied = false; // the gain's exponential and multiply done
     if (!read || write) {
         MeasureLevel(outputs, gain, n);
         float* background = nullptr;
@@ -504,19 +581,36 @@ void YOmbrelAudioEffectPlugin::Process(YPluginProcessContext* /*context*/, float
         float* target = detectorBuffer_.items;
         TargetGain targets{floor, static_cast<float>(records_[RecordSensitivity].GetCurrent()), range, releaseSlope_,
                            heldGain_};
-        if (YWideKernels::Avx()) {
-            if (background != nullptr)
-                TargetGainsWide<true>(gain, background, target, n, targets);
-            else
-                TargetGainsWide<false>(gain, nullptr, target, n, targets);
+        float smoothed;
+        float* const slots = !read && YWideKernels::Avx2() ? smoother_.SlotsFor(n) : nullptr;
+        if (slots != nullptr) {
+            // All of the gain's steps in one pass, the delays first, as below.
+            RunDelays(outputs, n);
+            const double reciprocal = smoother_.GetReciprocal();
+            const double sum =
+                background != nullptr
+                    ? GainChainWide<true>(gain, background, target, gain, slots, smoother_.GetSum(), reciprocal,
+                                          outputs, c, n, targets)
+                    : GainChainWide<false>(gain, nullptr, target, gain, slots, smoother_.GetSum(), reciprocal,
+                                           outputs, c, n, targets);
+            smoother_.EndPush(n, sum);
+            smoothed = static_cast<float>(sum * reciprocal);
+            applied = true;
         } else {
-            if (background != nullptr)
-                TargetGains<true>(gain, background, target, n, targets);
-            else
-                TargetGains<false>(gain, nullptr, target, n, targets);
+            if (YWideKernels::Avx()) {
+                if (background != nullptr)
+                    TargetGainsWide<true>(gain, background, target, n, targets);
+                else
+                    TargetGainsWide<false>(gain, nullptr, target, n, targets);
+            } else {
+                if (background != nullptr)
+                    TargetGains<true>(gain, background, target, n, targets);
+                else
+                    TargetGains<false>(gain, nullptr, target, n, targets);
+            }
+            // The smoothed gain in dB goes on in nepers for the exponential.
+            smoothed = smoother_.PushScaled(target, gain, n, NepersPerDecibel);
         }
-        // The smoothed gain in dB goes on in nepers for the exponential.
-        const float smoothed = smoother_.PushScaled(target, gain, n, NepersPerDecibel);
         // The block's extremes only feed the meter: one reduction when it is shown, and no
         // chains through the per-sample pass.
         if (metering)
@@ -542,15 +636,10 @@ void YOmbrelAudioEffectPlugin::Process(YPluginProcessContext* /*context*/, float
         highest = a < g ? g : a;
     }
 
-    // The delays take the limited input before the gain, which they do not depend on, so
-    // that the gain's exponential and its multiply run in one pass.
-    for (int32_t ch = 0; ch < c; ++ch) {
-        if (lookAhead_ != 0)
-            delays_[ch].Process(outputs[ch], n);
-        else if (delays_[ch].GetLength() > 0)
-            delays_[ch].Write(outputs[ch], n);
+    if (!applied) {
+        RunDelays(outputs, n);
+        YGainKernels::ApplyExpGain(gain, outputs, c, n);
     }
-    YGainKernels::ApplyExpGain(gain, outputs, c, n);
 
     ApplyGainParameter(records_[RecordOutputGain], outputs, c, n, 1.0f);
 

@@ -99,6 +99,8 @@ private:
     // to change.
     void SumWeightedPower(YIIRFilterPair* states, float* const* channels, float* power, int32_t n, bool limit);
     void FeedMeter(int32_t item, float* const* channels, int32_t n, float scale);
+    // Each channel's look-ahead delay, or its history while the delay is off.
+    void RunDelays(float* const* channels, int32_t n);
     // The window length of the gain smoother for the Speed value.
     int32_t SmootherLength(double speed) const;
 

@@ -285,4 +285,15 @@ inline __m128 Exp4(__m128 x)
     return Select(isNaN, x, y);
 }
 
+// One of ippsExp_32f's steps of eight in AVX2 lanes: the short form when all eight are
+// ordinary, else the full four-lane form on each half, so the same bits as that step.
+IPPS_MATH_AVX2 inline __m256 Exp8(__m256 x)
+{
+    if (_mm256_movemask_ps(ExpNormalMask8(x)) == 0xFF)
+        return ExpNormal8(x);
+    const __m128 low = Exp4(_mm256_castps256_ps128(x));
+    const __m128 high = Exp4(_mm256_extractf128_ps(x, 1));
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(low), high, 1);
+}
+
 } // namespace ippsMath
