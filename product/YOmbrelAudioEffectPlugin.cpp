@@ -490,7 +490,7 @@ void YOmbrelAudioEffectPlugin::MeasureBackground(float* const* sideChain, float*
     }
 }
 
-void YOmbrelAudioEffectPlugin::RunDelays(float* const* channels, int32_t n)
+inline void YOmbrelAudioEffectPlugin::RunDelays(float* const* channels, int32_t n)
 {
     // The delays take the limited input before the gain, which they do not depend on, so
     // that the gain's steps run in one pass.
