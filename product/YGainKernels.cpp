@@ -229,7 +229,16 @@ Y_AVX void YGainKernels::LimitFiniteWide(float* const* dst, const float* const* 
         const __m256 finite = _mm256_cmp_ps(_mm256_sub_ps(v, v), zero, _CMP_EQ_OQ);
         _mm256_storeu_ps(y, _mm256_and_ps(finite, _mm256_min_ps(_mm256_max_ps(v, lo), hi)));
     };
-    // A pair of channels in one loop.
+    // A pair of channels in one loop; whole vectors only, the usual case, without the tails.
+    if (channelCount == 2 && whole == n) {
+        const float *const x0 = src[0], *const x1 = src[1];
+        float *const y0 = dst[0], *const y1 = dst[1];
+        for (int32_t i = 0; i < n; i += 8) {
+            eight(x0 + i, y0 + i);
+            eight(x1 + i, y1 + i);
+        }
+        return;
+    }
     int32_t c = 0;
     for (; c + 2 <= channelCount && whole > 0; c += 2) {
         const float *const x0 = src[c], *const x1 = src[c + 1];
