@@ -153,10 +153,8 @@ void YGainKernels::PowerToDecibels(float* x, int32_t n)
     }
     // A block of ordinary values runs without a call, so that the constants stay in
     // registers; otherwise a group with an unusual value, and the last few, take the library.
-    if (YWideKernels::Avx2()) {
-        PowerToDecibelsWide(x, n);
+    if (YWideKernels::Avx2() && PowerToDecibelsWide(x, n))
         return;
-    }
     const int32_t whole = n & ~3;
     int ordinary = 0xF;
     for (int32_t i = 0; i < whole; i += 4)
@@ -177,32 +175,25 @@ void YGainKernels::PowerToDecibels(float* x, int32_t n)
         LibraryDecibels(x + whole, n - whole);
 }
 
-Y_AVX2 void YGainKernels::PowerToDecibelsWide(float* x, int32_t n)
+Y_AVX2 bool YGainKernels::PowerToDecibelsWide(float* x, int32_t n)
 {
-    // One pass: groups of eight ordinary values in eight lanes, and from the first unusual one
-    // on, each group of four as the four-lane form takes it (short form when ordinary, else the
-    // library), so every group gets the bits it gets there.
+    // Only a block whose groups of four are all ordinary: the others keep their groups.
     const int32_t whole = n & ~3;
     const int32_t eights = n & ~7;
-    const auto four = [](float* at) {
-        const __m128 v = _mm_loadu_ps(at);
-        if (NormalLanes(v) == 0xF)
-            _mm_storeu_ps(at, DecibelsNormal4(v));
-        else
-            LibraryDecibels(at, 4);
-    };
-    // Until the first unusual group no call is made, so that the constants stay in registers.
-    int32_t i = 0;
-    for (; i < eights; i += 8) {
-        const __m256 v = _mm256_loadu_ps(x + i);
-        if (NormalLanes8(v) != 0xFF)
-            break;
-        _mm256_storeu_ps(x + i, DecibelsNormal8(v));
-    }
-    for (; i < whole; i += 4)
-        four(x + i);
+    int ordinary = 0xFF;
+    for (int32_t i = 0; i < eights; i += 8)
+        ordinary &= NormalLanes8(_mm256_loadu_ps(x + i));
+    if (eights < whole)
+        ordinary &= NormalLanes(_mm_loadu_ps(x + eights)) | 0xF0;
+    if (ordinary != 0xFF)
+        return false;
+    for (int32_t i = 0; i < eights; i += 8)
+        _mm256_storeu_ps(x + i, DecibelsNormal8(_mm256_loadu_ps(x + i)));
+    if (eights < whole)
+        _mm_storeu_ps(x + eights, DecibelsNormal4(_mm_loadu_ps(x + eights)));
     if (whole < n)
         LibraryDecibels(x + whole, n - whole);
+    return true;
 }
 
 void YGainKernels::LimitFinite(float* const* dst, const float* const* src, int32_t channelCount, int32_t n,

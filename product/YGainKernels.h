@@ -23,8 +23,8 @@ struct YGainKernels
     static void ApplyExpGain(float* gain, float* const* channels, int32_t channelCount, int32_t n);
 
 private:
-    // The eight-lane form: groups of eight ordinary values in eight lanes, the others by fours.
-    static void PowerToDecibelsWide(float* x, int32_t n);
+    // The eight-lane form for a block of ordinary values; false (x untouched) for any other.
+    static bool PowerToDecibelsWide(float* x, int32_t n);
     static void LimitFiniteWide(float* const* dst, const float* const* src, int32_t channelCount, int32_t n,
                                 float limit);
 };
