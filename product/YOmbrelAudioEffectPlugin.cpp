@@ -198,6 +198,7 @@ int32_t YOmbrelAudioEffectPlugin::InitProcessing(int32_t channels, double sample
         mainStates_[c].Free();
     for (int32_t c = 0; c < n; ++c)
         sideStates_[c].Free();
+    ResetDetectorLanes();
     sideAverage_.Reset(Truncate(sampleRate_) > 1 ? Truncate(sampleRate_) : 1);
     const int32_t length = SmootherLength(records_[RecordSpeed].GetCurrent());
     smoother_.Reset(length > 1 ? length : 1);
@@ -278,8 +279,8 @@ void YOmbrelAudioEffectPlugin::Notify(intptr_t /*value*/)
     YLockGuard guard(lockPointer, -1);
 }
 
-void YOmbrelAudioEffectPlugin::SumWeightedPower(YIIRFilterPair* states, float* const* channels, float* power, int32_t n,
-                                                bool limit)
+void YOmbrelAudioEffectPlugin::SumWeightedPower(YIIRFilterPair* states, YLoudnessFilterLanes* lanes,
+                                                float* const* channels, float* power, int32_t n, bool limit)
 {
     // Pairs of channels run side by side through the filters.
     float* first = detectorBuffer_.items;
@@ -295,7 +296,7 @@ void YOmbrelAudioEffectPlugin::SumWeightedPower(YIIRFilterPair* states, float* c
     const bool odd = channelCount_ % 2 != 0;
     int32_t c = 0;
     for (; c + 2 <= channelCount_; c += 2)
-        detector_.ProcessTwoPower(states[c], states[c + 1], source(c, first), source(c + 1, second), power, n, c > 0,
+        detector_.ProcessTwoPower(lanes[c / 2], source(c, first), source(c + 1, second), power, n, c > 0,
                                   !odd && c + 2 == channelCount_ ? mean : 1.0f);
     if (odd) {
         if (c == 0)
@@ -307,15 +308,23 @@ void YOmbrelAudioEffectPlugin::SumWeightedPower(YIIRFilterPair* states, float* c
     YGainKernels::PowerToDecibels(power, n);
 }
 
+void YOmbrelAudioEffectPlugin::ResetDetectorLanes()
+{
+    for (YLoudnessFilterLanes& lanes : mainLanes_)
+        lanes.Reset();
+    for (YLoudnessFilterLanes& lanes : sideLanes_)
+        lanes.Reset();
+}
+
 void YOmbrelAudioEffectPlugin::MeasureLevel(float* const* channels, float* level, int32_t n)
 {
-    SumWeightedPower(mainStates_, channels, level, n, false);
+    SumWeightedPower(mainStates_, mainLanes_, channels, level, n, false);
 }
 
 void YOmbrelAudioEffectPlugin::MeasureBackground(float* const* sideChain, float* background, int32_t n, float start,
                                                  float increment, bool ramping)
 {
-    SumWeightedPower(sideStates_, sideChain, background, n, true);
+    SumWeightedPower(sideStates_, sideLanes_, sideChain, background, n, true);
     if (ramping) {
         float g = start;
         for (int32_t i = 0; i < n; ++i) {
