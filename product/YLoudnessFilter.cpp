@@ -122,16 +122,18 @@ void StoreLanes(const YLoudnessFilterLanes& lanes, YIIRFilterPair& first, YIIRFi
 #define Y_AVX __attribute__((target("avx"), always_inline)) inline
 
 constexpr int32_t WideLag = 4;
-constexpr int32_t WideChunk = 64; // steps between two passes of the power sums
 
 struct WideTaps
 {
     __m256d b0, b1, b2, a1, a2;
 };
 
+// The delay lines, and the float outputs of the last four steps (oldest first), whose low
+// halves feed the second stage.
 struct WideState
 {
     __m256d x1, x2, y1, y2;
+    __m128 o0, o1, o2, o3;
 };
 
 Y_AVX __m256d WideOutput(const WideTaps& k, __m256d x, __m256d x1, __m256d x2, __m256d y1, __m256d y2)
@@ -141,93 +143,102 @@ Y_AVX __m256d WideOutput(const WideTaps& k, __m256d x, __m256d x1, __m256d x2, _
     return _mm256_sub_pd(_mm256_sub_pd(ff, _mm256_mul_pd(k.a2, y2)), _mm256_mul_pd(k.a1, y1));
 }
 
-// A step's four float outputs, each with the denormal guard, into its slot.
-Y_AVX void WideStore(__m256d y, __m128 tiny, float* slot)
+// A step's four float outputs, each with the denormal guard.
+Y_AVX __m128 WideRound(__m256d y, __m128 tiny)
 {
-    _mm_store_ps(slot, _mm_add_ps(_mm256_cvtpd_ps(y), tiny));
+    return _mm_add_ps(_mm256_cvtpd_ps(y), tiny);
 }
 
-// The inputs of a step: an input pair of both channels in the low half and the first
-// stage's outputs of the step `lag` before, the low half of that step's slot.
-Y_AVX __m256d WideLow(__m128 pairs, const float* lagged)
+// The inputs of a step: the input pair of both channels in the low or the high half of
+// `pairs`, and the first stage's outputs of the step `lag` before.
+Y_AVX __m256d WideLow(__m128 pairs, __m128 lagged)
 {
-    return _mm256_cvtps_pd(_mm_shuffle_ps(pairs, _mm_load_ps(lagged), _MM_SHUFFLE(1, 0, 1, 0)));
+    return _mm256_cvtps_pd(_mm_shuffle_ps(pairs, lagged, _MM_SHUFFLE(1, 0, 1, 0)));
 }
-Y_AVX __m256d WideHigh(__m128 pairs, const float* lagged)
+Y_AVX __m256d WideHigh(__m128 pairs, __m128 lagged)
 {
-    return _mm256_cvtps_pd(_mm_shuffle_ps(pairs, _mm_load_ps(lagged), _MM_SHUFFLE(1, 0, 3, 2)));
+    return _mm256_cvtps_pd(_mm_shuffle_ps(pairs, lagged, _MM_SHUFFLE(1, 0, 3, 2)));
+}
+
+// The power sums of final outputs (the high halves of steps' outputs) into power[i]:
+// first^2 + second^2 fresh, or power[i] + first^2 + second^2, then times the factor; the
+// order of the narrow kernel's sums. Four steps' outputs at a time, or one.
+template <bool Accumulate>
+Y_AVX void WidePower4(__m128 a, __m128 b, __m128 c, __m128 d, float* power, __m128 factor)
+{
+    const __m128 p = _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 2, 3, 2));
+    const __m128 q = _mm_shuffle_ps(c, d, _MM_SHUFFLE(3, 2, 3, 2));
+    const __m128 f = _mm_shuffle_ps(p, q, _MM_SHUFFLE(2, 0, 2, 0));
+    const __m128 g = _mm_shuffle_ps(p, q, _MM_SHUFFLE(3, 1, 3, 1));
+    const __m128 ff = _mm_mul_ps(f, f);
+    const __m128 sum = Accumulate ? _mm_add_ps(_mm_loadu_ps(power), ff) : ff;
+    _mm_storeu_ps(power, _mm_mul_ps(_mm_add_ps(sum, _mm_mul_ps(g, g)), factor));
+}
+template <bool Accumulate>
+Y_AVX void WidePower1(__m128 a, float* power, __m128 factor)
+{
+    const __m128 f = _mm_movehl_ps(a, a);
+    const __m128 ff = _mm_mul_ss(f, f);
+    const __m128 g = _mm_shuffle_ps(f, f, 1);
+    const __m128 sum = Accumulate ? _mm_add_ss(_mm_load_ss(power), ff) : ff;
+    _mm_store_ss(power, _mm_mul_ss(_mm_add_ss(sum, _mm_mul_ss(g, g)), factor));
 }
 
 // Steps t in [t, stop), the first stage fed input sample t of both channels (or 0 past the
-// block); `slot` is the slot of step t - lag, a step's own slot lies lag slots on. Four
-// steps a turn, the state's roles moving from step to step, so that no register moves.
-template <bool Input>
+// block), the power of the final outputs (sample t - lag) summed with Power. Four steps a
+// turn, the state's roles moving from step to step, so that no register moves.
+template <bool Input, bool Power, bool Accumulate>
 Y_AVX void WideSteps(const WideTaps& k, WideState& s, const float* first, const float* second, int32_t t,
-                     int32_t stop, float* slot, __m128 tiny)
+                     int32_t stop, float* power, __m128 tiny, __m128 factor)
 {
-    static_assert(WideLag >= 4, "a turn reads only slots of earlier turns");
+    static_assert(WideLag == 4, "a turn feeds the second stage the outputs of the turn before");
     __m256d x1 = s.x1, x2 = s.x2, y1 = s.y1, y2 = s.y2;
-    for (; t + 4 <= stop; t += 4, slot += 16) {
+    __m128 o0 = s.o0, o1 = s.o1, o2 = s.o2, o3 = s.o3;
+    for (; t + 4 <= stop; t += 4) {
         __m128 low = _mm_setzero_ps(), high = _mm_setzero_ps();
         if (Input) {
             const __m128 f = _mm_loadu_ps(first + t), g = _mm_loadu_ps(second + t);
             low = _mm_unpacklo_ps(f, g);
             high = _mm_unpackhi_ps(f, g);
         }
-        const __m256d a = WideLow(low, slot);
+        const __m256d a = WideLow(low, o0);
         const __m256d ya = WideOutput(k, a, x1, x2, y1, y2);
-        WideStore(ya, tiny, slot + 4 * WideLag);
-        const __m256d b = WideHigh(low, slot + 4);
+        o0 = WideRound(ya, tiny);
+        const __m256d b = WideHigh(low, o1);
         const __m256d yb = WideOutput(k, b, a, x1, ya, y1);
-        WideStore(yb, tiny, slot + 4 * WideLag + 4);
-        const __m256d c = WideLow(high, slot + 8);
+        o1 = WideRound(yb, tiny);
+        const __m256d c = WideLow(high, o2);
         const __m256d yc = WideOutput(k, c, b, a, yb, ya);
-        WideStore(yc, tiny, slot + 4 * WideLag + 8);
-        const __m256d d = WideHigh(high, slot + 12);
+        o2 = WideRound(yc, tiny);
+        const __m256d d = WideHigh(high, o3);
         const __m256d yd = WideOutput(k, d, c, b, yc, yb);
-        WideStore(yd, tiny, slot + 4 * WideLag + 12);
+        o3 = WideRound(yd, tiny);
+        if (Power)
+            WidePower4<Accumulate>(o0, o1, o2, o3, power + (t - WideLag), factor);
         x2 = c;
         x1 = d;
         y2 = yc;
         y1 = yd;
     }
-    for (; t < stop; ++t, slot += 4) {
+    for (; t < stop; ++t) {
         __m128 pair = _mm_setzero_ps();
         if (Input)
             pair = _mm_unpacklo_ps(_mm_load_ss(first + t), _mm_load_ss(second + t));
-        const __m256d a = WideLow(pair, slot);
+        const __m256d a = WideLow(pair, o0);
         const __m256d ya = WideOutput(k, a, x1, x2, y1, y2);
-        WideStore(ya, tiny, slot + 4 * WideLag);
+        const __m128 oa = WideRound(ya, tiny);
+        if (Power)
+            WidePower1<Accumulate>(oa, power + (t - WideLag), factor);
         x2 = x1;
         x1 = a;
         y2 = y1;
         y1 = ya;
+        o0 = o1;
+        o1 = o2;
+        o2 = o3;
+        o3 = oa;
     }
-    s = {x1, x2, y1, y2};
-}
-
-// power[i] from the final outputs in the high halves of n slots: first^2 + second^2 fresh,
-// or power[i] + first^2 + second^2, then times the factor; the order of the narrow kernel's
-// sums.
-template <bool Accumulate>
-Y_AVX void WidePowers(const float* slot, float* power, int32_t n, __m128 factor)
-{
-    int32_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const float* at = slot + 4 * i + 2;
-        const __m128 a = _mm_loadh_pi(LoadTwo(at), reinterpret_cast<const __m64*>(at + 4));
-        const __m128 b = _mm_loadh_pi(LoadTwo(at + 8), reinterpret_cast<const __m64*>(at + 12));
-        const __m128 f = _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0));
-        const __m128 g = _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1));
-        const __m128 ff = _mm_mul_ps(f, f);
-        const __m128 sum = Accumulate ? _mm_add_ps(_mm_loadu_ps(power + i), ff) : ff;
-        _mm_storeu_ps(power + i, _mm_mul_ps(_mm_add_ps(sum, _mm_mul_ps(g, g)), factor));
-    }
-    for (; i < n; ++i) {
-        const float f = slot[4 * i + 2] * slot[4 * i + 2];
-        const float sum = Accumulate ? power[i] + f : f;
-        power[i] = (sum + slot[4 * i + 3] * slot[4 * i + 3]) * _mm_cvtss_f32(factor);
-    }
+    s = {x1, x2, y1, y2, o0, o1, o2, o3};
 }
 
 // The first `lag` steps feed the second-stage lanes zeros and then take their state back
@@ -240,42 +251,28 @@ __attribute__((target("avx"))) void RunWidePower(YLoudnessFilterLanes& lanes, co
 {
     const WideTaps k = {_mm256_load_pd(taps[0]), _mm256_load_pd(taps[1]), _mm256_load_pd(taps[2]),
                         _mm256_load_pd(taps[3]), _mm256_load_pd(taps[4])};
-    WideState s = {_mm256_load_pd(lanes.x1), _mm256_load_pd(lanes.x2), _mm256_load_pd(lanes.y1),
-                   _mm256_load_pd(lanes.y2)};
+    const __m128 zero = _mm_setzero_ps();
+    WideState s = {_mm256_load_pd(lanes.x1),
+                   _mm256_load_pd(lanes.x2),
+                   _mm256_load_pd(lanes.y1),
+                   _mm256_load_pd(lanes.y2),
+                   zero,
+                   zero,
+                   zero,
+                   zero};
     const __m128 tiny = _mm_set1_ps(1e-15f);
     const __m128 factor = _mm_set1_ps(scale);
-    // Four floats a step, the first stage's outputs, then the second's: the lag before a
-    // chunk, the chunk, and the closing lag steps after the last one.
-    alignas(32) float slots[4 * (WideLag + WideChunk + WideLag)];
-    for (int32_t j = 0; j < 4 * WideLag; j += 8)
-        _mm256_store_ps(slots + j, _mm256_setzero_ps());
-    WideSteps<true>(k, s, first, second, 0, WideLag, slots, tiny);
+    WideSteps<true, false, Accumulate>(k, s, first, second, 0, WideLag, power, tiny, factor);
     s.x1 = _mm256_blend_pd(s.x1, _mm256_load_pd(lanes.x1), 0xC);
     s.x2 = _mm256_blend_pd(s.x2, _mm256_load_pd(lanes.x2), 0xC);
     s.y1 = _mm256_blend_pd(s.y1, _mm256_load_pd(lanes.y1), 0xC);
     s.y2 = _mm256_blend_pd(s.y2, _mm256_load_pd(lanes.y2), 0xC);
-    int32_t base = 0; // step of the chunk's first slot after the lag
-    int32_t t = WideLag;
-    for (;;) {
-        const int32_t stop = std::min(n, base + WideChunk);
-        WideSteps<true>(k, s, first, second, t, stop, slots + 4 * (t - base), tiny);
-        t = stop;
-        if (t == n)
-            break;
-        // Final outputs exist from step `lag` on.
-        const int32_t from = std::max(base, WideLag);
-        WidePowers<Accumulate>(slots + 4 * (WideLag + from - base), power + from - WideLag, t - from, factor);
-        for (int32_t j = 0; j < 4 * WideLag; j += 8)
-            _mm256_store_ps(slots + j, _mm256_load_ps(slots + 4 * (t - base) + j));
-        base = t;
-    }
+    WideSteps<true, true, Accumulate>(k, s, first, second, WideLag, n, power, tiny, factor);
     _mm256_store_pd(lanes.x1, s.x1);
     _mm256_store_pd(lanes.x2, s.x2);
     _mm256_store_pd(lanes.y1, s.y1);
     _mm256_store_pd(lanes.y2, s.y2);
-    WideSteps<false>(k, s, first, second, n, n + WideLag, slots + 4 * (n - base), tiny);
-    const int32_t from = std::max(base, WideLag);
-    WidePowers<Accumulate>(slots + 4 * (WideLag + from - base), power + from - WideLag, n + WideLag - from, factor);
+    WideSteps<false, true, Accumulate>(k, s, first, second, n, n + WideLag, power, tiny, factor);
     _mm_store_pd(lanes.x1 + 2, _mm256_extractf128_pd(s.x1, 1));
     _mm_store_pd(lanes.x2 + 2, _mm256_extractf128_pd(s.x2, 1));
     _mm_store_pd(lanes.y1 + 2, _mm256_extractf128_pd(s.y1, 1));
@@ -354,6 +351,21 @@ void YLoudnessFilter::RunTwo(YLoudnessFilterLanes& lanes, const float* firstInpu
     s1.Store(lanes, 1);
 }
 
+inline void YLoudnessFilter::RunTwoPower(YLoudnessFilterLanes& lanes, const float* firstInput,
+                                         const float* secondInput, float* power, int32_t n, bool accumulate,
+                                         float scale)
+{
+    if (!UseWide(n)) {
+        RunNarrowPower(lanes, firstInput, secondInput, power, n, accumulate, scale);
+        return;
+    }
+    UpdateLaneTaps();
+    if (accumulate)
+        RunWidePower<true>(lanes, laneTaps_, firstInput, secondInput, power, n, scale);
+    else
+        RunWidePower<false>(lanes, laneTaps_, firstInput, secondInput, power, n, scale);
+}
+
 void YLoudnessFilter::ProcessTwo(YIIRFilterPair& first, YIIRFilterPair& second, const float* firstInput,
                                  const float* secondInput, float* firstOutput, float* secondOutput, int32_t n)
 {
@@ -408,11 +420,17 @@ void YLoudnessFilter::ProcessTwoPower(YLoudnessFilterLanes& lanes, const float* 
 {
     if (n <= 0)
         return;
-    if (stageCount >= 2) {
+    if (stageCount >= 2)
         RunTwoPower(lanes, firstInput, secondInput, power, n, accumulate, scale);
-        return;
-    }
-    // Fewer stages, as Process runs them: none passes the samples unchanged.
+    else
+        RunFewerStagesPower(lanes, firstInput, secondInput, power, n, accumulate, scale);
+}
+
+void YLoudnessFilter::RunFewerStagesPower(YLoudnessFilterLanes& lanes, const float* firstInput,
+                                          const float* secondInput, float* power, int32_t n, bool accumulate,
+                                          float scale)
+{
+    // As Process runs them: no stage passes the samples unchanged.
     UpdateLaneTaps();
     TwoChannelSection s0;
     s0.Load(laneTaps_, lanes, 0);
@@ -427,17 +445,9 @@ void YLoudnessFilter::ProcessTwoPower(YLoudnessFilterLanes& lanes, const float* 
     s0.Store(lanes, 0);
 }
 
-void YLoudnessFilter::RunTwoPower(YLoudnessFilterLanes& lanes, const float* firstInput, const float* secondInput,
-                                  float* power, int32_t n, bool accumulate, float scale)
+void YLoudnessFilter::RunNarrowPower(YLoudnessFilterLanes& lanes, const float* firstInput, const float* secondInput,
+                                     float* power, int32_t n, bool accumulate, float scale)
 {
-    if (UseWide(n)) {
-        UpdateLaneTaps();
-        if (accumulate)
-            RunWidePower<true>(lanes, laneTaps_, firstInput, secondInput, power, n, scale);
-        else
-            RunWidePower<false>(lanes, laneTaps_, firstInput, secondInput, power, n, scale);
-        return;
-    }
     // The zero start of a fresh sum adds nothing: 0 + a^2 is a^2 exactly. In pairs, lanes 0
     // and 2 gather the sums of samples i and i + 1.
     // A scale of 1 changes no sum.

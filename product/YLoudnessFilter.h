@@ -51,9 +51,14 @@ private:
     template <class Sink2, class Sink1>
     void RunTwo(YLoudnessFilterLanes& lanes, const float* firstInput, const float* secondInput, int32_t n, Sink2 sink2,
                 Sink1 sink1);
-    // ProcessTwoPower of the two-stage design on lanes.
+    // ProcessTwoPower of the two-stage design on lanes: the wide kernel, or the narrow one.
     void RunTwoPower(YLoudnessFilterLanes& lanes, const float* firstInput, const float* secondInput, float* power,
                      int32_t n, bool accumulate, float scale);
+    void RunNarrowPower(YLoudnessFilterLanes& lanes, const float* firstInput, const float* secondInput, float* power,
+                        int32_t n, bool accumulate, float scale);
+    // ProcessTwoPower of fewer stages.
+    void RunFewerStagesPower(YLoudnessFilterLanes& lanes, const float* firstInput, const float* secondInput,
+                             float* power, int32_t n, bool accumulate, float scale);
     // Brings the lane taps up to date with the designs.
     void UpdateLaneTaps()
     {

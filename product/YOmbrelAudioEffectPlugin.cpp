@@ -283,25 +283,34 @@ void YOmbrelAudioEffectPlugin::SumWeightedPower(YIIRFilterPair* states, YLoudnes
                                                 float* const* channels, float* power, int32_t n, bool limit)
 {
     // Pairs of channels run side by side through the filters.
-    float* first = detectorBuffer_.items;
-    float* second = first + n;
-    auto source = [&](int32_t c, float* scratch) -> const float* {
-        if (!limit)
-            return channels[c];
-        YVectorLimitFinite(scratch, channels[c], n, YSampleLimit);
-        return scratch;
-    };
+    float* const first = detectorBuffer_.items;
+    float* const second = first + n;
+    const int32_t count = channelCount_;
+    const int32_t pairs = count / 2;
+    const bool odd = count % 2 != 0;
     // The mean power over the channels: the last pair scales the sum when no channel is left.
-    const float mean = 1.0f / static_cast<float>(channelCount_);
-    const bool odd = channelCount_ % 2 != 0;
-    int32_t c = 0;
-    for (; c + 2 <= channelCount_; c += 2)
-        detector_.ProcessTwoPower(lanes[c / 2], source(c, first), source(c + 1, second), power, n, c > 0,
-                                  !odd && c + 2 == channelCount_ ? mean : 1.0f);
+    const float mean = 1.0f / static_cast<float>(count);
+    for (int32_t p = 0; p < pairs; ++p) {
+        const float* a = channels[2 * p];
+        const float* b = channels[2 * p + 1];
+        if (limit) {
+            YVectorLimitFinite(first, a, n, YSampleLimit);
+            YVectorLimitFinite(second, b, n, YSampleLimit);
+            a = first;
+            b = second;
+        }
+        detector_.ProcessTwoPower(lanes[p], a, b, power, n, p > 0, !odd && p + 1 == pairs ? mean : 1.0f);
+    }
     if (odd) {
+        const int32_t c = count - 1;
         if (c == 0)
             ippsZero_32f(power, n);
-        detector_.Process(states[c], source(c, first), first, n);
+        const float* a = channels[c];
+        if (limit) {
+            YVectorLimitFinite(first, a, n, YSampleLimit);
+            a = first;
+        }
+        detector_.Process(states[c], a, first, n);
         ippsAddProduct_32f(first, first, power, n);
         ippsMulC_32f_I(mean, power, n);
     }
