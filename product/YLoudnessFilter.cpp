@@ -115,25 +115,28 @@ void StoreLanes(const YLoudnessFilterLanes& lanes, YIIRFilterPair& first, YIIRFi
 }
 
 // Both stages of both channels in one vector of four doubles, in the lanes' order. The
-// second stage runs WideLag samples behind the first, so that the rounding of a first-stage
-// output into the second stage's input is done before that input is needed, and each step
-// waits only on the one recursion. Same operations in the same order as the section above,
-// so the same samples.
+// second stage runs some steps (the lag) behind the first, so that the rounding of a
+// first-stage output into the second stage's input is done before that input is needed.
+// Same operations in the same order as the section above, so the same samples. Two forms:
+// - a lag of four steps with the lagged outputs in registers, the fewest instructions for
+//   short blocks;
+// - a lag of eight steps through memory, long enough that each step waits only on the one
+//   recursion, the fastest for long blocks.
 #define Y_AVX __attribute__((target("avx"), always_inline)) inline
 
-constexpr int32_t WideLag = 4;
+constexpr int32_t ShortLag = 4;
+constexpr int32_t LongLag = 8;
+constexpr int32_t LongLagBlock = 128; // blocks from this length take the long lag
+constexpr int32_t LongChunk = 64;     // steps between two moves of the long lag's slots
 
 struct WideTaps
 {
     __m256d b0, b1, b2, a1, a2;
 };
 
-// The delay lines, and the float outputs of the last four steps (oldest first), whose low
-// halves feed the second stage.
 struct WideState
 {
     __m256d x1, x2, y1, y2;
-    __m128 o0, o1, o2, o3;
 };
 
 Y_AVX __m256d WideOutput(const WideTaps& k, __m256d x, __m256d x1, __m256d x2, __m256d y1, __m256d y2)
@@ -147,17 +150,6 @@ Y_AVX __m256d WideOutput(const WideTaps& k, __m256d x, __m256d x1, __m256d x2, _
 Y_AVX __m128 WideRound(__m256d y, __m128 tiny)
 {
     return _mm_add_ps(_mm256_cvtpd_ps(y), tiny);
-}
-
-// The inputs of a step: the input pair of both channels in the low or the high half of
-// `pairs`, and the first stage's outputs of the step `lag` before.
-Y_AVX __m256d WideLow(__m128 pairs, __m128 lagged)
-{
-    return _mm256_cvtps_pd(_mm_shuffle_ps(pairs, lagged, _MM_SHUFFLE(1, 0, 1, 0)));
-}
-Y_AVX __m256d WideHigh(__m128 pairs, __m128 lagged)
-{
-    return _mm256_cvtps_pd(_mm_shuffle_ps(pairs, lagged, _MM_SHUFFLE(1, 0, 3, 2)));
 }
 
 // The power sums of final outputs (the high halves of steps' outputs) into power[i]:
@@ -184,23 +176,117 @@ Y_AVX void WidePower1(__m128 a, float* power, __m128 factor)
     _mm_store_ss(power, _mm_mul_ss(_mm_add_ss(sum, _mm_mul_ss(g, g)), factor));
 }
 
+// Zero, opaque to the compiler, which would otherwise pick for shuffles of a known zero a
+// register form of movq that some instruction-level tools cannot decode.
+Y_AVX __m128 OpaqueZero()
+{
+    __m128 zero = _mm_setzero_ps();
+    __asm__("" : "+x"(zero));
+    return zero;
+}
+
+Y_AVX WideTaps LoadTaps(const double (&taps)[5][4])
+{
+    return {_mm256_load_pd(taps[0]), _mm256_load_pd(taps[1]), _mm256_load_pd(taps[2]), _mm256_load_pd(taps[3]),
+            _mm256_load_pd(taps[4])};
+}
+Y_AVX WideState LoadState(const YLoudnessFilterLanes& lanes)
+{
+    return {_mm256_load_pd(lanes.x1), _mm256_load_pd(lanes.x2), _mm256_load_pd(lanes.y1), _mm256_load_pd(lanes.y2)};
+}
+// After the lag's first steps, which fed the second stage zeros: its state back.
+Y_AVX void RestoreSecondStage(WideState& s, const YLoudnessFilterLanes& lanes)
+{
+    s.x1 = _mm256_blend_pd(s.x1, _mm256_load_pd(lanes.x1), 0xC);
+    s.x2 = _mm256_blend_pd(s.x2, _mm256_load_pd(lanes.x2), 0xC);
+    s.y1 = _mm256_blend_pd(s.y1, _mm256_load_pd(lanes.y1), 0xC);
+    s.y2 = _mm256_blend_pd(s.y2, _mm256_load_pd(lanes.y2), 0xC);
+}
+// At the end of the block (the first stage's end state), and after the closing lag steps
+// (the second stage's).
+Y_AVX void StoreState(const WideState& s, YLoudnessFilterLanes& lanes)
+{
+    _mm256_store_pd(lanes.x1, s.x1);
+    _mm256_store_pd(lanes.x2, s.x2);
+    _mm256_store_pd(lanes.y1, s.y1);
+    _mm256_store_pd(lanes.y2, s.y2);
+}
+Y_AVX void StoreSecondStage(const WideState& s, YLoudnessFilterLanes& lanes)
+{
+    _mm_store_pd(lanes.x1 + 2, _mm256_extractf128_pd(s.x1, 1));
+    _mm_store_pd(lanes.x2 + 2, _mm256_extractf128_pd(s.x2, 1));
+    _mm_store_pd(lanes.y1 + 2, _mm256_extractf128_pd(s.y1, 1));
+    _mm_store_pd(lanes.y2 + 2, _mm256_extractf128_pd(s.y2, 1));
+}
+
+// The inputs of a step: the input pair of both channels in the low or the high half of
+// `pairs`, and the first stage's outputs of the step a lag before.
+Y_AVX __m256d WideLow(__m128 pairs, __m128 lagged)
+{
+    return _mm256_cvtps_pd(_mm_shuffle_ps(pairs, lagged, _MM_SHUFFLE(1, 0, 1, 0)));
+}
+Y_AVX __m256d WideHigh(__m128 pairs, __m128 lagged)
+{
+    return _mm256_cvtps_pd(_mm_shuffle_ps(pairs, lagged, _MM_SHUFFLE(1, 0, 3, 2)));
+}
+// The same with the lagged outputs in a slot. The shuffle reads the slot itself: left to the
+// compiler, the slots of the last turns would be carried in registers, which run out.
+template <int Order>
+Y_AVX __m256d WideInputs(__m128 pairs, const float* lagged)
+{
+    __m128 x;
+    __asm__("vshufps %3, %2, %1, %0"
+            : "=x"(x)
+            : "x"(pairs), "m"(*reinterpret_cast<const __m128*>(lagged)), "i"(Order));
+    return _mm256_cvtps_pd(x);
+}
+Y_AVX __m256d WideLow(__m128 pairs, const float* lagged)
+{
+    return WideInputs<_MM_SHUFFLE(1, 0, 1, 0)>(pairs, lagged);
+}
+Y_AVX __m256d WideHigh(__m128 pairs, const float* lagged)
+{
+    return WideInputs<_MM_SHUFFLE(1, 0, 3, 2)>(pairs, lagged);
+}
+
+// The four input pairs of a turn at t, (t, t + 1) then (t + 2, t + 3), or zeros past the block.
+template <bool Input>
+Y_AVX void WidePairs(const float* first, const float* second, int32_t t, __m128 zero, __m128& low, __m128& high)
+{
+    low = zero;
+    high = zero;
+    if (Input) {
+        const __m128 f = _mm_loadu_ps(first + t), g = _mm_loadu_ps(second + t);
+        low = _mm_unpacklo_ps(f, g);
+        high = _mm_unpackhi_ps(f, g);
+    }
+}
+template <bool Input>
+Y_AVX __m128 WidePair(const float* first, const float* second, int32_t t, __m128 zero)
+{
+    return Input ? _mm_unpacklo_ps(_mm_load_ss(first + t), _mm_load_ss(second + t)) : zero;
+}
+
+// Short lag: the outputs of the last four steps, oldest first.
+struct ShortLagged
+{
+    __m128 o0, o1, o2, o3;
+};
+
 // Steps t in [t, stop), the first stage fed input sample t of both channels (or 0 past the
 // block), the power of the final outputs (sample t - lag) summed with Power. Four steps a
-// turn, the state's roles moving from step to step, so that no register moves.
+// turn, each fed the outputs of the turn before, the state's roles moving from step to step
+// so that no register moves.
 template <bool Input, bool Power, bool Accumulate>
-Y_AVX void WideSteps(const WideTaps& k, WideState& s, const float* first, const float* second, int32_t t,
-                     int32_t stop, float* power, __m128 tiny, __m128 factor)
+Y_AVX void ShortSteps(const WideTaps& k, WideState& s, ShortLagged& lagged, const float* first, const float* second,
+                      int32_t t, int32_t stop, float* power, __m128 tiny, __m128 factor)
 {
-    static_assert(WideLag == 4, "a turn feeds the second stage the outputs of the turn before");
+    const __m128 zero = OpaqueZero();
     __m256d x1 = s.x1, x2 = s.x2, y1 = s.y1, y2 = s.y2;
-    __m128 o0 = s.o0, o1 = s.o1, o2 = s.o2, o3 = s.o3;
+    __m128 o0 = lagged.o0, o1 = lagged.o1, o2 = lagged.o2, o3 = lagged.o3;
     for (; t + 4 <= stop; t += 4) {
-        __m128 low = _mm_setzero_ps(), high = _mm_setzero_ps();
-        if (Input) {
-            const __m128 f = _mm_loadu_ps(first + t), g = _mm_loadu_ps(second + t);
-            low = _mm_unpacklo_ps(f, g);
-            high = _mm_unpackhi_ps(f, g);
-        }
+        __m128 low, high;
+        WidePairs<Input>(first, second, t, zero, low, high);
         const __m256d a = WideLow(low, o0);
         const __m256d ya = WideOutput(k, a, x1, x2, y1, y2);
         o0 = WideRound(ya, tiny);
@@ -214,21 +300,18 @@ Y_AVX void WideSteps(const WideTaps& k, WideState& s, const float* first, const 
         const __m256d yd = WideOutput(k, d, c, b, yc, yb);
         o3 = WideRound(yd, tiny);
         if (Power)
-            WidePower4<Accumulate>(o0, o1, o2, o3, power + (t - WideLag), factor);
+            WidePower4<Accumulate>(o0, o1, o2, o3, power + (t - ShortLag), factor);
         x2 = c;
         x1 = d;
         y2 = yc;
         y1 = yd;
     }
     for (; t < stop; ++t) {
-        __m128 pair = _mm_setzero_ps();
-        if (Input)
-            pair = _mm_unpacklo_ps(_mm_load_ss(first + t), _mm_load_ss(second + t));
-        const __m256d a = WideLow(pair, o0);
+        const __m256d a = WideLow(WidePair<Input>(first, second, t, zero), o0);
         const __m256d ya = WideOutput(k, a, x1, x2, y1, y2);
         const __m128 oa = WideRound(ya, tiny);
         if (Power)
-            WidePower1<Accumulate>(oa, power + (t - WideLag), factor);
+            WidePower1<Accumulate>(oa, power + (t - ShortLag), factor);
         x2 = x1;
         x1 = a;
         y2 = y1;
@@ -238,51 +321,130 @@ Y_AVX void WideSteps(const WideTaps& k, WideState& s, const float* first, const 
         o2 = o3;
         o3 = oa;
     }
-    s = {x1, x2, y1, y2, o0, o1, o2, o3};
+    s = {x1, x2, y1, y2};
+    lagged = {o0, o1, o2, o3};
 }
 
 // The first `lag` steps feed the second-stage lanes zeros and then take their state back
 // from the lanes; the last `lag` steps feed the first-stage lanes zeros, whose state was
 // stored at the end of the block. Needs n >= lag.
 template <bool Accumulate>
-__attribute__((target("avx"))) void RunWidePower(YLoudnessFilterLanes& lanes, const double (&taps)[5][4],
-                                                 const float* first, const float* second, float* power, int32_t n,
-                                                 float scale)
+__attribute__((target("avx"))) void RunShortLag(YLoudnessFilterLanes& lanes, const double (&taps)[5][4],
+                                                const float* first, const float* second, float* power, int32_t n,
+                                                float scale)
 {
-    const WideTaps k = {_mm256_load_pd(taps[0]), _mm256_load_pd(taps[1]), _mm256_load_pd(taps[2]),
-                        _mm256_load_pd(taps[3]), _mm256_load_pd(taps[4])};
-    const __m128 zero = _mm_setzero_ps();
-    WideState s = {_mm256_load_pd(lanes.x1),
-                   _mm256_load_pd(lanes.x2),
-                   _mm256_load_pd(lanes.y1),
-                   _mm256_load_pd(lanes.y2),
-                   zero,
-                   zero,
-                   zero,
-                   zero};
+    const WideTaps k = LoadTaps(taps);
+    WideState s = LoadState(lanes);
+    const __m128 zero = OpaqueZero();
+    ShortLagged lagged = {zero, zero, zero, zero};
     const __m128 tiny = _mm_set1_ps(1e-15f);
     const __m128 factor = _mm_set1_ps(scale);
-    WideSteps<true, false, Accumulate>(k, s, first, second, 0, WideLag, power, tiny, factor);
-    s.x1 = _mm256_blend_pd(s.x1, _mm256_load_pd(lanes.x1), 0xC);
-    s.x2 = _mm256_blend_pd(s.x2, _mm256_load_pd(lanes.x2), 0xC);
-    s.y1 = _mm256_blend_pd(s.y1, _mm256_load_pd(lanes.y1), 0xC);
-    s.y2 = _mm256_blend_pd(s.y2, _mm256_load_pd(lanes.y2), 0xC);
-    WideSteps<true, true, Accumulate>(k, s, first, second, WideLag, n, power, tiny, factor);
-    _mm256_store_pd(lanes.x1, s.x1);
-    _mm256_store_pd(lanes.x2, s.x2);
-    _mm256_store_pd(lanes.y1, s.y1);
-    _mm256_store_pd(lanes.y2, s.y2);
-    WideSteps<false, true, Accumulate>(k, s, first, second, n, n + WideLag, power, tiny, factor);
-    _mm_store_pd(lanes.x1 + 2, _mm256_extractf128_pd(s.x1, 1));
-    _mm_store_pd(lanes.x2 + 2, _mm256_extractf128_pd(s.x2, 1));
-    _mm_store_pd(lanes.y1 + 2, _mm256_extractf128_pd(s.y1, 1));
-    _mm_store_pd(lanes.y2 + 2, _mm256_extractf128_pd(s.y2, 1));
+    ShortSteps<true, false, Accumulate>(k, s, lagged, first, second, 0, ShortLag, power, tiny, factor);
+    RestoreSecondStage(s, lanes);
+    ShortSteps<true, true, Accumulate>(k, s, lagged, first, second, ShortLag, n, power, tiny, factor);
+    StoreState(s, lanes);
+    ShortSteps<false, true, Accumulate>(k, s, lagged, first, second, n, n + ShortLag, power, tiny, factor);
+    StoreSecondStage(s, lanes);
+}
+
+// Long lag: as the short one, with `slot` the slot of step t - lag; a step stores its
+// outputs into its own slot, a lag's slots on.
+template <bool Input, bool Power, bool Accumulate>
+Y_AVX void LongSteps(const WideTaps& k, WideState& s, const float* first, const float* second, int32_t t,
+                     int32_t stop, float* slot, float* power, __m128 tiny, __m128 factor)
+{
+    static_assert(LongLag >= 4, "a turn reads only slots of earlier turns");
+    const __m128 zero = OpaqueZero();
+    __m256d x1 = s.x1, x2 = s.x2, y1 = s.y1, y2 = s.y2;
+    for (; t + 4 <= stop; t += 4, slot += 16) {
+        __m128 low, high;
+        WidePairs<Input>(first, second, t, zero, low, high);
+        const __m256d a = WideLow(low, slot);
+        const __m256d ya = WideOutput(k, a, x1, x2, y1, y2);
+        const __m128 oa = WideRound(ya, tiny);
+        _mm_store_ps(slot + 4 * LongLag, oa);
+        const __m256d b = WideHigh(low, slot + 4);
+        const __m256d yb = WideOutput(k, b, a, x1, ya, y1);
+        const __m128 ob = WideRound(yb, tiny);
+        _mm_store_ps(slot + 4 * LongLag + 4, ob);
+        const __m256d c = WideLow(high, slot + 8);
+        const __m256d yc = WideOutput(k, c, b, a, yb, ya);
+        const __m128 oc = WideRound(yc, tiny);
+        _mm_store_ps(slot + 4 * LongLag + 8, oc);
+        const __m256d d = WideHigh(high, slot + 12);
+        const __m256d yd = WideOutput(k, d, c, b, yc, yb);
+        const __m128 od = WideRound(yd, tiny);
+        _mm_store_ps(slot + 4 * LongLag + 12, od);
+        if (Power)
+            WidePower4<Accumulate>(oa, ob, oc, od, power + (t - LongLag), factor);
+        x2 = c;
+        x1 = d;
+        y2 = yc;
+        y1 = yd;
+    }
+    for (; t < stop; ++t, slot += 4) {
+        const __m256d a = WideLow(WidePair<Input>(first, second, t, zero), slot);
+        const __m256d ya = WideOutput(k, a, x1, x2, y1, y2);
+        const __m128 oa = WideRound(ya, tiny);
+        _mm_store_ps(slot + 4 * LongLag, oa);
+        if (Power)
+            WidePower1<Accumulate>(oa, power + (t - LongLag), factor);
+        x2 = x1;
+        x1 = a;
+        y2 = y1;
+        y1 = ya;
+    }
+    s = {x1, x2, y1, y2};
+}
+
+template <bool Accumulate>
+__attribute__((target("avx"))) void RunLongLag(YLoudnessFilterLanes& lanes, const double (&taps)[5][4],
+                                               const float* first, const float* second, float* power, int32_t n,
+                                               float scale)
+{
+    const WideTaps k = LoadTaps(taps);
+    WideState s = LoadState(lanes);
+    const __m128 tiny = _mm_set1_ps(1e-15f);
+    const __m128 factor = _mm_set1_ps(scale);
+    // Four floats a step, the first stage's outputs, then the second's: the lag before a
+    // chunk, the chunk, and the closing lag steps after the last one.
+    alignas(32) float slots[4 * (LongLag + LongChunk + LongLag)];
+    for (int32_t j = 0; j < 4 * LongLag; j += 8)
+        _mm256_store_ps(slots + j, _mm256_setzero_ps());
+    LongSteps<true, false, Accumulate>(k, s, first, second, 0, LongLag, slots, power, tiny, factor);
+    RestoreSecondStage(s, lanes);
+    int32_t base = 0; // step of the chunk's first slot after the lag
+    int32_t t = LongLag;
+    for (;;) {
+        const int32_t stop = std::min(n, base + LongChunk);
+        LongSteps<true, true, Accumulate>(k, s, first, second, t, stop, slots + 4 * (t - base), power, tiny, factor);
+        t = stop;
+        if (t == n)
+            break;
+        for (int32_t j = 0; j < 4 * LongLag; j += 8)
+            _mm256_store_ps(slots + j, _mm256_load_ps(slots + 4 * (t - base) + j));
+        base = t;
+    }
+    StoreState(s, lanes);
+    LongSteps<false, true, Accumulate>(k, s, first, second, n, n + LongLag, slots + 4 * (n - base), power, tiny,
+                                       factor);
+    StoreSecondStage(s, lanes);
+}
+
+template <bool Accumulate>
+void RunWidePower(YLoudnessFilterLanes& lanes, const double (&taps)[5][4], const float* first, const float* second,
+                  float* power, int32_t n, float scale)
+{
+    if (n >= LongLagBlock)
+        RunLongLag<Accumulate>(lanes, taps, first, second, power, n, scale);
+    else
+        RunShortLag<Accumulate>(lanes, taps, first, second, power, n, scale);
 }
 
 // The lag steps cost less than they save only on longer blocks.
 bool UseWide(int32_t n)
 {
-    return n >= 2 * WideLag && YWideKernels::Avx();
+    return n >= 2 * ShortLag && YWideKernels::Avx();
 }
 
 } // namespace
