@@ -235,9 +235,7 @@ template <int Order>
 Y_AVX __m256d WideInputs(__m128 pairs, const float* lagged)
 {
     __m128 x;
-    __asm__("vshufps %3, %2, %1, %0"
-            : "=x"(x)
-            : "x"(pairs), "m"(*reinterpret_cast<const __m128*>(lagged)), "i"(Order));
+    __asm__("vshufps %3, %2, %1, %0" : "=x"(x) : "x"(pairs), "m"(*reinterpret_cast<const __m128*>(lagged)), "i"(Order));
     return _mm256_cvtps_pd(x);
 }
 Y_AVX __m256d WideLow(__m128 pairs, const float* lagged)
@@ -350,8 +348,8 @@ __attribute__((target("avx"))) void RunShortLag(YLoudnessFilterLanes& lanes, con
 // Long lag: as the short one, with `slot` the slot of step t - lag; a step stores its
 // outputs into its own slot, a lag's slots on.
 template <bool Input, bool Power, bool Accumulate>
-Y_AVX void LongSteps(const WideTaps& k, WideState& s, const float* first, const float* second, int32_t t,
-                     int32_t stop, float* slot, float* power, __m128 tiny, __m128 factor)
+Y_AVX void LongSteps(const WideTaps& k, WideState& s, const float* first, const float* second, int32_t t, int32_t stop,
+                     float* slot, float* power, __m128 tiny, __m128 factor)
 {
     static_assert(LongLag >= 4, "a turn reads only slots of earlier turns");
     const __m128 zero = OpaqueZero();
@@ -470,8 +468,8 @@ void YLoudnessFilter::BuildLaneTaps()
 }
 
 template <class Sink2, class Sink1>
-void YLoudnessFilter::RunTwo(YLoudnessFilterLanes& lanes, const float* firstInput, const float* secondInput,
-                             int32_t n, Sink2 sink2, Sink1 sink1)
+void YLoudnessFilter::RunTwo(YLoudnessFilterLanes& lanes, const float* firstInput, const float* secondInput, int32_t n,
+                             Sink2 sink2, Sink1 sink1)
 {
     UpdateLaneTaps();
     TwoChannelSection s0, s1;
@@ -513,9 +511,8 @@ void YLoudnessFilter::RunTwo(YLoudnessFilterLanes& lanes, const float* firstInpu
     s1.Store(lanes, 1);
 }
 
-inline void YLoudnessFilter::RunTwoPower(YLoudnessFilterLanes& lanes, const float* firstInput,
-                                         const float* secondInput, float* power, int32_t n, bool accumulate,
-                                         float scale)
+inline void YLoudnessFilter::RunTwoPower(YLoudnessFilterLanes& lanes, const float* firstInput, const float* secondInput,
+                                         float* power, int32_t n, bool accumulate, float scale)
 {
     if (!UseWide(n)) {
         RunNarrowPower(lanes, firstInput, secondInput, power, n, accumulate, scale);

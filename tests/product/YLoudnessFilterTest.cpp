@@ -187,8 +187,7 @@ TEST(YLoudnessFilter, LanesMatchTheLibraryPathAcrossBlocks)
                         pair.Free();
                 }
                 filter.ProcessTwoPower(lanes[0], x[0].data() + at, x[1].data() + at, power.data() + at, n, false);
-                filter.ProcessTwoPower(lanes[1], x[2].data() + at, x[3].data() + at, power.data() + at, n, true,
-                                       0.25f);
+                filter.ProcessTwoPower(lanes[1], x[2].data() + at, x[3].data() + at, power.data() + at, n, true, 0.25f);
                 ippsZero_32f(expected.data() + at, n);
                 for (int32_t c = 0; c < 4; ++c) {
                     filter.Process(plain[c], x[c].data() + at, y.data(), n);
