@@ -282,10 +282,16 @@ void YOmbrelAudioEffectPlugin::Notify(intptr_t /*value*/)
 void YOmbrelAudioEffectPlugin::SumWeightedPower(YIIRFilterPair* states, YLoudnessFilterLanes* lanes,
                                                 float* const* channels, float* power, int32_t n, bool limit)
 {
+    const int32_t count = channelCount_;
+    if (count == 2 && !limit) {
+        // The usual stereo pair, straight through.
+        detector_.ProcessTwoPower(lanes[0], channels[0], channels[1], power, n, false, 0.5f);
+        YGainKernels::PowerToDecibels(power, n);
+        return;
+    }
     // Pairs of channels run side by side through the filters.
     float* const first = detectorBuffer_.items;
     float* const second = first + n;
-    const int32_t count = channelCount_;
     const int32_t pairs = count / 2;
     const bool odd = count % 2 != 0;
     // The mean power over the channels: the last pair scales the sum when no channel is left.
