@@ -56,6 +56,25 @@ void BM_DetectorStereo48k(benchmark::State& state)
 }
 BENCHMARK(BM_DetectorStereo48k)->ArgNames({"block", "plain"})->Args({512, 0})->Args({512, 1})->Args({32, 0});
 
+// The weighted power of a stereo pair as the effect sums it, the filter states kept in lanes
+// from block to block.
+void BM_DetectorPowerLanes(benchmark::State& state)
+{
+    const int32_t n = static_cast<int32_t>(state.range(0));
+    YLoudnessFilter filter;
+    filter.Design(kRate);
+    YLoudnessFilterLanes lanes;
+    const std::vector<float> input[kChannels] = {Noise(n, 1), Noise(n, 2)};
+    std::vector<float> power(n);
+    for (auto _ : state) {
+        filter.ProcessTwoPower(lanes, input[0].data(), input[1].data(), power.data(), n, false, 0.5f);
+        benchmark::DoNotOptimize(power.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * n * kChannels);
+}
+BENCHMARK(BM_DetectorPowerLanes)->ArgName("block")->Arg(32)->Arg(64)->Arg(512);
+
 void BM_BiquadSection(benchmark::State& state)
 {
     const int n = 4096;

@@ -5,6 +5,19 @@
 
 #include <cstdint>
 
+// The delay lines of two channels' pairs of stages, kept from block to block in the lane
+// order the two-channel kernels run them in: (stage 0, first), (stage 0, second), (stage 1,
+// first), (stage 1, second). Starts, like a freed pair, from silence.
+struct YLoudnessFilterLanes
+{
+    alignas(32) double x1[4] = {0.0, 0.0, 0.0, 0.0};
+    alignas(32) double x2[4] = {0.0, 0.0, 0.0, 0.0};
+    alignas(32) double y1[4] = {0.0, 0.0, 0.0, 0.0};
+    alignas(32) double y2[4] = {0.0, 0.0, 0.0, 0.0};
+
+    void Reset();
+};
+
 struct YLoudnessFilter
 {
     YBiquadDesign designs[2];
@@ -27,10 +40,35 @@ struct YLoudnessFilter
     // of the outputs onto power and ippsMulC_32f_I would give, without storing the outputs.
     void ProcessTwoPower(YIIRFilterPair& first, YIIRFilterPair& second, const float* firstInput,
                          const float* secondInput, float* power, int32_t n, bool accumulate, float scale = 1.0f);
+    // The same on delay lines held in lanes, which saves moving them in and out of the
+    // library's states every block: the samples equal those of pairs that went through the
+    // same blocks.
+    void ProcessTwoPower(YLoudnessFilterLanes& lanes, const float* firstInput, const float* secondInput, float* power,
+                         int32_t n, bool accumulate, float scale = 1.0f);
 
 private:
     // sink2 takes samples i and i + 1 of both channels, sink1 the last one of an odd count.
     template <class Sink2, class Sink1>
-    void RunTwo(YIIRFilterPair& first, YIIRFilterPair& second, const float* firstInput, const float* secondInput,
-                int32_t n, Sink2 sink2, Sink1 sink1);
+    void RunTwo(YLoudnessFilterLanes& lanes, const float* firstInput, const float* secondInput, int32_t n, Sink2 sink2,
+                Sink1 sink1);
+    // ProcessTwoPower of the two-stage design on lanes: the wide kernel, or the narrow one.
+    void RunTwoPower(YLoudnessFilterLanes& lanes, const float* firstInput, const float* secondInput, float* power,
+                     int32_t n, bool accumulate, float scale);
+    void RunNarrowPower(YLoudnessFilterLanes& lanes, const float* firstInput, const float* secondInput, float* power,
+                        int32_t n, bool accumulate, float scale);
+    // ProcessTwoPower of fewer stages.
+    void RunFewerStagesPower(YLoudnessFilterLanes& lanes, const float* firstInput, const float* secondInput,
+                             float* power, int32_t n, bool accumulate, float scale);
+    // Brings the lane taps up to date with the designs.
+    void UpdateLaneTaps()
+    {
+        if (laneCounters_[0] != designs[0].changeCounter || laneCounters_[1] != designs[1].changeCounter)
+            BuildLaneTaps();
+    }
+    void BuildLaneTaps();
+
+    // b0, b1, b2, a1, a2 over the lanes: stage 0's design in lanes 0 and 1, stage 1's in 2
+    // and 3; taken, as a stage takes its taps, when a design's counter moves.
+    alignas(32) double laneTaps_[5][4] = {};
+    int32_t laneCounters_[2] = {-1, -1};
 };

@@ -353,6 +353,7 @@ int32_t YOmbrelAudioEffectPlugin::InitProcessing(int32_t channels, double sample
         mainStates_[c].Free();
     for (int32_t c = 0; c < n; ++c)
         sideStates_[c].Free();
+    ResetDetectorLanes();
     sideAverage_.Reset(Truncate(sampleRate_) > 1 ? Truncate(sampleRate_) : 1);
     const int32_t length = SmootherLength(records_[RecordSpeed].GetCurrent());
     smoother_.Reset(length > 1 ? length : 1);
@@ -433,44 +434,67 @@ void YOmbrelAudioEffectPlugin::Notify(intptr_t /*value*/)
     YLockGuard guard(lockPointer, -1);
 }
 
-void YOmbrelAudioEffectPlugin::SumWeightedPower(YIIRFilterPair* states, float* const* channels, float* power, int32_t n,
-                                                bool limit)
+void YOmbrelAudioEffectPlugin::SumWeightedPower(YIIRFilterPair* states, YLoudnessFilterLanes* lanes,
+                                                float* const* channels, float* power, int32_t n, bool limit)
 {
+    const int32_t count = channelCount_;
+    if (count == 2 && !limit) {
+        // The usual stereo pair, straight through.
+        detector_.ProcessTwoPower(lanes[0], channels[0], channels[1], power, n, false, 0.5f);
+        YGainKernels::PowerToDecibels(power, n);
+        return;
+    }
     // Pairs of channels run side by side through the filters.
-    float* first = detectorBuffer_.items;
-    float* second = first + n;
-    auto source = [&](int32_t c, float* scratch) -> const float* {
-        if (!limit)
-            return channels[c];
-        YVectorLimitFinite(scratch, channels[c], n, YSampleLimit);
-        return scratch;
-    };
+    float* const first = detectorBuffer_.items;
+    float* const second = first + n;
+    const int32_t pairs = count / 2;
+    const bool odd = count % 2 != 0;
     // The mean power over the channels: the last pair scales the sum when no channel is left.
-    const float mean = 1.0f / static_cast<float>(channelCount_);
-    const bool odd = channelCount_ % 2 != 0;
-    int32_t c = 0;
-    for (; c + 2 <= channelCount_; c += 2)
-        detector_.ProcessTwoPower(states[c], states[c + 1], source(c, first), source(c + 1, second), power, n, c > 0,
-                                  !odd && c + 2 == channelCount_ ? mean : 1.0f);
+    const float mean = 1.0f / static_cast<float>(count);
+    for (int32_t p = 0; p < pairs; ++p) {
+        const float* a = channels[2 * p];
+        const float* b = channels[2 * p + 1];
+        if (limit) {
+            YVectorLimitFinite(first, a, n, YSampleLimit);
+            YVectorLimitFinite(second, b, n, YSampleLimit);
+            a = first;
+            b = second;
+        }
+        detector_.ProcessTwoPower(lanes[p], a, b, power, n, p > 0, !odd && p + 1 == pairs ? mean : 1.0f);
+    }
     if (odd) {
+        const int32_t c = count - 1;
         if (c == 0)
             ippsZero_32f(power, n);
-        detector_.Process(states[c], source(c, first), first, n);
+        const float* a = channels[c];
+        if (limit) {
+            YVectorLimitFinite(first, a, n, YSampleLimit);
+            a = first;
+        }
+        detector_.Process(states[c], a, first, n);
         ippsAddProduct_32f(first, first, power, n);
         ippsMulC_32f_I(mean, power, n);
     }
     YGainKernels::PowerToDecibels(power, n);
 }
 
+void YOmbrelAudioEffectPlugin::ResetDetectorLanes()
+{
+    for (YLoudnessFilterLanes& lanes : mainLanes_)
+        lanes.Reset();
+    for (YLoudnessFilterLanes& lanes : sideLanes_)
+        lanes.Reset();
+}
+
 void YOmbrelAudioEffectPlugin::MeasureLevel(float* const* channels, float* level, int32_t n)
 {
-    SumWeightedPower(mainStates_, channels, level, n, false);
+    SumWeightedPower(mainStates_, mainLanes_, channels, level, n, false);
 }
 
 void YOmbrelAudioEffectPlugin::MeasureBackground(float* const* sideChain, float* background, int32_t n, float start,
                                                  float increment, bool ramping)
 {
-    SumWeightedPower(sideStates_, sideChain, background, n, true);
+    SumWeightedPower(sideStates_, sideLanes_, sideChain, background, n, true);
     if (ramping) {
         float g = start;
         for (int32_t i = 0; i < n; ++i) {

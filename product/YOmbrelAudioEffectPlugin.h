@@ -97,7 +97,10 @@ private:
     // The channels' detector loudness (the filters of pairs run side by side). With limit set
     // each channel is first held to YSampleLimit in the scratch, for buffers that are not ours
     // to change.
-    void SumWeightedPower(YIIRFilterPair* states, float* const* channels, float* power, int32_t n, bool limit);
+    void SumWeightedPower(YIIRFilterPair* states, YLoudnessFilterLanes* lanes, float* const* channels, float* power,
+                          int32_t n, bool limit);
+    // Pairs of channels keep their detector states in lanes; an odd last channel in its pair.
+    void ResetDetectorLanes();
     void FeedMeter(int32_t item, float* const* channels, int32_t n, float scale);
     // Each channel's look-ahead delay, or its history while the delay is off.
     void RunDelays(float* const* channels, int32_t n);
@@ -111,6 +114,8 @@ private:
     YLoudnessFilter detector_;
     YIIRFilterPair mainStates_[MaxChannels];
     YIIRFilterPair sideStates_[MaxChannels];
+    YLoudnessFilterLanes mainLanes_[MaxChannels / 2];
+    YLoudnessFilterLanes sideLanes_[MaxChannels / 2];
     YAudioFilters::Delay<float> delays_[MaxChannels];
     uint8_t lookAhead_ = 0;
     YMovingAverage smoother_;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -145,6 +146,52 @@ TEST(YLoudnessFilter, PowerOfTwoChannelsMatchesTheSquaredOutputs)
                                       a.data(), b.data(), n);
                     ippsAddProduct_32f(a.data(), a.data(), expected.data() + at, n);
                     ippsAddProduct_32f(b.data(), b.data(), expected.data() + at, n);
+                }
+                ippsMulC_32f_I(0.25f, expected.data() + at, n);
+                at += n;
+            }
+            EXPECT_EQ(expected, power) << stages << " stages, wide " << wide;
+        }
+    YTesting::AllowWideKernels(true);
+}
+
+// Lanes kept from block to block give the library path's power bit for bit: wide and narrow
+// blocks (and those that cross the wide kernel's chunks) on the same lanes, a design change
+// and a reset between them, fresh and accumulated sums, two stages, one and none.
+TEST(YLoudnessFilter, LanesMatchTheLibraryPathAcrossBlocks)
+{
+    const int32_t blocks[] = {1, 3, 7, 8, 9, 12, 32, 5, 64, 65, 2, 130, 560};
+    int32_t length = 0;
+    for (int32_t n : blocks)
+        length += n;
+    const std::vector<float> x[4] = {YTestNoise(length, 31, 0.9f), YTestNoise(length, 32, 0.3f),
+                                     YTestNoise(length, 33, 0.5f), YTestNoise(length, 34, 0.05f)};
+    for (const bool wide : {true, false})
+        for (int32_t stages : {2, 1, 0}) {
+            YTesting::AllowWideKernels(wide);
+            YLoudnessFilter filter;
+            filter.Design(48000.0);
+            filter.stageCount = stages;
+            YLoudnessFilterLanes lanes[2];
+            YIIRFilterPair plain[4];
+            std::vector<float> power(length), expected(length), y(length);
+            int32_t at = 0;
+            for (size_t b = 0; b < std::size(blocks); ++b) {
+                const int32_t n = blocks[b];
+                if (b == 4)
+                    filter.Design(44100.0);
+                if (b == 7) {
+                    lanes[0].Reset();
+                    lanes[1].Reset();
+                    for (YIIRFilterPair& pair : plain)
+                        pair.Free();
+                }
+                filter.ProcessTwoPower(lanes[0], x[0].data() + at, x[1].data() + at, power.data() + at, n, false);
+                filter.ProcessTwoPower(lanes[1], x[2].data() + at, x[3].data() + at, power.data() + at, n, true, 0.25f);
+                ippsZero_32f(expected.data() + at, n);
+                for (int32_t c = 0; c < 4; ++c) {
+                    filter.Process(plain[c], x[c].data() + at, y.data(), n);
+                    ippsAddProduct_32f(y.data(), y.data(), expected.data() + at, n);
                 }
                 ippsMulC_32f_I(0.25f, expected.data() + at, n);
                 at += n;
