@@ -519,12 +519,14 @@ int32_t YAudioPluginVSTAdapter::RegroupChannels(float* const* host, int32_t chan
     for (int32_t g = 0; g < groups; ++g) {
         float* const* source = host != nullptr ? host + g * c : nullptr;
         float** group = table + g * YAudioPlugin::SlotsPerGroup;
-        if (source == nullptr || source[0] == nullptr) {
-            std::fill(group, group + YAudioPlugin::SlotsPerGroup, nullptr);
-            continue;
-        }
-        std::copy(source, source + c, group);
-        std::fill(group + c, group + YAudioPlugin::SlotsPerGroup, source[c - 1]);
+        const bool given = source != nullptr && source[0] != nullptr;
+        float* const last = given ? source[c - 1] : nullptr;
+        // The whole group first (a fixed count: a few vector stores), then the given channels.
+        for (int32_t slot = 0; slot < YAudioPlugin::SlotsPerGroup; ++slot)
+            group[slot] = last;
+        if (given)
+            for (int32_t slot = 0; slot < c - 1; ++slot)
+                group[slot] = source[slot];
     }
     // The pipeline fills missing channels within the groups only.
     const int32_t used = groups * YAudioPlugin::SlotsPerGroup;
