@@ -476,7 +476,8 @@ void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int32_t n, 
             length = std::min(length, interpolationBlockLength);
     } else {
         // Too short to ramp: the next long block starts from the values heard now.
-        YBoundary("YAudioPlugin::InterpolationPrepare", [&] { InterpolationRestartFromCurrent(); });
+        if (interpolatedEntries.count > 0)
+            YBoundary("YAudioPlugin::InterpolationPrepare", [&] { InterpolationRestartFromCurrent(); });
     }
     if (length < 1)
         length = 256;

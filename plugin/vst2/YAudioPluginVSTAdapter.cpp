@@ -524,7 +524,9 @@ int32_t YAudioPluginVSTAdapter::RegroupChannels(float* const* host, int32_t chan
         // The whole group first (a fixed count: a few vector stores), then the given channels.
         for (int32_t slot = 0; slot < YAudioPlugin::SlotsPerGroup; ++slot)
             group[slot] = last;
-        if (given)
+        if (given && c == 2)
+            group[0] = source[0];
+        else if (given)
             for (int32_t slot = 0; slot < c - 1; ++slot)
                 group[slot] = source[slot];
     }

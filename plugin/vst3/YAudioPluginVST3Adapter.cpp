@@ -320,7 +320,10 @@ tresult PLUGIN_API YAudioPluginVST3Adapter::process(ProcessData& data)
     YBoundary("YAudioPluginVST3Adapter::process", [&] {
         plugin->NoteAudioThread();
         // Parameter changes also come in blocks without samples (a host's parameter flush).
-        ApplyParameterChanges(data.inputParameterChanges);
+        // Most blocks bring none and find none waiting.
+        IParameterChanges* changes = data.inputParameterChanges;
+        if ((changes != nullptr && changes->getParameterCount() > 0) || !deferredChanges.IsEmpty())
+            ApplyParameterChanges(changes);
         if (data.numSamples <= 0)
             return;
         if (data.processContext)
@@ -472,11 +475,17 @@ int32_t FillBlockTable(float** table, int32_t groups, int32_t lastSlots, const A
         float** group = table + g * GroupSlots;
         // A fixed size: a few stores, no call.
         std::memset(group, 0, GroupSlots * sizeof(float*));
-        if (g < filled && buses[g].channelBuffers32 != nullptr) {
-            const int32_t channels = std::clamp(static_cast<int32_t>(buses[g].numChannels), 0, GroupSlots);
-            for (int32_t c = 0; c < channels; ++c)
-                group[c] = buses[g].channelBuffers32[c];
+        if (g >= filled || buses[g].channelBuffers32 == nullptr)
+            continue;
+        float* const* source = buses[g].channelBuffers32;
+        if (buses[g].numChannels == 2) {
+            group[0] = source[0];
+            group[1] = source[1];
+            continue;
         }
+        const int32_t channels = std::clamp(static_cast<int32_t>(buses[g].numChannels), 0, GroupSlots);
+        for (int32_t c = 0; c < channels; ++c)
+            group[c] = source[c];
     }
     const int32_t used = groups * GroupSlots;
     if (lastSlots > used)
