@@ -586,7 +586,8 @@ void YAudioPluginVSTAdapter::PrepareProcessing()
     p.transportChanged = p.playing != wasPlaying ? 1 : 0;
 }
 
-void YAudioPluginVSTAdapter::PerformProcessing(float** inputs, float** outputs, VstInt32 sampleFrames, bool replacing)
+inline void YAudioPluginVSTAdapter::PerformProcessing(float** inputs, float** outputs, VstInt32 sampleFrames,
+                                                      bool replacing)
 {
     if (sampleFrames == 0 || outputs == nullptr || plugin_ == nullptr)
         return;

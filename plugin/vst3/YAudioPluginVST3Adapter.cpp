@@ -328,15 +328,15 @@ tresult PLUGIN_API YAudioPluginVST3Adapter::process(ProcessData& data)
             return;
         if (data.processContext)
             ReadProcessContext(*data.processContext);
-        if (data.inputEvents)
+        if (data.inputEvents && data.inputEvents->getEventCount() > 0)
             ReadInputEvents(*data.inputEvents);
         if (data.numInputs > 0 || data.numOutputs > 0)
             ProcessAudio(data);
-        if (data.outputEvents)
+        if (data.outputEvents && midiOutputPending.load(std::memory_order_relaxed))
             WriteMIDIOutput(*data.outputEvents);
     });
     YBoundary("YAudioPluginVST3Adapter::process", [&] {
-        if (data.outputParameterChanges)
+        if (data.outputParameterChanges && anyPendingChange.load(std::memory_order_relaxed) != 0)
             WritePendingChanges(*data.outputParameterChanges);
     });
     return kResultOk;
