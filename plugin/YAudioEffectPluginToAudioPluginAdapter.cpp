@@ -452,7 +452,7 @@ void YAudioEffectPluginToAudioPluginAdapter::ProcessUpdate()
     });
 }
 
-void YAudioEffectPluginToAudioPluginAdapter::CheckPresetTrigger(YPluginParameterRecord& record, int32_t delta)
+inline void YAudioEffectPluginToAudioPluginAdapter::CheckPresetTrigger(YPluginParameterRecord& record, int32_t delta)
 {
     constexpr double Threshold = 2.0 / 3.0;
     const double value = YLoadRelaxed(record.floatValue.value);

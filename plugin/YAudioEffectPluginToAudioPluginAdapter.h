@@ -297,7 +297,8 @@ private:
     // Stores a request: kind in the low 32 bits, a 32-bit value in the high ones.
     void StoreRequest(PendingKind kind, uint32_t value);
     // The trigger record switches when it rises to 2/3 or above from below.
-    void CheckPresetTrigger(YPluginParameterRecord& record, int32_t delta);
+    // Inline (defined in the adapter's source only): every block checks both triggers.
+    inline void CheckPresetTrigger(YPluginParameterRecord& record, int32_t delta);
     // Runs the body under the processing, editor and processing-data locks.
     template <class Body>
     void WithAllLocks(Body body);

@@ -192,15 +192,11 @@ int32_t YAudioPlugin::GetTotalLatency()
     return TotalLatencyHeld();
 }
 
-int32_t YAudioPlugin::TotalLatencyHeld()
+int32_t YAudioPlugin::OversampledLatency(int32_t latency)
 {
-    int32_t latency = GetLatency();
-    if (upsamplingFactor > 1) {
-        latency /= upsamplingFactor;
-        ConfigureResampler(0, false);
-        latency += resamplers[0]->GetLatency();
-    }
-    return latency;
+    latency /= upsamplingFactor;
+    ConfigureResampler(0, false);
+    return latency + resamplers[0]->GetLatency();
 }
 
 bool YAudioPlugin::OnAudioThread() const
@@ -278,10 +274,9 @@ void YAudioPlugin::SizeDelayQueues(bool restart)
         }
 }
 
-void YAudioPlugin::MarkChangedLatency()
+void YAudioPlugin::MarkLatencyReport()
 {
-    if (TotalLatencyHeld() != lastReportedLatency && latencyReportPending.exchange(1) == 0 &&
-        automationUpdateThread != nullptr)
+    if (latencyReportPending.exchange(1) == 0 && automationUpdateThread != nullptr)
         automationUpdateThread->GetWakeSemaphore().Unlock();
 }
 
@@ -343,16 +338,6 @@ int32_t YAudioPlugin::GetInputChannels()
 int32_t YAudioPlugin::GetOutputChannels()
 {
     return std::min(GetChannelCountForQueries(), hostChannelCount);
-}
-
-int32_t YAudioPlugin::GetInputGroups()
-{
-    return channelsPerGroup > 0 ? inputChannelNames.GetCount() / channelsPerGroup : 0;
-}
-
-int32_t YAudioPlugin::GetOutputGroups()
-{
-    return channelsPerGroup > 0 ? outputChannelNames.GetCount() / channelsPerGroup : 0;
 }
 
 void YAudioPlugin::BuildHostParameterList(YArray<YHostParameterInfo>& list)

@@ -164,8 +164,19 @@ public:
     class ProcessingTry
     {
     public:
-        explicit ProcessingTry(YAudioPlugin& plugin);
-        ~ProcessingTry();
+        // Inline: every block takes it.
+        explicit ProcessingTry(YAudioPlugin& plugin) : plugin_(plugin), held_(plugin.processingLock.Lock(0) == 0)
+        {
+            if (held_)
+                plugin_.processingDataLock.Lock(-1);
+        }
+        ~ProcessingTry()
+        {
+            if (!held_)
+                return;
+            plugin_.processingDataLock.Unlock();
+            plugin_.processingLock.Unlock();
+        }
         ProcessingTry(const ProcessingTry&) = delete;
         ProcessingTry& operator=(const ProcessingTry&) = delete;
         bool Held() const { return held_; }
@@ -211,8 +222,15 @@ public:
     virtual int32_t GetProcessedOutputChannels();
     virtual int32_t GetInputChannels();
     virtual int32_t GetOutputChannels();
-    virtual int32_t GetInputGroups();
-    virtual int32_t GetOutputGroups();
+    // Inline, for the adapters that override them and ask these first, every block.
+    virtual int32_t GetInputGroups()
+    {
+        return channelsPerGroup > 0 ? inputChannelNames.GetCount() / channelsPerGroup : 0;
+    }
+    virtual int32_t GetOutputGroups()
+    {
+        return channelsPerGroup > 0 ? outputChannelNames.GetCount() / channelsPerGroup : 0;
+    }
     // Whether the effect may write into the input group; asked when processing is set up. The
     // input copies exist for their writers, the channel modes and such an effect: a group that
     // no one writes into stays the host's (without the denormal offset), and the shared-buffer
@@ -623,9 +641,21 @@ private:
     void SizeDelayQueues(bool restart);
     // Under the processing-data lock, at the end of a block: marks a latency that changed
     // by another way than the host's parameter calls (the editor, presets, MIDI).
-    void MarkChangedLatency();
+    void MarkChangedLatency()
+    {
+        if (TotalLatencyHeld() != lastReportedLatency)
+            MarkLatencyReport();
+    }
+    // Marks the report and wakes the automation-update thread to make it.
+    void MarkLatencyReport();
     // GetTotalLatency for a caller that holds the processing-data lock.
-    int32_t TotalLatencyHeld();
+    int32_t TotalLatencyHeld()
+    {
+        const int32_t latency = GetLatency();
+        return upsamplingFactor > 1 ? OversampledLatency(latency) : latency;
+    }
+    // The effect's latency at the upsampled rate, with the resamplers' own.
+    int32_t OversampledLatency(int32_t latency);
     // One load, change and save cycle of a configuration document, serialised within the
     // process; nothing is written when the existing file could not be read.
     template <class Change>

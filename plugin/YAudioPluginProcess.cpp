@@ -54,30 +54,95 @@ void DelayThrough(YArrayQueue<float>& queue, const float* input, float* output, 
     }
 }
 
+// Whether an input channel the effect reads from the host's memory is also an output: the
+// channels of the host's groups, and those past the copied ones in the copied groups.
+bool SharesBuffer(float* const* inputs, int32_t inGroups, uint32_t hostGroups, int32_t copiedChannels,
+                  float* const* outputs, int32_t outGroups, int32_t channels)
+{
+    if (outGroups == 1 && channels == 2) {
+        // The usual stereo case, without the nested loops.
+        const float* first = outputs[0];
+        const float* second = outputs[1];
+        bool shared = false;
+        for (int32_t g = 0; g < inGroups; ++g) {
+            const float* left = inputs[g * YAudioPlugin::SlotsPerGroup];
+            const float* right = inputs[g * YAudioPlugin::SlotsPerGroup + 1];
+            const int32_t from = (hostGroups >> g & 1u) != 0 ? 0 : copiedChannels;
+            if (from == 0)
+                shared |= (left == first) | (left == second);
+            if (from <= 1)
+                shared |= (right == first) | (right == second);
+        }
+        return shared;
+    }
+    bool shared = false;
+    for (int32_t gi = 0; gi < inGroups; ++gi)
+        for (int32_t ci = (hostGroups >> gi & 1u) != 0 ? 0 : copiedChannels; ci < channels; ++ci) {
+            const float* input = inputs[gi * YAudioPlugin::SlotsPerGroup + ci];
+            for (int32_t go = 0; go < outGroups; ++go) {
+                float* const* group = outputs + go * YAudioPlugin::SlotsPerGroup;
+                for (int32_t co = 0; co < channels; ++co)
+                    shared |= input == group[co];
+            }
+        }
+    return shared;
+}
+
+// Whether PrepareChannelPointers would leave the table as it is: every channel of every group
+// given, none taken from a stand-in.
+bool IsTableComplete(float* const* table, int32_t connected, int32_t groups, int32_t channels)
+{
+    // Fewer connected channels than a group has: the rest take stand-ins.
+    if (connected > 0 && connected < channels)
+        return false;
+    if (channels == 2) {
+        bool complete = true;
+        for (int32_t g = 0; g < groups; ++g)
+            complete &= (table[g * YAudioPlugin::SlotsPerGroup] != nullptr) &
+                        (table[g * YAudioPlugin::SlotsPerGroup + 1] != nullptr);
+        return complete;
+    }
+    for (int32_t g = 0; g < groups; ++g)
+        for (int32_t c = 0; c < channels; ++c)
+            if (table[g * YAudioPlugin::SlotsPerGroup + c] == nullptr)
+                return false;
+    return true;
+}
+
 } // namespace
 
 void YAudioPlugin::PrepareChannelPointers(float** table, int32_t connected, int32_t groups, bool isInput, int32_t n)
 {
-    float* const filler = isInput ? GrowZeroed(silenceBuffer, n) : Grow(discardBuffer, n);
     const int32_t c = ClampChannels(channelsPerGroup);
     const int32_t a = connected;
-    for (int32_t g = 0; g < ClampGroups(groups); ++g) {
+    const int32_t count = ClampGroups(groups);
+    const bool partial = a > 0 && a < c;
+    const bool monoCopy = isInput && a == 1 && c == 2;
+    // The stand-in buffer is only reached for when a slot needs it: most blocks fill none.
+    float* filler = nullptr;
+    const auto stand = [&] {
+        if (filler == nullptr)
+            filler = isInput ? GrowZeroed(silenceBuffer, n) : Grow(discardBuffer, n);
+        return filler;
+    };
+    for (int32_t g = 0; g < count; ++g) {
         float** group = table + g * SlotsPerGroup;
         if (group[0] == nullptr) {
+            float* const f = stand();
             for (int32_t ch = 0; ch < c; ++ch)
-                group[ch] = filler;
-        } else if (a > 0 && a < c) {
-            for (int32_t ch = 1; ch < a; ++ch)
-                if (group[ch] == nullptr)
-                    group[ch] = group[ch - 1];
-            for (int32_t ch = a; ch < c; ++ch)
-                group[ch] = filler;
+                group[ch] = f;
         } else {
-            for (int32_t ch = 1; ch < c; ++ch)
+            const int32_t own = partial ? a : c;
+            for (int32_t ch = 1; ch < own; ++ch)
                 if (group[ch] == nullptr)
                     group[ch] = group[ch - 1];
+            if (partial) {
+                float* const f = stand();
+                for (int32_t ch = a; ch < c; ++ch)
+                    group[ch] = f;
+            }
         }
-        if (isInput && a == 1 && c == 2) {
+        if (monoCopy) {
             // A buffer of its own, so that other slots on the silence buffer still read zeros.
             float* copy = Grow(monoInputCopies[g], n);
             ippsCopy_32f(group[0], copy, n);
@@ -110,12 +175,11 @@ void YAudioPlugin::SizeBlockBuffers()
 
 uint32_t YAudioPlugin::TakeInputCopies(float** inputs, int32_t groups, int32_t channels, int32_t n)
 {
-    uint32_t hosts = 0;
-    for (int32_t g = 0; g < groups; ++g) {
-        if ((copiedInputGroups >> g & 1u) == 0) {
-            hosts |= 1u << g;
-            continue;
-        }
+    const uint32_t all = groups >= 32 ? ~0u : (1u << groups) - 1u;
+    uint32_t copied = copiedInputGroups & all;
+    const uint32_t hosts = all & ~copied;
+    for (; copied != 0; copied &= copied - 1) {
+        const int32_t g = __builtin_ctz(copied);
         for (int32_t c = 0; c < channels; ++c) {
             const int32_t slot = g * SlotsPerGroup + c;
             float* copy = Grow(inputCopies[slot], n);
@@ -135,21 +199,6 @@ void YAudioPlugin::EnsureScratchBuffers(int32_t n)
             const int32_t slot = g * SlotsPerGroup + c;
             scratchPointers[slot] = Grow(scratchBuffers[slot], n);
         }
-}
-
-YAudioPlugin::ProcessingTry::ProcessingTry(YAudioPlugin& plugin)
-    : plugin_(plugin), held_(plugin.processingLock.Lock(0) == 0)
-{
-    if (held_)
-        plugin_.processingDataLock.Lock(-1);
-}
-
-YAudioPlugin::ProcessingTry::~ProcessingTry()
-{
-    if (!held_)
-        return;
-    plugin_.processingDataLock.Unlock();
-    plugin_.processingLock.Unlock();
 }
 
 void YAudioPlugin::WriteBypassed(float** inputs, float** outputs, int32_t n, bool replacing)
@@ -237,11 +286,16 @@ void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t n, bool
         if (outputs == nullptr || outputs[0] == nullptr || n <= 0)
             return;
 
-        if (inGroups > 0)
+        // Most hosts give every channel of every group: then the tables stand as they came.
+        const int32_t prepared = ClampChannels(channelsPerGroup);
+        if (inGroups > 0 && !IsTableComplete(inputs, connectedInputChannels, inGroups, prepared))
             PrepareChannelPointers(inputs, connectedInputChannels, inGroups, true, n);
-        PrepareChannelPointers(outputs, connectedOutputChannels, outGroups, false, n);
+        if (!IsTableComplete(outputs, connectedOutputChannels, outGroups, prepared))
+            PrepareChannelPointers(outputs, connectedOutputChannels, outGroups, false, n);
 
-        const uint32_t hostGroups = TakeInputCopies(inputs, inGroups, inCh, n);
+        const uint32_t allGroups = inGroups >= 32 ? ~0u : (1u << inGroups) - 1u;
+        const uint32_t hostGroups =
+            (copiedInputGroups & allGroups) != 0 ? TakeInputCopies(inputs, inGroups, inCh, n) : allGroups;
 
         if (YLoadRelaxed(bypass) != 0) {
             WriteBypassed(inputs, outputs, n, replacing);
@@ -303,17 +357,8 @@ void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t n, bool
                 // Any shared buffer counts: the effect must never read an input it already
                 // overwrote through an output. The channels taken into our own copies above
                 // share nothing with the host; the groups left the host's are looked at whole.
-                const int32_t prepared = ClampChannels(channelsPerGroup);
-                bool shared = false;
-                for (int32_t gi = 0; gi < inGroups; ++gi)
-                    for (int32_t ci = (hostGroups >> gi & 1u) != 0 ? 0 : inCh; ci < prepared; ++ci) {
-                        const float* input = inputs[gi * SlotsPerGroup + ci];
-                        for (int32_t go = 0; go < outGroups; ++go) {
-                            float* const* group = outputs + go * SlotsPerGroup;
-                            for (int32_t co = 0; co < prepared; ++co)
-                                shared |= input == group[co];
-                        }
-                    }
+                const bool shared = (hostGroups != 0 || inCh < prepared) &&
+                                    SharesBuffer(inputs, inGroups, hostGroups, inCh, outputs, outGroups, prepared);
                 if (shared) {
                     EnsureScratchBuffers(n);
                     const int32_t groups = ClampGroups(std::max(inGroups, outGroups));
@@ -431,7 +476,8 @@ void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int32_t n, 
             length = std::min(length, interpolationBlockLength);
     } else {
         // Too short to ramp: the next long block starts from the values heard now.
-        YBoundary("YAudioPlugin::InterpolationPrepare", [&] { InterpolationRestartFromCurrent(); });
+        if (interpolatedEntries.count > 0)
+            YBoundary("YAudioPlugin::InterpolationPrepare", [&] { InterpolationRestartFromCurrent(); });
     }
     if (length < 1)
         length = 256;

@@ -11,7 +11,6 @@ constexpr bool kCheckingByDefault = true;
 constexpr bool kCheckingByDefault = false;
 #endif
 
-std::atomic<bool> gChecking{kCheckingByDefault};
 std::atomic<YLockOrder::BreachHandler> gHandler{nullptr};
 
 // The ordered locks this thread holds, with their hold counts. Fixed size: no allocation on
@@ -65,14 +64,11 @@ void NoteReleased(const YOrderedLock* lock)
 
 } // namespace
 
+std::atomic<bool> YLockOrder::gCheckingOn{kCheckingByDefault};
+
 void YLockOrder::SetChecking(bool on)
 {
-    gChecking.store(on, std::memory_order_relaxed);
-}
-
-bool YLockOrder::IsChecking()
-{
-    return gChecking.load(std::memory_order_relaxed);
+    gCheckingOn.store(on, std::memory_order_relaxed);
 }
 
 void YLockOrder::SetBreachHandler(BreachHandler handler)
@@ -80,10 +76,9 @@ void YLockOrder::SetBreachHandler(BreachHandler handler)
     gHandler.store(handler, std::memory_order_release);
 }
 
-int32_t YOrderedLock::Lock(int32_t timeout)
+int32_t YOrderedLock::LockChecked(int32_t timeout)
 {
-    const bool checking = YLockOrder::IsChecking();
-    if (checking && timeout != 0 && FindHeld(this) == nullptr) {
+    if (timeout != 0 && FindHeld(this) == nullptr) {
         for (int i = 0; i < tHeldCount; ++i)
             if (tHeld[i].lock->GetPlace() > place_) {
                 Breach(*this, *tHeld[i].lock);
@@ -91,16 +86,16 @@ int32_t YOrderedLock::Lock(int32_t timeout)
             }
     }
     const int32_t result = lock_.Lock(timeout);
-    if (checking && result == 0)
+    if (result == 0)
         NoteHeld(this);
     return result;
 }
 
-void YOrderedLock::Unlock()
+void YOrderedLock::UnlockChecked()
 {
-    // Unchecked builds never touch the thread's records (a library's first thread-local
-    // access may allocate). Checking is switched once, before any lock is taken.
-    if (YLockOrder::IsChecking())
-        NoteReleased(this);
+    // Unchecked builds never come here, so they never touch the thread's records (a
+    // library's first thread-local access may allocate). Checking is switched once, before
+    // any lock is taken.
+    NoteReleased(this);
     lock_.Unlock();
 }

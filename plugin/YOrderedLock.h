@@ -17,7 +17,12 @@ using BreachHandler = void (*)(const YOrderedLock& waited, const YOrderedLock& h
 // Off by default in optimised builds, on in checked ones; tests switch it on. Switch it
 // only while no ordered lock is held.
 void SetChecking(bool on);
-bool IsChecking();
+// Read on every lock operation; set through SetChecking only.
+extern std::atomic<bool> gCheckingOn;
+inline bool IsChecking()
+{
+    return gCheckingOn.load(std::memory_order_relaxed);
+}
 // Null restores the default: checked builds stop with a message, others ignore the breach.
 void SetBreachHandler(BreachHandler handler);
 
@@ -33,8 +38,20 @@ public:
 
     // 0 when acquired, 1 when not; 0 only tries, any other time-out waits without limit.
     // A wait is checked against the locks the thread holds; a try cannot deadlock and is not.
-    int32_t Lock(int32_t timeout) override;
-    void Unlock() override;
+    // Inline for the unchecked case: the audio thread takes three ordered locks a block.
+    int32_t Lock(int32_t timeout) override
+    {
+        if (YLockOrder::IsChecking())
+            return LockChecked(timeout);
+        return lock_.Lock(timeout);
+    }
+    void Unlock() override
+    {
+        if (YLockOrder::IsChecking())
+            UnlockChecked();
+        else
+            lock_.Unlock();
+    }
 
     int32_t GetPlace() const { return place_; }
     const char* GetName() const { return name_; }
@@ -43,6 +60,9 @@ public:
     YLock& GetLock() { return lock_; }
 
 private:
+    int32_t LockChecked(int32_t timeout);
+    void UnlockChecked();
+
     YLock lock_;
     int32_t place_;
     const char* name_;

@@ -2,21 +2,6 @@
 
 #include "core/YTranslate.h"
 
-// --- YLock ---
-
-int32_t YLock::Lock(int32_t timeout)
-{
-    if (timeout == 0)
-        return TryEnterCriticalSection(&section_) ? 0 : 1;
-    EnterCriticalSection(&section_);
-    return 0;
-}
-
-void YLock::Unlock()
-{
-    LeaveCriticalSection(&section_);
-}
-
 // --- YMutex ---
 
 namespace {
@@ -84,24 +69,10 @@ bool YSemaphore::Wait(int32_t timeout)
 
 // --- YLockGuard ---
 
-YLockGuard::YLockGuard(YSynchronizer& synchronizer, int32_t timeout) : YLockGuard(&synchronizer, timeout) {}
-
-YLockGuard::YLockGuard(YSynchronizer* synchronizer, int32_t timeout) : synchronizer_(nullptr)
+void YLockGuard::ThrowNotAcquired()
 {
-    if (synchronizer == nullptr)
-        return;
     // Deliberately untranslated: callers that try with time-out 0 catch it as a signal.
-    if (synchronizer->Lock(timeout) != 0)
-        throw YException(YString(), YString("Could not acquire mutex."), 0);
-    synchronizer_ = synchronizer;
-}
-
-void YLockGuard::Release()
-{
-    YSynchronizer* synchronizer = synchronizer_;
-    synchronizer_ = nullptr;
-    if (synchronizer != nullptr)
-        synchronizer->Unlock();
+    throw YException(YString(), YString("Could not acquire mutex."), 0);
 }
 
 // --- YSynchronizationObject ---

@@ -32,8 +32,15 @@ public:
     YLock(const YLock&) = delete;
     YLock& operator=(const YLock&) = delete;
 
-    int32_t Lock(int32_t timeout) override;
-    void Unlock() override;
+    // Inline: the audio thread takes several of these a block.
+    int32_t Lock(int32_t timeout) override
+    {
+        if (timeout == 0)
+            return TryEnterCriticalSection(&section_) ? 0 : 1;
+        EnterCriticalSection(&section_);
+        return 0;
+    }
+    void Unlock() override { LeaveCriticalSection(&section_); }
 
     // For locks that are used before dynamic initialisation runs (the library-wide lock):
     // constant-initialised, usable from the first instruction of the program.
@@ -100,17 +107,32 @@ private:
 class YLockGuard
 {
 public:
-    YLockGuard(YSynchronizer& synchronizer, int32_t timeout);
+    YLockGuard(YSynchronizer& synchronizer, int32_t timeout) : YLockGuard(&synchronizer, timeout) {}
     // Accepts null, which locks nothing.
-    YLockGuard(YSynchronizer* synchronizer, int32_t timeout);
+    YLockGuard(YSynchronizer* synchronizer, int32_t timeout) : synchronizer_(nullptr)
+    {
+        if (synchronizer == nullptr)
+            return;
+        if (synchronizer->Lock(timeout) != 0)
+            ThrowNotAcquired();
+        synchronizer_ = synchronizer;
+    }
     ~YLockGuard() { Release(); }
     YLockGuard(const YLockGuard&) = delete;
     YLockGuard& operator=(const YLockGuard&) = delete;
 
     // Unlocks now and empties the guard.
-    void Release();
+    void Release()
+    {
+        YSynchronizer* synchronizer = synchronizer_;
+        synchronizer_ = nullptr;
+        if (synchronizer != nullptr)
+            synchronizer->Unlock();
+    }
 
 private:
+    [[noreturn]] static void ThrowNotAcquired();
+
     YSynchronizer* synchronizer_;
 };
 

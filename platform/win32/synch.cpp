@@ -323,6 +323,17 @@ void WINAPI DeleteCriticalSection(LPCRITICAL_SECTION) {}
 
 namespace {
 
+// The owner's identity: the thread pointer, one load without a call where glibc makes it
+// the value pthread_self answers; pthread_self elsewhere.
+pthread_t Self()
+{
+#if defined(__x86_64__) && defined(__GLIBC__)
+    return reinterpret_cast<pthread_t>(__builtin_thread_pointer());
+#else
+    return pthread_self();
+#endif
+}
+
 uint32_t* FutexWord(LPCRITICAL_SECTION section)
 {
     static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t));
@@ -356,7 +367,7 @@ void TakeOwnership(LPCRITICAL_SECTION section, pthread_t self)
 
 void WINAPI EnterCriticalSection(LPCRITICAL_SECTION section)
 {
-    const pthread_t self = pthread_self();
+    const pthread_t self = Self();
     if (EnterAgain(section, self))
         return;
     uint32_t expected = 0;
@@ -367,7 +378,7 @@ void WINAPI EnterCriticalSection(LPCRITICAL_SECTION section)
 
 BOOL WINAPI TryEnterCriticalSection(LPCRITICAL_SECTION section)
 {
-    const pthread_t self = pthread_self();
+    const pthread_t self = Self();
     if (EnterAgain(section, self))
         return TRUE;
     uint32_t expected = 0;
@@ -380,7 +391,7 @@ BOOL WINAPI TryEnterCriticalSection(LPCRITICAL_SECTION section)
 void WINAPI LeaveCriticalSection(LPCRITICAL_SECTION section)
 {
     // A thread that does not hold the section leaves nothing (as a recursive mutex refuses).
-    if (!pthread_equal(section->owner.load(std::memory_order_relaxed), pthread_self()))
+    if (!pthread_equal(section->owner.load(std::memory_order_relaxed), Self()))
         return;
     if (--section->recursion != 0)
         return;

@@ -519,12 +519,16 @@ int32_t YAudioPluginVSTAdapter::RegroupChannels(float* const* host, int32_t chan
     for (int32_t g = 0; g < groups; ++g) {
         float* const* source = host != nullptr ? host + g * c : nullptr;
         float** group = table + g * YAudioPlugin::SlotsPerGroup;
-        if (source == nullptr || source[0] == nullptr) {
-            std::fill(group, group + YAudioPlugin::SlotsPerGroup, nullptr);
-            continue;
-        }
-        std::copy(source, source + c, group);
-        std::fill(group + c, group + YAudioPlugin::SlotsPerGroup, source[c - 1]);
+        const bool given = source != nullptr && source[0] != nullptr;
+        float* const last = given ? source[c - 1] : nullptr;
+        // The whole group first (a fixed count: a few vector stores), then the given channels.
+        for (int32_t slot = 0; slot < YAudioPlugin::SlotsPerGroup; ++slot)
+            group[slot] = last;
+        if (given && c == 2)
+            group[0] = source[0];
+        else if (given)
+            for (int32_t slot = 0; slot < c - 1; ++slot)
+                group[slot] = source[slot];
     }
     // The pipeline fills missing channels within the groups only.
     const int32_t used = groups * YAudioPlugin::SlotsPerGroup;
@@ -582,7 +586,8 @@ void YAudioPluginVSTAdapter::PrepareProcessing()
     p.transportChanged = p.playing != wasPlaying ? 1 : 0;
 }
 
-void YAudioPluginVSTAdapter::PerformProcessing(float** inputs, float** outputs, VstInt32 sampleFrames, bool replacing)
+inline void YAudioPluginVSTAdapter::PerformProcessing(float** inputs, float** outputs, VstInt32 sampleFrames,
+                                                      bool replacing)
 {
     if (sampleFrames == 0 || outputs == nullptr || plugin_ == nullptr)
         return;

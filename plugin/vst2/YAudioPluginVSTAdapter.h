@@ -97,7 +97,8 @@ public:
     YAudioPlugin* GetPlugin() const { return plugin_; }
 
 private:
-    void PerformProcessing(float** inputs, float** outputs, VstInt32 sampleFrames, bool replacing);
+    // Inline (defined in the adapter's source only): both process entries are one call.
+    inline void PerformProcessing(float** inputs, float** outputs, VstInt32 sampleFrames, bool replacing);
     // Copies the host's musical position, tempo, time signature and bar start.
     void TakeMusicalTime(const VstTimeInfo& time);
     void SendQueuedMIDI();

@@ -320,20 +320,23 @@ tresult PLUGIN_API YAudioPluginVST3Adapter::process(ProcessData& data)
     YBoundary("YAudioPluginVST3Adapter::process", [&] {
         plugin->NoteAudioThread();
         // Parameter changes also come in blocks without samples (a host's parameter flush).
-        ApplyParameterChanges(data.inputParameterChanges);
+        // Most blocks bring none and find none waiting.
+        IParameterChanges* changes = data.inputParameterChanges;
+        if ((changes != nullptr && changes->getParameterCount() > 0) || !deferredChanges.IsEmpty())
+            ApplyParameterChanges(changes);
         if (data.numSamples <= 0)
             return;
         if (data.processContext)
             ReadProcessContext(*data.processContext);
-        if (data.inputEvents)
+        if (data.inputEvents && data.inputEvents->getEventCount() > 0)
             ReadInputEvents(*data.inputEvents);
         if (data.numInputs > 0 || data.numOutputs > 0)
             ProcessAudio(data);
-        if (data.outputEvents)
+        if (data.outputEvents && midiOutputPending.load(std::memory_order_relaxed))
             WriteMIDIOutput(*data.outputEvents);
     });
     YBoundary("YAudioPluginVST3Adapter::process", [&] {
-        if (data.outputParameterChanges)
+        if (data.outputParameterChanges && anyPendingChange.load(std::memory_order_relaxed) != 0)
             WritePendingChanges(*data.outputParameterChanges);
     });
     return kResultOk;
@@ -461,37 +464,48 @@ void YAudioPluginVST3Adapter::ReadInputEvents(IEventList& events)
     }
 }
 
+namespace {
+
+// Each group's channels from its bus, the rest of the group null; the slots the table's
+// groups took last block beyond these are cleared. Answers the slots the groups take.
+int32_t FillBlockTable(float** table, int32_t groups, int32_t lastSlots, const AudioBusBuffers* buses, int32 busCount)
+{
+    const int32_t filled = buses != nullptr ? std::min(groups, static_cast<int32_t>(std::max(busCount, 0))) : 0;
+    for (int32_t g = 0; g < groups; ++g) {
+        float** group = table + g * GroupSlots;
+        // A fixed size: a few stores, no call.
+        std::memset(group, 0, GroupSlots * sizeof(float*));
+        if (g >= filled || buses[g].channelBuffers32 == nullptr)
+            continue;
+        float* const* source = buses[g].channelBuffers32;
+        if (buses[g].numChannels == 2) {
+            group[0] = source[0];
+            group[1] = source[1];
+            continue;
+        }
+        const int32_t channels = std::clamp(static_cast<int32_t>(buses[g].numChannels), 0, GroupSlots);
+        for (int32_t c = 0; c < channels; ++c)
+            group[c] = source[c];
+    }
+    const int32_t used = groups * GroupSlots;
+    if (lastSlots > used)
+        std::memset(table + used, 0, static_cast<size_t>(lastSlots - used) * sizeof(float*));
+    return used;
+}
+
+} // namespace
+
 void YAudioPluginVST3Adapter::ProcessAudio(ProcessData& data)
 {
     if (data.symbolicSampleSize != kSample32)
         return;
     // The block writes the slots of its groups only (the plug-in fills the missing channels
-    // of those groups in place): what lies beyond stays null from construction.
-    const int32_t inputGroups = plugin->GetInputGroups();
-    const int32_t outputGroups = plugin->GetOutputGroups();
-    const int32_t used = std::clamp(std::max(inputGroups, outputGroups), 0, MaxGroups) * GroupSlots;
-    const size_t cleared = static_cast<size_t>(std::max(used, blockSlotsUsed)) * sizeof(float*);
-    std::memset(blockInputs, 0, cleared);
-    std::memset(blockOutputs, 0, cleared);
-    blockSlotsUsed = used;
-    float** const inputs = blockInputs;
-    float** const outputs = blockOutputs;
-    auto fill = [](float** table, int32_t groups, const AudioBusBuffers* buses, int32 busCount) {
-        if (!buses)
-            return;
-        groups = std::min({groups, MaxGroups, busCount});
-        for (int32_t g = 0; g < groups; ++g) {
-            const AudioBusBuffers& bus = buses[g];
-            if (!bus.channelBuffers32)
-                continue;
-            const int32_t channels = std::clamp(bus.numChannels, 0, GroupSlots);
-            for (int32_t c = 0; c < channels; ++c)
-                table[g * GroupSlots + c] = bus.channelBuffers32[c];
-        }
-    };
-    fill(inputs, inputGroups, data.inputs, data.numInputs);
-    fill(outputs, outputGroups, data.outputs, data.numOutputs);
-    plugin->ProcessBlock(inputs, outputs, data.numSamples, true);
+    // of those groups in place): what lies beyond stays null.
+    const int32_t inputGroups = std::clamp(plugin->GetInputGroups(), 0, MaxGroups);
+    const int32_t outputGroups = std::clamp(plugin->GetOutputGroups(), 0, MaxGroups);
+    blockInputSlots = FillBlockTable(blockInputs, inputGroups, blockInputSlots, data.inputs, data.numInputs);
+    blockOutputSlots = FillBlockTable(blockOutputs, outputGroups, blockOutputSlots, data.outputs, data.numOutputs);
+    plugin->ProcessBlock(blockInputs, blockOutputs, data.numSamples, true);
 }
 
 void YAudioPluginVST3Adapter::WriteMIDIOutput(IEventList& events)
@@ -507,7 +521,8 @@ void YAudioPluginVST3Adapter::WriteMIDIOutput(IEventList& events)
 
 void YAudioPluginVST3Adapter::WritePendingChanges(IParameterChanges& changes)
 {
-    if (anyPendingChange.exchange(0) == 0)
+    // Read before the exchange: most blocks have nothing to send.
+    if (anyPendingChange.load(std::memory_order_relaxed) == 0 || anyPendingChange.exchange(0) == 0)
         return;
     for (int32_t slot = 0; slot < pendingChangeCount; ++slot) {
         PendingChange& change = pendingChanges[slot];

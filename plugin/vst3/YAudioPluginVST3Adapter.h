@@ -161,7 +161,9 @@ private:
     // groups in use (and those of the previous block) instead of the whole table.
     float* blockInputs[YAudioPlugin::SlotCount] = {};
     float* blockOutputs[YAudioPlugin::SlotCount] = {};
-    int32_t blockSlotsUsed = 0;
+    // The slots each table's groups took last block; those beyond are null.
+    int32_t blockInputSlots = 0;
+    int32_t blockOutputSlots = 0;
 };
 
 // The editor view given to the host. It owns no window: sizes are the plug-in's editor's.

@@ -364,6 +364,43 @@ TEST(YAudioPluginBlock, UncopiedInputsSharingAnOutputAreReadAsTheyCame)
     ExpectSharedBuffersReadAsTheyCame(false);
 }
 
+// Writes the first output before it reads the side chain's second channel for the second.
+class SideMixingPlugin : public PipelinePlugin
+{
+public:
+    explicit SideMixingPlugin(bool writes) : PipelinePlugin(2), writes_(writes) {}
+    bool WritesInputGroup(int32_t /*group*/) override { return writes_; }
+    void Process(float** inputs, float** outputs, int32_t count) override
+    {
+        for (int32_t c = 0; c < 2; ++c)
+            for (int32_t i = 0; i < count; ++i)
+                outputs[c][i] = inputs[0][i] + 10.0f * inputs[SlotsPerGroup + 1][i] + static_cast<float>(c);
+    }
+
+private:
+    bool writes_;
+};
+
+// A side-chain channel that is also the first output is read as it came, copied or not.
+TEST(YAudioPluginBlock, ASideChainSharingAnOutputIsReadAsItCame)
+{
+    for (bool writes : {false, true}) {
+        SCOPED_TRACE(writes);
+        SideMixingPlugin plugin(writes);
+        plugin.SetChannelCounts(2, 2);
+        std::vector<float> buffers[5];
+        for (int32_t b = 0; b < 5; ++b)
+            buffers[b].assign(16, static_cast<float>(b + 1));
+        float* inputs[YAudioPlugin::SlotCount] = {buffers[0].data(), buffers[1].data()};
+        inputs[8] = buffers[3].data();
+        inputs[9] = buffers[2].data();
+        float* outputs[YAudioPlugin::SlotCount] = {buffers[2].data(), buffers[4].data()};
+        plugin.ProcessBlock(inputs, outputs, 16, true);
+        EXPECT_NEAR(outputs[0][15], 31.0f, 1e-4);
+        EXPECT_NEAR(outputs[1][15], 32.0f, 1e-4);
+    }
+}
+
 TEST(YAudioPluginBlock, AccumulatingAddsToTheOutputs)
 {
     PipelinePlugin plugin;

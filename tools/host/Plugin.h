@@ -47,7 +47,9 @@ struct Transport
     double BarStart() const
     {
         const double quarters = Quarters();
-        return quarters - std::fmod(quarters, static_cast<double>(kBeatsPerBar));
+        // The same bits as quarters - fmod(quarters, beats) for the host's positions (from 0
+        // on), without the library call: the division by 4 and the truncation are exact.
+        return kBeatsPerBar * std::trunc(quarters / kBeatsPerBar) + 0.0;
     }
 };
 

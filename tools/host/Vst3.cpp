@@ -326,10 +326,14 @@ public:
         inputPointers_.assign(inputBuses_.size(), {});
         outputPointers_.assign(outputBuses_.size(), {});
         scratch_.clear();
+        feeds_.clear();
         for (size_t bus = 0; bus < inputBuses_.size(); ++bus) {
             inputPointers_[bus].assign(static_cast<size_t>(inputBuses_[bus].channels), silence_.data());
             inputBuffers_[bus].numChannels = inputBuses_[bus].channels;
             inputBuffers_[bus].channelBuffers32 = inputPointers_[bus].data();
+            if (bus == 0 || inputBuses_[bus].auxiliary)
+                for (size_t channel = 0; channel < inputPointers_[bus].size(); ++channel)
+                    feeds_.push_back(Feed{&inputPointers_[bus][channel], bus != 0, channel});
         }
         for (size_t bus = 0; bus < outputBuses_.size(); ++bus) {
             for (int channel = 0; channel < outputBuses_[bus].channels; ++channel) {
@@ -405,14 +409,17 @@ public:
     void Process(float* const* main, float* const* side, float* const* outputs, int frames,
                  const Transport& transport) override
     {
-        for (size_t bus = 0; bus < inputBuses_.size(); ++bus) {
-            float* const* source = bus == 0 ? main : inputBuses_[bus].auxiliary ? side : nullptr;
-            for (size_t channel = 0; channel < inputPointers_[bus].size(); ++channel)
-                inputPointers_[bus][channel] = source ? source[channel] : silence_.data();
+        // Only the fed channels change per block; the others read silence from set-up on.
+        for (const Feed& feed : feeds_) {
+            float* const* source = feed.side ? side : main;
+            *feed.slot = source ? source[feed.channel] : silence_.data();
         }
-        if (!outputPointers_.empty())
-            for (size_t channel = 0; channel < outputPointers_[0].size(); ++channel)
-                outputPointers_[0][channel] = outputs[channel];
+        if (!outputPointers_.empty()) {
+            float** slots = outputPointers_[0].data();
+            const size_t count = outputPointers_[0].size();
+            for (size_t channel = 0; channel < count; ++channel)
+                slots[channel] = outputs[channel];
+        }
         Run(frames, transport);
     }
 
@@ -649,6 +656,14 @@ private:
     std::vector<AudioBusBuffers> inputBuffers_;
     std::vector<AudioBusBuffers> outputBuffers_;
     std::vector<std::vector<float*>> inputPointers_;
+    // An input channel that the caller's main or side-chain channels feed.
+    struct Feed
+    {
+        float** slot;
+        bool side;
+        size_t channel;
+    };
+    std::vector<Feed> feeds_;
     std::vector<std::vector<float*>> outputPointers_;
     ParameterChanges inputChanges_;
     ParameterChanges outputChanges_;
