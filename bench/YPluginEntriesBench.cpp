@@ -115,6 +115,7 @@ void Blocks(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->ArgNames({"block", "upsampling"});
     // The machine is shared: the least of the repetitions is the figure others disturbed least.
+    // Read its time; its counters are each counter's least, so its "realtime" is the slowest.
     benchmark->ComputeStatistics("min",
                                  [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
     for (int factor : {1, 2})

@@ -2,31 +2,31 @@
 
 #include "product/YWideKernelsTesting.h"
 
-#include <atomic>
-
 namespace {
 
-std::atomic<bool> gAllowed{true};
+uint8_t PresentLevels()
+{
+    __builtin_cpu_init();
+    uint8_t levels = 0;
+    if (__builtin_cpu_supports("avx"))
+        levels |= YWideKernels::AvxLevel;
+    if (__builtin_cpu_supports("avx2"))
+        levels |= YWideKernels::Avx2Level;
+    return levels;
+}
+
+const uint8_t gPresentLevels = PresentLevels();
 
 } // namespace
 
-bool YWideKernels::Avx()
-{
-    static const bool present = __builtin_cpu_supports("avx");
-    return present && gAllowed.load(std::memory_order_relaxed);
-}
-
-bool YWideKernels::Avx2()
-{
-    static const bool present = __builtin_cpu_supports("avx2");
-    return present && gAllowed.load(std::memory_order_relaxed);
-}
+// Until the module's initialisers ran, every kernel takes its SSE form, which is always right.
+std::atomic<uint8_t> YWideKernels::gAllowedLevels{gPresentLevels};
 
 namespace YTesting {
 
 void AllowWideKernels(bool allowed)
 {
-    gAllowed.store(allowed, std::memory_order_relaxed);
+    YWideKernels::gAllowedLevels.store(allowed ? gPresentLevels : 0, std::memory_order_relaxed);
 }
 
 } // namespace YTesting
