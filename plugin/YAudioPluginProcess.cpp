@@ -25,6 +25,12 @@ int32_t ClampChannels(int32_t channels)
     return std::clamp(channels, 0, YAudioPlugin::SlotsPerGroup);
 }
 
+// The bits of groups 0 to groups - 1.
+uint32_t GroupMask(int32_t groups)
+{
+    return groups >= 32 ? ~0u : (1u << groups) - 1u;
+}
+
 // Grows without shrinking (a smaller count would give storage back).
 float* Grow(YArray<float>& buffer, int32_t n)
 {
@@ -175,7 +181,7 @@ void YAudioPlugin::SizeBlockBuffers()
 
 uint32_t YAudioPlugin::TakeInputCopies(float** inputs, int32_t groups, int32_t channels, int32_t n)
 {
-    const uint32_t all = groups >= 32 ? ~0u : (1u << groups) - 1u;
+    const uint32_t all = GroupMask(groups);
     uint32_t copied = copiedInputGroups & all;
     const uint32_t hosts = all & ~copied;
     for (; copied != 0; copied &= copied - 1) {
@@ -293,7 +299,7 @@ void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t n, bool
         if (!IsTableComplete(outputs, connectedOutputChannels, outGroups, prepared))
             PrepareChannelPointers(outputs, connectedOutputChannels, outGroups, false, n);
 
-        const uint32_t allGroups = inGroups >= 32 ? ~0u : (1u << inGroups) - 1u;
+        const uint32_t allGroups = GroupMask(inGroups);
         const uint32_t hostGroups =
             (copiedInputGroups & allGroups) != 0 ? TakeInputCopies(inputs, inGroups, inCh, n) : allGroups;
 

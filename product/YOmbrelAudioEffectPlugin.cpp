@@ -46,46 +46,50 @@ int32_t Truncate(double x)
 
 // The target gain of each sample: the distance of its level from the goal (the background, or
 // the fixed target without one), held below the noise floor and released there, times the
-// sensitivity and limited to the range. The hold goes on in `held`. Everything is copied in,
-// so that the loops keep it in registers whatever the stores may alias.
+// sensitivity and limited to the range. The hold goes on in `held`. Each kernel copies the
+// settings and the hold into locals, so that the loops keep them in registers whatever the
+// stores may alias; the steps below are always inlined into those loops for that reason.
 struct TargetGain
 {
     float floor, sensitivity, range, release;
     float held;
 };
 
+#define Y_TARGET_STEP __attribute__((always_inline)) inline
+
 template <bool Background>
-inline void TargetStep(const float* level, const float* background, float* target, int32_t i, float floor,
-                       float sensitivity, float range, float release, float& held)
+Y_TARGET_STEP void TargetStep(const float* level, const float* background, float* target, int32_t i,
+                              const TargetGain& t, float& held)
 {
     const float l = level[i];
     float g;
-    if (l < floor) {
+    if (l < t.floor) {
         g = held;
-        held -= release;
+        held -= t.release;
     } else {
         g = (Background ? background[i] : FixedTarget) - l;
         held = g;
     }
-    g *= sensitivity;
-    g = g < range ? g : range;
-    g = g > -range ? g : -range;
+    g *= t.sensitivity;
+    g = g < t.range ? g : t.range;
+    g = g > -t.range ? g : -t.range;
     target[i] = g;
 }
 
-// Four at a time from i where none is below the floor (the hold then only keeps the last);
-// minps and maxps pick as the compares of the step do, NaN included. Answers where it stopped.
+// From i to end, four at a time where none is below the floor (the hold then only keeps the
+// last), then one at a time; minps and maxps pick as the compares of the step do, NaN
+// included.
 template <bool Background>
-inline int32_t TargetRun4(const float* level, const float* background, float* target, int32_t i, int32_t end,
-                          float floor, float sensitivity, float range, float release, float& held)
+Y_TARGET_STEP void TargetsFrom(const float* level, const float* background, float* target, int32_t i, int32_t end,
+                               const TargetGain& t, float& held)
 {
-    const __m128 floors = _mm_set1_ps(floor), sensitivities = _mm_set1_ps(sensitivity);
-    const __m128 highs = _mm_set1_ps(range), lows = _mm_set1_ps(-range);
+    const __m128 floors = _mm_set1_ps(t.floor), sensitivities = _mm_set1_ps(t.sensitivity);
+    const __m128 highs = _mm_set1_ps(t.range), lows = _mm_set1_ps(-t.range);
     for (; i + 4 <= end; i += 4) {
         const __m128 l = _mm_loadu_ps(level + i);
         if (_mm_movemask_ps(_mm_cmplt_ps(l, floors)) != 0) {
             for (int32_t j = i; j < i + 4; ++j)
-                TargetStep<Background>(level, background, target, j, floor, sensitivity, range, release, held);
+                TargetStep<Background>(level, background, target, j, t, held);
             continue;
         }
         const __m128 goal = Background ? _mm_loadu_ps(background + i) : _mm_set1_ps(FixedTarget);
@@ -93,45 +97,64 @@ inline int32_t TargetRun4(const float* level, const float* background, float* ta
         held = _mm_cvtss_f32(_mm_shuffle_ps(g, g, 3));
         _mm_storeu_ps(target + i, _mm_max_ps(_mm_min_ps(_mm_mul_ps(g, sensitivities), highs), lows));
     }
-    return i;
+    for (; i < end; ++i)
+        TargetStep<Background>(level, background, target, i, t, held);
 }
 
 template <bool Background>
-void TargetGains(const float* level, const float* background, float* target, int32_t n, TargetGain& t)
+void TargetGains(const float* level, const float* background, float* target, int32_t n, TargetGain& shared)
 {
+    const TargetGain t = shared;
     float held = t.held;
-    int32_t i = TargetRun4<Background>(level, background, target, 0, n, t.floor, t.sensitivity, t.range, t.release,
-                                       held);
-    for (; i < n; ++i)
-        TargetStep<Background>(level, background, target, i, t.floor, t.sensitivity, t.range, t.release, held);
-    t.held = held;
+    TargetsFrom<Background>(level, background, target, 0, n, t, held);
+    shared.held = held;
 }
 
-// The same eight at a time; a group of eight with a level below the floor goes by fours.
+// The settings in eight lanes.
+struct TargetLanes
+{
+    __m256 floors, sensitivities, highs, lows;
+};
+
+__attribute__((target("avx"), always_inline)) inline TargetLanes WideTargetLanes(const TargetGain& t)
+{
+    return {_mm256_set1_ps(t.floor), _mm256_set1_ps(t.sensitivity), _mm256_set1_ps(t.range),
+            _mm256_set1_ps(-t.range)};
+}
+
+// The eight targets from i, stored and answered; a group with a level below the floor goes
+// by fours.
+template <bool Background>
+__attribute__((target("avx"), always_inline)) inline __m256 TargetsEight(const float* level, const float* background,
+                                                                         float* target, int32_t i, const TargetGain& t,
+                                                                         const TargetLanes& v, float& held)
+{
+    const __m256 l = _mm256_loadu_ps(level + i);
+    if (_mm256_movemask_ps(_mm256_cmp_ps(l, v.floors, _CMP_LT_OS)) != 0) {
+        TargetsFrom<Background>(level, background, target, i, i + 8, t, held);
+        return _mm256_loadu_ps(target + i);
+    }
+    const __m256 goal = Background ? _mm256_loadu_ps(background + i) : _mm256_set1_ps(FixedTarget);
+    const __m256 d = _mm256_sub_ps(goal, l);
+    held = _mm_cvtss_f32(_mm_permute_ps(_mm256_extractf128_ps(d, 1), 3));
+    const __m256 g = _mm256_max_ps(_mm256_min_ps(_mm256_mul_ps(d, v.sensitivities), v.highs), v.lows);
+    _mm256_storeu_ps(target + i, g);
+    return g;
+}
+
+// The same eight at a time.
 template <bool Background>
 __attribute__((target("avx"))) void TargetGainsWide(const float* level, const float* background, float* target,
-                                                    int32_t n, TargetGain& t)
+                                                    int32_t n, TargetGain& shared)
 {
-    const float floor = t.floor, sensitivity = t.sensitivity, range = t.range, release = t.release;
+    const TargetGain t = shared;
+    const TargetLanes lanes = WideTargetLanes(t);
     float held = t.held;
-    const __m256 floors = _mm256_set1_ps(floor), sensitivities = _mm256_set1_ps(sensitivity);
-    const __m256 highs = _mm256_set1_ps(range), lows = _mm256_set1_ps(-range);
     int32_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m256 l = _mm256_loadu_ps(level + i);
-        if (_mm256_movemask_ps(_mm256_cmp_ps(l, floors, _CMP_LT_OS)) != 0) {
-            TargetRun4<Background>(level, background, target, i, i + 8, floor, sensitivity, range, release, held);
-            continue;
-        }
-        const __m256 goal = Background ? _mm256_loadu_ps(background + i) : _mm256_set1_ps(FixedTarget);
-        const __m256 g = _mm256_sub_ps(goal, l);
-        held = _mm_cvtss_f32(_mm_permute_ps(_mm256_extractf128_ps(g, 1), 3));
-        _mm256_storeu_ps(target + i, _mm256_max_ps(_mm256_min_ps(_mm256_mul_ps(g, sensitivities), highs), lows));
-    }
-    i = TargetRun4<Background>(level, background, target, i, n, floor, sensitivity, range, release, held);
-    for (; i < n; ++i)
-        TargetStep<Background>(level, background, target, i, floor, sensitivity, range, release, held);
-    t.held = held;
+    for (; i + 8 <= n; i += 8)
+        TargetsEight<Background>(level, background, target, i, t, lanes, held);
+    TargetsFrom<Background>(level, background, target, i, n, t, held);
+    shared.held = held;
 }
 
 // The target, its smoothing into the smoother's slots (one run of its ring), the exponential
@@ -142,30 +165,17 @@ template <bool Background>
 __attribute__((target("avx2"))) double GainChainWide(const float* level, const float* background, float* target,
                                                      float* gain, float* slots, double sum, double reciprocal,
                                                      float* const* channels, int32_t channelCount, int32_t n,
-                                                     TargetGain& t)
+                                                     TargetGain& shared)
 {
-    const float floor = t.floor, sensitivity = t.sensitivity, range = t.range, release = t.release;
+    const TargetGain t = shared;
+    const TargetLanes lanes = WideTargetLanes(t);
     float held = t.held;
-    const __m256 floors = _mm256_set1_ps(floor), sensitivities = _mm256_set1_ps(sensitivity);
-    const __m256 highs = _mm256_set1_ps(range), lows = _mm256_set1_ps(-range);
     const __m256d reciprocals = _mm256_set1_pd(reciprocal);
     const __m256 nepers = _mm256_set1_ps(NepersPerDecibel);
     __m128d running = _mm_set_sd(sum);
     const int32_t whole = n & ~7;
     for (int32_t i = 0; i < whole; i += 8) {
-        const __m256 l = _mm256_loadu_ps(level + i);
-        __m256 g;
-        if (_mm256_movemask_ps(_mm256_cmp_ps(l, floors, _CMP_LT_OS)) != 0) {
-            TargetRun4<Background>(level, background, target, i, i + 8, floor, sensitivity, range, release, held);
-            g = _mm256_loadu_ps(target + i);
-        } else {
-            const __m256 goal =
-                Background ? _mm256_loadu_ps(background + i) : _mm256_set1_ps(FixedTarget);
-            const __m256 d = _mm256_sub_ps(goal, l);
-            held = _mm_cvtss_f32(_mm_permute_ps(_mm256_extractf128_ps(d, 1), 3));
-            g = _mm256_max_ps(_mm256_min_ps(_mm256_mul_ps(d, sensitivities), highs), lows);
-            _mm256_storeu_ps(target + i, g);
-        }
+        const __m256 g = TargetsEight<Background>(level, background, target, i, t, lanes, held);
         const __m256 old = _mm256_loadu_ps(slots + i);
         _mm256_storeu_ps(slots + i, g);
         const __m128 first = YPushFour(_mm256_castps256_ps128(g), _mm256_castps256_ps128(old), running, reciprocals);
@@ -179,11 +189,8 @@ __attribute__((target("avx2"))) double GainChainWide(const float* level, const f
     }
     sum = _mm_cvtsd_f64(running);
     if (whole < n) {
-        int32_t i = TargetRun4<Background>(level, background, target, whole, n, floor, sensitivity, range, release,
-                                           held);
-        for (; i < n; ++i)
-            TargetStep<Background>(level, background, target, i, floor, sensitivity, range, release, held);
-        for (i = whole; i < n; ++i) {
+        TargetsFrom<Background>(level, background, target, whole, n, t, held);
+        for (int32_t i = whole; i < n; ++i) {
             const float v = target[i];
             sum += static_cast<double>(v) - static_cast<double>(slots[i]);
             slots[i] = v;
@@ -193,7 +200,7 @@ __attribute__((target("avx2"))) double GainChainWide(const float* level, const f
         for (int32_t c = 0; c < channelCount; ++c)
             YVectorMul(channels[c] + whole, channels[c] + whole, gain + whole, n - whole);
     }
-    t.held = held;
+    shared.held = held;
     return sum;
 }
 
@@ -439,7 +446,8 @@ void YOmbrelAudioEffectPlugin::SumWeightedPower(YIIRFilterPair* states, YLoudnes
 {
     const int32_t count = channelCount_;
     if (count == 2 && !limit) {
-        // The usual stereo pair, straight through.
+        // The usual stereo pair, straight through: the loop below gives the same, for about
+        // fifty instructions a block more.
         detector_.ProcessTwoPower(lanes[0], channels[0], channels[1], power, n, false, 0.5f);
         YGainKernels::PowerToDecibels(power, n);
         return;
@@ -455,8 +463,9 @@ void YOmbrelAudioEffectPlugin::SumWeightedPower(YIIRFilterPair* states, YLoudnes
         const float* a = channels[2 * p];
         const float* b = channels[2 * p + 1];
         if (limit) {
-            YVectorLimitFinite(first, a, n, YSampleLimit);
-            YVectorLimitFinite(second, b, n, YSampleLimit);
+            float* const limited[2] = {first, second};
+            const float* const sources[2] = {a, b};
+            YGainKernels::LimitFinite(limited, sources, 2, n, YSampleLimit);
             a = first;
             b = second;
         }
