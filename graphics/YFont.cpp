@@ -205,8 +205,10 @@ void YFont::SetSize(double height, double width)
     // Checked before any conversion: no NaN reaches an integer and no style asks FreeType
     // for glyphs of enormous size.
     auto acceptable = [](double v) { return std::isfinite(v) && std::fabs(v) <= MaxSize; };
+    // Points are positive, pixels negative; a pair of both signs would turn one of them into a huge pixel size.
+    const bool mixedSigns = (height > 0 && width < 0) || (height < 0 && width > 0);
     int error = FT_Err_Invalid_Argument;
-    if (face_ != nullptr && acceptable(height) && acceptable(width)) {
+    if (face_ != nullptr && acceptable(height) && acceptable(width) && !mixedSigns) {
         if (height >= 0 && width >= 0)
             error = FT_Set_Char_Size(face_, static_cast<FT_F26Dot6>(width * 64), static_cast<FT_F26Dot6>(height * 64),
                                      0, 0);

@@ -117,8 +117,9 @@ public:
     // Adds italic (a shear) and bold (a widening) through the face's transform where the face
     // lacks them; each call replaces the whole transform.
     virtual void SetSyntheticStyle(bool bold, bool italic);
-    // Points at 72 dpi when both are 0 or more, else pixels (-height, -width); a width of 0
-    // follows the height. Sets ascent, descent and lineHeight.
+    // Points at 72 dpi when both are 0 or more, pixels (-height, -width) when both are 0 or less;
+    // a width of 0 follows the height, and a pair of both signs is refused. Sets ascent, descent
+    // and lineHeight.
     virtual void SetSize(double height, double width);
     // Fills the glyph of one character; a failure gives an empty glyph. Always marks it valid.
     virtual void RenderGlyph(uint16_t character, YGlyph& glyph);

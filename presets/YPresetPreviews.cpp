@@ -31,6 +31,12 @@ public:
     std::unique_ptr<YBitmap> picture;
 };
 
+// A double as a preset file keeps it: the 12-digit text that YXmlItem writes, read back.
+double AsStored(double value)
+{
+    return YString::FromDouble(value, 12).ToDouble();
+}
+
 YBitmap* HeldPicture(const YContentData& content)
 {
     auto* holder = dynamic_cast<PictureHolder*>(content.drawerObject);
@@ -100,8 +106,11 @@ bool YDescribeEnvelopePreset(YEnvelopePresetBase& owner, YXmlItem& element, YCon
         const YString key = YString::BorrowStatic(keys[i]);
         const YString text =
             element.HasAttribute(key) ? element.GetAttribute(key) : YString::FromDouble(ranges[i], 6);
+        // Stored ranges are decimal texts of 12 significant digits (YXmlItem's doubles), so both
+        // sides are compared as the file holds them: 1/3 matches its own "0.333333333333".
         // A NaN never matches, like any other range the graph does not have.
-        if (!(std::fabs(text.ToDouble() - ranges[i]) < 1e-50))
+        const double stored = text.ToDouble();
+        if (std::isnan(stored) || std::isnan(ranges[i]) || !(std::fabs(AsStored(stored) - AsStored(ranges[i])) < 1e-50))
             return false;
     }
     YEnvelope envelope;

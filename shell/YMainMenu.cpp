@@ -241,7 +241,9 @@ bool YCorvalenAudioEffectPlugin::FetchNewestVersion(YString& version)
         http.SetTimeout(YHTTPStream::DefaultDeadlineMs);
     http.SetDeadline(YHTTPStream::DefaultDeadlineMs);
     http.Get(server, path, &fields, port);
-    http.SendRequest(1);
+    // An error page is no answer, whatever its body says.
+    if (!http.SendRequest(1))
+        throw YException(YString(), http.GetReason(), 513);
     YMemoryStream body;
     http.ReadBody(body, MaxUpdateReplyBytes);
     body.Seek(0, 0);

@@ -41,6 +41,20 @@ YColor FromHSV(uint8_t h, uint8_t s, uint8_t v)
     return colour;
 }
 
+// Six digits (alpha 255) or eight, nothing else.
+bool IsCompleteHexColor(const YString& text)
+{
+    const int32_t length = text.GetLength();
+    if (length != 6 && length != 8)
+        return false;
+    for (int32_t i = 0; i < length; ++i) {
+        const char16_t c = text.GetAt(i);
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F')))
+            return false;
+    }
+    return true;
+}
+
 const char* const ChannelNames[4] = {"Red", "Green", "Blue", "Alpha"};
 const char* const ComponentNames[3] = {"Hue", "Saturation", "Value"};
 
@@ -302,9 +316,11 @@ void YColorEditor::SetColorBinding(const YColorBinding& binding, bool updateFiel
         field->value = Clamp255(hsv[2]->GetValue());
         field->SetColor(current);
     }
-    settingHex_ = true;
-    hexEdit->SetText(current.ToHexString());
-    settingHex_ = false;
+    if (!applyingTypedHex_) {
+        settingHex_ = true;
+        hexEdit->SetText(current.ToHexString());
+        settingHex_ = false;
+    }
     InvalidateControl();
 }
 
@@ -403,8 +419,14 @@ void YColorEditor::OnHexChanged(YOnNotifyParams*)
         return;
     {
         auto guard = LockExclusive();
+        // Only a whole colour is taken; the keystrokes on the way to one change nothing.
+        const YString text = hexEdit->GetText();
+        if (!IsCompleteHexColor(text))
+            return;
         YColor parsed;
-        SetColorBinding(BindColorValue(ParseColorAttribute(parsed, hexEdit->GetText())), true);
+        applyingTypedHex_ = true;
+        SetColorBinding(BindColorValue(ParseColorAttribute(parsed, text)), true);
+        applyingTypedHex_ = false;
     }
     NotifyChange();
 }

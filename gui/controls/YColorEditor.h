@@ -105,4 +105,6 @@ private:
     void OnPasteClicked(YOnItemParams<YCaptionButton*>* params);
     // Text events of the hex edit that the editor caused itself are not read back.
     bool settingHex_ = false;
+    // While a typed text is applied the edit keeps it as typed, caret and all.
+    bool applyingTypedHex_ = false;
 };

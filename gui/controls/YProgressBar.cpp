@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -34,7 +35,10 @@ double YProgressBar::Normalise(double point) const
 
 YString YProgressBar::GetPercentText() const
 {
-    const double percent = std::floor(GetFraction() * 100.0 + 0.5);
+    const double scaled = GetFraction() * 100.0;
+    // 28.5 of 0..100 arrives as 28.4999...: a half within the fraction's rounding error still rounds up.
+    const double tolerance = 64.0 * std::numeric_limits<double>::epsilon() * std::fmax(1.0, std::fabs(scaled));
+    const double percent = std::floor(scaled + 0.5 + tolerance);
     char text[32];
     // Out of range (NaN, huge values) shows nothing rather than a wrapped number.
     if (!(std::fabs(percent) < 1e15))

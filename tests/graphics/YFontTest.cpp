@@ -248,8 +248,8 @@ TEST_F(YFontTest, SizesOutsideTheRangeAreRefusedBeforeFreeType)
     const int32_t ascent = font.ascent, lineHeight = font.lineHeight;
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    const std::pair<double, double> refused[] = {{nan, 9},    {9, nan},  {inf, 9},   {-inf, 0},
-                                                 {2048.5, 9}, {9, 3000}, {-2049, 0}, {0, -5000}};
+    const std::pair<double, double> refused[] = {{nan, 9},   {9, nan},   {inf, 9}, {-inf, 0}, {2048.5, 9}, {9, 3000},
+                                                 {-2049, 0}, {0, -5000}, {12, -5}, {-12, 5},  {0.5, -1},   {-9, 9}};
     for (const auto& [h, w] : refused) {
         font.GetGlyph('a');
         EXPECT_EQ(YFailureMessage([&] { font.SetSize(h, w); }), "Unable to accept required font size.")

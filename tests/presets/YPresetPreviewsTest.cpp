@@ -177,6 +177,28 @@ TEST_F(YPresetPreviewsTest, AnEnvelopePresetShowsOnlyForTheRangesItWasStoredFor)
     EXPECT_FALSE(shows());
 }
 
+TEST_F(YPresetPreviewsTest, AnEnvelopePresetShowsForRangesThatItsDecimalTextOnlyApproaches)
+{
+    const double ranges[][4] = {
+        {0.0, 1.0 / 3.0, 0.0, 1.0}, {-1.0 / 7.0, 2.0 / 3.0, 1e-7 / 3.0, 12345.678901234567}, {0.1, 0.7, -0.3, 0.3}};
+    for (const auto& range : ranges) {
+        EnvelopeOwner owner;
+        owner.envelope.MinX = range[0];
+        owner.envelope.MaxX = range[1];
+        owner.envelope.MinY = range[2];
+        owner.envelope.MaxY = range[3];
+        // The item holds the ranges as the decimal texts a preset file keeps.
+        YXmlItem preset(YString("preset"));
+        ASSERT_TRUE(owner.SavePreset(preset));
+        YEnvelopePresets presets(&owner);
+        YContentRef content = YContentRef::MakeNew();
+        EXPECT_TRUE(presets.DescribePreset(preset, content, &control)) << range[1];
+        // A range that differs within the stored digits still does not match.
+        owner.envelope.MaxX = range[1] * (1 + 1e-10);
+        EXPECT_FALSE(presets.DescribePreset(preset, content, &control)) << range[1];
+    }
+}
+
 TEST_F(YPresetPreviewsTest, TheEnvelopePictureIsATransparentFieldInAFaintFrameWithTheCurve)
 {
     EnvelopeOwner owner;

@@ -166,6 +166,22 @@ TEST_F(YMainMenuTest, TheUpdateCheckReadsTheServersTwoLines)
               (Shown{"Error", "Couldn't connect to Corvalen server. Please check your internet connection."}));
 }
 
+TEST_F(YMainMenuTest, AnUpdateReplyWithAStatusOtherThan2xxIsAFailedCheck)
+{
+    YScriptedHTTPServer server({{"OK\n7.20\n", "500 Internal Server Error"},
+                                {"OK\n7.20\n", "404 Not Found"},
+                                {"OK\n7.20\n", "203 Non-Authoritative Information"}});
+    SetServer(server.Address());
+    YModalAnswer answer({Record(), Record(), Record(false)});
+    for (int i = 0; i < 3; ++i)
+        shell->CheckForUpdates();
+    const Shown failed{"Error", "Couldn't connect to Corvalen server. Please check your internet connection."};
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0], failed);
+    EXPECT_EQ(shown[1], failed);
+    EXPECT_EQ(shown[2].caption, "Question");
+}
+
 TEST_F(YMainMenuTest, TheUpdateCheckShowsTheServersVersionAsText)
 {
     YScriptedHTTPServer server({{"OK\n<b>8</b>\n"}});

@@ -109,6 +109,59 @@ TEST_F(YColorEditorTest, AHexTextOfSixDigitsGivesAlpha255AndEightDigitsSetTheAlp
     EXPECT_EQ(editor.channels[3]->GetValue(), 0);
 }
 
+TEST_F(YColorEditorTest, AHexTextTypedKeyByKeyIsKeptAsTypedAndAppliedOnceComplete)
+{
+    YColorEditor editor(nullptr, YString("e"), YColorBinding(nullptr));
+    editor.SetColorBinding(BindColorValue(YColor(0x30, 0x20, 0x10, 0x40)), true);
+    ChangeLog log;
+    editor.onChange.Connect<&ChangeLog::OnChange>(&log);
+    YEdit& hex = *editor.hexEdit;
+    const auto key = [&](int32_t code, uint8_t modifiers = 0) {
+        for (const int32_t type : {YSystemEvent::KeyDown, YSystemEvent::KeyUp}) {
+            YSystemEvent e;
+            e.type = type;
+            e.keyCode = code;
+            e.modifiers = modifiers;
+            hex.OnEvent(&e);
+        }
+        Deliver();
+    };
+    const auto type = [&](char16_t character) {
+        YSystemEvent e;
+        e.type = YSystemEvent::Character;
+        e.character = character;
+        hex.OnEvent(&e);
+        Deliver();
+    };
+    constexpr int32_t Home = 36, End = 35, Backspace = 8;
+    // The whole text selected and typed over.
+    key(Home);
+    key(End, YSystemEvent::Shift);
+    const std::string typed = "FF0000FF";
+    for (size_t i = 0; i < typed.size(); ++i) {
+        type(static_cast<char16_t>(typed[i]));
+        EXPECT_EQ(hex.GetText().ToStdString(), typed.substr(0, i + 1));
+        EXPECT_EQ(hex.GetCursorPos(), static_cast<int32_t>(i + 1));
+        // Six digits are a whole colour of alpha 255; shorter texts leave the colour alone.
+        EXPECT_EQ(Hex(editor.GetColor()), i + 1 < 6 ? "10203040" : "FF0000FF") << typed.substr(0, i + 1);
+    }
+    EXPECT_EQ(log.changes, 2);
+
+    // Seven digits are no colour: the one from six stays until the eighth comes.
+    key(Backspace);
+    key(Backspace);
+    type(u'8');
+    EXPECT_EQ(Hex(editor.GetColor()), "FF0000FF");
+    type(u'0');
+    EXPECT_EQ(hex.GetText().ToStdString(), "FF000080");
+    EXPECT_EQ(Hex(editor.GetColor()), "FF000080");
+    // A text that is not hexadecimal changes nothing either.
+    key(Backspace);
+    type(u'x');
+    EXPECT_EQ(hex.GetText().ToStdString(), "FF00008x");
+    EXPECT_EQ(Hex(editor.GetColor()), "FF000080");
+}
+
 TEST_F(YColorEditorTest, GreyKeepsTheHueAndBlackKeepsHueAndSaturation)
 {
     YColorEditor editor(nullptr, YString("e"), YColorBinding(nullptr));

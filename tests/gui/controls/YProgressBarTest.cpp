@@ -23,3 +23,23 @@ TEST(YProgressBarTest, ThePercentageIsTheFractionRoundedHalfUpAndNotClamped)
         EXPECT_EQ(bar.GetPercentText().ToStdString(), c.text);
     }
 }
+
+TEST(YProgressBarTest, EveryHalfRoundsUpWhateverItsBinaryError)
+{
+    YControl parent(nullptr, YString("p"));
+    struct Case
+    {
+        double minimum, maximum, value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, 100, 14.5, "15%"}, {0, 100, 28.5, "29%"},  {0, 100, 42.5, "43%"}, {0, 100, 56.5, "57%"},
+        {0, 100, 57.5, "58%"}, {0, 200, 57, "29%"},    {0, 1, 0.285, "29%"},  {-100, 100, -43, "29%"},
+        {0, 100, 0.5, "1%"},   {0, 100, 28.49, "28%"}, {0, 100, -0.5, "0%"},  {0, 100, 99.5, "100%"},
+    };
+    for (const Case& c : cases) {
+        YProgressBar bar(&parent, YString("bar"), c.minimum, c.maximum);
+        bar.value = c.value;
+        EXPECT_EQ(bar.GetPercentText().ToStdString(), c.text) << c.value << " of " << c.minimum << ".." << c.maximum;
+    }
+}

@@ -177,3 +177,14 @@ TEST_F(YBaseStyleLoaderTest, AFontSizeNoFaceAcceptsLeavesTheFaceAtItsOwnSize)
         EXPECT_DOUBLE_EQ(style.fonts[1].GetHeight(), 12.0) << height;
     }
 }
+
+TEST_F(YBaseStyleLoaderTest, AFontSizeOfMixedSignsIsRefusedLikeAnOversizedOne)
+{
+    for (const char* size : {"height=\"12\" width=\"-5\"", "height=\"-12\" width=\"5\""}) {
+        YTestBaseStyle style;
+        Load(style, Definition("", kSizes, Fonts(false, std::string("<normal id=\"font\" ") + size + "/>")));
+        EXPECT_TRUE(style.fonts[0].HasFontData()) << size;
+        EXPECT_EQ(style.fonts[0].GetHeight(), 0.0) << size;
+        EXPECT_LT(style.fonts[0].lineHeight, 100) << size;
+    }
+}
