@@ -360,7 +360,7 @@ void YDirectoryTreeControl::OnCreateDirectory(YOnClickParams*)
     YDirectoryTreeDynamic* current = selectedItem;
     try {
         YFile::CreatePath(YPath::CombineRelative(current->GetPath(), text));
-        current->DeleteChildren();
+        DropChildren(current);
         SelectRelativePath(YPath::CombineRelative(current->GetRelativePath(), text), true);
         InvalidateControl();
     } catch (const YException& e) {
