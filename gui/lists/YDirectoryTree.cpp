@@ -355,7 +355,7 @@ void YDirectoryTreeControl::OnCreateDirectory(YOnClickParams*)
         return;
     auto guard = LockExclusive();
     text.Trim();
-    if (text.IsEmpty() || selectedItem == nullptr)
+    if (text.IsEmpty() || selectedItem == nullptr || !YFileActions::CheckEntryName(text, this))
         return;
     YDirectoryTreeDynamic* current = selectedItem;
     try {
@@ -378,7 +378,7 @@ void YDirectoryTreeControl::OnRenameDirectory(YOnClickParams*)
         return;
     auto guard = LockExclusive();
     text.Trim();
-    if (text.IsEmpty() || selectedItem != current)
+    if (text.IsEmpty() || selectedItem != current || !YFileActions::CheckEntryName(text, this))
         return;
     try {
         const YString old = current->GetPath();

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -390,3 +391,30 @@ TEST_F(YDirectoryTreeTest, EveryWayOfClosingAFolderReadsItAgainWhenReopened)
     }
 }
 
+// Typed names stay inside the folder: a path separator or a dot name is refused with a
+// message and nothing is made or moved.
+TEST_F(YDirectoryTreeTest, CreateAndRenameRefuseNamesThatLeaveTheFolder)
+{
+    YDirectoryTreeControl* tree = Make(scratch.Windows());
+    Node* b = tree->FindItemForPath(YString("b"), false);
+    ASSERT_NE(b, nullptr);
+    for (const char* name : {"../escaped", "drums/inside", "x\\y", ".", "..", " .. "}) {
+        SCOPED_TRACE(name);
+        Asked::Log().clear();
+        Asked::Answer() = name;
+        tree->SetSelectedItem(b, false);
+        tree->OnCreateDirectory();
+        tree->OnRenameDirectory();
+        ASSERT_EQ(Asked::Log().size(), 4u);
+        EXPECT_EQ(Asked::Log()[1].rfind("error: ", 0), 0u) << Asked::Log()[1];
+        EXPECT_EQ(Asked::Log()[3], Asked::Log()[1]);
+        EXPECT_EQ(tree->selectedItem, b);
+        EXPECT_EQ(b->name, YString("b"));
+    }
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(scratch.Posix()))
+        left.push_back(std::filesystem::relative(entry.path(), scratch.Posix()).generic_string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"A", "A/inner", "b", "c", "z.txt"}));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(scratch.Posix()).parent_path() / "escaped"));
+}
