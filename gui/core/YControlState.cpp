@@ -4,7 +4,9 @@
 
 #include "core/YBoundary.h"
 #include "core/YFormatter.h"
+#include "core/YList.h"
 #include "core/YPath.h"
+#include "core/YTranslate.h"
 #include "core/YXmlItem.h"
 #include "gui/core/YStyle.h"
 #include "gui/core/YWindowSystem.h"
@@ -36,6 +38,98 @@ YBoolSetting* SavedSetting(YControlLink* link)
 {
     auto* setting = dynamic_cast<YBoolSetting*>(link);
     return setting != nullptr && setting->saved && setting->value != nullptr ? setting : nullptr;
+}
+
+// A child whose name cannot be an element name is kept as <childstate name="..." ...>.
+const YString NamedChildElement("childstate");
+const YString NamedChildKey("name");
+
+bool IsNameStart(char32_t c)
+{
+    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || c == U'_' || c == U':' || (c >= 0xC0 && c <= 0xD6) ||
+           (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) ||
+           (c >= 0x37F && c <= 0x1FFF) || c == 0x200C || c == 0x200D || (c >= 0x2070 && c <= 0x218F) ||
+           (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF) ||
+           (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+}
+
+bool IsNameChar(char32_t c)
+{
+    return IsNameStart(c) || c == U'-' || c == U'.' || (c >= U'0' && c <= U'9') || c == 0xB7 ||
+           (c >= 0x300 && c <= 0x36F) || c == 0x203F || c == 0x2040;
+}
+
+// An XML name, which the writer puts out as it stands and the reader takes back whole.
+bool IsElementName(const YString& name)
+{
+    const int32_t length = name.GetLength();
+    if (length == 0)
+        return false;
+    for (int32_t i = 0; i < length; ++i) {
+        const bool first = i == 0;
+        char32_t c = name[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < length && name[i + 1] >= 0xDC00 && name[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (name[i + 1] - 0xDC00);
+            ++i;
+        }
+        if (!(first ? IsNameStart(c) : IsNameChar(c)))
+            return false;
+    }
+    return true;
+}
+
+// Names match as the item's own look-ups match them.
+bool SameName(const YString& a, const YString& b)
+{
+    return a.GetLength() == b.GetLength() && YCompareNames(a, b) == 0;
+}
+
+bool IsNamedChildItem(YXmlItem& item)
+{
+    return SameName(item.Name, NamedChildElement) && item.HasAttribute(NamedChildKey);
+}
+
+// The sub-item holding a child's state: named after the child, or for a name that cannot be
+// an element's the "childstate" item carrying it.
+YXmlItem* FindChildItem(YXmlItem& item, const YString& childName)
+{
+    const bool named = IsElementName(childName);
+    for (int32_t i = 0; i < item.GetSubItemCount(); ++i) {
+        YXmlItem* sub = item.GetSubItemAt(i);
+        if (named ? SameName(sub->Name, childName) && !IsNamedChildItem(*sub)
+                  : IsNamedChildItem(*sub) && SameName(sub->GetAttribute(NamedChildKey), childName))
+            return sub;
+    }
+    return nullptr;
+}
+
+// Files written before kept every child as an element of its name; one the reader could take
+// back is still read.
+YXmlItem* FindChildItemToLoad(YXmlItem& item, const YString& childName)
+{
+    YXmlItem* sub = FindChildItem(item, childName);
+    if (sub == nullptr && !IsElementName(childName))
+        for (int32_t i = 0; i < item.GetSubItemCount() && sub == nullptr; ++i)
+            if (SameName(item.GetSubItemAt(i)->Name, childName))
+                sub = item.GetSubItemAt(i);
+    return sub;
+}
+
+// The reader would stop at an element or a key whose name is no XML name: such a state is
+// not written at all.
+void CheckNames(const YXmlItem& item)
+{
+    const auto check = [](const YString& name) {
+        if (!IsElementName(name))
+            throw YException(
+                YString("YControl::SaveStateToFile"),
+                YFormatter(YTranslate(YString("The window state cannot keep the name \"{0}\"."))).Arg(name).ToString());
+    };
+    check(item.Name);
+    for (int32_t i = 0; i < item.GetAttributeCount(); ++i)
+        check(item.GetAttributeAt(i).Name);
+    for (int32_t i = 0; i < item.GetSubItemCount(); ++i)
+        CheckNames(*item.GetSubItemAt(i));
 }
 
 } // namespace
@@ -76,12 +170,20 @@ bool YControl::SaveState(YXmlItem* item)
                 continue;
             // Two children of one name share a sub-item: one that writes nothing must not
             // take the other's keys with it.
-            const bool existed = item->FindSubItem(child->GetName()) != nullptr;
-            YXmlItem* sub = item->GetSubItem(child->GetName());
-            if (child->SaveState(sub))
+            const YString childName = child->GetName();
+            YXmlItem* sub = FindChildItem(*item, childName);
+            const bool existed = sub != nullptr;
+            const bool named = IsElementName(childName);
+            if (!existed)
+                sub = item->AddSubItem(named ? childName : NamedChildElement);
+            if (child->SaveState(sub)) {
+                // After the child's keys: a child may clear its item first.
+                if (!named)
+                    sub->SetAttribute(NamedChildKey, childName);
                 wrote = true;
-            else if (!existed)
+            } else if (!existed) {
                 sub->Delete();
+            }
         }
     return wrote;
 }
@@ -100,7 +202,7 @@ void YControl::LoadState(YXmlItem* item)
     if (saveSubControlState)
         for (YControl* child : children)
             if (child->enableSaveState)
-                if (YXmlItem* sub = item->FindSubItem(child->GetName()))
+                if (YXmlItem* sub = FindChildItemToLoad(*item, child->GetName()))
                     child->LoadState(sub);
 }
 
@@ -188,6 +290,7 @@ bool YControl::SaveStateToFile()
     return !YBoundary("YControl::SaveStateToFile", [&] {
         YXmlItem root(YString("ControlState"));
         SaveState(&root);
+        CheckNames(root);
         root.SaveToFile(GetStateFilePath(), false, YString("utf-8"));
     });
 }

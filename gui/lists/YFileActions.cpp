@@ -98,6 +98,19 @@ YString FillEscaped(const char* pattern, const YString& name)
     return YFormatter(YTranslate(YString::CopyFromAnsi(pattern))).Arg(YXmlEscapeEntities(Entities(), name)).ToString();
 }
 
+bool CheckEntryName(const YString& name, YControl* owner)
+{
+    bool valid = name != YString(".") && name != YString("..");
+    for (int32_t i = 0; valid && i < name.GetLength(); ++i)
+        valid = name[i] != u'/' && name[i] != u'\\';
+    if (!valid)
+        ShowError(FillEscaped("The name \"{0}\" cannot be used: a name cannot hold \"/\" or \"\\\", nor be \".\" "
+                              "or \"..\".",
+                              name),
+                  owner);
+    return valid;
+}
+
 bool IsProtectedFolder(const YString& path)
 {
     const YString folder = YPath::Normalize(path);

@@ -136,7 +136,7 @@ void YFileListBox::OnRename(YOnClickParams*)
     if (!YFileActions::EditText(prompt, text, this))
         return;
     text.Trim();
-    if (text.IsEmpty())
+    if (text.IsEmpty() || !YFileActions::CheckEntryName(text, this))
         return;
     if (!isFolder && IsSingleType())
         text += YString(".") + filters->GetFirstExtension();

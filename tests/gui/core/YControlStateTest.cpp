@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -315,6 +316,61 @@ TEST_F(YControlStateTest, TheStateFileRoundTripsAndBadFilesLeaveTheWindowAsItIs)
     std::filesystem::create_directories(StateFile());
     EXPECT_TRUE(window->LoadStateFromFile());
     EXPECT_TRUE(window->SaveStateToFile());
+}
+
+// Children of any name read back from the file: names that are element names keep their
+// element, others are stored in a form the reader takes back.
+TEST_F(YControlStateTest, ChildrenOfAnyNameRoundTripThroughTheStateFile)
+{
+    const char16_t* names[] = {u"plain", u"two words", u"a<b", u"x/y", u"k=1",
+                               u"",      u"1st",       u"q\"", u"!x",  u"\u00E9t\u00E9"};
+    std::vector<YControl*> children;
+    for (const char16_t* name : names) {
+        auto* child = new YControl(window, YString::CopyFromWide(name));
+        child->collapsible = 1;
+        child->collapsed = 1;
+        children.push_back(child);
+    }
+    // Nested below an odd name, and beside a namesake of the stored form.
+    auto* inner = new YControl(children[1], YString("in ner"));
+    inner->collapsible = 1;
+    inner->collapsed = 1;
+    auto* namesake = new YControl(window, YString("childstate"));
+    namesake->collapsible = 1;
+    window->collapsible = 1;
+    window->collapsed = 0;
+
+    EXPECT_FALSE(window->SaveStateToFile());
+    std::ifstream written(StateFile(), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("<plain collapsed=\"1\""), std::string::npos) << text;
+
+    window->x = 300;
+    for (YControl* child : children)
+        child->collapsed = 0;
+    inner->collapsed = 0;
+    namesake->collapsed = 1;
+    EXPECT_FALSE(window->LoadStateFromFile());
+    EXPECT_EQ(window->x, 10);
+    for (YControl* child : children)
+        EXPECT_EQ(child->collapsed, 1) << child->GetName().ToStdString();
+    EXPECT_EQ(inner->collapsed, 1);
+    EXPECT_EQ(namesake->collapsed, 0);
+}
+
+TEST_F(YControlStateTest, AStateThatWouldNotReadBackIsNotWrittenAndTheSaveSaysSo)
+{
+    window->x = 30;
+    EXPECT_FALSE(window->SaveStateToFile());
+    uint8_t bypass = 1;
+    auto* setting = new YBoolSetting(YString("by pass"), &bypass);
+    setting->saved = true;
+    (new YControl(window, YString("panel")))->AddLinkedParameter(setting);
+    window->x = 70;
+    EXPECT_TRUE(window->SaveStateToFile());
+    window->x = 0;
+    EXPECT_FALSE(window->LoadStateFromFile());
+    EXPECT_EQ(window->x, 30);
 }
 
 TEST_F(YControlStateTest, HidingSavesAndTheFirstArrangementRestoresInsteadOfCentring)
