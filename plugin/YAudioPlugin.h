@@ -539,6 +539,9 @@ public:
     std::atomic<int32_t> maximumBlockSize{0}; // set by the host's thread, read by set-up
     int32_t maxBlockLength = 2147483647;
     int32_t interpolationBlockLength = 256;
+    // With transport information wanted: each sub-block's position advances with the host's
+    // tempo; else every sub-block keeps the block's position.
+    uint8_t subBlockPositionsAdvance = 1;
     // Channel modes: requested by the adapter, made active by InitProcessing.
     int32_t channelModeRequested = 0;
     int32_t channelModeActive = 0;

@@ -495,7 +495,8 @@ void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int32_t n, 
         double step = 0.0;
         if (transportWanted != 0) {
             position = songPosition;
-            step = sampleRate > 0.0 ? tempo / (sampleRate * 60.0) : 0.0;
+            if (subBlockPositionsAdvance != 0)
+                step = sampleRate > 0.0 ? tempo / (sampleRate * 60.0) : 0.0;
         }
         float* localInputs[SlotCount] = {};
         float* localOutputs[SlotCount] = {};

@@ -57,6 +57,8 @@ YCorvalenAudioEffectPlugin::YCorvalenAudioEffectPlugin()
     upsamplingFactor = upsamplingValue.GetValue();
     // New instances open with knobs unless the user chose another mode.
     defaultEditorMode = 1;
+    // Every sub-block of a block keeps the block's position.
+    subBlockPositionsAdvance = 0;
     YXmlItem configuration;
     LoadGlobalConfiguration(configuration);
     int32_t mode = 1;

@@ -69,6 +69,8 @@ TEST(YCorvalenAudioEffectPlugin, InitializeCreatesTheProductAndFillsTheSnapshots
     }
     // New instances open with knobs.
     EXPECT_EQ(shell.defaultEditorMode, 1);
+    // Sub-blocks keep their block's position.
+    EXPECT_EQ(shell.subBlockPositionsAdvance, 0);
 }
 
 TEST(YCorvalenAudioEffectPlugin, ANewInstanceStoresIndexZeroAndSevenSnapshotsOfItsCreationSettings)

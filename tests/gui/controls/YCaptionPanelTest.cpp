@@ -324,3 +324,25 @@ TEST_F(YCaptionPanelTest, AMaximizedWindowShowsItsSwitchedLookAndADoubleClickRes
     Deliver();
     EXPECT_TRUE(window->collapsed);
 }
+
+TEST_F(YCaptionPanelTest, TheCaptionStaysUsableWhileThePanelDisablesItsChildren)
+{
+    auto* panel = new Captioned(window, YString("panel"));
+    panel->controlType = 3;
+    panel->captionType = 2;
+    panel->width = 120;
+    uint8_t on = 0;
+    auto* record = new YCaptionButton(YString("enable"), YContentRef::WithStdIcon(YString(), 31, 1), true,
+                                      YValueBinding<uint8_t>(&on));
+    panel->AddLinkedParameter(record);
+    auto* inside = new YControl(panel, YString("inside"));
+    panel->passesEnabledToChildren = 0;
+    style.PrepareControl(panel);
+    auto* button = dynamic_cast<YButton*>(style.GetCaptionInstance(panel, record));
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(inside->IsEnabledInTree());
+    // The switch that turns the children on again can still be pressed.
+    EXPECT_TRUE(button->IsEnabledInTree());
+    panel->SetEnabled(false);
+    EXPECT_FALSE(button->IsEnabledInTree());
+}
