@@ -1,7 +1,7 @@
 #include "shell/YCustomEditor.h"
 
-#include "gui/core/YSystemEvent.h"
-#include "gui/core/YWindowSystem.h"
+#include "gui/core/events/YSystemEvent.h"
+#include "gui/core/window/YWindowSystem.h"
 
 YCorvalenAudioEffectPlugin::YCustomEditor::YCustomEditor(YControl* parentControl, const YString& controlName,
                                                          YAudioPlugin* editedPlugin)

@@ -2,7 +2,7 @@
 // The shell's editor control: the top-level control of the plug-in's editor, which the host
 // wrappers reach through the plug-in layer's editor interface. While the editor is open its
 // 50 ms timer runs the plug-in's update step; a native size change goes to the host.
-#include "gui/core/YControl.h"
+#include "gui/core/control/YControl.h"
 #include "shell/YCorvalenAudioEffectPlugin.h"
 
 class YCorvalenAudioEffectPlugin::YCustomEditor : public YControl, public YAudioPlugin::YEditor

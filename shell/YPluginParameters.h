@@ -8,7 +8,7 @@
 
 #include "core/YList.h"
 #include "gui/controls/YStatics.h"
-#include "gui/core/YEvent.h"
+#include "gui/core/events/YEvent.h"
 #include "plugin/ParameterMainBase.h"
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
 #include "plugin/YPluginHost.h"

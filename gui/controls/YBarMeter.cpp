@@ -1,7 +1,7 @@
 #include "gui/controls/YBarMeter.h"
 
 #include "graphics/YDrawer.h"
-#include "gui/core/YLayouts.h"
+#include "gui/core/layout/YLayouts.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 // register; each range reads its ends from bound doubles when the bar paints.
 #include "core/YList.h"
 #include "graphics/YColor.h"
-#include "gui/core/YControl.h"
-#include "gui/core/YEvent.h"
+#include "gui/core/control/YControl.h"
+#include "gui/core/events/YEvent.h"
 
 #include "gui/controls/YButton.h"
 

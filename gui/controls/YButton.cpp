@@ -3,10 +3,10 @@
 #include "core/YTranslate.h"
 #include "core/YXmlItem.h"
 #include "graphics/YDrawer.h"
-#include "gui/core/YLayouts.h"
-#include "gui/core/YStdTypes.h"
-#include "gui/core/YSystemEvent.h"
-#include "gui/core/YXmlAttributeReader.h"
+#include "gui/core/layout/YLayouts.h"
+#include "gui/core/control/YStdTypes.h"
+#include "gui/core/events/YSystemEvent.h"
+#include "gui/core/xml/YXmlAttributeReader.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "core/YFormatter.h"
 #include "gui/controls/YCaptionButton.h"
-#include "gui/core/YGridLayout.h"
-#include "gui/core/YLayouts.h"
+#include "gui/core/layout/YGridLayout.h"
+#include "gui/core/layout/YLayouts.h"
 
 namespace {
 

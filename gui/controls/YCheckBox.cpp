@@ -3,9 +3,9 @@
 #include "core/YFormatter.h"
 #include "core/YTranslate.h"
 #include "core/YXmlItem.h"
-#include "gui/core/YStyle.h"
-#include "gui/core/YSystemEvent.h"
-#include "gui/core/YXmlAttributeReader.h"
+#include "gui/core/control/YStyle.h"
+#include "gui/core/events/YSystemEvent.h"
+#include "gui/core/xml/YXmlAttributeReader.h"
 #include "gui/styles/YBaseStyle.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "gui/controls/YBarMeter.h"
 #include "gui/controls/YStaticAxis.h"
 #include "gui/controls/YStatics.h"
-#include "gui/core/YControlInvalidator.h"
+#include "gui/core/window/YControlInvalidator.h"
 
 #include <atomic>
 

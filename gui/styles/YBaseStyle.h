@@ -7,7 +7,7 @@
 #include "graphics/YColor.h"
 #include "graphics/YFont.h"
 #include "graphics/YGDIObject.h"
-#include "gui/core/YStyle.h"
+#include "gui/core/control/YStyle.h"
 
 #include <cstdint>
 

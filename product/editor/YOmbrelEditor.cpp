@@ -4,8 +4,8 @@
 #include "gui/controls/YButton.h"
 #include "gui/controls/YPeakMeterControls.h"
 #include "gui/controls/YStatics.h"
-#include "gui/core/YGridLayout.h"
-#include "gui/core/YLayouts.h"
+#include "gui/core/layout/YGridLayout.h"
+#include "gui/core/layout/YLayouts.h"
 #include "product/YOmbrelAudioEffectPlugin.h"
 #include "system/YSync.h"
 

@@ -1,7 +1,7 @@
 // The adapter's bar on the product's editor: the caption, the preset bar, "Bypass" bound to the
 // bypass byte and telling the host, and "!".
 #include "gui/controls/YCaptionButton.h"
-#include "gui/core/YWindowSystemMSWindows.h"
+#include "gui/core/window/YWindowSystemMSWindows.h"
 #include "platform/win32/testing.h"
 #include "product/YOmbrelAudioEffectPlugin.h"
 #include "shell/YCorvalenAudioEffectPlugin.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "gui/core/YWindowSystemMSWindows.h"
-#include "gui/core/YWindows.h"
+#include "gui/core/window/YWindowSystemMSWindows.h"
+#include "gui/core/window/YWindows.h"
 #include "platform/vst2/aeffectx.h"
 #include "platform/vst3/iplugview.h"
 #include "platform/win32/windows.h"

@@ -4,8 +4,8 @@
 #include "gui/controls/YCaptionPanel.h"
 
 #include "gui/controls/YCaptionButton.h"
-#include "gui/core/YGridLayout.h"
-#include "gui/core/YLayouts.h"
+#include "gui/core/layout/YGridLayout.h"
+#include "gui/core/layout/YLayouts.h"
 #include "support/YGuiTestKit.h"
 
 #include <gtest/gtest.h>
