@@ -83,6 +83,9 @@ public:
     virtual void GenerateMIDIEvent(int32_t sampleOffset, const uint8_t bytes[4]) = 0;
     virtual void ReportLatency() {}
     virtual bool ChangeEditorSize(YEditorSize /*size*/) { return false; }
+    // A parameter the plug-in moved itself while processing (a MIDI controller's target):
+    // a host that keeps its own view of the values hears of it. Any thread; never waits.
+    virtual void ReportParameterChange(int32_t /*index*/, double /*value*/) {}
 };
 
 class YAudioPlugin : public YAudioPluginAutomation<YMIDIProcessor>
@@ -289,6 +292,7 @@ public:
 
     // Forwards to the host adapter (nothing without one).
     virtual void SendAutomationToHost(int32_t index, double value);
+    void ReportParameterChange(int32_t index, double value);
     virtual bool QueryOption(intptr_t /*value*/) { return true; }
     // Runs on the automation-update thread on each of its passes, with no plug-in lock held.
     virtual void OnAutomationUpdateTick() {}

@@ -94,7 +94,6 @@ void YCorvalenAudioEffectPlugin::Initialize(const YString& productName, const YS
         YAudioEffectPluginToAudioPluginAdapter::Initialize(productName, maker, function, minimalEditorSizeGiven);
         if (!HasEffect())
             return;
-        editorMode = GetEditorMode();
         currentSnapshot_ = 0;
         selectedSnapshot = 0;
         previousSnapshot_ = -1;
@@ -163,8 +162,14 @@ YAudioPlugin::YEditor* YCorvalenAudioEffectPlugin::CreateEditorControl(YControl*
 
 void YCorvalenAudioEffectPlugin::CreateEditorContents()
 {
+    // Contents rebuilt in a window that was arranged before are built and then sized as a new
+    // window's are: arranged once complete, not by what the window knew of the old ones.
+    auto* window = dynamic_cast<YCustomEditor*>(GetEditor());
+    const bool live = window != nullptr && window->PauseArrangement();
     YAudioEffectPluginToAudioPluginAdapter::CreateEditorContents();
     BuildEditor();
+    if (window != nullptr)
+        window->ResumeArrangement(live);
     if (programChangesArmed_.load(std::memory_order_relaxed) || YThePluginWindowServices == nullptr)
         return;
     // The first post from here makes the queue entry, so that the audio thread's posts
@@ -177,9 +182,13 @@ void YCorvalenAudioEffectPlugin::CreateEditorContents()
 
 void YCorvalenAudioEffectPlugin::DestroyEditorContents()
 {
+    // A rebuild builds the bar again: the old one must not stay beside it, reading values
+    // that the new one replaced.
     presetsSelector = nullptr;
     upsamplingSwitcher = nullptr;
     channelModeButton = nullptr;
+    delete editorBar;
+    editorBar = nullptr;
     YAudioEffectPluginToAudioPluginAdapter::DestroyEditorContents();
 }
 

@@ -137,7 +137,6 @@ public:
     YMenu* mainMenu = nullptr;
     SettingsWindow* settingsWindow = nullptr;
     YCaptionButton* channelModeButton = nullptr; // the editor's, not owned
-    int32_t editorMode = 0;
 
     const YXmlItem& GetSnapshot(int32_t index) const { return snapshots_[index]; }
     int32_t GetCurrentSnapshot() const { return currentSnapshot_; }
@@ -150,6 +149,8 @@ public:
     // The editor's "presets" selector and "upsampling" switcher (the editor owns them).
     YSelector* presetsSelector = nullptr;
     YSwitcher* upsamplingSwitcher = nullptr;
+    // The bar along the editor's bottom that holds them; deleted with the editor's contents.
+    YControl* editorBar = nullptr;
     // The factor the user chose, 1 to 16.
     int32_t upsamplingNumber = 1;
     YValueNumber<int, int, 1, 0> upsamplingValue;

@@ -255,7 +255,9 @@ void YPluginParameters::SetPlugin(YPluginHost* newHost, bool asAdvanced)
         if ((YLoadRelaxed(info.flags) & YPluginInfo::FlagDynamicParameters) != 0)
             for (int32_t i = 0; i < info.furtherRecords.GetCount(); ++i)
                 records.Add(info.furtherRecords[i]);
-        const int32_t* mode = info.processState.editorMode;
+        // The record in use: the adapter points it at its own, which holds the current mode.
+        const YPluginProcessState* state = info.state != nullptr ? info.state : &info.processState;
+        const int32_t* mode = state->editorMode;
         BuildControls(records, mode != nullptr ? *mode : 0, asAdvanced);
         if (!asAdvanced) {
             InstallHooks(true);
@@ -1114,8 +1116,18 @@ public:
 
     void Destroy(YAudioEffectPluginToAudioPluginAdapter& adapter) override
     {
-        if (auto* panel = dynamic_cast<YPluginParameters*>(adapter.parameterPanel))
+        auto* panel = dynamic_cast<YPluginParameters*>(adapter.parameterPanel);
+        if (panel != nullptr)
             panel->SetPlugin(nullptr, false);
+        // The contents go with their pointers, so that a rebuild replaces them instead of
+        // building beside them.
+        auto* editor = dynamic_cast<YControl*>(adapter.GetEditor());
+        YControl* container = panel != nullptr ? panel->parent : nullptr;
+        if (container != nullptr && container != editor)
+            delete container;
+        else
+            delete panel;
+        delete dynamic_cast<YControl*>(adapter.userControls);
         adapter.parameterPanel = nullptr;
         adapter.bypassButton = nullptr;
         adapter.panicButton = nullptr;

@@ -100,6 +100,7 @@ void YCorvalenAudioEffectPlugin::BuildEditor()
 
     // The bar takes its band along the bottom before every other layout of the editor.
     auto* bar = new YContainer(window, YString("container"));
+    editorBar = bar;
     auto* dock = new YLayoutBottom(window);
     window->layouts.MoveItem(window->layouts.GetCount() - 1, 0);
     dock->AddControl(bar);

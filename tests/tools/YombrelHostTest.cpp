@@ -967,3 +967,57 @@ TEST_F(YombrelHostTest, TheBuiltPlugInTakesSixChannelsInSurround)
     }
     EXPECT_EQ(outs[0].channels, outs[1].channels);
 }
+
+// The README's six-channel example: the refusal names the two settings, and --surround alone
+// takes all six channels through the plug-in in either format, leaving the configuration as it
+// was.
+TEST_F(YombrelHostTest, TheReadmesSurroundExampleProcessesAllSixChannels)
+{
+    const std::vector<std::vector<float>> six = Noise(6, 48000, 8);
+    WriteWav(folder.Posix("six.wav"), six, 48000);
+    folder.Write("fresh/.keep", "");
+    Limits fresh;
+    fresh.environment = {"YOMBREL_ROOT=" + folder.Posix("fresh")};
+    const Result refused =
+        Host(folder, {"process", YOMBREL_VST3_BUNDLE_PATH, folder.Posix("six.wav"), folder.Posix("out.wav"), "--quiet"},
+             fresh);
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_NE(refused.err.find("the plug-in takes at most 2 (up to 8 with its surround setting, the configuration's "
+                               "\"Surround\", on and its \"Surround\" channel mode; process --surround sets both)"),
+              std::string::npos)
+        << refused.err;
+
+    const std::string configuration = "fresh/.config/Corvalen/Corvalen/YPluginConfiguration.xml";
+    std::vector<Wav> outs;
+    for (const char* plugin : {YOMBREL_VST3_BUNDLE_PATH, YOMBREL_PLUGIN_PATH}) {
+        SCOPED_TRACE(plugin);
+        const Result result =
+            Host(folder, {"process", plugin, folder.Posix("six.wav"), folder.Posix("out.wav"), "--surround"}, fresh);
+        ASSERT_EQ(result.code, 0) << result.err;
+        EXPECT_NE(result.out.find("6 channels"), std::string::npos) << result.out;
+        EXPECT_FALSE(folder.Exists(configuration));
+        outs.push_back(ReadWav(folder.Posix("out.wav")));
+        ASSERT_EQ(outs.back().channels.size(), 6u);
+        for (size_t channel = 0; channel < 6; ++channel) {
+            double in = 0.0, out = 0.0;
+            for (size_t i = 0; i < 48000; ++i) {
+                in += static_cast<double>(six[channel][i]) * six[channel][i];
+                out += static_cast<double>(outs.back().channels[channel][i]) * outs.back().channels[channel][i];
+            }
+            EXPECT_LT(out, in * 0.9) << "channel " << channel;
+            EXPECT_GT(out, 0.0) << "channel " << channel;
+        }
+    }
+    EXPECT_EQ(outs[0].channels, outs[1].channels);
+
+    // A configuration of the user's keeps its entries and its own setting.
+    const std::string own = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                            "<Configuration ServerAddress=\"http://127.0.0.1:9/\" Surround=\"0\"/>\n";
+    folder.Write(configuration, own);
+    const Result kept =
+        Host(folder, {"process", YOMBREL_PLUGIN_PATH, folder.Posix("six.wav"), folder.Posix("out.wav"), "--surround"},
+             fresh);
+    ASSERT_EQ(kept.code, 0) << kept.err;
+    EXPECT_EQ(ReadWav(folder.Posix("out.wav")).channels, outs[1].channels);
+    EXPECT_EQ(folder.Read(configuration), own);
+}
