@@ -270,9 +270,7 @@ void YPluginParameters::SetPlugin(YPluginHost* newHost, bool asAdvanced)
         if (YControl* previousStop = GetTarget()->FindPreviousFocusable())
             previousStop->SetFocus();
     const bool showsFill = GetTarget() == fillContainer;
-    if (scroller != nullptr)
-        scroller->SetVisible(!showsFill);
-    fillContainer->SetVisible(showsFill);
+    switchLayout->ShowControl(showsFill ? static_cast<YControl*>(fillContainer) : scroller, false);
     if (showsFill)
         UpdateMinimalSizes();
     else

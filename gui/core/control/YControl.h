@@ -560,6 +560,8 @@ public:
     uint8_t minimalSizeFixed : 1 = 0;
     uint8_t acceptsDroppedFiles : 1 = 0;
     uint8_t shrinkToMinimal : 1 = 0;
+    // Adapting the size makes the width the minimal width (the height still only grows).
+    uint8_t widthIsMinimalWidth : 1 = 0;
     uint8_t acceptsInput : 1 = 1;
     uint8_t noAutomaticCapture : 1 = 0;
     uint8_t copyMinimalSizeIntoRatios : 1 = 0;

@@ -442,7 +442,8 @@ protected:
 class YEventProcessor : public YObject
 {
 public:
-    YEventProcessor() = default;
+    // Installs the step by which a finished thread with a processor posts its finish event.
+    YEventProcessor();
     YEventProcessor(const YEventProcessor&) = delete;
     YEventProcessor& operator=(const YEventProcessor&) = delete;
     // Frees the queue without delivering anything.
@@ -697,3 +698,11 @@ public:
 private:
     YEventDetail::HandlerList<H> handlers_;
 };
+
+class YThread;
+
+// A thread's finish event: posted through the thread's event processor once its body and
+// AfterRun are done, with the thread as sender. Made on the first call and owned by the
+// thread; connect before the thread starts.
+using YThreadFinishEvent = YEvent<YOnThreadNotifyParams>;
+YThreadFinishEvent& YGetThreadFinishEvent(YThread& thread);

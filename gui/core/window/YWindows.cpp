@@ -81,6 +81,10 @@ YWindows::~YWindows()
     defaultStyle = nullptr;
     delete windowSystem;
     windowSystem = nullptr;
+    if (libraryHandle != nullptr) {
+        FreeLibrary(libraryHandle);
+        libraryHandle = nullptr;
+    }
 }
 
 YWindows* YWindows::Get()

@@ -62,6 +62,7 @@ public:
     YArray<YControl*> windows;
     YString firstText;
     YString secondText;
+    // A module the instance holds loaded (owned: freed with the instance); null for none.
     HMODULE libraryHandle = nullptr;
     // The standard cursor every control shows while set; -1 for none.
     int32_t forcedCursor = -1;
