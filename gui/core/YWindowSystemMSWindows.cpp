@@ -379,6 +379,12 @@ void YWindowSystemMSWindows::Show(YControl* window)
         return;
     }
     CountedOperation counted(this);
+    // A window with a caption bar is a dialog, one without (menus, drop-downs) a popup: the
+    // presenter of a real screen tells them apart by the caption bits.
+    if (const YMSWindowsWindowDescriptor* descriptor = GetDescriptor(window);
+        descriptor != nullptr && descriptor->hostParent == nullptr)
+        SetWindowLongW(descriptor->windowHandle, GWL_STYLE,
+                       static_cast<LONG>(window->captionType != 0 ? PopupStyle | WS_CAPTION : PopupStyle));
     ShowWindow(HandleOf(window), SW_SHOWNORMAL);
 }
 
@@ -939,7 +945,7 @@ LRESULT CALLBACK YWindowSystemMSWindows::WindowProc(HWND window, UINT message, W
             reinterpret_cast<YControl*>(lParam)->InvalidateControl();
             break;
         case ShowMessage:
-            ShowWindow(window, SW_SHOWNORMAL);
+            system->Show(control);
             break;
         case HideMessage:
             ShowWindow(window, SW_HIDE);

@@ -250,3 +250,18 @@ TEST_F(YWindowSystemMSWindowsTest, WorkAreaCaptureVisibilityAndDrawer)
 }
 
 } // namespace
+
+TEST_F(YWindowSystemMSWindowsTest, AShownWindowWithACaptionBarIsADialogAndOneWithoutAPopup)
+{
+    // A menu or drop-down draws no caption bar; a dialog does (the window's default).
+    for (const int32_t captionType : {0, 1}) {
+        SCOPED_TRACE(captionType);
+        HWND handle = Create(window_);
+        window_.captionType = captionType;
+        system_.Show(&window_);
+        const DWORD style = static_cast<DWORD>(GetWindowLongW(handle, GWL_STYLE));
+        EXPECT_EQ(style & WS_CAPTION, captionType != 0 ? WS_CAPTION : 0u);
+        EXPECT_NE(style & WS_VISIBLE, 0u);
+        system_.DestroyNativeWindow(&window_);
+    }
+}
