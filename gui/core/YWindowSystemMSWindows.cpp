@@ -379,12 +379,15 @@ void YWindowSystemMSWindows::Show(YControl* window)
         return;
     }
     CountedOperation counted(this);
-    // A window with a caption bar is a dialog, one without (menus, drop-downs) a popup: the
-    // presenter of a real screen tells them apart by the caption bits.
+    // Menus and drop-downs (tool windows without a caption bar) are popups, every other window
+    // a dialog: the presenter of a real screen tells them apart by the caption bits.
     if (const YMSWindowsWindowDescriptor* descriptor = GetDescriptor(window);
-        descriptor != nullptr && descriptor->hostParent == nullptr)
+        descriptor != nullptr && descriptor->hostParent == nullptr) {
+        const bool tool = (GetWindowLongW(descriptor->windowHandle, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) != 0;
+        const bool dialog = window->captionType != 0 || !tool;
         SetWindowLongW(descriptor->windowHandle, GWL_STYLE,
-                       static_cast<LONG>(window->captionType != 0 ? PopupStyle | WS_CAPTION : PopupStyle));
+                       static_cast<LONG>(dialog ? PopupStyle | WS_CAPTION : PopupStyle));
+    }
     ShowWindow(HandleOf(window), SW_SHOWNORMAL);
 }
 
@@ -888,8 +891,9 @@ LRESULT CALLBACK YWindowSystemMSWindows::WindowProc(HWND window, UINT message, W
             break;
         }
         case WM_CLOSE:
-            // A modal window's loop ends with its result unchanged.
-            if (control->modal)
+            // A modal window's loop ends with its result unchanged; a modeless run closes as
+            // its close button closes it.
+            if (control->modal && !control->modelessRun)
                 PostMessageW(window, EndModalMessage, 0, reinterpret_cast<LPARAM>(control));
             else
                 control->OnCloseRequest();
