@@ -385,8 +385,10 @@ void YWindowSystemMSWindows::Show(YControl* window)
         descriptor != nullptr && descriptor->hostParent == nullptr) {
         const bool tool = (GetWindowLongW(descriptor->windowHandle, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) != 0;
         const bool dialog = window->captionType != 0 || !tool;
-        SetWindowLongW(descriptor->windowHandle, GWL_STYLE,
-                       static_cast<LONG>(dialog ? PopupStyle | WS_CAPTION : PopupStyle));
+        const auto style = static_cast<DWORD>(GetWindowLongW(descriptor->windowHandle, GWL_STYLE));
+        const DWORD wanted = dialog ? style | WS_CAPTION : style & ~WS_CAPTION;
+        if (wanted != style)
+            SetWindowLongW(descriptor->windowHandle, GWL_STYLE, static_cast<LONG>(wanted));
     }
     ShowWindow(HandleOf(window), SW_SHOWNORMAL);
 }

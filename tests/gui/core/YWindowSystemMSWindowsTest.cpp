@@ -269,6 +269,8 @@ TEST_F(YWindowSystemMSWindowsTest, AShownWindowWithACaptionBarIsADialogAndOneWit
         const DWORD style = static_cast<DWORD>(GetWindowLongW(handle, GWL_STYLE));
         EXPECT_EQ(style & WS_CAPTION, kind.dialog ? WS_CAPTION : 0u);
         EXPECT_NE(style & WS_VISIBLE, 0u);
+        system_.Show(&window_);
+        EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(handle, GWL_STYLE)), style) << "shown again, kept as it was";
         system_.DestroyNativeWindow(&window_);
     }
 }
