@@ -441,6 +441,12 @@ void YAudioEffectPluginToAudioPluginAdapter::Process(float** inputs, float** out
     });
 }
 
+void YAudioEffectPluginToAudioPluginAdapter::ProcessBypassed(float** outputs, int32_t channels, int32_t count)
+{
+    if (effect != nullptr)
+        effect->ProcessBypassed(outputs, channels, count);
+}
+
 void YAudioEffectPluginToAudioPluginAdapter::ProcessUpdate()
 {
     YBoundary("YAudioEffectPluginToAudioPluginAdapter::ProcessUpdate", [&] {

@@ -261,6 +261,9 @@ public:
     // settings a load handed over.
     virtual void ApplyStagedSettings() {}
     virtual void PostProcess(float** /*inputs*/, float** /*outputs*/, int32_t /*count*/, bool /*replacing*/) {}
+    // Audio thread, with the processing locks held: a block went round the effect (bypass);
+    // the outputs hold what passed.
+    virtual void ProcessBypassed(float** /*outputs*/, int32_t /*channels*/, int32_t /*count*/) {}
     virtual void PrepareForProcessingOnce(float** /*inputs*/, float** /*outputs*/, int32_t /*count*/) {}
     virtual bool AdjustMainParameter(double* /*linearFactor*/, double /*value*/) { return false; }
     // Creates the GUI instance when there is none; answers whether that succeeded.

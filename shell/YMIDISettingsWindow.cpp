@@ -191,8 +191,7 @@ YMIDISettingsWindow::YMIDISettingsWindow(YAudioEffectPluginToAudioPluginAdapter&
 YMIDISettingsWindow::~YMIDISettingsWindow()
 {
     // The controls point at the window's values: they go first.
-    while (children.GetCount() > 0)
-        delete children[children.GetCount() - 1];
+    DeleteChildren();
     ClearLinkedParameters();
     presetManager.reset();
 }

@@ -1030,8 +1030,31 @@ void YPluginParameters::OnEditorTimer()
 YAudioEffectPluginToAudioPluginAdapter::PluginParametersExt::PluginParametersExt(
     YControl* parentControl, const YString& controlName, YAudioEffectPluginToAudioPluginAdapter* owningAdapter)
     : YPluginParameters(parentControl, controlName, false, false), adapter(owningAdapter),
-      table(&owningAdapter->parameterTable)
+      table(&owningAdapter->parameterTable), shownBypass_(YLoadRelaxed(owningAdapter->bypass))
 {}
+
+void YAudioEffectPluginToAudioPluginAdapter::PluginParametersExt::OnEditorTimer()
+{
+    YPluginParameters::OnEditorTimer();
+    if (adapter == nullptr)
+        return;
+    const uint8_t now = YLoadRelaxed(adapter->bypass);
+    if (now == shownBypass_)
+        return;
+    shownBypass_ = now;
+    // The button reads the byte when it paints: a change nobody clicked needs the paint.
+    auto* editor = dynamic_cast<YControl*>(adapter->GetEditor());
+    if (editor == nullptr)
+        return;
+    YStyle* editorStyle = editor->GetStyle();
+    auto* record = dynamic_cast<YCaptionButton*>(adapter->bypassButton);
+    YControl* button =
+        editorStyle != nullptr && record != nullptr ? editorStyle->GetCaptionInstance(editor, record) : nullptr;
+    if (button != nullptr)
+        button->InvalidateControl();
+    else
+        editor->InvalidateControl();
+}
 
 void YAudioEffectPluginToAudioPluginAdapter::PluginParametersExt::OnParameterChanged(int32_t index)
 {

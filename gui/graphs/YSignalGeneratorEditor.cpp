@@ -477,8 +477,7 @@ YSignalGeneratorEditor::~YSignalGeneratorEditor()
     for (YGraphEditor* graphEditor : harmonicEditors)
         if (graphEditor != nullptr)
             graphEditor->defaultAxisX = nullptr;
-    while (children.GetCount() > 0)
-        delete children[children.GetCount() - 1];
+    DeleteChildren();
 }
 
 YControlValue* YSignalGeneratorEditor::AddValueControl(YControl* container, const YString& captionText,
@@ -1014,8 +1013,7 @@ YSignalGeneratorEditorAdvanced::YSignalGeneratorEditorAdvanced(YSignalGenerator*
 
 YSignalGeneratorEditorAdvanced::~YSignalGeneratorEditorAdvanced()
 {
-    while (children.GetCount() > 0)
-        delete children[children.GetCount() - 1];
+    DeleteChildren();
 }
 
 void YSignalGeneratorEditorAdvanced::UpdateTransformEditors()
@@ -1272,8 +1270,7 @@ YSignalGeneratorEditorHarmonicsGenerator::YSignalGeneratorEditorHarmonicsGenerat
 YSignalGeneratorEditorHarmonicsGenerator::~YSignalGeneratorEditorHarmonicsGenerator()
 {
     // The graph editors point at the member graphs and the axis: the children go first.
-    while (children.GetCount() > 0)
-        delete children[children.GetCount() - 1];
+    DeleteChildren();
 }
 
 bool YSignalGeneratorEditorHarmonicsGenerator::IsLoadableStoredSample(const YString& path)

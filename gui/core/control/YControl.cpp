@@ -123,6 +123,13 @@ YControl::~YControl()
     }
 }
 
+void YControl::DeleteChildren()
+{
+    DetachFromStyle(this);
+    while (children.GetCount() > 0)
+        delete children[children.GetCount() - 1];
+}
+
 void YControl::Unlink()
 {
     if (parent != nullptr) {

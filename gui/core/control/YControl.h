@@ -665,6 +665,9 @@ protected:
     // The top window's lock in the mode; none before the window has one.
     YSyncGuard LockShared() const;
     YSyncGuard LockExclusive() const;
+    // For a destructor whose members the children point at: the style lets go of what it made
+    // among them first (it deletes those itself), then the children go, the last first.
+    void DeleteChildren();
 
 private:
     // The stored geometry of a top window: maximised, or placed back on the monitor.
