@@ -3,6 +3,7 @@
 #include "platform/win32/errors.h"
 #include "platform/win32/gdiinternal.h"
 #include "platform/win32/presenting.h"
+#include "platform/win32/threadobject.h"
 #include "platform/win32/shellapi.h"
 #include "platform/win32/synch.h"
 #include "platform/win32/testing.h"
@@ -431,7 +432,12 @@ struct QueueOwner
         it->second.queue.reset();
     }
 };
-thread_local QueueOwner t_queueOwner;
+// Per thread without a thread_local destructor, which would pin the library after dlclose.
+Win32ThreadObject<QueueOwner>& QueueOwners()
+{
+    static Win32ThreadObject<QueueOwner> owners;
+    return owners;
+}
 
 // The calling thread's queue, made at its first use; null only when no eventfd can be had.
 Queue* OwnQueue(Desktop& desktop)
@@ -449,7 +455,8 @@ Queue* OwnQueue(Desktop& desktop)
         if (queue->wake < 0)
             return nullptr;
         state.queue = std::move(queue);
-        t_queueOwner.thread = self;
+        if (QueueOwner* owner = QueueOwners().Get())
+            owner->thread = self;
     }
     return state.queue.get();
 }
