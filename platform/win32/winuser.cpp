@@ -2,6 +2,7 @@
 #include "platform/win32/clock.h"
 #include "platform/win32/errors.h"
 #include "platform/win32/gdiinternal.h"
+#include "platform/win32/module.h"
 #include "platform/win32/presenting.h"
 #include "platform/win32/threadobject.h"
 #include "platform/win32/shellapi.h"
@@ -667,9 +668,20 @@ private:
     std::unordered_map<HWND, RECT> shown_; // where each window was last composed
 };
 
+// Made at first use and kept past every static that holds a window; the library's shut-down
+// gives it back (ReleaseOffscreen).
+constinit std::atomic<OffscreenPresenter*> g_offscreen{nullptr};
+
 OffscreenPresenter& Offscreen()
 {
-    static OffscreenPresenter* const presenter = new OffscreenPresenter;
+    OffscreenPresenter* presenter = g_offscreen.load(std::memory_order_acquire);
+    if (presenter == nullptr) {
+        auto* made = new OffscreenPresenter;
+        if (g_offscreen.compare_exchange_strong(presenter, made, std::memory_order_acq_rel))
+            presenter = made;
+        else
+            delete made;
+    }
     return *presenter;
 }
 
@@ -3166,6 +3178,14 @@ BOOL Win32Presenting::RebindWindowTree(HWND topLevel)
     // Whatever now waits here (paints included) is seen by this thread's next wait.
     Wake(*target);
     return TRUE;
+}
+
+void Win32Presenting::ReleaseOffscreen()
+{
+    // A program's threads may still paint while it exits; only an unloading library lets go.
+    if (Win32Module::InMainProgram(&g_offscreen))
+        return;
+    delete g_offscreen.exchange(nullptr, std::memory_order_acq_rel);
 }
 
 void Win32Presenting::SetSnapshotWriter(SnapshotWriter writer)
