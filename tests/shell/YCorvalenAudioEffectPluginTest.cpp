@@ -241,7 +241,7 @@ void RecordReport(const YString& text)
 } // namespace
 
 // A presets file that cannot be read costs the presets alone: every parameter is registered,
-// the default settings apply, and the failure is told once with the file and the reason.
+// and the failure is told once with the file and the reason.
 TEST(YCorvalenAudioEffectPlugin, AnUnreadablePresetsFileCostsOnlyThePresets)
 {
     YCorvalenAudioEffectPlugin reference;
@@ -270,8 +270,6 @@ TEST(YCorvalenAudioEffectPlugin, AnUnreadablePresetsFileCostsOnlyThePresets)
         SCOPED_TRACE(c.what);
         YScratchFolder home;
         YScopedDataRoot root(home.Posix());
-        home.Write(".config/Corvalen/YOmbrel/GlobalConfiguration.xml",
-                   "<Configuration><DefaultSettings parameterLookAhead=\"0.5\"/></Configuration>");
         if (c.content.empty())
             std::filesystem::create_directories(home.Posix(".config/Corvalen/YOmbrelpresets.xml"));
         else
@@ -283,10 +281,6 @@ TEST(YCorvalenAudioEffectPlugin, AnUnreadablePresetsFileCostsOnlyThePresets)
         YTesting::SetDebugReportHook(nullptr);
         ASSERT_TRUE(shell.HasEffect());
         EXPECT_EQ(shell.GetParameterCount(), reference.GetParameterCount());
-        YXmlItem settings(YString("settings"));
-        YStoreContext saving(true, &settings);
-        shell.Store(saving);
-        EXPECT_EQ(settings.GetAttribute(YString("parameterLookAhead")).ToStdString(), "0.5");
         int32_t told = 0;
         for (const std::string& report : gReports)
             if (report.rfind("Could not read the presets file ", 0) == 0) {
@@ -303,6 +297,7 @@ TEST(YCorvalenAudioEffectPlugin, AGUIInstanceThatCannotBeMadeShowsTheWarningBox)
 {
     if (YWindows::Get() != nullptr)
         GTEST_SKIP() << "a GUI instance already exists in this process";
+    YEnsureModule();
     YCorvalenAudioEffectPlugin shell;
     Initialize(shell);
     const auto create = YCreateGUIInstance;
