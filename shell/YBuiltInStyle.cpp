@@ -30,7 +30,8 @@ struct Registration
 {
     Registration()
     {
-        YBaseStyle::builtInDefinition = {YBuiltInStyleBegin, static_cast<int32_t>(YBuiltInStyleEnd - YBuiltInStyleBegin)};
+        YBaseStyle::builtInDefinition = {YBuiltInStyleBegin,
+                                         static_cast<int32_t>(YBuiltInStyleEnd - YBuiltInStyleBegin)};
     }
     ~Registration() { YBaseStyle::builtInDefinition = {nullptr, 0}; }
 };

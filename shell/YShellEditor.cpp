@@ -87,8 +87,10 @@ void YCorvalenAudioEffectPlugin::BuildEditor()
             } catch (const YException&) {
                 // The folder itself is what failed; the reason says so.
             }
-            YDebugReport(
-                YFormatter(YString("Could not save the configuration file {0}: {1}")).Arg(path).Arg(e.GetMessage()).ToString());
+            YDebugReport(YFormatter(YString("Could not save the configuration file {0}: {1}"))
+                             .Arg(path)
+                             .Arg(e.GetMessage())
+                             .ToString());
         }
     }
     if (ReadOnlinePresetExchange())

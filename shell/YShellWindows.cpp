@@ -26,7 +26,8 @@ void SetDefaultStyleConfiguration(YXmlItem& configuration)
 
 void ReportUnreadable(const char* what, const YString& path, const YException& e)
 {
-    YDebugReport(YFormatter(YString("Could not read the {0} {1}: {2}")).Arg(what).Arg(path).Arg(e.GetMessage()).ToString());
+    YDebugReport(
+        YFormatter(YString("Could not read the {0} {1}: {2}")).Arg(what).Arg(path).Arg(e.GetMessage()).ToString());
 }
 
 } // namespace

@@ -10,10 +10,10 @@
 #include "core/YBoundary.h"
 #include "core/YStoreContext.h"
 #include "core/YXmlItem.h"
+#include "gui/core/YWindows.h"
 #include "plugin/YAudioPluginTestSupport.h"
 #include "presets/YPresetManagerT.h"
 #include "product/YOmbrelAudioEffectPlugin.h"
-#include "gui/core/YWindows.h"
 #include "shell/YCorvalenAudioEffectPlugin.h"
 #include "support/YMessageBoxRecorder.h"
 #include "support/YScratchFolder.h"
@@ -259,7 +259,8 @@ TEST(YCorvalenAudioEffectPlugin, AnUnreadablePresetsFileCostsOnlyThePresets)
         {"truncated", "<?xml version=\"1.0\"?>\n<presets><folder name=\"x\"><preset name=\"a\" par"},
         {"garbage", "Text outside of any element"},
         {"a folder", ""},
-        {"too deep", [] {
+        {"too deep",
+         [] {
              std::string deep;
              for (int i = 0; i < 100000; ++i)
                  deep += "<a>";
