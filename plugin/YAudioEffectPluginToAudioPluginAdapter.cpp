@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/YBoundary.h"
+#include "core/YFormatter.h"
 #include "core/YStoreContext.h"
 #include "core/YXmlItem.h"
 #include "plugin/ParameterSpecialMainBase.h"
@@ -257,7 +258,17 @@ void YAudioEffectPluginToAudioPluginAdapter::Initialize(const YString& productNa
         if (presetManager != nullptr) {
             presetManager->NamePrefix = productName;
             presetManager->RefreshControl = nullptr;
-            LoadFactoryPresets(presetManager->GetPresetsFilePath());
+            const YString presetsPath = presetManager->GetPresetsFilePath();
+            try {
+                LoadFactoryPresets(presetsPath);
+            } catch (const YException& e) {
+                // A damaged presets file costs the presets alone: the parameters, the default
+                // settings and the rest of the set-up go on.
+                YDebugReport(YFormatter(YString("Could not read the presets file {0}: {1}"))
+                                 .Arg(presetsPath)
+                                 .Arg(e.GetMessage())
+                                 .ToString());
+            }
         }
         RegisterControllerParameters();
         RebuildParameterIndex();

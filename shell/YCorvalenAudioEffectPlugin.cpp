@@ -105,9 +105,22 @@ void YCorvalenAudioEffectPlugin::Initialize(const YString& productName, const YS
     });
 }
 
-// Throws on, as the adapter's Store does: the caller of a failed load puts the earlier
-// settings back.
+// A failure ends at the failing key, the keys before it done. It still reaches the caller,
+// as the adapter's does: the caller of a failed load puts the earlier settings back. Any other
+// exception is reported here and goes on as a YException, so that no caller reports it again.
 void YCorvalenAudioEffectPlugin::Store(YStoreContext& context)
+{
+    try {
+        StoreKeys(context);
+    } catch (const YException&) {
+        throw;
+    } catch (...) {
+        YReportSystemException("Store");
+        throw YException(YString("Store"), YString("The settings could not be stored."), 0);
+    }
+}
+
+void YCorvalenAudioEffectPlugin::StoreKeys(YStoreContext& context)
 {
     YLockGuard settingsGuard(GetSettingsLock(), -1);
     YXmlItem& item = *context.GetItem();

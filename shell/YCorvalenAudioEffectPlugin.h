@@ -42,7 +42,13 @@ public:
 
     // The shell's keys, then the adapter's chain.
     void Store(YStoreContext& context) override;
+    // Store's keys and the adapter's chain, without its failure handling.
+    void StoreKeys(YStoreContext& context);
     YPluginPresetManager* CreatePresetManager() override;
+    // The GUI instance with the textured style, configured from "Style.cfg" in the data folder
+    // ("Default (light)" without one); a style or instance that cannot be made shows a
+    // warning and answers false.
+    bool InitializeYWindows() override;
     // The shell's editor control.
     YEditor* CreateEditorControl(YControl* parent, const YString& name) override;
     // The adapter's contents; from then on program changes select snapshots.
