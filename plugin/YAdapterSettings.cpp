@@ -454,5 +454,6 @@ void YAudioEffectPluginToAudioPluginAdapter::ApplyPreparedControllers()
 
 void YAudioEffectPluginToAudioPluginAdapter::ActualiseAfterLoading()
 {
-    InvalidateEditor();
+    // A load may come on any thread; the editor follows on its own.
+    RequestEditorUpdate();
 }

@@ -132,7 +132,8 @@ void YCorvalenAudioEffectPlugin::Store(YStoreContext& context)
         highQualityOversampling = 1;
         if (ReadInteger(item, YString("hqupsampling"), value))
             highQualityOversampling = value != 0 ? 1 : 0;
-        UpdateUpsamplingFactor();
+        // The controls follow on the editor's thread (UpdateEditorAfterLoad).
+        YBoundary("UpdateUpsamplingFactor", [&] { SetUpsamplingFactor(upsamplingValue.GetValue()); });
         if (ReadInteger(item, YString("AuditionDifference"), value))
             YStoreRelaxed(auditionDifference, static_cast<uint8_t>(value != 0 ? 1 : 0));
         // An index no snapshot has is not taken.
@@ -368,6 +369,15 @@ void YCorvalenAudioEffectPlugin::UpdateUpsamplingFactor()
 {
     YBoundary("UpdateUpsamplingFactor", [&] {
         SetUpsamplingFactor(upsamplingValue.GetValue());
+        if (upsamplingSwitcher != nullptr)
+            upsamplingSwitcher->InvalidateControl();
+        UpdateChannelModeButton();
+    });
+}
+
+void YCorvalenAudioEffectPlugin::UpdateEditorAfterLoad()
+{
+    YBoundary("UpdateUpsamplingFactor", [&] {
         if (upsamplingSwitcher != nullptr)
             upsamplingSwitcher->InvalidateControl();
         UpdateChannelModeButton();

@@ -42,6 +42,7 @@ public:
 
     // The shell's keys, then the adapter's chain.
     void Store(YStoreContext& context) override;
+    void UpdateEditorAfterLoad() override;
     YPluginPresetManager* CreatePresetManager() override;
     // The shell's editor control.
     YEditor* CreateEditorControl(YControl* parent, const YString& name) override;
