@@ -81,7 +81,11 @@ Usage ReadUsage(const std::set<int>& skipped)
     return usage;
 }
 
-enum class Input { Silence, Music };
+enum class Input
+{
+    Silence,
+    Music
+};
 
 void Run(benchmark::State& state, bool open, Input input, bool loads)
 {

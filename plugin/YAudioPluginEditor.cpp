@@ -157,7 +157,6 @@ void YAudioPlugin::Store(YStoreContext& context)
         RequestEditorUpdate();
 }
 
-
 void YAudioPlugin::RequestEditorUpdate()
 {
     // Under the editor lock, so that no request is posted after DestroyEditor withdrew them.

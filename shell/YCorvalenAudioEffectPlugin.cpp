@@ -115,7 +115,8 @@ void YCorvalenAudioEffectPlugin::Store(YStoreContext& context)
         item.SetAttribute(YString("hqupsampling"), static_cast<int32_t>(highQualityOversampling));
         item.SetAttribute(YString("AuditionDifference"), static_cast<int32_t>(YLoadRelaxed(auditionDifference)));
         item.SetAttribute(YString("PresetIndex"), currentSnapshot_);
-        selectedSnapshot = currentSnapshot_;
+        // The editor's snapshot selector is bound to it.
+        YStoreRelaxed(selectedSnapshot, currentSnapshot_);
         for (int32_t i = 0; i < SnapshotCount; ++i) {
             if (i == currentSnapshot_)
                 continue;
@@ -139,7 +140,7 @@ void YCorvalenAudioEffectPlugin::Store(YStoreContext& context)
         // An index no snapshot has is not taken.
         if (ReadInteger(item, YString("PresetIndex"), value) && value >= 0 && value < SnapshotCount)
             currentSnapshot_ = value;
-        selectedSnapshot = currentSnapshot_;
+        YStoreRelaxed(selectedSnapshot, currentSnapshot_);
         for (int32_t i = 0; i < SnapshotCount; ++i) {
             if (i == currentSnapshot_)
                 continue;

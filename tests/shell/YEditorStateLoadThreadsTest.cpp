@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -128,6 +129,26 @@ std::vector<uint32_t> FreshEditorPixels(bool vst3, const std::vector<uint8_t>& s
     return pixels;
 }
 
+// Where two pictures of one window differ, for the failure message.
+std::string DifferingBox(HWND window, const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
+{
+    const LONG width = Win32Presenting::SurfaceOf(window).width;
+    if (a.size() != b.size() || width <= 0)
+        return "sizes differ";
+    LONG left = width, top = INT32_MAX, right = -1, bottom = -1;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) {
+            const LONG x = static_cast<LONG>(i % static_cast<size_t>(width));
+            const LONG y = static_cast<LONG>(i / static_cast<size_t>(width));
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    return "differing in (" + std::to_string(left) + ", " + std::to_string(top) + ") - (" + std::to_string(right) +
+           ", " + std::to_string(bottom) + ")";
+}
+
 int Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
 {
     if (a.size() != b.size())
@@ -189,8 +210,7 @@ struct EditorThread
         ::poll(&watched, wake >= 0 ? 1 : 0, static_cast<int>(std::min<DWORD>(nextTimer, 5)));
         const Clock::time_point start = Clock::now();
         nextTimer = Win32Presenting::PumpThreadMessages(1024, 20).nextTimer;
-        longestTurn =
-            std::max(longestTurn, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        longestTurn = std::max(longestTurn, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
 };
 
@@ -302,17 +322,34 @@ TEST_P(YEditorStateLoadThreadsTest, LoadsEveryFiveMillisecondsBesideAudioAndAuto
     automation.join();
     saver.join();
     audio.join();
+    // The display updates the last changes asked for, as the automation-update thread's next
+    // post would run them.
+    for (int i = 0; i < 100 && host->Plugin().GetPendingEditorUpdateCount() != 0; ++i)
+        host->Plugin().OnAutomationUpdateRequest();
     Drain();
-    std::printf("%s: %d loads, longest editor turn %.1f ms\n", host->Name(), loads.load(),
-                editorThread.longestTurn);
+    std::printf("%s: %d loads, longest editor turn %.1f ms\n", host->Name(), loads.load(), editorThread.longestTurn);
     EXPECT_GT(loads.load(), 0);
     EXPECT_EQ(failed.load(), 0);
 
-    // The displays show the parameters as they ended: as an editor opened on them shows them.
+    // The displays show the parameters as they ended, as an editor opened on them shows them:
+    // repainted whole, with the meters (which a fresh editor has not fed) back at rest.
+    auto* adapter = dynamic_cast<YAudioEffectPluginToAudioPluginAdapter*>(&host->Plugin());
+    ASSERT_NE(adapter, nullptr);
+    YOmbrelAudioEffectPlugin::Meters& meters =
+        static_cast<YOmbrelAudioEffectPlugin*>(adapter->GetEffect())->GetMeters();
+    for (auto* item : meters.items)
+        if (item != nullptr) {
+            item->ResetLevels();
+            item->ResetValue();
+        }
+    meters.Update();
+    InvalidateRect(window, nullptr, FALSE);
+    Drain();
     const std::vector<uint8_t> last = host->Save();
     const std::vector<uint32_t> shown = Pixels(window);
+    const std::vector<uint32_t> fresh = FreshEditorPixels(vst3, last);
+    EXPECT_EQ(Differing(shown, fresh), 0) << DifferingBox(window, shown, fresh);
     host->Plugin().CloseEditor();
-    EXPECT_EQ(Differing(shown, FreshEditorPixels(vst3, last)), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, YEditorStateLoadThreadsTest, testing::Bool(),
