@@ -410,8 +410,17 @@ void YAudioEffectPluginToAudioPluginAdapter::RunInitProcessingGUI(void* context)
 void YAudioEffectPluginToAudioPluginAdapter::InitProcessingGUI()
 {
     YBoundary("YAudioEffectPluginToAudioPluginAdapter::InitProcessingGUI", [&] {
-        if (effect != nullptr)
+        if (effect == nullptr)
+            return;
+        // One hold of the window lock around the whole re-layout: each control's own short
+        // hold then nests, and the thread yields once at the end rather than per control.
+        YSynchronizationObject* windowLock = editor != nullptr ? editor->GetWindowLock() : nullptr;
+        if (windowLock == nullptr) {
             effect->InitProcessingGUI();
+            return;
+        }
+        YSyncGuard guard(windowLock, 1, -1);
+        effect->InitProcessingGUI();
     });
 }
 

@@ -219,8 +219,12 @@ public:
     virtual int32_t GetParameterType(int32_t index);
     virtual double GetParameterDefaultValue(int32_t index);
 
-    // After a load, an existing editor's layout follows the settings.
+    // After a load, an existing editor's layout follows the settings (RequestEditorUpdate).
     virtual void Store(YStoreContext& context);
+    // Any thread: the GUI thread re-lays out and repaints the editor at its next event pass;
+    // requests made before that pass give one update. Without a GUI instance to post to, the
+    // update runs on the calling thread.
+    void RequestEditorUpdate();
     virtual int32_t GetProcessedInputChannels();
     virtual int32_t GetProcessedOutputChannels();
     virtual int32_t GetInputChannels();
@@ -240,6 +244,9 @@ public:
     // scan covers it.
     virtual bool WritesInputGroup(int32_t /*group*/) { return true; }
     virtual void InvalidateEditor() {}
+    // GUI thread, at the start of the editor update a load asked for: the controls that show
+    // loaded settings take them.
+    virtual void UpdateEditorAfterLoad() {}
     // Called with the processing lock held; takes the editor and processing-data locks.
     virtual void InitProcessing();
     // Whether what InitProcessing arranges (channel modes, the resamplers' factor and mode)
@@ -524,6 +531,8 @@ public:
     YEditor* editor = nullptr;
     uint8_t editorCreated = 0;
     std::atomic<uint8_t> editorOpen{0};
+    // Set while an editor update is posted and has not begun.
+    std::atomic<uint8_t> editorUpdatePending{0};
     YEditorSize minimalEditorSize;
     // The host window made for a foreign parent while the editor is open.
     HWND adoptedHostWindow = nullptr;

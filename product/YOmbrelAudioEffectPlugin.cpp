@@ -404,9 +404,9 @@ void YOmbrelAudioEffectPlugin::Store(YStoreContext& context)
     uint8_t* flags[2] = {&automationRead_, &automationWrite_};
     for (int32_t i = 0; i < 2; ++i) {
         if (context.IsStoring())
-            item->SetAttribute(names[i], static_cast<int32_t>(*flags[i]));
+            item->SetAttribute(names[i], static_cast<int32_t>(YLoadRelaxed(*flags[i])));
         else if (item->HasAttribute(names[i]))
-            *flags[i] = item->GetCachedAttribute().ToInt64(10) != 0 ? 1 : 0;
+            YStoreRelaxed(*flags[i], static_cast<uint8_t>(item->GetCachedAttribute().ToInt64(10) != 0 ? 1 : 0));
     }
 }
 

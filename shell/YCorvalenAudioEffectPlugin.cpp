@@ -129,7 +129,8 @@ void YCorvalenAudioEffectPlugin::StoreKeys(YStoreContext& context)
         item.SetAttribute(YString("hqupsampling"), static_cast<int32_t>(highQualityOversampling));
         item.SetAttribute(YString("AuditionDifference"), static_cast<int32_t>(YLoadRelaxed(auditionDifference)));
         item.SetAttribute(YString("PresetIndex"), currentSnapshot_);
-        selectedSnapshot = currentSnapshot_;
+        // The editor's snapshot selector is bound to it.
+        YStoreRelaxed(selectedSnapshot, currentSnapshot_);
         for (int32_t i = 0; i < SnapshotCount; ++i) {
             if (i == currentSnapshot_)
                 continue;
@@ -146,13 +147,14 @@ void YCorvalenAudioEffectPlugin::StoreKeys(YStoreContext& context)
         highQualityOversampling = 1;
         if (ReadInteger(item, YString("hqupsampling"), value))
             highQualityOversampling = value != 0 ? 1 : 0;
-        UpdateUpsamplingFactor();
+        // The controls follow on the editor's thread (UpdateEditorAfterLoad).
+        YBoundary("UpdateUpsamplingFactor", [&] { SetUpsamplingFactor(upsamplingValue.GetValue()); });
         if (ReadInteger(item, YString("AuditionDifference"), value))
             YStoreRelaxed(auditionDifference, static_cast<uint8_t>(value != 0 ? 1 : 0));
         // An index no snapshot has is not taken.
         if (ReadInteger(item, YString("PresetIndex"), value) && value >= 0 && value < SnapshotCount)
             currentSnapshot_ = value;
-        selectedSnapshot = currentSnapshot_;
+        YStoreRelaxed(selectedSnapshot, currentSnapshot_);
         for (int32_t i = 0; i < SnapshotCount; ++i) {
             if (i == currentSnapshot_)
                 continue;
@@ -392,6 +394,15 @@ void YCorvalenAudioEffectPlugin::UpdateUpsamplingFactor()
 {
     YBoundary("UpdateUpsamplingFactor", [&] {
         SetUpsamplingFactor(upsamplingValue.GetValue());
+        if (upsamplingSwitcher != nullptr)
+            upsamplingSwitcher->InvalidateControl();
+        UpdateChannelModeButton();
+    });
+}
+
+void YCorvalenAudioEffectPlugin::UpdateEditorAfterLoad()
+{
+    YBoundary("UpdateUpsamplingFactor", [&] {
         if (upsamplingSwitcher != nullptr)
             upsamplingSwitcher->InvalidateControl();
         UpdateChannelModeButton();

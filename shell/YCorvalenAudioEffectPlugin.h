@@ -44,6 +44,7 @@ public:
     void Store(YStoreContext& context) override;
     // Store's keys and the adapter's chain, without its failure handling.
     void StoreKeys(YStoreContext& context);
+    void UpdateEditorAfterLoad() override;
     YPluginPresetManager* CreatePresetManager() override;
     // The GUI instance with the textured style, configured from "Style.cfg" in the data folder
     // ("Default (light)" without one); a style or instance that cannot be made shows a

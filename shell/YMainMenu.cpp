@@ -298,7 +298,7 @@ void YCorvalenAudioEffectPlugin::UpdateChannelModeButton()
 {
     if (channelModeButton == nullptr)
         return;
-    const YString text = ChannelModeButtonText(channelModeRequested);
+    const YString text = ChannelModeButtonText(YLoadRelaxed(channelModeRequested));
     if (channelModeButton->content.GetText() == text)
         return;
     channelModeButton->content = YContentRef(text, YControl::CaptionTextFlags);

@@ -307,6 +307,9 @@ private:
     void Resize(LONG width, LONG height);
     void ResizeBuffers();
     void MarkDirty(const RECT& r);
+    // Composes the part of the host window into back_; answers the part that differs from what
+    // the window shows (empty when nothing changed).
+    RECT Compose(const RECT& r);
     // Sends what was painted, then whatever requests wait in the buffer.
     void Flush();
     void FlushConnection();
@@ -349,6 +352,8 @@ private:
     LONG width_ = 0, height_ = 0;
     int minWidth_ = 0, minHeight_ = 0;
     std::vector<uint32_t> back_;    // the composed host window, top-down BGRX rows
+    std::vector<uint32_t> earlier_; // the dirty part of back_ before it is composed again
+    bool shown_ = false;            // the window shows back_ (false until it was sent whole)
     std::vector<uint8_t> scratch_;  // packed or converted rows for put_image
     RECT dirty_{};
     bool useShm_ = false;
@@ -910,6 +915,7 @@ void X11Presenter::Die(const char* why)
 void X11Presenter::ResizeBuffers()
 {
     back_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0);
+    shown_ = false;
     FreeSegments();
     if (useShm_) {
         MakeSegments();
@@ -975,12 +981,47 @@ void X11Presenter::Flush()
     if (!Empty(dirty_)) {
         const RECT r = dirty_;
         dirty_ = RECT{};
-        Win32Presenting::ComposeWindow(host_, r, back_.data(), width_ * 4);
-        Send(r);
+        Send(Compose(r));
     }
     // Requests of event handling (the XEmbed flags, a focus request) go out with the paint or alone.
     if (link_->unflushed)
         FlushConnection();
+}
+
+RECT X11Presenter::Compose(const RECT& r)
+{
+    const size_t stride = static_cast<size_t>(width_);
+    const size_t columns = static_cast<size_t>(r.right - r.left);
+    if (!shown_) {
+        Win32Presenting::ComposeWindow(host_, r, back_.data(), width_ * 4);
+        shown_ = r.left == 0 && r.top == 0 && r.right == width_ && r.bottom == height_;
+        return r;
+    }
+    earlier_.resize(columns * static_cast<size_t>(r.bottom - r.top));
+    for (LONG y = r.top; y < r.bottom; ++y)
+        std::memcpy(earlier_.data() + columns * static_cast<size_t>(y - r.top),
+                    back_.data() + stride * static_cast<size_t>(y) + static_cast<size_t>(r.left), columns * 4);
+    Win32Presenting::ComposeWindow(host_, r, back_.data(), width_ * 4);
+    // The bounding box of the pixels that changed: an unchanged repaint (a meter at rest, a
+    // text set to what it showed) costs the X server nothing.
+    RECT changed{r.right, r.bottom, r.left, r.top};
+    for (LONG y = r.top; y < r.bottom; ++y) {
+        const uint32_t* now = back_.data() + stride * static_cast<size_t>(y) + static_cast<size_t>(r.left);
+        const uint32_t* before = earlier_.data() + columns * static_cast<size_t>(y - r.top);
+        if (std::memcmp(now, before, columns * 4) == 0)
+            continue;
+        LONG left = 0;
+        while (now[left] == before[left])
+            ++left;
+        LONG right = static_cast<LONG>(columns);
+        while (now[right - 1] == before[right - 1])
+            --right;
+        changed.left = std::min(changed.left, r.left + left);
+        changed.right = std::max(changed.right, r.left + right);
+        changed.top = std::min(changed.top, y);
+        changed.bottom = y + 1;
+    }
+    return Empty(changed) ? RECT{} : changed;
 }
 
 void X11Presenter::Send(const RECT& r)
@@ -1199,6 +1240,7 @@ void X11Presenter::Handle(const xcb_generic_event_t* event, const xcb_generic_ev
             // Pixels go the long way from now on.
             useShm_ = false;
             FreeSegments();
+            shown_ = false;
             MarkDirty(RECT{0, 0, width_, height_});
         }
         if (!link_->members.empty() && link_->members.front() == this)
@@ -1607,7 +1649,7 @@ void X11Presenter::Service()
     link->inService = true;
     Drain();
     if (!link->dead) {
-        Win32Presenting::PumpThreadMessages(1024);
+        Win32Presenting::PumpThreadMessages(1024, X11HostLoop::TurnMilliseconds);
         if (!link->dead)
             CheckWarp();
     }
@@ -1648,7 +1690,7 @@ void X11HostLoop::Service(HWND hostWindow)
 {
     X11Presenter* p = Find(hostWindow);
     if (p == nullptr) {
-        Win32Presenting::PumpThreadMessages(1024);
+        Win32Presenting::PumpThreadMessages(1024, X11HostLoop::TurnMilliseconds);
         return;
     }
     p->Service();

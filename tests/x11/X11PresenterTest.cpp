@@ -599,6 +599,32 @@ TEST_F(X11PresenterTest, AnIdleServiceMakesNoRequestAndNoRepaint)
     EXPECT_EQ(g_paints, paints);
 }
 
+TEST_F(X11PresenterTest, ARepaintOfUnchangedPixelsSendsNothingAndAChangedPartIsSent)
+{
+    for (const bool shared : {true, false}) {
+        SCOPED_TRACE(shared ? "MIT-SHM" : "put_image");
+        X11HostLoop::SetSharedMemoryAllowed(shared);
+        Editor& e = OpenEditor();
+        const uint64_t calls = X11HostLoop::CallsMade();
+        const int paints = g_paints;
+        InvalidateRect(e.editor, nullptr, FALSE);
+        X11HostLoop::Service(e.host);
+        EXPECT_GT(g_paints, paints);
+        EXPECT_EQ(X11HostLoop::CallsMade(), calls);
+
+        g_shift = 3;
+        const RECT part{30, 40, 90, 60};
+        InvalidateRect(e.editor, &part, FALSE);
+        X11HostLoop::Service(e.host);
+        EXPECT_GT(X11HostLoop::CallsMade(), calls);
+        Settle(e);
+        EXPECT_EQ(Mismatches(e, false), 0);
+        g_shift = 0;
+        Close(e);
+        editors_.clear();
+    }
+}
+
 TEST_F(X11PresenterTest, TwoEditorsAtOnceBothShowTheirPixels)
 {
     const Window second = MakeParent(300, 200, 600, 500); // beside the first: XGetImage needs it unobscured

@@ -125,7 +125,8 @@ int32_t YWindows::YForceExecuteEventsThread::Run()
         // Taken in one step, so that a request made during the wake is not lost.
         if (force.exchange(0) != 0 && owner != nullptr && owner->windowSystem != nullptr)
             owner->windowSystem->WakeGuiThread();
-        GetWakeSemaphore().Wait(Period);
+        // A request or the stop request releases it.
+        GetWakeSemaphore().Wait(-1);
     }
     return 0;
 }
