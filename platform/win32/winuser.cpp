@@ -2,7 +2,9 @@
 #include "platform/win32/clock.h"
 #include "platform/win32/errors.h"
 #include "platform/win32/gdiinternal.h"
+#include "platform/win32/module.h"
 #include "platform/win32/presenting.h"
+#include "platform/win32/threadobject.h"
 #include "platform/win32/shellapi.h"
 #include "platform/win32/synch.h"
 #include "platform/win32/testing.h"
@@ -431,7 +433,12 @@ struct QueueOwner
         it->second.queue.reset();
     }
 };
-thread_local QueueOwner t_queueOwner;
+// Per thread without a thread_local destructor, which would pin the library after dlclose.
+Win32ThreadObject<QueueOwner>& QueueOwners()
+{
+    static Win32ThreadObject<QueueOwner> owners;
+    return owners;
+}
 
 // The calling thread's queue, made at its first use; null only when no eventfd can be had.
 Queue* OwnQueue(Desktop& desktop)
@@ -449,7 +456,8 @@ Queue* OwnQueue(Desktop& desktop)
         if (queue->wake < 0)
             return nullptr;
         state.queue = std::move(queue);
-        t_queueOwner.thread = self;
+        if (QueueOwner* owner = QueueOwners().Get())
+            owner->thread = self;
     }
     return state.queue.get();
 }
@@ -660,9 +668,20 @@ private:
     std::unordered_map<HWND, RECT> shown_; // where each window was last composed
 };
 
+// Made at first use and kept past every static that holds a window; the library's shut-down
+// gives it back (ReleaseOffscreen).
+constinit std::atomic<OffscreenPresenter*> g_offscreen{nullptr};
+
 OffscreenPresenter& Offscreen()
 {
-    static OffscreenPresenter* const presenter = new OffscreenPresenter;
+    OffscreenPresenter* presenter = g_offscreen.load(std::memory_order_acquire);
+    if (presenter == nullptr) {
+        auto* made = new OffscreenPresenter;
+        if (g_offscreen.compare_exchange_strong(presenter, made, std::memory_order_acq_rel))
+            presenter = made;
+        else
+            delete made;
+    }
     return *presenter;
 }
 
@@ -3159,6 +3178,14 @@ BOOL Win32Presenting::RebindWindowTree(HWND topLevel)
     // Whatever now waits here (paints included) is seen by this thread's next wait.
     Wake(*target);
     return TRUE;
+}
+
+void Win32Presenting::ReleaseOffscreen()
+{
+    // A program's threads may still paint while it exits; only an unloading library lets go.
+    if (Win32Module::InMainProgram(&g_offscreen))
+        return;
+    delete g_offscreen.exchange(nullptr, std::memory_order_acq_rel);
 }
 
 void Win32Presenting::SetSnapshotWriter(SnapshotWriter writer)
