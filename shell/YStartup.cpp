@@ -246,7 +246,7 @@ void Shutdown()
     // it is never handed to another module once the library unloads.
     gShutdownLog.Add("YGlobalLock");
 
-    Win32Presenting::ReleaseOffscreen();
+    Win32Presenting::ReleaseDesktop();
 }
 
 // Constructed before every other static object of the library (priority 101) and therefore
