@@ -195,6 +195,19 @@ protected:
     }
     bool LiveUpdate() const { return topWindow != nullptr && topWindow->liveUpdate; }
     void PostNotify(YEvent<YOnNotifyParams>& event) { event.Post(&YGlobalEventProcessor(), YOnNotifyParams{nullptr, this}); }
+    // The queued check events of the items [first, last] go before the items are deleted: their
+    // handlers would be handed freed items.
+    void DropEventsOf(int32_t first, int32_t last)
+    {
+        if (items == nullptr || first > last)
+            return;
+        onItemCheck.DropPendingIf([this, first, last](const YOnItemParams<Item*>& params) {
+            for (int32_t i = first; i <= last; ++i)
+                if (items->items[i] == params.item)
+                    return true;
+            return false;
+        });
+    }
     // Neither may be below 1 where the layout divides by them.
     int32_t Columns() const { return std::max(columnCount, 1); }
     int32_t ColumnWidth() const { return std::max(columnWidth, 1); }
@@ -296,6 +309,8 @@ void YListBoxT<YList<Item, Kind>>::Clear()
     auto guard = LockExclusive();
     if (items == nullptr)
         return;
+    if (HasFlag(YListBoxDefs::OwnsItems))
+        DropEventsOf(0, items->count - 1);
     items->Clear(!HasFlag(YListBoxDefs::OwnsItems));
     Actualise();
 }
@@ -306,6 +321,8 @@ void YListBoxT<YList<Item, Kind>>::RemoveItemAt(int32_t index)
     auto guard = LockExclusive();
     if (!IsValidIndex(index))
         return;
+    if (HasFlag(YListBoxDefs::OwnsItems))
+        DropEventsOf(index, index);
     items->RemoveAt(index, !HasFlag(YListBoxDefs::OwnsItems));
     Actualise();
 }
