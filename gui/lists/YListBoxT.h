@@ -108,6 +108,19 @@ public:
     void Clear();
     void RemoveItemAt(int32_t index);
     void RemoveItem(Item* item);
+    // The queued check events of the items [first, last] go before the items are deleted: their
+    // handlers would be handed freed items. For the list and for holders of rows it does not own.
+    void DropEventsOf(int32_t first, int32_t last)
+    {
+        if (items == nullptr || first > last)
+            return;
+        onItemCheck.DropPendingIf([this, first, last](const YOnItemParams<Item*>& params) {
+            for (int32_t i = first; i <= last; ++i)
+                if (items->items[i] == params.item)
+                    return true;
+            return false;
+        });
+    }
     Item* GetItem(int32_t index) const { return items->items[index]; }
     int32_t GetItemCount() const { return items != nullptr ? items->count : 0; }
     bool IsValidIndex(int32_t index) const;
@@ -195,19 +208,6 @@ protected:
     }
     bool LiveUpdate() const { return topWindow != nullptr && topWindow->liveUpdate; }
     void PostNotify(YEvent<YOnNotifyParams>& event) { event.Post(&YGlobalEventProcessor(), YOnNotifyParams{nullptr, this}); }
-    // The queued check events of the items [first, last] go before the items are deleted: their
-    // handlers would be handed freed items.
-    void DropEventsOf(int32_t first, int32_t last)
-    {
-        if (items == nullptr || first > last)
-            return;
-        onItemCheck.DropPendingIf([this, first, last](const YOnItemParams<Item*>& params) {
-            for (int32_t i = first; i <= last; ++i)
-                if (items->items[i] == params.item)
-                    return true;
-            return false;
-        });
-    }
     // Neither may be below 1 where the layout divides by them.
     int32_t Columns() const { return std::max(columnCount, 1); }
     int32_t ColumnWidth() const { return std::max(columnWidth, 1); }
