@@ -1,6 +1,16 @@
+#include "platform/win32/clipboard.h"
+#include "platform/win32/crtio.h"
+#include "platform/win32/errors.h"
+#include "platform/win32/fileapi.h"
 #include "platform/win32/fileext.h"
+#include "platform/win32/globalmem.h"
+#include "platform/win32/handle.h"
+#include "platform/win32/process.h"
+#include "platform/win32/shellapi.h"
+#include "platform/win32/shlobj.h"
+#include "platform/win32/synch.h"
+#include "platform/win32/systime.h"
 #include "platform/win32/testing.h"
-#include "platform/win32/windows.h"
 #include "support/YScratchFolder.h"
 
 #include <gtest/gtest.h>
