@@ -305,6 +305,7 @@ void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t n, bool
 
         if (YLoadRelaxed(bypass) != 0) {
             WriteBypassed(inputs, outputs, n, replacing);
+            ProcessBypassed(outputs, outCh, n);
             return;
         }
         // The bypass delays hold the latest input, so that a block that meets a busy lock

@@ -46,5 +46,13 @@ public:
     void ClearLinkedParameters() override;
     HWND GetNativeWindow() override;
 
+    // Around building contents anew: no arrangement meanwhile (answers whether the window was
+    // live), and the next one sizes the contents as a new window's first one does.
+    bool PauseArrangement();
+    void ResumeArrangement(bool live);
+
     YAudioPlugin* plugin;
+
+private:
+    uint8_t arrangementPending = 0;
 };

@@ -255,7 +255,9 @@ void YPluginParameters::SetPlugin(YPluginHost* newHost, bool asAdvanced)
         if ((YLoadRelaxed(info.flags) & YPluginInfo::FlagDynamicParameters) != 0)
             for (int32_t i = 0; i < info.furtherRecords.GetCount(); ++i)
                 records.Add(info.furtherRecords[i]);
-        const int32_t* mode = info.processState.editorMode;
+        // The record in use: the adapter points it at its own, which holds the current mode.
+        const YPluginProcessState* state = info.state != nullptr ? info.state : &info.processState;
+        const int32_t* mode = state->editorMode;
         BuildControls(records, mode != nullptr ? *mode : 0, asAdvanced);
         if (!asAdvanced) {
             InstallHooks(true);
@@ -268,9 +270,7 @@ void YPluginParameters::SetPlugin(YPluginHost* newHost, bool asAdvanced)
         if (YControl* previousStop = GetTarget()->FindPreviousFocusable())
             previousStop->SetFocus();
     const bool showsFill = GetTarget() == fillContainer;
-    if (scroller != nullptr)
-        scroller->SetVisible(!showsFill);
-    fillContainer->SetVisible(showsFill);
+    switchLayout->ShowControl(showsFill ? static_cast<YControl*>(fillContainer) : scroller, false);
     if (showsFill)
         UpdateMinimalSizes();
     else
@@ -1030,8 +1030,31 @@ void YPluginParameters::OnEditorTimer()
 YAudioEffectPluginToAudioPluginAdapter::PluginParametersExt::PluginParametersExt(
     YControl* parentControl, const YString& controlName, YAudioEffectPluginToAudioPluginAdapter* owningAdapter)
     : YPluginParameters(parentControl, controlName, false, false), adapter(owningAdapter),
-      table(&owningAdapter->parameterTable)
+      table(&owningAdapter->parameterTable), shownBypass_(YLoadRelaxed(owningAdapter->bypass))
 {}
+
+void YAudioEffectPluginToAudioPluginAdapter::PluginParametersExt::OnEditorTimer()
+{
+    YPluginParameters::OnEditorTimer();
+    if (adapter == nullptr)
+        return;
+    const uint8_t now = YLoadRelaxed(adapter->bypass);
+    if (now == shownBypass_)
+        return;
+    shownBypass_ = now;
+    // The button reads the byte when it paints: a change nobody clicked needs the paint.
+    auto* editor = dynamic_cast<YControl*>(adapter->GetEditor());
+    if (editor == nullptr)
+        return;
+    YStyle* editorStyle = editor->GetStyle();
+    auto* record = dynamic_cast<YCaptionButton*>(adapter->bypassButton);
+    YControl* button =
+        editorStyle != nullptr && record != nullptr ? editorStyle->GetCaptionInstance(editor, record) : nullptr;
+    if (button != nullptr)
+        button->InvalidateControl();
+    else
+        editor->InvalidateControl();
+}
 
 void YAudioEffectPluginToAudioPluginAdapter::PluginParametersExt::OnParameterChanged(int32_t index)
 {
@@ -1114,8 +1137,18 @@ public:
 
     void Destroy(YAudioEffectPluginToAudioPluginAdapter& adapter) override
     {
-        if (auto* panel = dynamic_cast<YPluginParameters*>(adapter.parameterPanel))
+        auto* panel = dynamic_cast<YPluginParameters*>(adapter.parameterPanel);
+        if (panel != nullptr)
             panel->SetPlugin(nullptr, false);
+        // The contents go with their pointers, so that a rebuild replaces them instead of
+        // building beside them.
+        auto* editor = dynamic_cast<YControl*>(adapter.GetEditor());
+        YControl* container = panel != nullptr ? panel->parent : nullptr;
+        if (container != nullptr && container != editor)
+            delete container;
+        else
+            delete panel;
+        delete dynamic_cast<YControl*>(adapter.userControls);
         adapter.parameterPanel = nullptr;
         adapter.bypassButton = nullptr;
         adapter.panicButton = nullptr;

@@ -169,10 +169,15 @@ public:
     // The caption buttons "Bypass" and "!" of the adapter's bar.
     void OnBypassClicked(YOnItemParams<YCaptionButton*>* params);
     void OnResetClicked(YOnItemParams<YCaptionButton*>* params);
+    // Besides the marked values, the bypass byte: a host or the audio thread may set it.
+    void OnEditorTimer() override;
 
     YAudioEffectPluginToAudioPluginAdapter* adapter;
     YParameterBucketTable* table;
     YAudioEffectPlugin* effect = nullptr;
+
+private:
+    uint8_t shownBypass_ = 0;
 };
 
 // The adapter's editor contents: "UserControls", "PluginParametersContainer" and the panel

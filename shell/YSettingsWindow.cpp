@@ -186,8 +186,7 @@ YCorvalenAudioEffectPlugin::SettingsWindow::SettingsWindow(YCorvalenAudioEffectP
 YCorvalenAudioEffectPlugin::SettingsWindow::~SettingsWindow()
 {
     // The boxes point at the groups: they go first.
-    while (children.GetCount() > 0)
-        delete children[children.GetCount() - 1];
+    DeleteChildren();
 }
 
 void YCorvalenAudioEffectPlugin::SettingsWindow::OnOnlineExchangeChanged(YOnNotifyParams*)

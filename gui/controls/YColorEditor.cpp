@@ -280,8 +280,7 @@ YColorEditor::~YColorEditor()
 {
     presetManager.reset();
     // The sliders point at the value objects: the children go first.
-    while (children.GetCount() > 0)
-        delete children[children.GetCount() - 1];
+    DeleteChildren();
 }
 
 YColor YColorEditor::GetColor() const

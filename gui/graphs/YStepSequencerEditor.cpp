@@ -150,8 +150,7 @@ YStepSequencerEditor::~YStepSequencerEditor()
         graphEditor->defaultAxisX = nullptr;
         graphEditor->defaultAxisY = nullptr;
     }
-    while (children.GetCount() > 0)
-        delete children[children.GetCount() - 1];
+    DeleteChildren();
     for (IconSlot& slot : icons) {
         if (slot.owned != 0)
             delete slot.bitmap;

@@ -58,6 +58,7 @@ void BuildMeters(YOmbrelAudioEffectPlugin& effect, YControl* user)
     auto* meters = new MetersContainer(user);
     user->SetClientControl(meters);
     new YLayoutOccupyBorder(meters, 4, 4, 4, 4);
+    meters->widthIsMinimalWidth = 1;
     auto* stack = new YLayoutVertical(meters);
     stack->extraSpacing = 1;
     stack->AddControl(new MeterControls::AxisdB(meters, 0, 1));

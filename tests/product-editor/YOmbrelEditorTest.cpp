@@ -50,6 +50,8 @@ TEST_F(YOmbrelEditorTest, TheAutomationRowGoesIntoTheUserContainer)
     ASSERT_EQ(user->children.GetCount(), 4);
     EXPECT_EQ(user->children[0]->GetName(), YString("autolabel"));
     EXPECT_EQ(user->children[3]->GetName(), YString("meters"));
+    // The meters column's width follows its needs, not what it was given last.
+    EXPECT_TRUE(user->children[3]->widthIsMinimalWidth);
     YButton* read = Button("R");
     YButton* write = Button("W");
     ASSERT_NE(read, nullptr);

@@ -129,10 +129,20 @@ TEST_F(YMainMenuTest, TheSizeEntryShowsOnlyForAResizableEditor)
     ASSERT_NE(editor, nullptr);
     editor->resizableX = 0;
     editor->resizableY = 0;
+    SetServer("http://example.org");
     EXPECT_EQ(MenuCommands(), (std::vector<int32_t>{20, 0, 1, -1, 23, 22, -1, 30, 31, 32, -1, 15, 10, 13, 11, 12}));
     editor->resizableY = 1;
     EXPECT_EQ(MenuCommands(),
               (std::vector<int32_t>{20, 0, 1, -1, 21, 23, 22, -1, 30, 31, 32, -1, 15, 10, 13, 11, 12}));
+}
+
+TEST_F(YMainMenuTest, HomeShowsTheAddressItOpensOrIsLeftOutWithoutOne)
+{
+    Editor();
+    EXPECT_EQ(MenuCommands(), (std::vector<int32_t>{20, 0, 1, -1, 21, 23, 22, -1, 30, 31, 32, -1, 15, 13, 11, 12}))
+        << "no server configured: no Home";
+    SetServer("http://example.org");
+    EXPECT_EQ(MenuCommands(), (std::vector<int32_t>{20, 0, 1, -1, 21, 23, 22, -1, 30, 31, 32, -1, 15, 10, 13, 11, 12}));
 }
 
 TEST_F(YMainMenuTest, AChosenEditorModeIsStoredForAllInstances)

@@ -123,6 +123,13 @@ YControl::~YControl()
     }
 }
 
+void YControl::DeleteChildren()
+{
+    DetachFromStyle(this);
+    while (children.GetCount() > 0)
+        delete children[children.GetCount() - 1];
+}
+
 void YControl::Unlink()
 {
     if (parent != nullptr) {
@@ -196,7 +203,7 @@ void YControl::ComputeMinimalSize()
 {
     int32_t mw, mh;
     ComputeRequirement(false, mw, mh);
-    SetClientSize(std::max(width, mw), std::max(height, mh));
+    SetClientSize(widthIsMinimalWidth ? mw : std::max(width, mw), std::max(height, mh));
     minimalWidth = mw;
     minimalHeight = mh;
 }
@@ -967,7 +974,7 @@ void YControl::UpdateMinimalSizes()
     }
     if (!sizedAutomatically || overlay)
         return;
-    int32_t newWidth = shrinkToMinimal ? mw : std::max(width, mw);
+    int32_t newWidth = shrinkToMinimal || widthIsMinimalWidth ? mw : std::max(width, mw);
     int32_t newHeight = shrinkToMinimal ? mh : std::max(height, mh);
     if (IsTopWindow() && !noStretchCheck) {
         uint8_t flags;

@@ -224,6 +224,32 @@ public:
     void InitializeWindow(YControl* owner, const YString& windowCaption, uint8_t taskbar,
                           const YVector2DT<int32_t>& position, const YVector2DT<int32_t>& windowSize,
                           int32_t extra);
+    // Named flag sets that dialogs and helper controls share.
+    // The user resizes the window in neither direction.
+    void SetFixedSize()
+    {
+        resizableX = 0;
+        resizableY = 0;
+    }
+    // A dialog sized once when it is first arranged: its children adapt their sizes then, and
+    // its minimal size is the one it was made with rather than one measured from its content.
+    void SetSizedWhenFirstArranged()
+    {
+        autoDetectMinimalSize = 0;
+        adaptSizePassDone = 0;
+    }
+    // Painted over its siblings and out of every input path: no mouse, no focus, no hover or
+    // pressed look.
+    void SetPassiveOverlay()
+    {
+        overlay = 1;
+        acceptsInput = 0;
+        takesMouse = 0;
+        tabStop = 0;
+        showsHover = 0;
+        showsPressedState = 0;
+        noStateRepaint = 1;
+    }
     void SetStyle(YStyle* newStyle);
     void SetStyleRecursive(YControl* other);
     void SetOwner(YControl* control);
@@ -560,6 +586,8 @@ public:
     uint8_t minimalSizeFixed : 1 = 0;
     uint8_t acceptsDroppedFiles : 1 = 0;
     uint8_t shrinkToMinimal : 1 = 0;
+    // Adapting the size makes the width the minimal width (the height still only grows).
+    uint8_t widthIsMinimalWidth : 1 = 0;
     uint8_t acceptsInput : 1 = 1;
     uint8_t noAutomaticCapture : 1 = 0;
     uint8_t copyMinimalSizeIntoRatios : 1 = 0;
@@ -663,6 +691,9 @@ protected:
     // The top window's lock in the mode; none before the window has one.
     YSyncGuard LockShared() const;
     YSyncGuard LockExclusive() const;
+    // For a destructor whose members the children point at: the style lets go of what it made
+    // among them first (it deletes those itself), then the children go, the last first.
+    void DeleteChildren();
 
 private:
     // The stored geometry of a top window: maximised, or placed back on the monitor.

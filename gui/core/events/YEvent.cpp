@@ -2,6 +2,7 @@
 
 #include "core/YImmortal.h"
 #include "system/YSync.h"
+#include "system/YThread.h"
 
 using YEventDetail::GlobalLockScope;
 
@@ -51,6 +52,35 @@ int32_t YEventTarget::GetConnectionCount() const
 {
     GlobalLockScope lock;
     return connectedEvents_.GetCount();
+}
+
+namespace {
+
+void PostThreadFinish(YThread& thread, YEventProcessor& processor, YObject* finishEvent)
+{
+    if (finishEvent != nullptr) {
+        YOnThreadNotifyParams params;
+        params.sender = &thread;
+        static_cast<YThreadFinishEvent*>(finishEvent)->Post(&processor, params);
+    }
+    processor.Notify();
+}
+
+YObject* MakeThreadFinishEvent()
+{
+    return new YThreadFinishEvent;
+}
+
+} // namespace
+
+YEventProcessor::YEventProcessor()
+{
+    YThread::SetFinishStep(&PostThreadFinish);
+}
+
+YThreadFinishEvent& YGetThreadFinishEvent(YThread& thread)
+{
+    return *static_cast<YThreadFinishEvent*>(thread.GetFinishEvent(&MakeThreadFinishEvent));
 }
 
 void YEventProcessor::Enqueue(YEventBase* event)

@@ -233,13 +233,24 @@ public:
         --count_;
     }
 
+    // The entry at the offset from the oldest one.
+    const T& operator[](int32_t offset) const { return items_[Place(offset)]; }
+
     // Removes every entry equal to value, keeping the order of the others.
     void RemoveAll(const T& value)
+    {
+        RemoveIf([&value](const T& entry) { return entry == value; });
+    }
+
+    // Removes the entries for which remove(entry) answers true, asking once for each entry,
+    // oldest first; the others keep their order.
+    template <class Remove>
+    void RemoveIf(Remove remove)
     {
         int32_t kept = 0;
         for (int32_t i = 0; i < count_; ++i) {
             T& entry = items_[Place(i)];
-            if (entry == value)
+            if (remove(static_cast<const T&>(entry)))
                 continue;
             if (kept != i)
                 items_[Place(kept)] = std::move(entry);
@@ -442,7 +453,8 @@ protected:
 class YEventProcessor : public YObject
 {
 public:
-    YEventProcessor() = default;
+    // Installs the step by which a finished thread with a processor posts its finish event.
+    YEventProcessor();
     YEventProcessor(const YEventProcessor&) = delete;
     YEventProcessor& operator=(const YEventProcessor&) = delete;
     // Frees the queue without delivering anything.
@@ -452,6 +464,15 @@ public:
     void Enqueue(YEventBase* event);
     // Removes every queue entry of the event.
     void Remove(YEventBase* event);
+    // Removes the entries of the event for which drop(k) answers true, k counting the event's
+    // entries from the oldest one on; the others keep their places.
+    template <class Drop>
+    void RemoveEntriesOf(YEventBase* event, Drop drop)
+    {
+        YEventDetail::GlobalLockScope lock;
+        int32_t k = 0;
+        queue_.RemoveIf([&](YEventBase* const& entry) { return entry == event && drop(k++); });
+    }
     // GUI thread: delivers the queued events, oldest first, including those that handlers
     // post meanwhile. An exception of a delivery leaves the drain; the rest stays queued.
     void ProcessEvents();
@@ -608,6 +629,21 @@ public:
         pending_.Clear();
     }
 
+    // Forgets the pending records for which match(record) answers true and withdraws their
+    // queue entries; the others are delivered as they would have been. For records that
+    // point at something about to be freed.
+    template <class Match>
+    void DropPendingIf(Match match)
+    {
+        YEventDetail::GlobalLockScope lock;
+        if (pending_.GetCount() == 0)
+            return;
+        // The event's k-th queue entry delivers its k-th pending record.
+        if (processor_ != nullptr)
+            processor_->RemoveEntriesOf(this, [&](int32_t k) { return k < pending_.GetCount() && match(pending_[k]); });
+        pending_.RemoveIf(match);
+    }
+
     void Disconnect(YEventTarget* target) override
     {
         YEventDetail::GlobalLockScope lock;
@@ -697,3 +733,11 @@ public:
 private:
     YEventDetail::HandlerList<H> handlers_;
 };
+
+class YThread;
+
+// A thread's finish event: posted through the thread's event processor once its body and
+// AfterRun are done, with the thread as sender. Made on the first call and owned by the
+// thread; connect before the thread starts.
+using YThreadFinishEvent = YEvent<YOnThreadNotifyParams>;
+YThreadFinishEvent& YGetThreadFinishEvent(YThread& thread);

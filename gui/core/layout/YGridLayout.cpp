@@ -557,6 +557,22 @@ uint8_t YLayoutCorner::GetStretchFlags()
 
 // Switch.
 
+void YLayoutSwitch::ShowControl(YControl* control, bool relayout)
+{
+    if (children.GetCount() == 0)
+        return;
+    YControl* first = control != nullptr ? control : children[0];
+    YControl* parent = first->parent;
+    {
+        YControl::RestoreLiveUpdateFlag restore(first, first->topWindow->liveUpdate != 0);
+        first->topWindow->liveUpdate = 0;
+        for (YControl* child : children)
+            child->SetVisible(child == control);
+    }
+    if (relayout && parent != nullptr)
+        parent->UpdateLayout();
+}
+
 YRectangle YLayoutSwitch::Place(YControl*, const YRectangle& rectangle)
 {
     YControl* child = nullptr;

@@ -117,6 +117,11 @@ class YLayoutSwitch : public YLayout
 public:
     using YLayout::YLayout;
 
+    // Shows the control and hides the layout's others (all of them for null), with the
+    // window's live update off meanwhile so that nothing re-arranges one by one; relayout
+    // then re-arranges the parent once. Other children of the parent keep their visibility.
+    void ShowControl(YControl* control, bool relayout);
+
     YRectangle Place(YControl* control, const YRectangle& rectangle) override;
     void Measure(YControl* control, Accumulators& accumulators, const SizeComputer& computer) override;
     uint8_t GetStretchFlags() override;

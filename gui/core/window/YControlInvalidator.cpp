@@ -31,9 +31,16 @@ void YControlInvalidator::InvalidateAll()
 {
     if (YWindows::Get() == nullptr)
         return;
-    YLockGuard guard(lock_, -1);
-    if (control_ != nullptr)
+    bool first = false;
+    {
+        YLockGuard guard(lock_, -1);
+        if (control_ == nullptr)
+            return;
+        first = IsEmptyRect(pending_);
         pending_ = {0, 0, YControl::NoLimit, YControl::NoLimit};
+    }
+    if (first)
+        YControlInvalidatorThread::Get().Wake();
 }
 
 bool YControlInvalidator::IsAttached() const
@@ -50,8 +57,9 @@ void YControlInvalidator::Attach(YControl* attached)
     control_ = attached;
 }
 
-void YControlInvalidator::Process()
+bool YControlInvalidator::Process()
 {
+    bool pending = false;
     YBoundary("YControlInvalidator::Process", [&] {
         YRectangle copy;
         {
@@ -60,10 +68,12 @@ void YControlInvalidator::Process()
         }
         if (IsEmptyRect(copy))
             return;
+        pending = true;
         event.Post(&YGlobalEventProcessor(), YOnNotifyParams{nullptr, nullptr});
         if (YWindows* windows = YWindows::Get())
             windows->RequestEventProcessing();
     });
+    return pending;
 }
 
 void YControlInvalidator::OnInvalidateHandler(YOnNotifyParams*)
@@ -113,12 +123,15 @@ int32_t YControlInvalidatorThread::Thread()
 {
     YBoundary("YControlInvalidatorThread::Thread", [&] {
         while (!IsStopRequested()) {
+            bool pending = false;
             {
                 YLockGuard guard(listLock_, -1);
                 for (YControlInvalidator* invalidator : invalidators_)
-                    invalidator->Process();
+                    pending = invalidator->Process() || pending;
             }
-            GetWakeSemaphore().Wait(Period);
+            // A rectangle the GUI thread has not taken yet is posted again a period later;
+            // with none, the next mark (or the stop request) wakes the thread.
+            GetWakeSemaphore().Wait(pending ? Period : -1);
         }
     });
     return 0;

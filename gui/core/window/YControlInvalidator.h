@@ -17,14 +17,16 @@ public:
     ~YControlInvalidator() override;
 
     // Any thread. Marks the whole control; it reads no field of the control, the GUI thread's
-    // InvalidateRect clips the mark to what is visible.
+    // InvalidateRect clips the mark to what is visible. A first mark wakes the invalidation
+    // thread, which sleeps while nothing is pending.
     void InvalidateAll();
     // Any thread.
     bool IsAttached() const;
     // Attaching and detaching take the lock, so a worker never marks a control half set.
     void Attach(YControl* attached);
-    // Invalidation thread only: posts the event while a rectangle is pending.
-    void Process();
+    // Invalidation thread only: posts the event while a rectangle is pending; answers whether
+    // one was.
+    bool Process();
     // GUI thread only.
     void OnInvalidateHandler(YOnNotifyParams* params);
 
@@ -36,11 +38,15 @@ private:
     mutable YLock lock_;
 };
 
-// Polls every registered invalidator every 50 ms; one per process, started by each GUI instance.
+// Polls every registered invalidator every 50 ms while one has a rectangle pending, and sleeps
+// until the next mark otherwise; one per process, started by each GUI instance.
 class YControlInvalidatorThread : public YThread
 {
 public:
     static constexpr int32_t Period = 50;
+
+    // Any thread: a rectangle became pending.
+    void Wake() { GetWakeSemaphore().Unlock(); }
 
     // A thread still running at exit stops before the list and its lock go.
     ~YControlInvalidatorThread() override;

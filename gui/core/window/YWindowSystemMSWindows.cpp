@@ -384,6 +384,17 @@ void YWindowSystemMSWindows::Show(YControl* window)
         return;
     }
     CountedOperation counted(this);
+    // Menus and drop-downs (tool windows without a caption bar) are popups, every other window
+    // a dialog: the presenter of a real screen tells them apart by the caption bits.
+    if (const YMSWindowsWindowDescriptor* descriptor = GetDescriptor(window);
+        descriptor != nullptr && descriptor->hostParent == nullptr) {
+        const bool tool = (GetWindowLongW(descriptor->windowHandle, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) != 0;
+        const bool dialog = window->captionType != 0 || !tool;
+        const auto style = static_cast<DWORD>(GetWindowLongW(descriptor->windowHandle, GWL_STYLE));
+        const DWORD wanted = dialog ? style | WS_CAPTION : style & ~WS_CAPTION;
+        if (wanted != style)
+            SetWindowLongW(descriptor->windowHandle, GWL_STYLE, static_cast<LONG>(wanted));
+    }
     ShowWindow(HandleOf(window), SW_SHOWNORMAL);
 }
 
@@ -887,8 +898,9 @@ LRESULT CALLBACK YWindowSystemMSWindows::WindowProc(HWND window, UINT message, W
             break;
         }
         case WM_CLOSE:
-            // A modal window's loop ends with its result unchanged.
-            if (control->modal)
+            // A modal window's loop ends with its result unchanged; a modeless run closes as
+            // its close button closes it.
+            if (control->modal && !control->modelessRun)
                 PostMessageW(window, EndModalMessage, 0, reinterpret_cast<LPARAM>(control));
             else
                 control->OnCloseRequest();
@@ -944,7 +956,7 @@ LRESULT CALLBACK YWindowSystemMSWindows::WindowProc(HWND window, UINT message, W
             reinterpret_cast<YControl*>(lParam)->InvalidateControl();
             break;
         case ShowMessage:
-            ShowWindow(window, SW_SHOWNORMAL);
+            system->Show(control);
             break;
         case HideMessage:
             ShowWindow(window, SW_HIDE);

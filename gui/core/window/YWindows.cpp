@@ -2,9 +2,11 @@
 
 #include "core/YBoundary.h"
 #include "gui/core/control/YControl.h"
-#include "gui/core/window/YControlInvalidator.h"
 #include "gui/core/control/YStyle.h"
+#include "gui/core/window/YControlInvalidator.h"
 #include "gui/core/window/YWindowSystemMSWindows.h"
+#include "platform/win32/dl.h"
+#include "platform/win32/synch.h"
 #include "system/YLibrary.h"
 #include "system/YModule.h"
 
@@ -81,6 +83,10 @@ YWindows::~YWindows()
     defaultStyle = nullptr;
     delete windowSystem;
     windowSystem = nullptr;
+    if (libraryHandle != nullptr) {
+        FreeLibrary(libraryHandle);
+        libraryHandle = nullptr;
+    }
 }
 
 YWindows* YWindows::Get()
@@ -121,7 +127,8 @@ int32_t YWindows::YForceExecuteEventsThread::Run()
         // Taken in one step, so that a request made during the wake is not lost.
         if (force.exchange(0) != 0 && owner != nullptr && owner->windowSystem != nullptr)
             owner->windowSystem->WakeGuiThread();
-        GetWakeSemaphore().Wait(Period);
+        // A request or the stop request releases it.
+        GetWakeSemaphore().Wait(-1);
     }
     return 0;
 }

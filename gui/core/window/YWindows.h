@@ -27,12 +27,18 @@ extern YStyle* (*YCreateDefaultStyle)();
 class YWindows : public YObject
 {
 public:
-    // Wakes the GUI thread within 10 ms of a request, so that posted events get delivered.
+    // Wakes the GUI thread as soon as a request is made, so that posted events get delivered;
+    // it sleeps while none is.
     class YForceExecuteEventsThread : public YThread
     {
     public:
-        static constexpr int32_t Period = 10;
         int32_t Run();
+        // Any thread.
+        void Request()
+        {
+            if (force.exchange(1) == 0)
+                GetWakeSemaphore().Unlock();
+        }
         int32_t Thread() override { return Run(); }
 
         YWindows* owner = nullptr;
@@ -62,6 +68,7 @@ public:
     YArray<YControl*> windows;
     YString firstText;
     YString secondText;
+    // A module the instance holds loaded (owned: freed with the instance); null for none.
     HMODULE libraryHandle = nullptr;
     // The standard cursor every control shows while set; -1 for none.
     int32_t forcedCursor = -1;
@@ -90,7 +97,7 @@ public:
     // children that take part; empty when the control does not list its children's help.
     YString CollectHelpText(YControl* control);
     // Any thread: the force-execute thread wakes the GUI thread soon.
-    void RequestEventProcessing() { forceThread.force.store(1); }
+    void RequestEventProcessing() { forceThread.Request(); }
     // GUI thread, after each change of the window list: the handle WakeGuiThread posts to.
     void UpdateFirstWindow();
 

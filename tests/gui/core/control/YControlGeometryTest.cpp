@@ -285,6 +285,29 @@ TEST(YControlGeometryTest, MinimalSizesAddTheLayoutsTheFrameAndFreeChildren)
     EXPECT_EQ(window->minimalWidth, 120 + 2 * B);
 }
 
+TEST(YControlGeometryTest, AdaptingTheSizeMakesTheWidthTheMinimalWidthWhenTheControlAsks)
+{
+    YGuiEnvironment gui;
+    YControl parent(nullptr, YString("parent"));
+    for (const bool flag : {false, true}) {
+        auto* control = new YControl(&parent, YString());
+        control->minimalClientWidth = 30;
+        control->minimalClientHeight = 20;
+        control->widthIsMinimalWidth = flag ? 1 : 0;
+        control->width = 200;
+        control->height = 100;
+        control->UpdateMinimalSizes();
+        ASSERT_LT(control->minimalWidth, 200);
+        EXPECT_EQ(control->width, flag ? control->minimalWidth : 200) << flag;
+        EXPECT_EQ(control->height, 100) << flag;
+        // The adapt-size pass alike.
+        control->width = 200;
+        control->ComputeMinimalSize();
+        EXPECT_EQ(control->width, flag ? control->minimalWidth : 200) << flag;
+        EXPECT_EQ(control->height, 100) << flag;
+    }
+}
+
 } // namespace
 
 namespace {

@@ -14,6 +14,19 @@ public:
     int32_t ComputePlasticSize(int32_t, int32_t value) override { return 600 / std::max(1, value); }
 };
 
+// Counts its arrangements.
+class CountingControl : public YControl
+{
+public:
+    using YControl::YControl;
+    void Arrange() override
+    {
+        ++arranged;
+        YControl::Arrange();
+    }
+    int32_t arranged = 0;
+};
+
 // A parentless control under the fill style (spacing 4) with fixed-size children.
 class YLayoutsTest : public ::testing::Test
 {
@@ -285,6 +298,48 @@ TEST_F(YLayoutsTest, SwitchAndOccupyBorderMeasuring)
     EXPECT_EQ(b.consumedHeight, 14);
     EXPECT_EQ(b.remainingWidth, 88);
     EXPECT_EQ(b.remainingHeight, 14);
+}
+
+TEST_F(YLayoutsTest, ASwitchShowsOneControlWithoutArrangingItsParentOneChangeAtATime)
+{
+    YControl window(nullptr, YString("window"));
+    window.width = window.height = 100;
+    window.liveUpdate = 1;
+    auto* parent = new CountingControl(&window, YString("parent"));
+    parent->width = parent->height = 100;
+    auto* switcher = new YLayoutSwitch(parent);
+    YControl* made[3] = {};
+    for (YControl*& c : made) {
+        c = new YControl(parent, YString());
+        c->width = c->height = 10;
+    }
+    switcher->AddControl(made[0]);
+    switcher->AddControl(made[1]);
+    YControl* outside = made[2];
+    (new YLayoutTop(parent))->AddControl(outside);
+
+    switcher->ShowControl(made[1], false);
+    EXPECT_EQ(parent->arranged, 0);
+    EXPECT_EQ(window.liveUpdate, 1);
+    EXPECT_FALSE(made[0]->visible);
+    EXPECT_TRUE(made[1]->visible);
+    EXPECT_TRUE(outside->visible);
+
+    switcher->ShowControl(made[0], true);
+    EXPECT_EQ(parent->arranged, 1);
+    EXPECT_TRUE(made[0]->visible);
+    EXPECT_FALSE(made[1]->visible);
+
+    // None given: all of the switch's controls hide, the parent's others stay.
+    switcher->ShowControl(nullptr, false);
+    EXPECT_FALSE(made[0]->visible);
+    EXPECT_FALSE(made[1]->visible);
+    EXPECT_TRUE(outside->visible);
+    EXPECT_EQ(window.liveUpdate, 1);
+
+    // Without controls nothing happens.
+    (new YLayoutSwitch(&window))->ShowControl(outside, true);
+    EXPECT_TRUE(outside->visible);
 }
 
 TEST_F(YLayoutsTest, CornerSwitchAndOccupyBorderEdges)

@@ -250,3 +250,27 @@ TEST_F(YWindowSystemMSWindowsTest, WorkAreaCaptureVisibilityAndDrawer)
 }
 
 } // namespace
+
+TEST_F(YWindowSystemMSWindowsTest, AShownWindowWithACaptionBarIsADialogAndOneWithoutAPopup)
+{
+    // A menu or drop-down is a tool window without a caption bar; a dialog has a caption bar
+    // (the window's default) or is a window of its own (a value prompt, a message box).
+    const struct
+    {
+        int32_t captionType;
+        uint8_t taskbar;
+        bool dialog;
+    } kinds[] = {{0, 0, false}, {1, 0, true}, {0, 1, true}, {1, 1, true}};
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.captionType * 10 + kind.taskbar);
+        HWND handle = Create(window_, kind.taskbar);
+        window_.captionType = kind.captionType;
+        system_.Show(&window_);
+        const DWORD style = static_cast<DWORD>(GetWindowLongW(handle, GWL_STYLE));
+        EXPECT_EQ(style & WS_CAPTION, kind.dialog ? WS_CAPTION : 0u);
+        EXPECT_NE(style & WS_VISIBLE, 0u);
+        system_.Show(&window_);
+        EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(handle, GWL_STYLE)), style) << "shown again, kept as it was";
+        system_.DestroyNativeWindow(&window_);
+    }
+}

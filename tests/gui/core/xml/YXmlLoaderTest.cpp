@@ -58,6 +58,20 @@ TEST_F(YXmlLoaderTest, ElementNamesMatchWithoutCaseAndUnknownElementsAreSkippedW
     EXPECT_EQ(root.children.GetCount(), 1);
 }
 
+TEST_F(YXmlLoaderTest, AnOverlaySwitchesBetweenItsControlsAndLeavesTheOthers)
+{
+    Load(R"(<panel><top><control id="bar"/></top><overlay><control id="a"/><control id="b"/></overlay></panel>)");
+    ASSERT_EQ(root.layouts.GetCount(), 2);
+    auto* overlay = dynamic_cast<YLayoutSwitch*>(root.layouts[1]);
+    ASSERT_NE(overlay, nullptr);
+    root.liveUpdate = 1;
+    overlay->ShowControl(Child("b"), true);
+    EXPECT_FALSE(Child("a")->visible);
+    EXPECT_TRUE(Child("b")->visible);
+    EXPECT_TRUE(Child("bar")->visible);
+    EXPECT_EQ(root.liveUpdate, 1);
+}
+
 TEST_F(YXmlLoaderTest, ControlsGoToTheNewestLayoutUnlessTheyBecomeTheClientControl)
 {
     Load(R"(<panel><vertical><control id="first"/><control id="client" clientlayout="1"/>)"
