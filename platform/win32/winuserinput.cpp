@@ -47,24 +47,21 @@ HWND Activate(HWND window, bool foreground, bool focus)
     HWND previous = nullptr;
     HWND root = nullptr;
     bool moveFocus = false;
-    {
-        Desktop& desktop = TheDesktop();
-        Guard guard(desktop.lock);
-        Window* w = Lookup(desktop, window);
-        if (w == nullptr)
-            return nullptr;
-        Window* top = Root(desktop, w);
-        root = top->handle;
-        ThreadState& state = StateOf(desktop, top->thread);
-        previous = state.active;
-        state.active = root;
-        const Window* holder = Find(desktop, desktop.foreground);
-        if (foreground || holder == nullptr || holder->thread == top->thread)
-            desktop.foreground = root;
-        Unlink(desktop, *top);
-        LinkOnTop(desktop, *top);
-        moveFocus = focus && top->thread == GetCurrentThreadId() && !ContainsFocus(desktop, state, root);
-    }
+    if (!WithWindow(window, false, [&](Desktop& desktop, Window& w) {
+            Window* top = Root(desktop, &w);
+            root = top->handle;
+            ThreadState& state = StateOf(desktop, top->thread);
+            previous = state.active;
+            state.active = root;
+            const Window* holder = Find(desktop, desktop.foreground);
+            if (foreground || holder == nullptr || holder->thread == top->thread)
+                desktop.foreground = root;
+            Unlink(desktop, *top);
+            LinkOnTop(desktop, *top);
+            moveFocus = focus && top->thread == GetCurrentThreadId() && !ContainsFocus(desktop, state, root);
+            return true;
+        }))
+        return nullptr;
     if (moveFocus)
         MoveFocus(root);
     return previous;
@@ -121,17 +118,14 @@ HWND WINAPI GetActiveWindow()
 
 HWND WINAPI SetActiveWindow(HWND window)
 {
-    {
-        Desktop& desktop = TheDesktop();
-        Guard guard(desktop.lock);
-        const Window* w = Lookup(desktop, window);
-        if (w == nullptr)
-            return nullptr;
-        if (w->thread != GetCurrentThreadId()) {
-            SetLastError(ERROR_ACCESS_DENIED);
-            return nullptr;
-        }
-    }
+    if (!WithWindow(window, false, [&](Desktop&, Window& w) {
+            if (w.thread != GetCurrentThreadId()) {
+                SetLastError(ERROR_ACCESS_DENIED);
+                return false;
+            }
+            return true;
+        }))
+        return nullptr;
     return Activate(window, false, true);
 }
 
@@ -140,18 +134,15 @@ HWND WINAPI SetFocus(HWND window)
     if (window == nullptr)
         return MoveFocus(nullptr);
     bool active = false;
-    {
-        Desktop& desktop = TheDesktop();
-        Guard guard(desktop.lock);
-        Window* w = Lookup(desktop, window);
-        if (w == nullptr)
-            return nullptr;
-        if (w->thread != GetCurrentThreadId()) {
-            SetLastError(ERROR_ACCESS_DENIED);
-            return nullptr;
-        }
-        active = ReadStateOf(desktop, w->thread).active == Root(desktop, w)->handle;
-    }
+    if (!WithWindow(window, false, [&](Desktop& desktop, Window& w) {
+            if (w.thread != GetCurrentThreadId()) {
+                SetLastError(ERROR_ACCESS_DENIED);
+                return false;
+            }
+            active = ReadStateOf(desktop, w.thread).active == Root(desktop, &w)->handle;
+            return true;
+        }))
+        return nullptr;
     if (!active)
         Activate(window, false, false);
     return MoveFocus(window);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -171,6 +172,21 @@ const ThreadState& ReadStateOf(Desktop& desktop, DWORD thread);
 bool ContainsFocus(Desktop& desktop, const ThreadState& state, HWND window);
 void Forget(Desktop& desktop, HWND window);
 HWND Hit(Desktop& desktop, const std::vector<HWND>& list, POINT origin, POINT point);
+
+// Runs fn(desktop, window) under the desktop's lock (the lookup, null check and lock that most
+// calls begin with) and answers what fn answers; with no such window, answers fallback and
+// sets ERROR_INVALID_WINDOW_HANDLE.
+template <class Fn>
+auto WithWindow(HWND handle, std::invoke_result_t<Fn&, Desktop&, Window&> fallback, Fn&& fn)
+    -> std::invoke_result_t<Fn&, Desktop&, Window&>
+{
+    Desktop& desktop = TheDesktop();
+    Guard guard(desktop.lock);
+    Window* window = Lookup(desktop, handle);
+    if (window == nullptr)
+        return fallback;
+    return fn(desktop, *window);
+}
 
 // --- winusermessages.cpp ---------------------------------------------------------------------
 

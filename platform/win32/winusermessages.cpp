@@ -141,14 +141,11 @@ LRESULT SendAcross(DWORD owner, const std::shared_ptr<SentItem>& item);
 bool OnOwner(HWND window, const std::function<void()>& change)
 {
     DWORD owner = 0;
-    {
-        Desktop& desktop = TheDesktop();
-        Guard guard(desktop.lock);
-        const Window* w = Lookup(desktop, window);
-        if (w == nullptr)
-            return false;
-        owner = w->thread;
-    }
+    if (!WithWindow(window, false, [&](Desktop&, Window& w) {
+            owner = w.thread;
+            return true;
+        }))
+        return false;
     if (owner == GetCurrentThreadId()) {
         change();
         return true;
@@ -178,18 +175,15 @@ void Later(Desktop& desktop, const Window& window, std::function<void()> task)
 LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     WNDPROC procedure = nullptr;
-    {
-        Desktop& desktop = TheDesktop();
-        Guard guard(desktop.lock);
-        Window* w = Lookup(desktop, window);
-        if (w == nullptr)
-            return 0;
-        if (w->thread != GetCurrentThreadId()) {
-            SetLastError(ERROR_ACCESS_DENIED);
-            return 0;
-        }
-        procedure = w->procedure;
-    }
+    if (!WithWindow(window, false, [&](Desktop&, Window& w) {
+            if (w.thread != GetCurrentThreadId()) {
+                SetLastError(ERROR_ACCESS_DENIED);
+                return false;
+            }
+            procedure = w.procedure;
+            return true;
+        }))
+        return 0;
     return procedure(window, message, wParam, lParam);
 }
 
@@ -198,14 +192,11 @@ LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 LRESULT WINAPI SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     DWORD owner = 0;
-    {
-        Desktop& desktop = TheDesktop();
-        Guard guard(desktop.lock);
-        const Window* w = Lookup(desktop, window);
-        if (w == nullptr)
-            return 0;
-        owner = w->thread;
-    }
+    if (!WithWindow(window, false, [&](Desktop&, Window& w) {
+            owner = w.thread;
+            return true;
+        }))
+        return 0;
     if (owner == GetCurrentThreadId())
         return Send(window, message, wParam, lParam);
     auto item = std::make_shared<SentItem>();
@@ -568,12 +559,9 @@ BOOL WINAPI PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 {
     if (window == nullptr)
         return PostThreadMessageW(GetCurrentThreadId(), message, wParam, lParam);
-    Desktop& desktop = TheDesktop();
-    Guard guard(desktop.lock);
-    const Window* w = Lookup(desktop, window);
-    if (w == nullptr)
-        return FALSE;
-    return PostTo(desktop, FindQueue(desktop, w->thread), window, message, wParam, lParam);
+    return WithWindow(window, FALSE, [&](Desktop& desktop, Window& w) -> BOOL {
+        return PostTo(desktop, FindQueue(desktop, w.thread), window, message, wParam, lParam);
+    });
 }
 
 void WINAPI PostQuitMessage(int exitCode)
@@ -711,45 +699,39 @@ LRESULT WINAPI DispatchMessageW(const MSG* message)
 
 UINT_PTR WINAPI SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC procedure)
 {
-    Desktop& desktop = TheDesktop();
-    Guard guard(desktop.lock);
-    const Window* w = Lookup(desktop, window);
-    if (w == nullptr)
-        return 0;
-    Queue* queue = FindQueue(desktop, w->thread);
-    if (queue == nullptr) {
-        SetLastError(ERROR_INVALID_THREAD_ID);
-        return 0;
-    }
-    elapse = std::max<UINT>(elapse, USER_TIMER_MINIMUM);
-    const Timer timer{window, id, elapse, GetTickCount64() + elapse, procedure};
-    auto same = std::find_if(queue->timers.begin(), queue->timers.end(),
-                             [&](const Timer& t) { return t.window == window && t.id == id; });
-    if (same != queue->timers.end())
-        *same = timer;
-    else
-        queue->timers.push_back(timer);
-    Wake(*queue);
-    return id != 0 ? id : 1;
+    return WithWindow(window, 0, [&](Desktop& desktop, Window& w) -> UINT_PTR {
+        Queue* queue = FindQueue(desktop, w.thread);
+        if (queue == nullptr) {
+            SetLastError(ERROR_INVALID_THREAD_ID);
+            return 0;
+        }
+        elapse = std::max<UINT>(elapse, USER_TIMER_MINIMUM);
+        const Timer timer{window, id, elapse, GetTickCount64() + elapse, procedure};
+        auto same = std::find_if(queue->timers.begin(), queue->timers.end(),
+                                 [&](const Timer& t) { return t.window == window && t.id == id; });
+        if (same != queue->timers.end())
+            *same = timer;
+        else
+            queue->timers.push_back(timer);
+        Wake(*queue);
+        return id != 0 ? id : 1;
+    });
 }
 
 BOOL WINAPI KillTimer(HWND window, UINT_PTR id)
 {
-    Desktop& desktop = TheDesktop();
-    Guard guard(desktop.lock);
-    const Window* w = Lookup(desktop, window);
-    if (w == nullptr)
-        return FALSE;
-    Queue* queue = FindQueue(desktop, w->thread);
-    const size_t removed = queue == nullptr ? 0 : std::erase_if(queue->timers, [&](const Timer& t) {
-        return t.window == window && t.id == id;
+    return WithWindow(window, FALSE, [&](Desktop& desktop, Window& w) -> BOOL {
+        Queue* queue = FindQueue(desktop, w.thread);
+        const size_t removed = queue == nullptr ? 0 : std::erase_if(queue->timers, [&](const Timer& t) {
+            return t.window == window && t.id == id;
+        });
+        if (removed == 0) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        Wake(*queue);
+        return TRUE;
     });
-    if (removed == 0) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    Wake(*queue);
-    return TRUE;
 }
 
 namespace {

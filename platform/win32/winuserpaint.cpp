@@ -278,62 +278,53 @@ void WriteSnapshot(HWND window)
 
 BOOL WINAPI InvalidateRect(HWND window, const RECT* rectangle, BOOL erase)
 {
-    Desktop& desktop = TheDesktop();
-    Guard guard(desktop.lock);
-    Window* w = Lookup(desktop, window);
-    if (w == nullptr)
-        return FALSE;
-    const RECT client{0, 0, w->width, w->height};
-    const RECT added = rectangle == nullptr ? client : Intersect(*rectangle, client);
-    if (IsEmpty(added))
+    return WithWindow(window, FALSE, [&](Desktop& desktop, Window& w) -> BOOL {
+        const RECT client{0, 0, w.width, w.height};
+        const RECT added = rectangle == nullptr ? client : Intersect(*rectangle, client);
+        if (IsEmpty(added))
+            return TRUE;
+        w.update = Union(w.update, added);
+        w.erase = w.erase || erase;
+        if (Queue* queue = FindQueue(desktop, w.thread))
+            Wake(*queue);
         return TRUE;
-    w->update = Union(w->update, added);
-    w->erase = w->erase || erase;
-    if (Queue* queue = FindQueue(desktop, w->thread))
-        Wake(*queue);
-    return TRUE;
+    });
 }
 
 BOOL WINAPI ValidateRect(HWND window, const RECT* rectangle)
 {
-    Desktop& desktop = TheDesktop();
-    Guard guard(desktop.lock);
-    Window* w = Lookup(desktop, window);
-    if (w == nullptr)
-        return FALSE;
-    if (rectangle == nullptr) {
-        w->update = RECT{};
+    return WithWindow(window, FALSE, [&](Desktop&, Window& w) -> BOOL {
+        if (rectangle == nullptr) {
+            w.update = RECT{};
+            return TRUE;
+        }
+        // A bounding rectangle shrinks only where the validated one covers a whole side of it.
+        const RECT r = *rectangle;
+        RECT& u = w.update;
+        if (r.left <= u.left && r.right >= u.right) {
+            if (r.top <= u.top && r.bottom > u.top)
+                u.top = std::min(r.bottom, u.bottom);
+            else if (r.bottom >= u.bottom && r.top < u.bottom)
+                u.bottom = std::max(r.top, u.top);
+        } else if (r.top <= u.top && r.bottom >= u.bottom) {
+            if (r.left <= u.left && r.right > u.left)
+                u.left = std::min(r.right, u.right);
+            else if (r.right >= u.right && r.left < u.right)
+                u.right = std::max(r.left, u.left);
+        }
+        if (IsEmpty(u))
+            u = RECT{};
         return TRUE;
-    }
-    // A bounding rectangle shrinks only where the validated one covers a whole side of it.
-    const RECT r = *rectangle;
-    RECT& u = w->update;
-    if (r.left <= u.left && r.right >= u.right) {
-        if (r.top <= u.top && r.bottom > u.top)
-            u.top = std::min(r.bottom, u.bottom);
-        else if (r.bottom >= u.bottom && r.top < u.bottom)
-            u.bottom = std::max(r.top, u.top);
-    } else if (r.top <= u.top && r.bottom >= u.bottom) {
-        if (r.left <= u.left && r.right > u.left)
-            u.left = std::min(r.right, u.right);
-        else if (r.right >= u.right && r.left < u.right)
-            u.right = std::max(r.left, u.left);
-    }
-    if (IsEmpty(u))
-        u = RECT{};
-    return TRUE;
+    });
 }
 
 BOOL WINAPI GetUpdateRect(HWND window, RECT* rectangle, BOOL)
 {
-    Desktop& desktop = TheDesktop();
-    Guard guard(desktop.lock);
-    const Window* w = Lookup(desktop, window);
-    if (w == nullptr)
-        return FALSE;
-    if (rectangle != nullptr)
-        *rectangle = w->update;
-    return IsEmpty(w->update) ? FALSE : TRUE;
+    return WithWindow(window, FALSE, [&](Desktop&, Window& w) -> BOOL {
+        if (rectangle != nullptr)
+            *rectangle = w.update;
+        return IsEmpty(w.update) ? FALSE : TRUE;
+    });
 }
 
 BOOL WINAPI UpdateWindow(HWND window)
@@ -361,19 +352,16 @@ HDC WINAPI BeginPaint(HWND window, LPPAINTSTRUCT paint)
         return nullptr;
     }
     *paint = PAINTSTRUCT{};
-    {
-        Desktop& desktop = TheDesktop();
-        Guard guard(desktop.lock);
-        Window* w = Lookup(desktop, window);
-        if (w == nullptr)
-            return nullptr;
-        paint->rcPaint = Intersect(w->update, RECT{0, 0, w->width, w->height});
-        if (IsEmpty(paint->rcPaint))
-            paint->rcPaint = RECT{};
-        paint->fErase = w->erase ? TRUE : FALSE;
-        w->update = RECT{};
-        w->erase = false;
-    }
+    if (!WithWindow(window, false, [&](Desktop&, Window& w) {
+            paint->rcPaint = Intersect(w.update, RECT{0, 0, w.width, w.height});
+            if (IsEmpty(paint->rcPaint))
+                paint->rcPaint = RECT{};
+            paint->fErase = w.erase ? TRUE : FALSE;
+            w.update = RECT{};
+            w.erase = false;
+            return true;
+        }))
+        return nullptr;
     paint->hdc = GdiInternal::NewPaintDC(window, paint->rcPaint);
     return paint->hdc;
 }
@@ -551,18 +539,15 @@ HWND Win32Presenting::AdoptForeignWindow(ForeignKind kind, uintptr_t handle)
 BOOL Win32Presenting::ReleaseForeignWindow(HWND hostWindow)
 {
     std::vector<HWND> children;
-    {
-        Desktop& desktop = TheDesktop();
-        Guard guard(desktop.lock);
-        const Window* w = Lookup(desktop, hostWindow);
-        if (w == nullptr)
-            return FALSE;
-        if (w->foreignKind == 0) {
-            SetLastError(ERROR_INVALID_PARAMETER);
-            return FALSE;
-        }
-        children = w->children;
-    }
+    if (!WithWindow(hostWindow, false, [&](Desktop&, Window& w) {
+            if (w.foreignKind == 0) {
+                SetLastError(ERROR_INVALID_PARAMETER);
+                return false;
+            }
+            children = w.children;
+            return true;
+        }))
+        return FALSE;
     for (HWND child : children) {
         SetParent(child, nullptr);
         ShowWindow(child, SW_HIDE);

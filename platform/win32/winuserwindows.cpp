@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -327,12 +328,8 @@ int WINAPI GetClassNameW(HWND window, LPWSTR className, int maxCount)
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    Desktop& desktop = TheDesktop();
-    Guard guard(desktop.lock);
-    const Window* w = Lookup(desktop, window);
-    if (w == nullptr)
-        return 0;
-    return CopyText(w->windowClass->name, className, maxCount);
+    return WithWindow(window, 0,
+                      [&](Desktop&, Window& w) -> int { return CopyText(w.windowClass->name, className, maxCount); });
 }
 
 HICON WINAPI LoadIconW(HINSTANCE, LPCWSTR)
@@ -478,17 +475,14 @@ void Destroy(HWND window)
 
 BOOL WINAPI DestroyWindow(HWND window)
 {
-    {
-        Desktop& desktop = TheDesktop();
-        Guard guard(desktop.lock);
-        Window* w = Lookup(desktop, window);
-        if (w == nullptr)
-            return FALSE;
-        if (w->thread != GetCurrentThreadId()) {
-            SetLastError(ERROR_ACCESS_DENIED);
-            return FALSE;
-        }
-    }
+    if (!WithWindow(window, false, [&](Desktop&, Window& w) {
+            if (w.thread != GetCurrentThreadId()) {
+                SetLastError(ERROR_ACCESS_DENIED);
+                return false;
+            }
+            return true;
+        }))
+        return FALSE;
     Destroy(window);
     return TRUE;
 }
@@ -502,24 +496,21 @@ BOOL WINAPI IsWindow(HWND window)
 
 LONG_PTR WINAPI GetWindowLongPtrW(HWND window, int index)
 {
-    Desktop& desktop = TheDesktop();
-    Guard guard(desktop.lock);
-    const Window* w = Lookup(desktop, window);
-    if (w == nullptr)
-        return 0;
-    switch (index) {
-    case GWL_STYLE:
-        return static_cast<LONG>(w->style);
-    case GWL_EXSTYLE:
-        return static_cast<LONG>(w->exStyle);
-    case GWLP_USERDATA:
-        return w->userData;
-    case GWLP_WNDPROC:
-        return reinterpret_cast<LONG_PTR>(w->procedure);
-    default:
-        SetLastError(ERROR_INVALID_INDEX);
-        return 0;
-    }
+    return WithWindow(window, 0, [&](Desktop&, Window& w) -> LONG_PTR {
+        switch (index) {
+        case GWL_STYLE:
+            return static_cast<LONG>(w.style);
+        case GWL_EXSTYLE:
+            return static_cast<LONG>(w.exStyle);
+        case GWLP_USERDATA:
+            return w.userData;
+        case GWLP_WNDPROC:
+            return reinterpret_cast<LONG_PTR>(w.procedure);
+        default:
+            SetLastError(ERROR_INVALID_INDEX);
+            return 0;
+        }
+    });
 }
 
 namespace {
@@ -527,24 +518,18 @@ namespace {
 LONG_PTR ChangeStyle(HWND window, int index, LONG_PTR value)
 {
     STYLESTRUCT change{};
-    {
-        Desktop& desktop = TheDesktop();
-        Guard guard(desktop.lock);
-        const Window* w = Lookup(desktop, window);
-        if (w == nullptr)
-            return 0;
-        change.styleOld = index == GWL_STYLE ? w->style : w->exStyle;
-    }
+    if (!WithWindow(window, false, [&](Desktop&, Window& w) {
+            change.styleOld = index == GWL_STYLE ? w.style : w.exStyle;
+            return true;
+        }))
+        return 0;
     change.styleNew = static_cast<DWORD>(value);
     Send(window, WM_STYLECHANGING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&change));
-    {
-        Desktop& desktop = TheDesktop();
-        Guard guard(desktop.lock);
-        Window* w = Lookup(desktop, window);
-        if (w == nullptr)
-            return 0;
-        (index == GWL_STYLE ? w->style : w->exStyle) = change.styleNew;
-    }
+    if (!WithWindow(window, false, [&](Desktop&, Window& w) {
+            (index == GWL_STYLE ? w.style : w.exStyle) = change.styleNew;
+            return true;
+        }))
+        return 0;
     Send(window, WM_STYLECHANGED, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&change));
     return static_cast<LONG>(change.styleOld);
 }
@@ -553,14 +538,11 @@ LONG_PTR ChangeStyle(HWND window, int index, LONG_PTR value)
 LONG_PTR WINAPI SetWindowLongPtrW(HWND window, int index, LONG_PTR value)
 {
     if (index == GWLP_USERDATA) {
-        Desktop& desktop = TheDesktop();
-        Guard guard(desktop.lock);
-        Window* w = Lookup(desktop, window);
-        if (w == nullptr)
-            return 0;
-        const LONG_PTR previous = w->userData;
-        w->userData = value;
-        return previous;
+        return WithWindow(window, 0, [&](Desktop&, Window& w) -> LONG_PTR {
+            const LONG_PTR previous = w.userData;
+            w.userData = value;
+            return previous;
+        });
     }
     if (index != GWL_STYLE && index != GWL_EXSTYLE) {
         SetLastError(ERROR_INVALID_INDEX);
@@ -641,14 +623,11 @@ HWND WINAPI SetParent(HWND window, HWND newParent)
 
 HWND WINAPI GetParent(HWND window)
 {
-    Desktop& desktop = TheDesktop();
-    Guard guard(desktop.lock);
-    const Window* w = Lookup(desktop, window);
-    if (w == nullptr)
-        return nullptr;
-    if (w->parent != nullptr)
-        return w->parent;
-    return (w->style & WS_POPUP) ? w->owner : nullptr;
+    return WithWindow(window, nullptr, [&](Desktop&, Window& w) -> HWND {
+        if (w.parent != nullptr)
+            return w.parent;
+        return (w.style & WS_POPUP) ? w.owner : nullptr;
+    });
 }
 
 BOOL WINAPI SetWindowTextW(HWND window, LPCWSTR text)
@@ -667,15 +646,14 @@ int WINAPI GetWindowTextW(HWND window, LPWSTR text, int maxCount)
         return 0;
     }
     text[0] = 0;
-    {
-        Desktop& desktop = TheDesktop();
-        Guard guard(desktop.lock);
-        const Window* w = Lookup(desktop, window);
-        if (w == nullptr)
-            return 0;
-        if (w->thread != GetCurrentThreadId()) // its text as stored, as Win32 reads other programs'
-            return CopyText(w->text, text, maxCount);
-    }
+    // Null: the window procedure answers.
+    const std::optional<int> copied = WithWindow(window, 0, [&](Desktop&, const Window& w) -> std::optional<int> {
+        if (w.thread != GetCurrentThreadId()) // its text as stored, as Win32 reads other programs'
+            return CopyText(w.text, text, maxCount);
+        return std::nullopt;
+    });
+    if (copied)
+        return *copied;
     return static_cast<int>(Send(window, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(text)));
 }
 
@@ -683,14 +661,11 @@ LRESULT WINAPI DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM l
 {
     switch (message) {
     case WM_SETTEXT: {
-        Desktop& desktop = TheDesktop();
-        Guard guard(desktop.lock);
-        Window* w = Lookup(desktop, window);
-        if (w == nullptr)
-            return FALSE;
-        const LPCWSTR text = reinterpret_cast<LPCWSTR>(lParam);
-        w->text = text ? text : u"";
-        return TRUE;
+        return WithWindow(window, FALSE, [&](Desktop&, Window& w) -> LRESULT {
+            const LPCWSTR text = reinterpret_cast<LPCWSTR>(lParam);
+            w.text = text ? text : u"";
+            return TRUE;
+        });
     }
     case WM_GETTEXT: {
         const LPWSTR buffer = reinterpret_cast<LPWSTR>(lParam);
@@ -754,53 +729,50 @@ BOOL PlaceWindow(HWND window, HWND insertAfter, int x, int y, int width, int hei
     bool activate = false;
     WPARAM kind = SIZE_RESTORED;
     LPARAM size = 0;
-    {
-        Desktop& desktop = TheDesktop();
-        Guard guard(desktop.lock);
-        Window* w = Lookup(desktop, window);
-        if (w == nullptr)
-            return FALSE;
-        if (!(flags & SWP_NOZORDER) && insertAfter != HWND_TOP && insertAfter != HWND_BOTTOM &&
-            insertAfter != HWND_TOPMOST && insertAfter != HWND_NOTOPMOST) {
-            const Window* after = Lookup(desktop, insertAfter);
-            if (after == nullptr)
-                return FALSE;
-            if (after->parent != w->parent || after == w) {
-                SetLastError(ERROR_INVALID_PARAMETER);
-                return FALSE;
+    if (!WithWindow(window, false, [&](Desktop& desktop, Window& w) {
+            if (!(flags & SWP_NOZORDER) && insertAfter != HWND_TOP && insertAfter != HWND_BOTTOM &&
+                insertAfter != HWND_TOPMOST && insertAfter != HWND_NOTOPMOST) {
+                const Window* after = Lookup(desktop, insertAfter);
+                if (after == nullptr)
+                    return false;
+                if (after->parent != w.parent || after == &w) {
+                    SetLastError(ERROR_INVALID_PARAMETER);
+                    return false;
+                }
             }
-        }
-        if (!(flags & SWP_NOMOVE)) {
-            moved = x != w->x || y != w->y;
-            w->x = x;
-            w->y = y;
-        }
-        if (!(flags & SWP_NOSIZE)) {
-            width = std::max(width, 0);
-            height = std::max(height, 0);
-            sized = width != w->width || height != w->height;
-            w->width = width;
-            w->height = height;
-        }
-        if (!(flags & SWP_NOZORDER)) {
-            Unlink(desktop, *w);
-            if (IsTopLevel(*w) && insertAfter == HWND_TOPMOST)
-                w->exStyle |= WS_EX_TOPMOST;
-            else if (IsTopLevel(*w) && insertAfter == HWND_NOTOPMOST)
-                w->exStyle &= ~WS_EX_TOPMOST;
-            if (insertAfter == HWND_BOTTOM)
-                LinkAtBottom(desktop, *w);
-            else if (insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST)
-                LinkOnTop(desktop, *w);
-            else
-                LinkBelow(desktop, *w, insertAfter);
-        }
-        kind = static_cast<WPARAM>(SizeKind(w->style));
-        size = MAKELPARAM(w->width, w->height);
-        activate = !(flags & SWP_NOACTIVATE) && IsTopLevel(*w) && !(w->style & WS_CHILD);
-        if (sized)
-            InvalidateAll(desktop, *w);
-    }
+            if (!(flags & SWP_NOMOVE)) {
+                moved = x != w.x || y != w.y;
+                w.x = x;
+                w.y = y;
+            }
+            if (!(flags & SWP_NOSIZE)) {
+                width = std::max(width, 0);
+                height = std::max(height, 0);
+                sized = width != w.width || height != w.height;
+                w.width = width;
+                w.height = height;
+            }
+            if (!(flags & SWP_NOZORDER)) {
+                Unlink(desktop, w);
+                if (IsTopLevel(w) && insertAfter == HWND_TOPMOST)
+                    w.exStyle |= WS_EX_TOPMOST;
+                else if (IsTopLevel(w) && insertAfter == HWND_NOTOPMOST)
+                    w.exStyle &= ~WS_EX_TOPMOST;
+                if (insertAfter == HWND_BOTTOM)
+                    LinkAtBottom(desktop, w);
+                else if (insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST)
+                    LinkOnTop(desktop, w);
+                else
+                    LinkBelow(desktop, w, insertAfter);
+            }
+            kind = static_cast<WPARAM>(SizeKind(w.style));
+            size = MAKELPARAM(w.width, w.height);
+            activate = !(flags & SWP_NOACTIVATE) && IsTopLevel(w) && !(w.style & WS_CHILD);
+            if (sized)
+                InvalidateAll(desktop, w);
+            return true;
+        }))
+        return FALSE;
     if (sized) {
         Resurface(window, width, height);
         Send(window, WM_SIZE, kind, size);
@@ -837,13 +809,10 @@ BOOL ReadPlacement(HWND window, Out* out, Fill fill)
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    Desktop& desktop = TheDesktop();
-    Guard guard(desktop.lock);
-    const Window* w = Lookup(desktop, window);
-    if (w == nullptr)
-        return FALSE;
-    fill(*w, ClientOrigin(desktop, *w), *out);
-    return TRUE;
+    return WithWindow(window, FALSE, [&](Desktop& desktop, Window& w) -> BOOL {
+        fill(w, ClientOrigin(desktop, w), *out);
+        return TRUE;
+    });
 }
 } // namespace
 
@@ -916,83 +885,80 @@ BOOL Show(HWND window, int command)
     LONG width = 0, height = 0;
     WPARAM kind = SIZE_RESTORED;
     LPARAM size = 0;
-    {
-        Desktop& desktop = TheDesktop();
-        Guard guard(desktop.lock);
-        Window* w = Lookup(desktop, window);
-        if (w == nullptr)
-            return FALSE;
-        wasVisible = (w->style & WS_VISIBLE) != 0;
-        const bool topLevel = IsTopLevel(*w) && !(w->style & WS_CHILD);
-        const auto place = [&](const RECT& r) {
-            w->x = r.left;
-            w->y = r.top;
-            w->width = r.right - r.left;
-            w->height = r.bottom - r.top;
-        };
-        switch (command) {
-        case SW_HIDE:
-            w->style &= ~WS_VISIBLE;
-            deactivate = true;
-            break;
-        case SW_SHOW:
-            w->style |= WS_VISIBLE;
-            activate = topLevel;
-            break;
-        case SW_SHOWNORMAL:
-        case SW_RESTORE:
-            if (w->style & WS_MINIMIZE) {
-                w->style &= ~WS_MINIMIZE;
-                if (w->restoreToMaximized)
-                    w->style |= WS_MAXIMIZE;
-                sized = true;
-            } else if (w->style & WS_MAXIMIZE) {
-                w->style &= ~WS_MAXIMIZE;
-                place(w->normal);
-                sized = true;
+    if (!WithWindow(window, false, [&](Desktop& desktop, Window& w) {
+            wasVisible = (w.style & WS_VISIBLE) != 0;
+            const bool topLevel = IsTopLevel(w) && !(w.style & WS_CHILD);
+            const auto place = [&](const RECT& r) {
+                w.x = r.left;
+                w.y = r.top;
+                w.width = r.right - r.left;
+                w.height = r.bottom - r.top;
+            };
+            switch (command) {
+            case SW_HIDE:
+                w.style &= ~WS_VISIBLE;
+                deactivate = true;
+                break;
+            case SW_SHOW:
+                w.style |= WS_VISIBLE;
+                activate = topLevel;
+                break;
+            case SW_SHOWNORMAL:
+            case SW_RESTORE:
+                if (w.style & WS_MINIMIZE) {
+                    w.style &= ~WS_MINIMIZE;
+                    if (w.restoreToMaximized)
+                        w.style |= WS_MAXIMIZE;
+                    sized = true;
+                } else if (w.style & WS_MAXIMIZE) {
+                    w.style &= ~WS_MAXIMIZE;
+                    place(w.normal);
+                    sized = true;
+                }
+                w.restoreToMaximized = false;
+                w.style |= WS_VISIBLE;
+                activate = topLevel;
+                break;
+            case SW_MINIMIZE:
+                if (!(w.style & WS_MINIMIZE)) {
+                    w.restoreToMaximized = (w.style & WS_MAXIMIZE) != 0;
+                    w.style = (w.style & ~WS_MAXIMIZE) | WS_MINIMIZE;
+                    sized = true;
+                }
+                w.style |= WS_VISIBLE;
+                deactivate = true;
+                break;
+            case SW_MAXIMIZE:
+                if (w.style & WS_MINIMIZE) {
+                    w.style &= ~WS_MINIMIZE;
+                    sized = true;
+                }
+                if (!(w.style & WS_MAXIMIZE)) {
+                    if (!w.restoreToMaximized)
+                        w.normal = RECT{w.x, w.y, w.x + w.width, w.y + w.height};
+                    w.style |= WS_MAXIMIZE;
+                    const Window* parent = Find(desktop, w.parent);
+                    place(parent != nullptr ? RECT{0, 0, parent->width, parent->height} : desktop.workArea);
+                    sized = true;
+                }
+                w.restoreToMaximized = false;
+                w.style |= WS_VISIBLE;
+                activate = topLevel;
+                break;
+            default:
+                SetLastError(ERROR_INVALID_PARAMETER);
+                return false;
             }
-            w->restoreToMaximized = false;
-            w->style |= WS_VISIBLE;
-            activate = topLevel;
-            break;
-        case SW_MINIMIZE:
-            if (!(w->style & WS_MINIMIZE)) {
-                w->restoreToMaximized = (w->style & WS_MAXIMIZE) != 0;
-                w->style = (w->style & ~WS_MAXIMIZE) | WS_MINIMIZE;
-                sized = true;
-            }
-            w->style |= WS_VISIBLE;
-            deactivate = true;
-            break;
-        case SW_MAXIMIZE:
-            if (w->style & WS_MINIMIZE) {
-                w->style &= ~WS_MINIMIZE;
-                sized = true;
-            }
-            if (!(w->style & WS_MAXIMIZE)) {
-                if (!w->restoreToMaximized)
-                    w->normal = RECT{w->x, w->y, w->x + w->width, w->y + w->height};
-                w->style |= WS_MAXIMIZE;
-                const Window* parent = Find(desktop, w->parent);
-                place(parent != nullptr ? RECT{0, 0, parent->width, parent->height} : desktop.workArea);
-                sized = true;
-            }
-            w->restoreToMaximized = false;
-            w->style |= WS_VISIBLE;
-            activate = topLevel;
-            break;
-        default:
-            SetLastError(ERROR_INVALID_PARAMETER);
-            return FALSE;
-        }
-        kind = static_cast<WPARAM>(SizeKind(w->style));
-        size = kind == SIZE_MINIMIZED ? 0 : MAKELPARAM(w->width, w->height);
-        nowVisible = (w->style & WS_VISIBLE) != 0;
-        width = w->width;
-        height = w->height;
-        if (sized || (nowVisible && !wasVisible))
-            InvalidateAll(desktop, *w);
-    }
+            kind = static_cast<WPARAM>(SizeKind(w.style));
+            size = kind == SIZE_MINIMIZED ? 0 : MAKELPARAM(w.width, w.height);
+            nowVisible = (w.style & WS_VISIBLE) != 0;
+            width = w.width;
+            height = w.height;
+            if (sized || (nowVisible && !wasVisible))
+                InvalidateAll(desktop, w);
+            return true;
+        }))
+        return FALSE;
     if (sized) {
         Resurface(window, width, height);
         Send(window, WM_SIZE, kind, size);
