@@ -1,5 +1,6 @@
 #include "platform/win32/errors.h"
 #include "platform/win32/gdiinternal.h"
+#include "platform/win32/process.h"
 #include "platform/win32/testing.h"
 #include "platform/win32/winuserinternal.h"
 #include "platform/win32/wtext.h"
@@ -492,6 +493,14 @@ BOOL WINAPI IsWindow(HWND window)
     Desktop& desktop = TheDesktop();
     Guard guard(desktop.lock);
     return Find(desktop, window) != nullptr ? TRUE : FALSE;
+}
+
+DWORD WINAPI GetWindowThreadProcessId(HWND window, DWORD* processId)
+{
+    const DWORD thread = WithWindow(window, 0, [](Desktop&, const Window& w) -> DWORD { return w.thread; });
+    if (processId != nullptr)
+        *processId = thread != 0 ? GetCurrentProcessId() : 0;
+    return thread;
 }
 
 LONG_PTR WINAPI GetWindowLongPtrW(HWND window, int index)
