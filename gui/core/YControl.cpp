@@ -4,6 +4,7 @@
 #include "core/YStringList.h"
 #include "core/YXmlItem.h"
 #include "graphics/YDrawer.h"
+#include "gui/core/YGuiThreadCheck.h"
 #include "gui/core/YLayout.h"
 #include "gui/core/YRenderer.h"
 #include "gui/core/YStyle.h"
@@ -155,11 +156,13 @@ void YControl::Unlink()
 
 YSyncGuard YControl::LockShared() const
 {
+    YCheckGuiThread(this);
     return YSyncGuard(topWindow != nullptr ? topWindow->windowLock : nullptr, YERWLock::ReadMode, -1);
 }
 
 YSyncGuard YControl::LockExclusive() const
 {
+    YCheckGuiThread(this);
     return YSyncGuard(topWindow != nullptr ? topWindow->windowLock : nullptr, YERWLock::WriteMode, -1);
 }
 
