@@ -2,11 +2,11 @@
 
 #include "core/YImmortal.h"
 #include "core/YObject.h"
-#include "gui/core/MessageLoopCounter.h"
-#include "gui/core/YEvent.h"
-#include "gui/core/YStyle.h"
-#include "gui/core/YWindowSystem.h"
-#include "gui/core/YWindows.h"
+#include "gui/core/window/MessageLoopCounter.h"
+#include "gui/core/events/YEvent.h"
+#include "gui/core/control/YStyle.h"
+#include "gui/core/window/YWindowSystem.h"
+#include "gui/core/window/YWindows.h"
 #include "gui/lists/YStringListBoxWithTree.h"
 #include "system/YModule.h"
 

@@ -7,8 +7,8 @@
 #include "core/YTranslate.h"
 #include "core/YXmlItem.h"
 #include "gui/controls/YButton.h"
-#include "gui/core/YLayouts.h"
-#include "gui/core/YStdTypes.h"
+#include "gui/core/layout/YLayouts.h"
+#include "gui/core/control/YStdTypes.h"
 #include "gui/lists/YFileActions.h"
 #include "gui/lists/YListBoxItem.h"
 #include "system/YFile.h"
@@ -355,12 +355,12 @@ void YDirectoryTreeControl::OnCreateDirectory(YOnClickParams*)
         return;
     auto guard = LockExclusive();
     text.Trim();
-    if (text.IsEmpty() || selectedItem == nullptr)
+    if (text.IsEmpty() || selectedItem == nullptr || !YFileActions::CheckEntryName(text, this))
         return;
     YDirectoryTreeDynamic* current = selectedItem;
     try {
         YFile::CreatePath(YPath::CombineRelative(current->GetPath(), text));
-        current->DeleteChildren();
+        DropChildren(current);
         SelectRelativePath(YPath::CombineRelative(current->GetRelativePath(), text), true);
         InvalidateControl();
     } catch (const YException& e) {
@@ -378,7 +378,7 @@ void YDirectoryTreeControl::OnRenameDirectory(YOnClickParams*)
         return;
     auto guard = LockExclusive();
     text.Trim();
-    if (text.IsEmpty() || selectedItem != current)
+    if (text.IsEmpty() || selectedItem != current || !YFileActions::CheckEntryName(text, this))
         return;
     try {
         const YString old = current->GetPath();

@@ -59,8 +59,6 @@ public:
         if ((loadFlags & LoadedChildren) == 0)
             LoadChildren();
     }
-    // Drops the children; the next look reads them again.
-    void DeleteChildren();
     bool HasNoSubdirectories();
     // Names below the root joined with "/"; empty for the root.
     YString GetRelativePath() const;
@@ -86,6 +84,10 @@ public:
     YContentRef rootContent;
 
 private:
+    // Drops the children; the next look reads them again. Only the tree drops them, as it
+    // moves its selection and top row off them first.
+    friend class YTreeControlT<YDirectoryTreeDynamic>;
+    void DeleteChildren();
     void ReadSettings(const YString& full);
 };
 

@@ -8,7 +8,7 @@
 #include "gui/controls/YButton.h"
 #include "gui/controls/YEditTextDialog.h"
 #include "gui/controls/YMessageBox.h"
-#include "gui/core/YLayouts.h"
+#include "gui/core/layout/YLayouts.h"
 #include "system/YFile.h"
 
 namespace {
@@ -96,6 +96,19 @@ void ShowError(const YString& text, YControl* owner)
 YString FillEscaped(const char* pattern, const YString& name)
 {
     return YFormatter(YTranslate(YString::CopyFromAnsi(pattern))).Arg(YXmlEscapeEntities(Entities(), name)).ToString();
+}
+
+bool CheckEntryName(const YString& name, YControl* owner)
+{
+    bool valid = name != YString(".") && name != YString("..");
+    for (int32_t i = 0; valid && i < name.GetLength(); ++i)
+        valid = name[i] != u'/' && name[i] != u'\\';
+    if (!valid)
+        ShowError(FillEscaped("The name \"{0}\" cannot be used: a name cannot hold \"/\" or \"\\\", nor be \".\" "
+                              "or \"..\".",
+                              name),
+                  owner);
+    return valid;
 }
 
 bool IsProtectedFolder(const YString& path)

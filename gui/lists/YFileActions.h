@@ -2,7 +2,7 @@
 // What the file list and the directory tree share for their buttons: the prompts and
 // questions they put to the user, the folders they never delete, and their button rows.
 #include "core/YString.h"
-#include "gui/core/YControl.h"
+#include "gui/core/control/YControl.h"
 
 class YButton;
 class YLayout;
@@ -29,6 +29,10 @@ void ShowError(const YString& text, YControl* owner);
 
 // The pattern translated and filled with the name, escaped for markup.
 YString FillEscaped(const char* pattern, const YString& name);
+
+// A typed name of one entry of a folder: a name holding a path separator ("/" or "\\"), or
+// "." or "..", would reach another folder, so it is refused with a message (false).
+bool CheckEntryName(const YString& name, YControl* owner);
 
 // Folders that a delete must never reach: none, a drive or the file system's root, the
 // user's home folder and every folder that holds it.

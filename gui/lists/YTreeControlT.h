@@ -4,18 +4,18 @@
 // open/close marks, optional check boxes, one selected item and a docked vertical scroll bar.
 // Rows are not stored: queries walk the tree, and only the item in the top row is cached.
 // The item type supplies parent, next, previous, level, children and its flags, text and row
-// content by name. Items leave a tree through RemoveItem only, which moves the selection and
-// the cached top row off the removed subtree.
+// content by name. Items leave a tree through RemoveItem and DropChildren only, which move the
+// selection and the cached top row off the removed nodes first.
 #include "core/YList.h"
 #include "core/YTranslate.h"
 #include "core/YXmlItem.h"
 #include "graphics/YDrawer.h"
 #include "gui/controls/YScrollBar.h"
-#include "gui/core/YControl.h"
-#include "gui/core/YLayouts.h"
-#include "gui/core/YStyle.h"
-#include "gui/core/YSystemEvent.h"
-#include "gui/core/YXmlAttributeReader.h"
+#include "gui/core/control/YControl.h"
+#include "gui/core/layout/YLayouts.h"
+#include "gui/core/control/YStyle.h"
+#include "gui/core/events/YSystemEvent.h"
+#include "gui/core/xml/YXmlAttributeReader.h"
 #include "gui/lists/YItemFlags.h"
 
 #include <algorithm>
@@ -110,6 +110,9 @@ public:
     void RemoveItem(Item* node, bool notify);
     // The row shown just above the node, else its parent; never a hidden root.
     Item* GetNeighbourForRemoval(Item* node) const;
+    // Item types that read their children on demand forget them (the next look reads them
+    // again); the selection and the top row inside move onto the item first.
+    void DropChildren(Item* item);
     void OnScrollBarChange(YOnNotifyParams* params);
 
     // Saved state.
@@ -167,13 +170,16 @@ protected:
         else
             return item->children.GetCount() == 0;
     }
-    void DropChildrenOnClose(Item* item)
+    static constexpr bool ReadsChildrenLazily = requires { static_cast<Item*>(nullptr)->DeleteChildren(); };
+    // The selection and the top row leave the item's descendants for the item (a hidden root
+    // gives them up).
+    void MoveAnchorsOntoItem(Item* item, bool notify)
     {
-        if constexpr (requires { item->DeleteChildren(); }) {
-            if (firstVisibleItem != item && IsAtOrBelow(firstVisibleItem, item))
-                firstVisibleItem = item;
-            item->DeleteChildren();
-        }
+        Item* holder = IsHiddenRoot(item) ? nullptr : item;
+        if (selectedItem != item && IsAtOrBelow(selectedItem, item))
+            SetSelectedItem(holder, notify);
+        if (firstVisibleItem != item && IsAtOrBelow(firstVisibleItem, item))
+            firstVisibleItem = holder;
     }
     bool HasCheckBox(const Item* item) const
     {
@@ -512,8 +518,14 @@ void YTreeControlT<Item>::SetExpandedRecursive(Item* item, bool expand)
     auto guard = LockExclusive();
     if (item == nullptr)
         return;
-    for (Item* ancestor = item->parent; ancestor != nullptr; ancestor = ancestor->parent)
+    Item* top = nullptr;
+    for (Item* ancestor = item->parent; ancestor != nullptr; ancestor = ancestor->parent) {
         ancestor->SetFlag(YItemFlags::Open, expand);
+        top = ancestor;
+    }
+    // The outermost closed ancestor holds all the others: dropping its children drops theirs.
+    if (!expand && top != nullptr)
+        DropChildren(top);
     InvalidateControl();
 }
 
@@ -528,7 +540,7 @@ void YTreeControlT<Item>::ToggleOpen(Item* item)
         if (selectedItem != item && IsAtOrBelow(selectedItem, item))
             SetSelectedItem(item, true);
         item->SetFlag(YItemFlags::Open, false);
-        DropChildrenOnClose(item);
+        DropChildren(item);
     } else {
         item->SetFlag(YItemFlags::Open, true);
         Actualise();
@@ -665,14 +677,14 @@ void YTreeControlT<Item>::ClearItemStates(Item* item)
         return;
     item->SetCheckState(0);
     item->SetFlag(YItemFlags::Open, false);
-    // Children that are read on demand are cleared as far as they were read: a walk that
-    // counts them would read the whole disk (and loop through linked folders).
-    int32_t count;
-    if constexpr (requires { item->children.GetLoadedCount(); })
-        count = item->children.GetLoadedCount();
-    else
-        count = item->children.GetCount();
-    for (int32_t i = 0; i < count; ++i)
+    // Children read on demand are read afresh, closed and unchecked; going down into them
+    // would read the whole disk (and loop through linked folders).
+    if constexpr (ReadsChildrenLazily) {
+        DropChildren(item);
+        (void)item->children.GetCount();
+        return;
+    }
+    for (int32_t i = 0; i < item->children.GetCount(); ++i)
         ClearItemStates(item->children[i]);
 }
 
@@ -730,6 +742,18 @@ void YTreeControlT<Item>::RemoveItem(Item* node, bool notify)
             break;
         }
     Actualise();
+}
+
+template <class Item>
+void YTreeControlT<Item>::DropChildren(Item* item)
+{
+    if constexpr (ReadsChildrenLazily) {
+        auto guard = LockExclusive();
+        if (item == nullptr)
+            return;
+        MoveAnchorsOntoItem(item, true);
+        item->DeleteChildren();
+    }
 }
 
 template <class Item>
@@ -1050,7 +1074,14 @@ void YTreeControlT<Item>::LoadItemState(Item* item, YXmlItem* element)
 {
     if (itemChecks)
         item->SetCheckState(static_cast<int32_t>(element->GetAttribute(YString("check"), YString("0")).ToInt64()));
-    item->SetFlag(YItemFlags::Open, element->GetAttribute(YString("open"), YString("0")).ToInt64() != 0);
+    const bool opened = element->GetAttribute(YString("open"), YString("0")).ToInt64() != 0;
+    item->SetFlag(YItemFlags::Open, opened);
+    // A closed folder read on demand forgets its children; looking for saved ones among them
+    // would read it again.
+    if (!opened && ReadsChildrenLazily) {
+        DropChildren(item);
+        return;
+    }
     for (int32_t k = 0; k < element->GetSubItemCount(); ++k) {
         YXmlItem* sub = element->GetSubItemAt(k);
         if (sub->GetName() != YString("item"))

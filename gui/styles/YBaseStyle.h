@@ -7,7 +7,7 @@
 #include "graphics/YColor.h"
 #include "graphics/YFont.h"
 #include "graphics/YGDIObject.h"
-#include "gui/core/YStyle.h"
+#include "gui/core/control/YStyle.h"
 
 #include <cstdint>
 
@@ -99,6 +99,14 @@ public:
     // anything was applied.
     using ConfigureWindowHook = bool (*)(YControl* owner, YBaseStyle& style, bool textured);
     static inline ConfigureWindowHook configureWindowHook = nullptr;
+    // A copy of the default definition carried inside the program (an archive of the style
+    // format), the last place LoadDefaultDefinition looks; none unless the program sets one.
+    struct BuiltInDefinition
+    {
+        const void* data;
+        int32_t size;
+    };
+    static inline constinit BuiltInDefinition builtInDefinition{nullptr, 0};
 
     // The definition archive; throws "Style resources have not been loaded." without one.
     YResourceArchive& GetResources();
@@ -143,7 +151,8 @@ public:
 
 protected:
     // Gives a style without an archive the definition "ystyle" of the GUI instance's module,
-    // else the file "ystyle.yrf" beside the module or in the current folder.
+    // else the file "ystyle.yrf" beside the module or in the current folder, else the
+    // built-in copy when the program carries one.
     void LoadDefaultDefinition();
 
     // The frame of a control: the window-frame metrics for a window frame, else the concrete

@@ -4,7 +4,7 @@
 // (checked builds count them).
 #include <gtest/gtest.h>
 
-#include "gui/core/YGuiThreadCheck.h"
+#include "gui/core/window/YGuiThreadCheck.h"
 
 class YGuiThreadEnvironment : public testing::Environment
 {

@@ -6,7 +6,7 @@
 #include "core/YObject.h"
 #include "core/YPath.h"
 #include "gui/controls/YStatics.h"
-#include "gui/core/YXmlLoader.h"
+#include "gui/core/xml/YXmlLoader.h"
 #include "gui/lists/YFileActions.h"
 #include "support/YListTestKit.h"
 #include "support/YScratchFolder.h"
@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -318,4 +319,102 @@ TEST_F(YDirectoryTreeTest, LoadingAStateReadsOnlyTheFoldersItOpens)
     // Reading every folder would read the whole disk from the drives, and never end at a
     // link back up.
     EXPECT_EQ(c->loadFlags & YDirectoryTreeDynamic::LoadedChildren, 0) << "c was never opened";
+}
+
+TEST_F(YDirectoryTreeTest, CreatingUnderAFolderWhoseChildIsTheTopRowMovesTheViewOffTheDroppedNodes)
+{
+    for (int i = 1; i <= 12; ++i)
+        std::filesystem::create_directories(scratch.Posix("A/sub" + std::to_string(100 + i)));
+    YDirectoryTreeControl* tree = Make(scratch.Windows());
+    Gui::Place(tree, 200, 5 * TreeRowHeight);
+    Node* a = tree->FindItemForPath(YString("A"), false);
+    ASSERT_NE(a, nullptr);
+    tree->SetSelectedItem(a, false);
+    tree->ToggleOpen(a);
+    tree->SetFirstVisibleItem(a->children[5]);
+    ASSERT_EQ(tree->firstVisibleItem, a->children[5]);
+
+    Asked::Answer() = "New";
+    tree->OnCreateDirectory();
+    EXPECT_TRUE(std::filesystem::is_directory(scratch.Posix("A/New")));
+    ASSERT_NE(tree->selectedItem, nullptr);
+    EXPECT_EQ(tree->GetRelativePath(tree->selectedItem), YString("A/New"));
+    // The view shows the new folder: it lies between the top row and the last one.
+    const int32_t row = tree->GetVisibleRow(tree->selectedItem);
+    EXPECT_GE(row, 0);
+    EXPECT_LT(row, tree->visibleRowCount);
+}
+
+// Every way of closing a folder forgets its children, so that opening it again reads the
+// disk; the selection and the top row inside it move off the dropped nodes first.
+TEST_F(YDirectoryTreeTest, EveryWayOfClosingAFolderReadsItAgainWhenReopened)
+{
+    struct Way
+    {
+        const char* what;
+        void (*close)(YDirectoryTreeControl* tree, Node* a);
+    };
+    const Way ways[] = {
+        {"a loaded closed state",
+         [](YDirectoryTreeControl* tree, Node* a) {
+             YXmlItem closed(YString("item"));
+             tree->LoadItemState(a, &closed);
+         }},
+        {"closing the ancestors",
+         [](YDirectoryTreeControl* tree, Node* a) { tree->SetExpandedRecursive(a->children[0], false); }},
+        {"clearing the item states", [](YDirectoryTreeControl* tree, Node* a) { tree->ClearItemStates(a); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        std::filesystem::remove_all(scratch.Posix("A/later"));
+        YDirectoryTreeControl* tree = Make(scratch.Windows());
+        Gui::Place(tree, 200, 2 * TreeRowHeight);
+        tree->SelectRelativePath(YString("A/inner"), false);
+        Node* a = tree->FindItemForPath(YString("A"), false);
+        ASSERT_NE(a, nullptr);
+        tree->SetFirstVisibleItem(a->children[0]);
+        ASSERT_EQ(Names(a), (std::vector<std::string>{"inner"}));
+        std::filesystem::create_directories(scratch.Posix("A/later"));
+
+        way.close(tree, a);
+        // Closing the ancestors closes the root too, and takes the folder with it.
+        if (tree->root->children.GetLoadedCount() == 0)
+            tree->ToggleOpen(tree->root);
+        a = tree->FindItemForPath(YString("A"), false);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->GetFlags() & YItemFlags::Open, 0);
+        ASSERT_NE(tree->selectedItem, nullptr);
+        EXPECT_TRUE(YTreeControlT<Node>::IsAtOrBelow(a, tree->selectedItem));
+        tree->ToggleOpen(a);
+        EXPECT_EQ(Names(a), (std::vector<std::string>{"inner", "later"}));
+        tree->UpdateRows();
+    }
+}
+
+// Typed names stay inside the folder: a path separator or a dot name is refused with a
+// message and nothing is made or moved.
+TEST_F(YDirectoryTreeTest, CreateAndRenameRefuseNamesThatLeaveTheFolder)
+{
+    YDirectoryTreeControl* tree = Make(scratch.Windows());
+    Node* b = tree->FindItemForPath(YString("b"), false);
+    ASSERT_NE(b, nullptr);
+    for (const char* name : {"../escaped", "drums/inside", "x\\y", ".", "..", " .. "}) {
+        SCOPED_TRACE(name);
+        Asked::Log().clear();
+        Asked::Answer() = name;
+        tree->SetSelectedItem(b, false);
+        tree->OnCreateDirectory();
+        tree->OnRenameDirectory();
+        ASSERT_EQ(Asked::Log().size(), 4u);
+        EXPECT_EQ(Asked::Log()[1].rfind("error: ", 0), 0u) << Asked::Log()[1];
+        EXPECT_EQ(Asked::Log()[3], Asked::Log()[1]);
+        EXPECT_EQ(tree->selectedItem, b);
+        EXPECT_EQ(b->name, YString("b"));
+    }
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(scratch.Posix()))
+        left.push_back(std::filesystem::relative(entry.path(), scratch.Posix()).generic_string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"A", "A/inner", "b", "c", "z.txt"}));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(scratch.Posix()).parent_path() / "escaped"));
 }

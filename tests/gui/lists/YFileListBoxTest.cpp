@@ -4,7 +4,7 @@
 
 #include "core/YObject.h"
 #include "gui/controls/YStatics.h"
-#include "gui/core/YXmlLoader.h"
+#include "gui/core/xml/YXmlLoader.h"
 #include "gui/lists/YFileActions.h"
 #include "support/YListTestKit.h"
 #include "support/YScratchFolder.h"
@@ -189,6 +189,32 @@ TEST_F(YFileListBoxTest, RenamingTrimsKeepsTheSingleTypeAndReselectsTheNewName)
     answers->confirm = false;
     list->OnRename();
     EXPECT_TRUE(scratch.Exists("tune.wav"));
+}
+
+// A typed name stays in the list's folder: a path separator or a dot name is refused with a
+// message, and the file stays where it is.
+TEST_F(YFileListBoxTest, RenamingRefusesNamesThatLeaveTheFolder)
+{
+    for (const bool singleType : {false, true}) {
+        SCOPED_TRACE(singleType ? "single type" : "every type");
+        YFileListBox* list = Make(true, false);
+        YFileFilterList filters;
+        filters.Add(YString("Wave"), YString("wav"));
+        list->Fill(Folder(), singleType ? &filters : nullptr);
+        for (const char* name : {"../escaped", "drums/inside", "drums\\inside", ".", "..", "  ..  "}) {
+            SCOPED_TRACE(name);
+            list->SetSelectedIndex(list->FindItem(YString("b.wav")), false);
+            ScopedAnswers answers;
+            answers->text = name;
+            list->OnRename();
+            EXPECT_EQ(answers->errors.size(), 1u);
+            EXPECT_TRUE(scratch.Exists("b.wav"));
+            EXPECT_EQ(list->GetSelectedFileName(), YString("b.wav"));
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(scratch.Posix()).parent_path() / "escaped"));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(scratch.Posix()).parent_path() / "escaped.wav"));
+    EXPECT_TRUE(std::filesystem::is_empty(scratch.Posix("drums")));
 }
 
 TEST_F(YFileListBoxTest, DeletingAFolderEntryAsksTheFolderQuestionAndRemovesItsContents)

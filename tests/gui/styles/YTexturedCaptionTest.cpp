@@ -4,7 +4,7 @@
 #include "support/YGuiTestKit.h"
 #include "support/YSyntheticFont.h"
 
-#include "gui/core/YControl.h"
+#include "gui/core/control/YControl.h"
 #include "gui/styles/YTexturedStyle.h"
 
 #include <gtest/gtest.h>
