@@ -147,6 +147,8 @@ struct Desktop
 };
 
 Desktop& TheDesktop();
+// Frees the desktop and what is left in it (an unloading library, winuserwindows.cpp).
+void DestroyDesktop();
 
 using Guard = std::lock_guard<std::mutex>;
 

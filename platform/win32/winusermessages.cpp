@@ -1,6 +1,7 @@
 #include "platform/win32/clock.h"
 #include "platform/win32/errors.h"
 #include "platform/win32/testing.h"
+#include "platform/win32/threadobject.h"
 #include "platform/win32/winuserinternal.h"
 
 #include <poll.h>
@@ -86,7 +87,12 @@ struct QueueOwner
         it->second.queue.reset();
     }
 };
-thread_local QueueOwner t_queueOwner;
+// Per thread without a thread_local destructor, which would pin the library after dlclose.
+Win32ThreadObject<QueueOwner>& QueueOwners()
+{
+    static Win32ThreadObject<QueueOwner> owners;
+    return owners;
+}
 
 } // namespace
 
@@ -107,7 +113,8 @@ Queue* OwnQueue(Desktop& desktop)
         if (queue->wake < 0)
             return nullptr;
         state.queue = std::move(queue);
-        t_queueOwner.thread = self;
+        if (QueueOwner* owner = QueueOwners().Get())
+            owner->thread = self;
     }
     return state.queue.get();
 }

@@ -1,5 +1,6 @@
 #include "platform/win32/errors.h"
 #include "platform/win32/gdiinternal.h"
+#include "platform/win32/module.h"
 #include "platform/win32/winuserinternal.h"
 
 #include <algorithm>
@@ -178,9 +179,20 @@ private:
     std::unordered_map<HWND, RECT> shown_; // where each window was last composed
 };
 
+// Made at first use and kept past every static that holds a window; an unloading library
+// gives it back (ReleaseDesktop).
+constinit std::atomic<OffscreenPresenter*> g_offscreen{nullptr};
+
 OffscreenPresenter& Offscreen()
 {
-    static OffscreenPresenter* const presenter = new OffscreenPresenter;
+    OffscreenPresenter* presenter = g_offscreen.load(std::memory_order_acquire);
+    if (presenter == nullptr) {
+        auto* made = new OffscreenPresenter;
+        if (g_offscreen.compare_exchange_strong(presenter, made, std::memory_order_acq_rel))
+            presenter = made;
+        else
+            delete made;
+    }
     return *presenter;
 }
 
@@ -553,6 +565,17 @@ BOOL Win32Presenting::ReleaseForeignWindow(HWND hostWindow)
         ShowWindow(child, SW_HIDE);
     }
     return DestroyWindow(hostWindow);
+}
+
+void Win32Presenting::ReleaseDesktop()
+{
+    // A program's threads may still paint while it exits; only an unloading library lets go.
+    if (Win32Module::InMainProgram(&g_offscreen))
+        return;
+    DestroyDesktop();
+    delete g_offscreen.exchange(nullptr, std::memory_order_acq_rel);
+    // The screen, the window surfaces and every GDI object left, the class icon among them.
+    GdiInternal::ReleaseTable();
 }
 
 void Win32Presenting::SetSnapshotWriter(SnapshotWriter writer)

@@ -5,12 +5,16 @@
 #include "platform/win32/winuserinternal.h"
 #include "platform/win32/wtext.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // Windows and classes: the desktop's tree of windows, their placement and state, the screen.
@@ -59,11 +63,45 @@ std::u16string FoldName(const std::u16string& name)
 
 } // namespace
 
+namespace {
+// Made at first use and kept past every static that holds a window; an unloading library
+// gives it back (ReleaseDesktop).
+constinit std::atomic<Desktop*> g_desktop{nullptr};
+} // namespace
+
 namespace WinUserInternal {
 Desktop& TheDesktop()
 {
-    static Desktop* const desktop = new Desktop; // outlives every static that holds a window
+    Desktop* desktop = g_desktop.load(std::memory_order_acquire);
+    if (desktop == nullptr) {
+        auto* made = new Desktop;
+        if (g_desktop.compare_exchange_strong(desktop, made, std::memory_order_acq_rel))
+            desktop = made;
+        else
+            delete made;
+    }
     return *desktop;
+}
+
+// The unloading library's last step (ReleaseDesktop): frees the desktop with what is left in it.
+void DestroyDesktop()
+{
+    Desktop* desktop = g_desktop.load(std::memory_order_acquire);
+    if (desktop == nullptr)
+        return;
+    // Windows a host left open go first, while their presenters can still find the desktop.
+    std::unordered_map<uintptr_t, std::unique_ptr<Window>> windows;
+    {
+        Guard guard(desktop->lock);
+        windows.swap(desktop->windows);
+    }
+    windows.clear();
+    g_desktop.store(nullptr, std::memory_order_release);
+    // The queues of threads that outlive the library take their descriptors with them.
+    for (auto& [thread, state] : desktop->threads)
+        if (state.queue && state.queue->wake >= 0)
+            ::close(state.queue->wake);
+    delete desktop;
 }
 
 // Copies at most maxCount - 1 characters and a terminator (maxCount > 0); answers the count.
