@@ -270,6 +270,10 @@ HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName
 // WM_CAPTURECHANGED first; focus, activation and the foreground drop without messages.
 BOOL WINAPI DestroyWindow(HWND window);
 BOOL WINAPI IsWindow(HWND window);
+// The thread that owns the window: its creator, or the thread its tree was rebound to
+// (Win32Presenting::RebindWindowTree); 0 when there is no such window. The process goes to
+// processId when one is given.
+DWORD WINAPI GetWindowThreadProcessId(HWND window, DWORD* processId);
 
 // GWL_STYLE and GWL_EXSTYLE; setting one sends WM_STYLECHANGING (whose styleNew is then
 // stored) and WM_STYLECHANGED, with the index in wParam, on the window's owner thread (the

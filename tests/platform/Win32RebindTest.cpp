@@ -4,6 +4,7 @@
 #include "platform/win32/errors.h"
 #include "platform/win32/gdi.h"
 #include "platform/win32/presenting.h"
+#include "platform/win32/process.h"
 #include "platform/win32/testing.h"
 #include "platform/win32/synch.h"
 #include "platform/win32/winuser.h"
@@ -218,6 +219,31 @@ TEST_F(Win32RebindTest, OnlyATopLevelWindowIsRebound)
     // Its own tree: nothing changes.
     EXPECT_TRUE(Win32Presenting::RebindWindowTree(top));
     EXPECT_TRUE(DestroyWindow(child));
+}
+
+TEST_F(Win32RebindTest, AWindowsThreadIsItsCreatorUntilItsTreeIsRebound)
+{
+    HWND top = Make(WS_POPUP);
+    HWND child = Make(WS_CHILD, top);
+    DWORD process = 0;
+    EXPECT_EQ(GetWindowThreadProcessId(top, &process), GetCurrentThreadId());
+    EXPECT_EQ(process, GetCurrentProcessId());
+    DWORD worker = 0;
+    std::thread thread([&] {
+        worker = GetCurrentThreadId();
+        ASSERT_TRUE(Win32Presenting::RebindWindowTree(top));
+        EXPECT_EQ(GetWindowThreadProcessId(child, nullptr), worker);
+    });
+    thread.join();
+    EXPECT_EQ(GetWindowThreadProcessId(top, nullptr), worker);
+    ASSERT_TRUE(Win32Presenting::RebindWindowTree(top));
+    EXPECT_EQ(GetWindowThreadProcessId(child, nullptr), GetCurrentThreadId());
+    EXPECT_TRUE(DestroyWindow(child));
+    process = 7;
+    SetLastError(0);
+    EXPECT_EQ(GetWindowThreadProcessId(child, &process), 0u);
+    EXPECT_EQ(process, 0u);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
 }
 
 TEST_F(Win32RebindTest, ParentStyleAndShapeChangesFromAnotherThreadRunOnTheOwner)

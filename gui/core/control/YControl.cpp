@@ -8,6 +8,7 @@
 #include "gui/core/control/YRenderer.h"
 #include "gui/core/control/YStyle.h"
 #include "gui/core/events/YSystemEvent.h"
+#include "gui/core/window/YGuiThreadCheck.h"
 #include "gui/core/window/YWindowSystem.h"
 #include "gui/core/window/YWindows.h"
 #include "system/YModule.h"
@@ -162,11 +163,13 @@ void YControl::Unlink()
 
 YSyncGuard YControl::LockShared() const
 {
+    YCheckGuiThread(this);
     return YSyncGuard(topWindow != nullptr ? topWindow->windowLock : nullptr, YERWLock::ReadMode, -1);
 }
 
 YSyncGuard YControl::LockExclusive() const
 {
+    YCheckGuiThread(this);
     return YSyncGuard(topWindow != nullptr ? topWindow->windowLock : nullptr, YERWLock::WriteMode, -1);
 }
 

@@ -212,6 +212,7 @@ public:
     void AttachTag(uint32_t key, int32_t kind, void* value);
     void AttachTag(uint32_t key, int32_t kind, YObject* object) { AttachTag(key, kind, static_cast<void*>(object)); }
     YTaggedSlot* FindTag(uint32_t key) { return tags.Find(key); }
+    const YTaggedSlot* FindTag(uint32_t key) const { return tags.Find(key); }
     // Frees the entry, deleting an owned object.
     void DetachTag(uint32_t key) { tags.Remove(key); }
 

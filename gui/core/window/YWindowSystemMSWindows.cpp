@@ -9,6 +9,7 @@
 #include "gui/core/control/YControl.h"
 #include "gui/core/events/YEvent.h"
 #include "gui/core/events/YSystemEvent.h"
+#include "gui/core/window/YGuiThreadCheck.h"
 #include "gui/core/window/YWin32Cursor.h"
 #include "gui/core/window/YWindows.h"
 #include "system/YLibrary.h"
@@ -16,11 +17,15 @@
 
 #include "platform/win32/gdi.h"
 #include "platform/win32/module.h"
+#include "platform/win32/presenting.h"
 #include "platform/win32/shellapi.h"
 #include "platform/win32/synch.h"
 #include "platform/win32/winkeys.h"
 #include "platform/win32/winuser.h"
 
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -138,6 +143,43 @@ int32_t Height(const YRectangle& r)
 
 } // namespace
 
+namespace {
+std::atomic<uint64_t> gForeignGuiThreadCalls{0};
+} // namespace
+
+void YCheckGuiThread(const YControl* control)
+{
+#if defined(YOMBREL_ASSERTIONS)
+    const YControl* top = control != nullptr ? control->topWindow : nullptr;
+    const YTaggedSlot* entry = top != nullptr ? top->FindTag(YMSWindowsWindowDescriptor::Tag) : nullptr;
+    if (entry == nullptr)
+        return;
+    const auto* descriptor = static_cast<const YMSWindowsWindowDescriptor*>(static_cast<YObject*>(entry->pointer));
+    if (descriptor->windowHandle == nullptr)
+        return;
+    // A window that is gone has no owner; the check leaves the caller's last error alone.
+    const DWORD error = GetLastError();
+    const DWORD owner = GetWindowThreadProcessId(descriptor->windowHandle, nullptr);
+    SetLastError(error);
+    if (owner == 0 || owner == GetCurrentThreadId())
+        return;
+    // A window whose thread ended (a host that opened the editor on a thread it let go) has
+    // nobody left to race with.
+    if (Win32Presenting::GetQueueWakeHandle(owner) < 0)
+        return;
+    gForeignGuiThreadCalls.fetch_add(1, std::memory_order_relaxed);
+    std::fprintf(stderr, "GUI call off the window's thread (window \"%s\")\n", top->name.ToStdString().c_str());
+    std::abort();
+#else
+    (void)control;
+#endif
+}
+
+uint64_t YForeignGuiThreadCalls()
+{
+    return gForeignGuiThreadCalls.load(std::memory_order_relaxed);
+}
+
 YMSWindowsWindowDescriptor::YMSWindowsWindowDescriptor() : YDrawerToYBitmap(nullptr, true) {}
 
 YMSWindowsWindowDescriptor::~YMSWindowsWindowDescriptor() = default;
@@ -231,6 +273,7 @@ LONG_PTR YWindowSystemMSWindows::CreateNativeWindow(YControl* window, const YStr
 
 void YWindowSystemMSWindows::DestroyNativeWindow(YControl* window)
 {
+    YCheckGuiThread(window);
     if (HWND handle = HandleOf(window)) {
         CountedOperation counted(this);
         DestroyWindow(handle);
@@ -242,12 +285,14 @@ void YWindowSystemMSWindows::ReservedSlot8() {}
 
 void YWindowSystemMSWindows::SetOwnerWindow(YControl* window, YControl* ownerWindow, uint8_t flag)
 {
+    YCheckGuiThread(window);
     if (flag)
         SetParent(HandleOf(window), HandleOf(ownerWindow));
 }
 
 void YWindowSystemMSWindows::SetHostParent(YControl* window, HWND host)
 {
+    YCheckGuiThread(window);
     CountedOperation counted(this);
     YMSWindowsWindowDescriptor* descriptor = GetDescriptor(window);
     if (descriptor == nullptr)
@@ -260,6 +305,7 @@ void YWindowSystemMSWindows::SetHostParent(YControl* window, HWND host)
 
 HWND YWindowSystemMSWindows::GetNativeHandle(YControl* window)
 {
+    YCheckGuiThread(window);
     return HandleOf(window);
 }
 
@@ -270,12 +316,14 @@ int32_t YWindowSystemMSWindows::ReservedSlot12()
 
 bool YWindowSystemMSWindows::IsVisible(YControl* window)
 {
+    YCheckGuiThread(window);
     CountedOperation counted(this);
     return IsWindowVisible(HandleOf(window)) != FALSE;
 }
 
 void YWindowSystemMSWindows::UpdateCaption(YControl* window)
 {
+    YCheckGuiThread(window);
     CountedOperation counted(this);
     YString caption;
     window->GetCaption(caption);
@@ -284,6 +332,7 @@ void YWindowSystemMSWindows::UpdateCaption(YControl* window)
 
 void YWindowSystemMSWindows::Move(YControl* window, int32_t x, int32_t y)
 {
+    YCheckGuiThread(window);
     CountedOperation counted(this);
     SetWindowPos(HandleOf(window), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     window->x = x;
@@ -292,6 +341,7 @@ void YWindowSystemMSWindows::Move(YControl* window, int32_t x, int32_t y)
 
 void YWindowSystemMSWindows::Resize(YControl* window, int32_t width, int32_t height)
 {
+    YCheckGuiThread(window);
     CountedOperation counted(this);
     window->OnNativeResize(width, height);
     SetWindowPos(HandleOf(window), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -299,6 +349,7 @@ void YWindowSystemMSWindows::Resize(YControl* window, int32_t width, int32_t hei
 
 void YWindowSystemMSWindows::SetWindowRect(YControl* window, const YRectangle& rectangle)
 {
+    YCheckGuiThread(window);
     CountedOperation counted(this);
     window->x = rectangle.left;
     window->y = rectangle.top;
@@ -309,6 +360,7 @@ void YWindowSystemMSWindows::SetWindowRect(YControl* window, const YRectangle& r
 
 void YWindowSystemMSWindows::SetWindowShape(YControl* window, const YAlphaMask& mask)
 {
+    YCheckGuiThread(window);
     CountedOperation counted(this);
     YWin32Region region = mask.CreateRegion(100);
     // The window owns the region from here on.
@@ -319,6 +371,7 @@ void YWindowSystemMSWindows::SetWindowShape(YControl* window, const YAlphaMask& 
 
 void YWindowSystemMSWindows::GetWindowRect(YControl* window, YRectangle& rectangle)
 {
+    YCheckGuiThread(window);
     rectangle = YRectangle();
     CountedOperation counted(this);
     RECT r{};
@@ -328,6 +381,7 @@ void YWindowSystemMSWindows::GetWindowRect(YControl* window, YRectangle& rectang
 
 void YWindowSystemMSWindows::Maximize(YControl* window)
 {
+    YCheckGuiThread(window);
     CountedOperation counted(this);
     YMSWindowsWindowDescriptor* descriptor = GetDescriptor(window);
     if (descriptor == nullptr || descriptor->maximized)
@@ -344,6 +398,7 @@ void YWindowSystemMSWindows::Maximize(YControl* window)
 
 void YWindowSystemMSWindows::Restore(YControl* window)
 {
+    YCheckGuiThread(window);
     CountedOperation counted(this);
     YMSWindowsWindowDescriptor* descriptor = GetDescriptor(window);
     if (descriptor == nullptr)
@@ -361,12 +416,14 @@ void YWindowSystemMSWindows::Restore(YControl* window)
 
 void YWindowSystemMSWindows::Minimize(YControl* window)
 {
+    YCheckGuiThread(window);
     CountedOperation counted(this);
     ShowWindow(HandleOf(window), SW_MINIMIZE);
 }
 
 bool YWindowSystemMSWindows::IsMaximized(YControl* window)
 {
+    YCheckGuiThread(window);
     CountedOperation counted(this);
     const YMSWindowsWindowDescriptor* descriptor = GetDescriptor(window);
     return descriptor != nullptr && descriptor->maximized != 0;
@@ -374,6 +431,7 @@ bool YWindowSystemMSWindows::IsMaximized(YControl* window)
 
 bool YWindowSystemMSWindows::IsMinimized(YControl* window)
 {
+    YCheckGuiThread(window);
     return IsIconic(HandleOf(window)) != FALSE;
 }
 
@@ -414,6 +472,7 @@ void YWindowSystemMSWindows::Hide(YControl* window)
 
 void YWindowSystemMSWindows::Activate(YControl* window)
 {
+    YCheckGuiThread(window);
     CountedOperation counted(this);
     const YMSWindowsWindowDescriptor* descriptor = GetDescriptor(window);
     if (descriptor == nullptr)
@@ -463,6 +522,7 @@ int32_t YWindowSystemMSWindows::ProcessPendingMessages(int32_t)
 
 void YWindowSystemMSWindows::RunModalLoop(YControl* window)
 {
+    YCheckGuiThread(window);
     // The result is tested before each wait, so that one stored while a message was being
     // dispatched (or by an inner loop that took the end message) ends the loop at once.
     MSG message{};
@@ -484,6 +544,7 @@ void YWindowSystemMSWindows::RunModalLoop(YControl* window)
 
 void YWindowSystemMSWindows::EndModal(YControl* window, int32_t result)
 {
+    YCheckGuiThread(window);
     if (window->modalResult != 0) {
         YDebugReport(YString("YWindowSystemMSWindows::EndModal called more than once"));
         return;
@@ -529,12 +590,14 @@ void YWindowSystemMSWindows::InvalidateNative(YControl* control, const RECT& rec
 
 void YWindowSystemMSWindows::UpdateNow(YControl* control)
 {
+    YCheckGuiThread(control);
     CountedOperation counted(this);
     UpdateWindow(control->topWindow != nullptr ? HandleOf(control->topWindow) : nullptr);
 }
 
 YDrawer* YWindowSystemMSWindows::GetWindowDrawer(YControl* window)
 {
+    YCheckGuiThread(window);
     YMSWindowsWindowDescriptor* descriptor = GetDescriptor(window);
     if (descriptor == nullptr)
         return nullptr;
@@ -544,6 +607,7 @@ YDrawer* YWindowSystemMSWindows::GetWindowDrawer(YControl* window)
 
 bool YWindowSystemMSWindows::CopyWindowToBitmap(YControl* window, YBitmap* target)
 {
+    YCheckGuiThread(window);
     window->InvalidateControl();
     window->UpdateWindowNow();
     target->Free();
@@ -555,6 +619,7 @@ bool YWindowSystemMSWindows::CopyWindowToBitmap(YControl* window, YBitmap* targe
 
 void YWindowSystemMSWindows::SetCapture(YControl* window, bool flag)
 {
+    YCheckGuiThread(window);
     CountedOperation counted(this);
     if (flag)
         ::SetCapture(HandleOf(window));
@@ -603,6 +668,7 @@ void YWindowSystemMSWindows::GetCursorPos(YVector2DT<int32_t>& point)
 
 void YWindowSystemMSWindows::GetCursorPosInWindow(YControl* window, YVector2DT<int32_t>& point)
 {
+    YCheckGuiThread(window);
     CountedOperation counted(this);
     POINT p{};
     ::GetCursorPos(&p);
@@ -612,6 +678,7 @@ void YWindowSystemMSWindows::GetCursorPosInWindow(YControl* window, YVector2DT<i
 
 bool YWindowSystemMSWindows::SetCursorPosInWindow(YControl* window, const YVector2DT<int32_t>& point)
 {
+    YCheckGuiThread(window);
     CountedOperation counted(this);
     POINT p{point.x, point.y};
     ClientToScreen(HandleOf(window), &p);
@@ -621,6 +688,7 @@ bool YWindowSystemMSWindows::SetCursorPosInWindow(YControl* window, const YVecto
 
 void YWindowSystemMSWindows::TrackMouseLeave(YControl* window, uint8_t flag)
 {
+    YCheckGuiThread(window);
     if (flag == 0)
         return;
     TRACKMOUSEEVENT track{};
@@ -648,6 +716,7 @@ void YWindowSystemMSWindows::GetInputState(uint8_t& state)
 
 void YWindowSystemMSWindows::SetTimer(YControl* control, int32_t period)
 {
+    YCheckGuiThread(control);
     // The timer lives on the top window's native window; its id is the control.
     HWND handle = control->topWindow != nullptr ? HandleOf(control->topWindow) : nullptr;
     const auto id = reinterpret_cast<UINT_PTR>(control);
