@@ -1504,9 +1504,10 @@ void X11Presenter::UpdateCapture()
         if (w == host_)
             ours = true;
     if (ours && !grabbed_) {
-        // While a button is held the implicit grab already holds the pointer.
-        const bool held = (GetAsyncKeyState(VK_LBUTTON) | GetAsyncKeyState(VK_RBUTTON) | GetAsyncKeyState(VK_MBUTTON)) &
-                          0x8000;
+        // While a button is held the implicit grab already holds the pointer. Held as of the
+        // input handled so far: a release already fed but not yet handled ends the capture, and
+        // a grab taken meanwhile would take other windows' clicks until a later turn handles it.
+        const bool held = (GetKeyState(VK_LBUTTON) | GetKeyState(VK_RBUTTON) | GetKeyState(VK_MBUTTON)) & 0x8000;
         if (held)
             return;
         xcb_grab_pointer_reply_t* reply = X().xcb_grab_pointer_reply(

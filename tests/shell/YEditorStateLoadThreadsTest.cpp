@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "YProductHosts.h"
+#include "gui/controls/YPeakMeterControls.h"
 #include "gui/core/control/YControl.h"
 #include "gui/core/window/YWindowSystemMSWindows.h"
 #include "gui/core/window/YWindows.h"
@@ -343,6 +344,11 @@ TEST_P(YEditorStateLoadThreadsTest, LoadsEveryFiveMillisecondsBesideAudioAndAuto
             item->ResetValue();
         }
     meters.Update();
+    // The panel's repaint request waits for the invalidation thread, which a busy machine may
+    // not have run yet: the GUI thread takes it here, so that the meters are drawn at rest.
+    auto* panel = dynamic_cast<YPeakMeterControlPanel*>(meters.control);
+    ASSERT_NE(panel, nullptr);
+    panel->GetInvalidator().OnInvalidateHandler(nullptr);
     InvalidateRect(window, nullptr, FALSE);
     Drain();
     const std::vector<uint8_t> last = host->Save();
