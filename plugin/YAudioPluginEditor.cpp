@@ -5,7 +5,7 @@
 #include "core/YBoundary.h"
 #include "core/YStoreContext.h"
 #include "platform/win32/presenting.h"
-#include "platform/x11/hostloop.h"
+#include "platform/hostloop/hostloop.h"
 #include "plugin/YAudioPlugin.h"
 #include "plugin/YPluginWindowServices.h"
 #include "system/YModule.h"

@@ -4,7 +4,7 @@
 
 #include "core/YBoundary.h"
 #include "platform/win32/presenting.h"
-#include "platform/x11/hostloop.h"
+#include "platform/hostloop/hostloop.h"
 #include "plugin/YPluginWindowServices.h"
 #include "plugin/vst2/YVSTKeys.h"
 
