@@ -1,6 +1,7 @@
 // The cost of going through the handle table: one release and one wait on a semaphore per
 // iteration (two look-ups), on one thread and with several threads using their own handles.
-#include "platform/win32/windows.h"
+#include "platform/win32/handle.h"
+#include "platform/win32/synch.h"
 
 #include <benchmark/benchmark.h>
 

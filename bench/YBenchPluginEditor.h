@@ -3,7 +3,7 @@
 // painted once.
 #include "YBenchTexturedGui.h"
 #include "plugin/YAudioPlugin.h"
-#include "platform/win32/windows.h"
+#include "platform/win32/wintypes.h"
 
 inline HWND YBenchOpenEditorAtDefaultSize(TexturedGui& gui, YAudioPlugin& plugin)
 {

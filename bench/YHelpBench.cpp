@@ -8,7 +8,7 @@
 #include "core/YContentData.h"
 #include "graphics/YBitmap.h"
 #include "gui/core/window/YWindows.h"
-#include "platform/win32/windows.h"
+#include "platform/win32/wintypes.h"
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
 #include "product/YOmbrelAudioEffectPlugin.h"
 #include "product/editor/YOmbrelEditor.h"

@@ -6,7 +6,7 @@
 
 #include "YBenchPluginEditor.h"
 
-#include "platform/win32/windows.h"
+#include "platform/win32/wintypes.h"
 #include "product/YOmbrelAudioEffectPlugin.h"
 #include "shell/ABCDEditor.h"
 #include "shell/YCorvalenAudioEffectPlugin.h"

@@ -1,7 +1,7 @@
 #include "core/YBoundary.h"
 
 #include "core/YFormatter.h"
-#include "platform/win32/winuser.h"
+#include "platform/win32/msgbox.h"
 
 #include <atomic>
 

@@ -3,6 +3,7 @@
 #include "core/YMemoryServices.h"
 #include "graphics/YDIBSection.h"
 #include "platform/ipp/ippi.h"
+#include "platform/win32/gdi.h"
 
 #include <algorithm>
 #include <cstring>
@@ -297,6 +298,15 @@ bool YBitmap::FromSysBitmap(YSysBitmap* bitmap)
     if (!anyAlpha)
         SetAlpha(255);
     return true;
+}
+
+bool YBitmap::FromOwnedIcon(HICON icon)
+{
+    if (icon == nullptr)
+        return false;
+    const bool made = FromIcon(icon);
+    DestroyIcon(icon);
+    return made;
 }
 
 bool YBitmap::FromIcon(HICON icon)

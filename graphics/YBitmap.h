@@ -100,6 +100,8 @@ public:
     // The icon's colour bitmap with alpha 0 wherever its mask is set; false when GDI cannot
     // give the icon's bitmaps or read them.
     bool FromIcon(HICON icon);
+    // FromIcon with an icon the caller owns, which is destroyed afterwards (null: false).
+    bool FromOwnedIcon(HICON icon);
 
     // Colour filters over every pixel, or every palette entry. Colorize: the colour's hue with
     // each pixel's saturation and value; Tint: its hue and saturation with each pixel's value;

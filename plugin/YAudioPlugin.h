@@ -16,7 +16,7 @@
 #include "plugin/YOrderedLock.h"
 #include "plugin/YOversampler.h"
 #include "plugin/YPluginInfo.h"
-#include "platform/win32/windows.h"
+#include "platform/win32/wintypes.h"
 #include "plugin/YPluginWindowServices.h"
 #include "system/YArrayQueue.h"
 #include "system/YSync.h"

@@ -4,9 +4,9 @@
 
 #include "core/YBoundary.h"
 #include "core/YStoreContext.h"
-#include "platform/win32/presenting.h"
 #include "platform/hostloop/hostloop.h"
 #include "plugin/YAudioPlugin.h"
+#include "plugin/YPluginNativeWindows.h"
 #include "plugin/YPluginWindowServices.h"
 #include "system/YModule.h"
 
@@ -145,7 +145,7 @@ void YAudioPlugin::DestroyEditor()
         editor = nullptr;
         editorCreated = 0;
         if (adoptedHostWindow != nullptr) {
-            Win32Presenting::ReleaseForeignWindow(adoptedHostWindow);
+            YThePluginNativeWindows->ReleaseHostWindow(adoptedHostWindow);
             adoptedHostWindow = nullptr;
         }
     });
@@ -215,12 +215,11 @@ bool YAudioPlugin::OpenEditor(HWND parent)
     if (editorCreated == 0 || editor == nullptr)
         return false;
     HWND host = parent;
-    if (parent != nullptr && !IsWindow(parent)) {
+    if (parent != nullptr && !YThePluginNativeWindows->IsWindow(parent)) {
         // A host's own native window: shown through the presenter of its kind.
         if (adoptedHostWindow == nullptr) {
             X11HostLoop::Install();
-            adoptedHostWindow = Win32Presenting::AdoptForeignWindow(Win32Presenting::ForeignKind::X11Window,
-                                                                    reinterpret_cast<uintptr_t>(parent));
+            adoptedHostWindow = YThePluginNativeWindows->AdoptX11Window(reinterpret_cast<uintptr_t>(parent));
         }
         host = adoptedHostWindow;
         if (host == nullptr)
@@ -228,7 +227,7 @@ bool YAudioPlugin::OpenEditor(HWND parent)
         // The host window starts without a size; its presenter shows the window at this one.
         YEditorSize size;
         if (GetEditorRect(size) && size.width > 0 && size.height > 0)
-            SetWindowPos(host, nullptr, 0, 0, size.width, size.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            YThePluginNativeWindows->SetWindowSize(host, size.width, size.height);
     }
     editor->SetHostWindow(host, 0);
     SetEditorOpen(true);
@@ -244,14 +243,14 @@ void YAudioPlugin::CloseEditor()
     // Pending paint first, so that what the window shows last (and a snapshot taken as it
     // leaves the host) is current even where the host never let it paint.
     if (HWND native = editor->GetNativeWindow())
-        UpdateWindow(native);
+        YThePluginNativeWindows->UpdateWindow(native);
     {
         ExclusiveWindowLock guard(*editor);
         editor->HideWindow();
         editor->SetHostWindow(nullptr, 0);
     }
     if (adoptedHostWindow != nullptr) {
-        Win32Presenting::ReleaseForeignWindow(adoptedHostWindow);
+        YThePluginNativeWindows->ReleaseHostWindow(adoptedHostWindow);
         adoptedHostWindow = nullptr;
     }
 }

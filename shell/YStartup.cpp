@@ -152,6 +152,7 @@ void Startup()
     Win32Presenting::SetSnapshotWriter(&WriteSnapshot);
     YCreateGUIInstance = &YWindowsPluginServices::CreateInstance;
     YThePluginWindowServices = &YWindowsPluginServices::Get();
+    YThePluginNativeWindows = &YWindowsPluginServices::Get();
     YTheAdapterEditorContents = &YTheShellEditorContents();
     YTheOmbrelEditorBuilder = &YTheOmbrelEditor();
     YControl::YXmlLoader::AddLayerRegistration(&YRegisterControlCreators);

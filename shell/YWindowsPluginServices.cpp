@@ -2,9 +2,10 @@
 
 #include "core/YImmortal.h"
 #include "core/YObject.h"
-#include "gui/core/window/MessageLoopCounter.h"
-#include "gui/core/events/YEvent.h"
 #include "gui/core/control/YStyle.h"
+#include "gui/core/events/YEvent.h"
+#include "gui/core/window/MessageLoopCounter.h"
+#include "gui/core/window/YHostWindows.h"
 #include "gui/core/window/YWindowSystem.h"
 #include "gui/core/window/YWindows.h"
 #include "gui/lists/YStringListBoxWithTree.h"
@@ -149,4 +150,56 @@ int32_t YWindowsPluginServices::RunTreeSelection(const YPluginTreeSelection& sel
     if (window.ShowModal(nullptr) != 1)
         return -1;
     return window.GetSelectedValue();
+}
+
+// --- Native windows ---
+
+bool YWindowsPluginServices::IsWindow(HWND window)
+{
+    return YHostWindows::IsWindow(window);
+}
+
+void YWindowsPluginServices::SetWindowSize(HWND window, int32_t width, int32_t height)
+{
+    YHostWindows::SetWindowSize(window, width, height);
+}
+
+void YWindowsPluginServices::UpdateWindow(HWND window)
+{
+    YHostWindows::UpdateWindow(window);
+}
+
+HWND YWindowsPluginServices::GetParent(HWND window)
+{
+    return YHostWindows::GetParent(window);
+}
+
+YString YWindowsPluginServices::GetClassName(HWND window)
+{
+    return YHostWindows::GetClassName(window);
+}
+
+bool YWindowsPluginServices::GetWindowSize(HWND window, int32_t& width, int32_t& height)
+{
+    return YHostWindows::GetWindowSize(window, width, height);
+}
+
+int32_t YWindowsPluginServices::GetDialogFrameHeight()
+{
+    return YHostWindows::GetDialogFrameHeight();
+}
+
+HWND YWindowsPluginServices::AdoptX11Window(uintptr_t window)
+{
+    return YHostWindows::AdoptX11Window(window);
+}
+
+void YWindowsPluginServices::ReleaseHostWindow(HWND hostWindow)
+{
+    YHostWindows::ReleaseHostWindow(hostWindow);
+}
+
+bool YWindowsPluginServices::MoveHostWindowToCallingThread(HWND hostWindow)
+{
+    return YHostWindows::MoveHostWindowToCallingThread(hostWindow);
 }

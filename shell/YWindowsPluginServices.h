@@ -1,19 +1,20 @@
 #pragma once
 // What the plug-in layer asks of the window system, answered by it: the GUI instance, posted
 // calls through the global event processor, the work area, the tablet mode and counted
-// message loops. It lives here because this layer sees both; the start-up installs it, with
-// the hook that makes the GUI instance.
+// message loops, and what the editor code does to native windows. It lives here because this
+// layer sees both; the start-up installs it, with the hook that makes the GUI instance.
 #include <map>
 #include <memory>
 #include <mutex>
 #include <utility>
 
+#include "plugin/YPluginNativeWindows.h"
 #include "plugin/YPluginWindowServices.h"
 
 class YObject;
 class YWindowsModule;
 
-class YWindowsPluginServices : public YPluginWindowServices
+class YWindowsPluginServices : public YPluginWindowServices, public YPluginNativeWindows
 {
 public:
     YWindowsPluginServices();
@@ -29,6 +30,17 @@ public:
     void ProcessEvents() override;
     void RunInMessageLoop(YPluginPostedCall call) override;
     int32_t RunTreeSelection(const YPluginTreeSelection& selection) override;
+
+    bool IsWindow(HWND window) override;
+    void SetWindowSize(HWND window, int32_t width, int32_t height) override;
+    void UpdateWindow(HWND window) override;
+    HWND GetParent(HWND window) override;
+    YString GetClassName(HWND window) override;
+    bool GetWindowSize(HWND window, int32_t& width, int32_t& height) override;
+    int32_t GetDialogFrameHeight() override;
+    HWND AdoptX11Window(uintptr_t window) override;
+    void ReleaseHostWindow(HWND hostWindow) override;
+    bool MoveHostWindowToCallingThread(HWND hostWindow) override;
 
     // The process's one object.
     static YWindowsPluginServices& Get();

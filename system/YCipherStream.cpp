@@ -7,7 +7,7 @@
 #include "core/YFormatter.h"
 #include "core/YObject.h"
 #include "core/YTranslate.h"
-#include "platform/win32/windows.h"
+#include "platform/win32/cryptrandom.h"
 #include "system/YByteOrder.h"
 #include "system/YMemoryStream.h"
 

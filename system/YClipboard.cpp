@@ -2,7 +2,8 @@
 
 #include "core/YObject.h"
 #include "core/YTranslate.h"
-#include "platform/win32/windows.h"
+#include "platform/win32/clipboard.h"
+#include "platform/win32/globalmem.h"
 #include "system/YFile.h"
 #include "system/YMemoryStream.h"
 

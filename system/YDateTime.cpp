@@ -3,7 +3,7 @@
 #include "core/YFormatter.h"
 #include "core/YObject.h"
 #include "core/YTranslate.h"
-#include "platform/win32/windows.h"
+#include "platform/win32/systime.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "core/YObject.h"
 #include "core/YTranslate.h"
+#include "platform/win32/dl.h"
 #include "system/YByteArray.h"
 #include "system/YModule.h"
 

@@ -5,7 +5,13 @@
 #include "core/YHexDigits.h"
 #include "core/YPath.h"
 #include "core/YTranslate.h"
+#include "platform/win32/errors.h"
+#include "platform/win32/fileapi.h"
 #include "platform/win32/fileext.h"
+#include "platform/win32/handle.h"
+#include "platform/win32/process.h"
+#include "platform/win32/shellapi.h"
+#include "platform/win32/shlobj.h"
 #include "platform/win32/wtext.h"
 #include "system/YFileFilterList.h"
 

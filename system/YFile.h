@@ -10,7 +10,7 @@
 #include "core/YObject.h"
 #include "core/YString.h"
 #include "core/YStringList.h"
-#include "platform/win32/windows.h"
+#include "platform/win32/fileapi.h"
 
 class YFileFilterList;
 

@@ -2,6 +2,8 @@
 #include "core/YBoundary.h"
 #include "core/YMemoryServices.h"
 
+#include "platform/win32/module.h"
+#include "platform/win32/msgbox.h"
 #include "system/YModule.h"
 #include "system/YSync.h"
 

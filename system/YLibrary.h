@@ -8,7 +8,7 @@
 #include "core/YMemoryServices.h"
 #include "core/YObject.h"
 #include "core/YString.h"
-#include "platform/win32/windows.h"
+#include "platform/win32/wintypes.h"
 
 class YModule;
 class YLock;

@@ -9,6 +9,8 @@
 
 #include "core/YCodePages.h"
 #include "core/YPath.h"
+#include "platform/win32/com.h"
+#include "platform/win32/module.h"
 #include "system/YDynamicLibrary.h"
 #include "system/YFile.h"
 #include "system/YLibrary.h"

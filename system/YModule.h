@@ -7,7 +7,7 @@
 #include "core/YObject.h"
 #include "core/YResourceArchive.h"
 #include "core/YString.h"
-#include "platform/win32/windows.h"
+#include "platform/win32/wintypes.h"
 #include "system/YStdFileStream.h"
 
 class YDynamicLibrary;

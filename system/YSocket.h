@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/YString.h"
-#include "platform/win32/windows.h"
+#include "platform/win32/winsock.h"
 #include "system/YStream.h"
 
 struct hostent;

@@ -3,8 +3,11 @@
 #include "core/YFormatter.h"
 #include "core/YPath.h"
 #include "core/YTranslate.h"
+#include "platform/win32/crtio.h"
+#include "platform/win32/errors.h"
+#include "platform/win32/fileapi.h"
 #include "platform/win32/fileext.h"
-#include "platform/win32/windows.h"
+#include "platform/win32/process.h"
 
 #include <atomic>
 #include <cstring>

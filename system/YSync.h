@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "core/YObject.h"
-#include "platform/win32/windows.h"
+#include "platform/win32/synch.h"
 
 class YSynchronizer
 {

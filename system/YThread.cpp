@@ -2,6 +2,10 @@
 #include "core/YBoundary.h"
 
 #include "core/YTranslate.h"
+#include "platform/win32/handle.h"
+#include "platform/win32/module.h"
+#include "platform/win32/synch.h"
+#include "platform/win32/thread.h"
 #include "system/YLibrary.h"
 
 YThread::YThread()

@@ -14,7 +14,7 @@
 
 #include "core/YKeywordTable.h"
 #include "core/YObject.h"
-#include "platform/win32/windows.h"
+#include "platform/win32/wintypes.h"
 #include "system/YSync.h"
 
 class YEventProcessor;

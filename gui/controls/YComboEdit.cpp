@@ -3,8 +3,9 @@
 #include "core/YXmlItem.h"
 #include "gui/controls/YButton.h"
 #include "gui/core/control/YHelp.h"
-#include "gui/core/layout/YLayouts.h"
 #include "gui/core/events/YSystemEvent.h"
+#include "gui/core/layout/YLayouts.h"
+#include "platform/win32/winkeys.h"
 
 YComboEdit::YComboEdit(YControl* parentControl, const YString& controlName, const YString& initialText)
     : YEdit(parentControl, controlName, initialText, true)

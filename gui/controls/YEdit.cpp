@@ -12,10 +12,11 @@
 #include "gui/controls/YMessageBox.h"
 #include "gui/controls/YScrollBar.h"
 #include "gui/core/control/YHelp.h"
-#include "gui/core/layout/YLayouts.h"
 #include "gui/core/events/YSystemEvent.h"
+#include "gui/core/layout/YLayouts.h"
 #include "gui/core/xml/YXmlAttributeReader.h"
 #include "gui/lists/YMenu.h"
+#include "platform/win32/winkeys.h"
 #include "system/YClipboard.h"
 
 #include <algorithm>

@@ -2,7 +2,6 @@
 
 #include "core/YObject.h"
 #include "core/YPath.h"
-#include "platform/win32/gdi.h"
 #include "platform/win32/shellapi.h"
 #include "system/YFile.h"
 #include "system/YStdFileStream.h"
@@ -103,10 +102,7 @@ void LoadFileIcon(YString path, bool isFolder, YBitmap& icon, int32_t size, YDir
     SHFILEINFOW info{};
     const UINT flags = SHGFI_ICON | (size < SmallIconLimit ? SHGFI_SMALLICON : SHGFI_LARGEICON);
     SHGetFileInfoW(path.ToStdU16().c_str(), 0, &info, sizeof(info), flags);
-    if (info.hIcon == nullptr)
-        return;
     YBitmap shell;
-    if (shell.FromIcon(info.hIcon))
+    if (shell.FromOwnedIcon(info.hIcon))
         icon.CopyFrom(shell);
-    DestroyIcon(info.hIcon);
 }

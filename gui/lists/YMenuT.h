@@ -10,6 +10,7 @@
 #include "gui/core/stml/YSTML.h"
 #include "gui/core/window/YWindowSystem.h"
 #include "gui/lists/YListBoxT.h"
+#include "platform/win32/winkeys.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -5,41 +5,14 @@
 // software. Handles come from one table and are never reused, so a stale handle is refused
 // rather than followed. GUI thread only, as on Windows; the table is still locked so that a
 // stray caller cannot corrupt it.
+#include "platform/win32/windef.h"
 #include "platform/win32/wintypes.h"
-
-typedef void* HGDIOBJ;
-struct HBITMAP__;
-typedef HBITMAP__* HBITMAP;
-struct HDC__;
-typedef HDC__* HDC;
-struct HPEN__;
-typedef HPEN__* HPEN;
-struct HBRUSH__;
-typedef HBRUSH__* HBRUSH;
-struct HRGN__;
-typedef HRGN__* HRGN;
-struct HICON__;
-typedef HICON__* HICON;
 
 // 0x00BBGGRR.
 typedef DWORD COLORREF;
 #define RGB(r, g, b)                                                                               \
     (static_cast<COLORREF>(static_cast<BYTE>(r) | (static_cast<WORD>(static_cast<BYTE>(g)) << 8) | \
                            (static_cast<DWORD>(static_cast<BYTE>(b)) << 16)))
-
-struct POINT
-{
-    LONG x;
-    LONG y;
-};
-
-struct RECT
-{
-    LONG left;
-    LONG top;
-    LONG right;
-    LONG bottom;
-};
 
 #define BI_RGB 0u
 #define DIB_RGB_COLORS 0u

@@ -17,7 +17,8 @@
 // Foreign parents. A host's native window is adopted as a virtual host window: a top-level
 // window of the layer's own class that the presenter registered for its kind shows. The editor
 // embeds into it as into any window (SetParent).
-#include "platform/win32/winuser.h"
+#include "platform/win32/windef.h"
+#include "platform/win32/wintypes.h"
 
 #include <functional>
 #include <memory>

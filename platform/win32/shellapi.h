@@ -2,7 +2,7 @@
 // Opening documents and links through the shell. Documents and http, https and mailto links
 // go to the desktop's opener (xdg-open) as one argument; nothing is ever run through a shell,
 // and links of any other scheme are refused.
-#include "platform/win32/gdi.h"
+#include "platform/win32/windef.h"
 #include "platform/win32/wintypes.h"
 
 struct HKEY__;

@@ -34,6 +34,7 @@ typedef LONG_PTR LRESULT;
 typedef UINT_PTR WPARAM;
 typedef LONG_PTR LPARAM;
 typedef LONG HRESULT;
+typedef WORD ATOM;
 
 struct HINSTANCE__;
 typedef HINSTANCE__* HINSTANCE;

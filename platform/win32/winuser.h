@@ -1,6 +1,6 @@
 #pragma once
-// user32: message boxes, window classes, windows and their tree, placement and state,
-// activation, focus, capture and the screen. The desktop is headless and in process: one
+// user32: window classes, windows and their tree, placement and state, activation, focus,
+// capture and the screen (message boxes: msgbox.h). The desktop is headless and in process: one
 // virtual monitor of ScreenWidth x ScreenHeight (gdi.h) whose work area tests set
 // (testing.h). Windows have no non-client area: the client rectangle is the window
 // rectangle, at the same origin.
@@ -15,35 +15,9 @@
 // among the children of a window, a window is placed on top when it is created, re-parented,
 // shown with activation or activated, and where SetWindowPos puts it.
 #include "platform/win32/gdi.h"
+#include "platform/win32/msgbox.h"
+#include "platform/win32/winkeys.h"
 #include "platform/win32/wintypes.h"
-
-// Message boxes. The layer is headless: the text goes to standard error (and to the test
-// hook in testing.h) and the box answers as if its default button had been pressed.
-#define MB_OK 0x00000000u
-#define MB_OKCANCEL 0x00000001u
-#define MB_YESNO 0x00000004u
-#define MB_ICONHAND 0x00000010u
-#define MB_ICONERROR MB_ICONHAND
-#define MB_ICONQUESTION 0x00000020u
-#define MB_ICONEXCLAMATION 0x00000030u
-#define MB_ICONWARNING MB_ICONEXCLAMATION
-#define MB_ICONASTERISK 0x00000040u
-#define MB_ICONINFORMATION MB_ICONASTERISK
-#define MB_TASKMODAL 0x00002000u
-
-#define IDOK 1
-#define IDCANCEL 2
-#define IDYES 6
-#define IDNO 7
-
-int WINAPI MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
-
-typedef WORD ATOM;
-typedef HICON HCURSOR;
-struct HMENU__;
-typedef HMENU__* HMENU;
-struct HMONITOR__;
-typedef HMONITOR__* HMONITOR;
 
 typedef LRESULT(CALLBACK* WNDPROC)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -134,49 +108,6 @@ typedef LRESULT(CALLBACK* WNDPROC)(HWND window, UINT message, WPARAM wParam, LPA
 #define GET_WHEEL_DELTA_WPARAM(w) (static_cast<short>(HIWORD(w)))
 #define GET_X_LPARAM(l) (static_cast<int>(static_cast<short>(LOWORD(l))))
 #define GET_Y_LPARAM(l) (static_cast<int>(static_cast<short>(HIWORD(l))))
-
-// Virtual keys.
-#define VK_LBUTTON 0x01
-#define VK_RBUTTON 0x02
-#define VK_MBUTTON 0x04
-#define VK_BACK 0x08
-#define VK_TAB 0x09
-#define VK_RETURN 0x0D
-#define VK_SHIFT 0x10
-#define VK_CONTROL 0x11
-#define VK_MENU 0x12
-#define VK_ESCAPE 0x1B
-#define VK_SPACE 0x20
-#define VK_PRIOR 0x21
-#define VK_NEXT 0x22
-#define VK_END 0x23
-#define VK_HOME 0x24
-#define VK_LEFT 0x25
-#define VK_UP 0x26
-#define VK_RIGHT 0x27
-#define VK_DOWN 0x28
-#define VK_INSERT 0x2D
-#define VK_DELETE 0x2E
-#define VK_NUMPAD0 0x60
-#define VK_MULTIPLY 0x6A
-#define VK_ADD 0x6B
-#define VK_SUBTRACT 0x6D
-#define VK_DECIMAL 0x6E
-#define VK_DIVIDE 0x6F
-#define VK_F1 0x70
-#define VK_F4 0x73
-#define VK_F12 0x7B
-#define VK_OEM_1 0xBA
-#define VK_OEM_PLUS 0xBB
-#define VK_OEM_COMMA 0xBC
-#define VK_OEM_MINUS 0xBD
-#define VK_OEM_PERIOD 0xBE
-#define VK_OEM_2 0xBF
-#define VK_OEM_3 0xC0
-#define VK_OEM_4 0xDB
-#define VK_OEM_5 0xDC
-#define VK_OEM_6 0xDD
-#define VK_OEM_7 0xDE
 
 // PeekMessageW.
 #define PM_NOREMOVE 0x0000u

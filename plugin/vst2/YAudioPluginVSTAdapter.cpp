@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/YBoundary.h"
+#include "plugin/YPluginNativeWindows.h"
 #include "plugin/YPluginState.h"
 #include "plugin/YPluginWindowServices.h"
 #include "plugin/vst2/YAudioPluginVSTEditor.h"
@@ -436,7 +437,7 @@ bool YAudioPluginVSTAdapter::ChangeEditorSize(YEditorSize size)
     if (sizeWindow(size.width, size.height)) {
         // The host sized its window; the X window under it is ours to follow.
         if (const HWND host = plugin_->adoptedHostWindow; host != nullptr)
-            SetWindowPos(host, nullptr, 0, 0, size.width, size.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            YThePluginNativeWindows->SetWindowSize(host, size.width, size.height);
         return true;
     }
     // The host cannot size its window itself: its frame windows are resized directly, which
@@ -464,30 +465,27 @@ bool YAudioPluginVSTAdapter::ChangeEditorSize(YEditorSize size)
 
 bool YAudioPluginVSTAdapter::ResizeHostFrames(HWND editorWindow, YEditorSize size)
 {
+    YPluginNativeWindows& windows = *YThePluginNativeWindows;
     const auto resize = [&](HWND window, int32_t dx, int32_t dy) {
-        SetWindowPos(window, nullptr, 0, 0, size.width + dx + 1, size.height + dy + 1,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        windows.SetWindowSize(window, size.width + dx + 1, size.height + dy + 1);
     };
-    HWND w = GetParent(editorWindow);
-    const int32_t limit = 2 * GetSystemMetrics(SM_CYDLGFRAME);
+    HWND w = windows.GetParent(editorWindow);
+    const int32_t limit = 2 * windows.GetDialogFrameHeight();
     int32_t dx = 0;
     int32_t dy = 0;
     if (limit != 0) {
         while (w != nullptr) {
-            HWND p = GetParent(w);
+            HWND p = windows.GetParent(w);
             if (p == nullptr)
                 break;
-            WCHAR className[32] = {};
-            GetClassNameW(p, className, 32);
-            if (std::u16string_view(className) == u"MDIClient")
+            if (windows.GetClassName(p) == YString(u"MDIClient"))
                 break;
-            RECT own{};
-            RECT outer{};
-            GetWindowRect(w, &own);
-            GetWindowRect(p, &outer);
+            int32_t ownWidth = 0, ownHeight = 0, outerWidth = 0, outerHeight = 0;
+            windows.GetWindowSize(w, ownWidth, ownHeight);
+            windows.GetWindowSize(p, outerWidth, outerHeight);
             resize(w, dx, dy);
-            dx += (outer.right - outer.left) - (own.right - own.left);
-            dy += (outer.bottom - outer.top) - (own.bottom - own.top);
+            dx += outerWidth - ownWidth;
+            dy += outerHeight - ownHeight;
             if (dx > 80 || dy > 80)
                 return true;
             dx = std::max(dx, 0);

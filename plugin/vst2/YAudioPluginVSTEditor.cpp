@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/YBoundary.h"
-#include "platform/win32/presenting.h"
 #include "platform/hostloop/hostloop.h"
+#include "plugin/YPluginNativeWindows.h"
 #include "plugin/YPluginWindowServices.h"
 #include "plugin/vst2/YVSTKeys.h"
 
@@ -58,7 +58,8 @@ void YAudioPluginVSTAdapter::YEditor::idle()
             return;
         if (const HWND host = plugin->adoptedHostWindow; host != nullptr && systemWindow != nullptr) {
             // The editor thread is the one that idles it: follow a host that changed threads.
-            if (editorThread_ != std::this_thread::get_id() && Win32Presenting::RebindWindowTree(host)) {
+            if (editorThread_ != std::this_thread::get_id() &&
+                YThePluginNativeWindows->MoveHostWindowToCallingThread(host)) {
                 X11HostLoop::MoveToCallingThread(host);
                 editorThread_ = std::this_thread::get_id();
             }

@@ -9,6 +9,7 @@
 #include "core/YBoundary.h"
 #include "platform/vst3/ibstream.h"
 #include "platform/hostloop/Vst3RunLoop.h"
+#include "plugin/YPluginNativeWindows.h"
 #include "plugin/YPluginState.h"
 #include "plugin/YPluginWindowServices.h"
 #include "plugin/vst2/YVSTKeys.h"
@@ -868,8 +869,8 @@ tresult PLUGIN_API YAudioPluginVST3Adapter::YEditor::onSize(ViewRect* newSize)
             owner.editor->SetClientSize(YEditorSize{newSize->getWidth(), newSize->getHeight()});
             // The X window follows its host window; this may run inside the host's resizeView.
             if (owner.adoptedHostWindow != nullptr)
-                SetWindowPos(owner.adoptedHostWindow, nullptr, 0, 0, newSize->getWidth(), newSize->getHeight(),
-                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+                YThePluginNativeWindows->SetWindowSize(owner.adoptedHostWindow, newSize->getWidth(),
+                                                       newSize->getHeight());
         } catch (...) {
             adapter.resizing = wasResizing;
             throw;

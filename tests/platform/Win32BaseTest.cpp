@@ -1,5 +1,9 @@
+#include "platform/win32/crtio.h"
+#include "platform/win32/errors.h"
+#include "platform/win32/interlocked.h"
+#include "platform/win32/msgbox.h"
+#include "platform/win32/process.h"
 #include "platform/win32/testing.h"
-#include "platform/win32/windows.h"
 #include "platform/win32/wtext.h"
 #include "support/YMessageBoxRecorder.h"
 

@@ -10,7 +10,9 @@
 #include <netinet/in.h>
 #include <unistd.h>
 
-#include "platform/win32/windows.h"
+#include "platform/win32/cryptrandom.h"
+#include "platform/win32/dl.h"
+#include "platform/win32/winsock.h"
 
 TEST(Win32SocketTest, StartupAnswersVersion22)
 {

@@ -1,5 +1,6 @@
 #include "platform/win32/errors.h"
-#include "platform/win32/windows.h"
+#include "platform/win32/handle.h"
+#include "platform/win32/synch.h"
 
 #include <gtest/gtest.h>
 

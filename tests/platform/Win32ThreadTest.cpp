@@ -1,4 +1,10 @@
-#include "platform/win32/windows.h"
+#include "platform/win32/com.h"
+#include "platform/win32/errors.h"
+#include "platform/win32/handle.h"
+#include "platform/win32/module.h"
+#include "platform/win32/process.h"
+#include "platform/win32/synch.h"
+#include "platform/win32/thread.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

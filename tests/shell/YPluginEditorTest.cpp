@@ -21,7 +21,7 @@
 #include "gui/lists/YMenu.h"
 #include "platform/vst2/aeffectx.h"
 #include "platform/vst3/iplugview.h"
-#include "platform/win32/windows.h"
+#include "platform/win32/wintypes.h"
 #include "plugin/vst2/YAudioPluginVSTAdapter.h"
 #include "plugin/vst3/YAudioPluginVST3Adapter.h"
 #include "plugin/vst3/YAudioPluginVST3Factory.h"

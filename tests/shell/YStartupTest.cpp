@@ -11,14 +11,16 @@
 #include "dsp/YCPUFeatures.h"
 #include "graphics/YBitmap.h"
 #include "graphics/YFont.h"
+#include "platform/win32/gdi.h"
 #include "platform/win32/presenting.h"
+#include "platform/win32/winuser.h"
 #include "shell/YStartup.h"
 #include "shell/YWindowsPluginServices.h"
+#include "support/YScratchFolder.h"
 #include "system/YDocumentationIncludes.h"
 #include "system/YLibrary.h"
 #include "system/YModule.h"
 #include "system/YSync.h"
-#include "support/YScratchFolder.h"
 
 namespace {
 
@@ -109,6 +111,7 @@ TEST(YStartupTest, LowerLayersReachTheSubsystemsAboveThroughItsHooks)
     EXPECT_EQ(YReleaseFreeTypeUsers, &YFont::ReleaseSystemFonts);
     EXPECT_EQ(YCreateGUIInstance, &YWindowsPluginServices::CreateInstance);
     EXPECT_EQ(YThePluginWindowServices, &YWindowsPluginServices::Get());
+    EXPECT_EQ(YThePluginNativeWindows, static_cast<YPluginNativeWindows*>(&YWindowsPluginServices::Get()));
     // A module that releases FreeType takes the system font descriptors with it.
     YDestroyModuleInstance();
     ASSERT_FALSE(YFreeTypeInitialized);

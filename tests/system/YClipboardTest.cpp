@@ -1,9 +1,10 @@
-#include "system/YClipboard.h"
 #include "core/YObject.h"
+#include "platform/win32/clipboard.h"
+#include "platform/win32/globalmem.h"
 #include "platform/win32/testing.h"
-#include "platform/win32/windows.h"
 #include "support/YByteTestSupport.h"
 #include "support/YFailureMessage.h"
+#include "system/YClipboard.h"
 #include "system/YMemoryStream.h"
 
 #include <gtest/gtest.h>

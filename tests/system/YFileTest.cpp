@@ -1,10 +1,12 @@
-#include "system/YFile.h"
 #include "core/YObject.h"
 #include "core/YStringList.h"
+#include "platform/win32/errors.h"
+#include "platform/win32/fileext.h"
 #include "platform/win32/testing.h"
 #include "support/YByteTestSupport.h"
 #include "support/YFailureMessage.h"
 #include "support/YScratchFolder.h"
+#include "system/YFile.h"
 #include "system/YFileFilterList.h"
 
 #include <gtest/gtest.h>

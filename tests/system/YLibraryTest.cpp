@@ -1,6 +1,8 @@
 #include "system/YLibrary.h"
 #include "core/YMemoryServices.h"
 
+#include "platform/win32/module.h"
+#include "platform/win32/msgbox.h"
 #include "platform/win32/testing.h"
 #include "support/YThreadsAtOnce.h"
 #include "system/YModule.h"

@@ -1,7 +1,7 @@
 #include "system/YModule.h"
 
 #include "core/YPath.h"
-#include "platform/win32/windows.h"
+#include "platform/win32/dl.h"
 #include "platform/win32/wpath.h"
 #include "system/YDocumentationIncludes.h"
 #include "system/YFile.h"

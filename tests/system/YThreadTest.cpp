@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/handle.h"
+#include "platform/win32/module.h"
+#include "platform/win32/thread.h"
 #include "support/YScratchFolder.h"
 
 namespace {

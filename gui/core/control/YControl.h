@@ -13,7 +13,7 @@
 #include "graphics/YRectangle.h"
 #include "graphics/YVector2DT.h"
 #include "gui/core/events/YEvent.h"
-#include "platform/win32/windows.h"
+#include "platform/win32/wintypes.h"
 #include "system/YSync.h"
 
 #include <cstdint>

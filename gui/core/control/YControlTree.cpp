@@ -8,6 +8,7 @@
 #include "gui/core/events/YSystemEvent.h"
 #include "gui/core/window/YWindowSystem.h"
 #include "gui/core/window/YWindows.h"
+#include "platform/win32/winkeys.h"
 
 #include <algorithm>
 #include <vector>

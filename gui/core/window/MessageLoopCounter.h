@@ -1,7 +1,7 @@
 #pragma once
 // Counts the nested message loops of the window system, or (check-only) refuses to run
 // while another thread is inside one.
-#include "platform/win32/windows.h"
+#include "platform/win32/wintypes.h"
 
 #include <cstdint>
 

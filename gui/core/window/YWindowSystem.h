@@ -7,7 +7,7 @@
 #include "core/YString.h"
 #include "graphics/YRectangle.h"
 #include "graphics/YVector2DT.h"
-#include "platform/win32/windows.h"
+#include "platform/win32/windef.h"
 #include "system/YSync.h"
 
 #include <cstdint>

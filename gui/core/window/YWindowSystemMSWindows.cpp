@@ -14,7 +14,12 @@
 #include "system/YLibrary.h"
 #include "system/YModule.h"
 
+#include "platform/win32/gdi.h"
+#include "platform/win32/module.h"
 #include "platform/win32/shellapi.h"
+#include "platform/win32/synch.h"
+#include "platform/win32/winkeys.h"
+#include "platform/win32/winuser.h"
 
 #include <memory>
 #include <string>

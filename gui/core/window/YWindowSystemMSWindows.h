@@ -4,6 +4,7 @@
 #include "graphics/YBitmap.h"
 #include "graphics/YDrawerToYBitmap.h"
 #include "gui/core/window/YWindowSystem.h"
+#include "platform/win32/winuser.h"
 
 class YWin32DC;
 struct YSystemEvent;

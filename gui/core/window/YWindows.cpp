@@ -2,9 +2,11 @@
 
 #include "core/YBoundary.h"
 #include "gui/core/control/YControl.h"
-#include "gui/core/window/YControlInvalidator.h"
 #include "gui/core/control/YStyle.h"
+#include "gui/core/window/YControlInvalidator.h"
 #include "gui/core/window/YWindowSystemMSWindows.h"
+#include "platform/win32/dl.h"
+#include "platform/win32/synch.h"
 #include "system/YLibrary.h"
 #include "system/YModule.h"
 

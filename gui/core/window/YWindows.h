@@ -5,7 +5,7 @@
 #include "core/YList.h"
 #include "core/YObject.h"
 #include "core/YString.h"
-#include "platform/win32/windows.h"
+#include "platform/win32/wintypes.h"
 #include "system/YThread.h"
 
 #include <atomic>

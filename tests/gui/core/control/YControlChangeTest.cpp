@@ -2,6 +2,7 @@
 
 #include "core/YXmlItem.h"
 #include "gui/core/events/YSystemEvent.h"
+#include "platform/win32/winkeys.h"
 #include "support/YGuiTestKit.h"
 
 #include <gtest/gtest.h>

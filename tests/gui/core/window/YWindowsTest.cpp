@@ -1,7 +1,7 @@
 // The GUI instance's own life: what its destructor releases.
 #include "gui/core/window/YWindows.h"
 
-#include "platform/win32/windows.h"
+#include "platform/win32/dl.h"
 #include "platform/win32/wpath.h"
 #include "support/YGuiTestKit.h"
 

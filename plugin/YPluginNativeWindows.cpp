@@ -1,0 +1,9 @@
+#include "plugin/YPluginNativeWindows.h"
+
+namespace {
+
+constinit YPluginNativeWindows gNoNativeWindows;
+
+} // namespace
+
+constinit YPluginNativeWindows* YThePluginNativeWindows = &gNoNativeWindows;
