@@ -4,7 +4,7 @@
 
 #include "core/YBoundary.h"
 #include "core/YStoreContext.h"
-#include "platform/x11/hostloop.h"
+#include "platform/hostloop/hostloop.h"
 #include "plugin/YAudioPlugin.h"
 #include "plugin/YPluginNativeWindows.h"
 #include "plugin/YPluginWindowServices.h"

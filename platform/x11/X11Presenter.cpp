@@ -1659,10 +1659,8 @@ void X11Presenter::Service()
         member->Flush();
 }
 
-
-} // namespace
-
-bool X11HostLoop::Install()
+// The seam's side of the X11 target (platform/hostloop/hostloop.h).
+bool InstallPresenter()
 {
     if (X11Api::Load() == nullptr)
         return false;
@@ -1673,32 +1671,45 @@ bool X11HostLoop::Install()
     return true;
 }
 
-bool X11HostLoop::IsPresented(HWND hostWindow)
-{
-    const X11Presenter* p = Find(hostWindow);
-    return p != nullptr && p->Alive();
-}
-
-X11HostLoop::Descriptors X11HostLoop::DescriptorsOf(HWND hostWindow)
+X11HostLoop::Descriptors DescriptorsOfPresented(HWND hostWindow)
 {
     const X11Presenter* p = Find(hostWindow);
     if (p == nullptr || !p->Alive())
         return {};
-    return Descriptors{p->ConnectionFd(), Win32Presenting::GetQueueWakeHandle(GetCurrentThreadId())};
+    return X11HostLoop::Descriptors{p->ConnectionFd(), Win32Presenting::GetQueueWakeHandle(GetCurrentThreadId())};
 }
 
-void X11HostLoop::Service(HWND hostWindow)
+bool ServicePresented(HWND hostWindow)
 {
     X11Presenter* p = Find(hostWindow);
-    if (p == nullptr) {
-        Win32Presenting::PumpThreadMessages(1024, X11HostLoop::TurnMilliseconds);
-        return;
-    }
+    if (p == nullptr)
+        return false;
     p->Service();
     if (!p->Alive()) {
         // The editor goes on under the offscreen presenter; this one makes no X call any more.
         std::unique_ptr<Win32Presenting::Presenter> gone = Win32Presenting::TakePresenter(hostWindow);
     }
+    return true;
+}
+
+void MovePresentedToCallingThread(HWND hostWindow)
+{
+    if (X11Presenter* p = Find(hostWindow))
+        p->MoveToCallingThread();
+}
+
+constexpr X11HostLoop::Implementation g_implementation{&InstallPresenter, &DescriptorsOfPresented, &ServicePresented,
+                                                       &MovePresentedToCallingThread};
+
+// Linked whole (an object library): whatever links the X11 target presents host windows in X.
+[[maybe_unused]] const bool g_registered = (X11HostLoop::SetImplementation(&g_implementation), true);
+
+} // namespace
+
+bool X11HostLoop::IsPresented(HWND hostWindow)
+{
+    const X11Presenter* p = Find(hostWindow);
+    return p != nullptr && p->Alive();
 }
 
 void X11HostLoop::SetMinimumSize(HWND hostWindow, int width, int height)
@@ -1711,12 +1722,6 @@ uint32_t X11HostLoop::ChildWindowOf(HWND hostWindow)
 {
     const X11Presenter* p = Find(hostWindow);
     return p != nullptr && p->Alive() ? p->Child() : 0;
-}
-
-void X11HostLoop::MoveToCallingThread(HWND hostWindow)
-{
-    if (X11Presenter* p = Find(hostWindow))
-        p->MoveToCallingThread();
 }
 
 void X11HostLoop::Sync(HWND hostWindow)

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/YBoundary.h"
-#include "platform/x11/hostloop.h"
+#include "platform/hostloop/hostloop.h"
 #include "plugin/YPluginNativeWindows.h"
 #include "plugin/YPluginWindowServices.h"
 #include "plugin/vst2/YVSTKeys.h"

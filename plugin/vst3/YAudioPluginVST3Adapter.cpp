@@ -8,7 +8,7 @@
 
 #include "core/YBoundary.h"
 #include "platform/vst3/ibstream.h"
-#include "platform/x11/Vst3RunLoop.h"
+#include "platform/hostloop/Vst3RunLoop.h"
 #include "plugin/YPluginNativeWindows.h"
 #include "plugin/YPluginState.h"
 #include "plugin/YPluginWindowServices.h"

@@ -7,7 +7,7 @@
 #include "platform/win32/synch.h"
 #include "platform/win32/testing.h"
 #include "platform/win32/winuser.h"
-#include "platform/x11/Vst3RunLoop.h"
+#include "platform/hostloop/Vst3RunLoop.h"
 #include "platform/x11/hostloop.h"
 
 #include <elf.h>

@@ -1,6 +1,6 @@
-#include "platform/x11/Vst3RunLoop.h"
+#include "platform/hostloop/Vst3RunLoop.h"
 
-#include "platform/x11/hostloop.h"
+#include "platform/hostloop/hostloop.h"
 
 Steinberg::Linux::IRunLoop* X11HostLoop::RunLoopOf(Steinberg::FUnknown* frame, Steinberg::FUnknown* hostContext)
 {
