@@ -7,6 +7,7 @@
 // "Loads" case saves and loads the state on a third thread every 5 ms.
 #include "YBenchTexturedGui.h"
 
+#include "platform/win32/hosttick.h"
 #include "platform/win32/presenting.h"
 #include "plugin/YAudioPlugin.h"
 #include "plugin/YPluginState.h"
@@ -165,7 +166,7 @@ void Run(benchmark::State& state, bool open, Input input, bool loads)
             pollfd watched{wake, POLLIN, 0};
             ::poll(&watched, wake >= 0 ? 1 : 0, timeout);
             const Clock::time_point turn = Clock::now();
-            nextTimer = Win32Presenting::PumpThreadMessages(1024).nextTimer;
+            nextTimer = Win32Presenting::HostTick(nullptr).nextTimer;
             longestTurn = std::max(longestTurn, std::chrono::duration<double, std::milli>(Clock::now() - turn).count());
         }
     }

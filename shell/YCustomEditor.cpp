@@ -10,11 +10,16 @@ YCorvalenAudioEffectPlugin::YCustomEditor::YCustomEditor(YControl* parentControl
     mainEditor = 1;
 }
 
-YCorvalenAudioEffectPlugin::YCustomEditor::~YCustomEditor() = default;
+YCorvalenAudioEffectPlugin::YCustomEditor::~YCustomEditor()
+{
+    if (plugin != nullptr && plugin->editorClockPasses.exchange(0) != 0)
+        plugin->WakeAutomationUpdateThread();
+}
 
 void YCorvalenAudioEffectPlugin::YCustomEditor::Arrange()
 {
     YControl::Arrange();
+    quietTicks_ = 0;
     StartTimer(UpdatePeriod);
 }
 
@@ -29,10 +34,22 @@ void YCorvalenAudioEffectPlugin::YCustomEditor::OnTimer()
 {
     if (plugin == nullptr || plugin->editorOpen.load(std::memory_order_relaxed) == 0)
         return;
+    plugin->editorClockPasses.store(1, std::memory_order_release);
+    plugin->RunAutomationUpdatePass();
     plugin->ProcessUpdate();
     if (auto* adapter = dynamic_cast<YAudioEffectPluginToAudioPluginAdapter*>(plugin))
         if (adapter->parameterPanel != nullptr)
             adapter->parameterPanel->OnEditorTimer();
+    // What the step changed is invalidated on this thread by now: a pending paint means a frame.
+    const HWND window = GetNativeWindow();
+    const bool due = window == nullptr || GetUpdateRect(window, nullptr, FALSE);
+    if (due) {
+        if (quietTicks_ >= RestTicks)
+            StartTimer(UpdatePeriod);
+        quietTicks_ = 0;
+    } else if (quietTicks_ < RestTicks && ++quietTicks_ == RestTicks) {
+        StartTimer(RestPeriod);
+    }
 }
 
 void YCorvalenAudioEffectPlugin::YCustomEditor::InitializeWindow(const YString& windowCaption, YEditorPoint position,

@@ -1,5 +1,6 @@
 #include "platform/x11/Vst3RunLoop.h"
 
+#include "platform/win32/hosttick.h"
 #include "platform/x11/hostloop.h"
 
 Steinberg::Linux::IRunLoop* X11HostLoop::RunLoopOf(Steinberg::FUnknown* frame, Steinberg::FUnknown* hostContext)
@@ -55,12 +56,12 @@ void X11HostLoop::Vst3RunLoopClient::Detach()
 
 void PLUGIN_API X11HostLoop::Vst3RunLoopClient::onFDIsSet(Steinberg::Linux::FileDescriptor)
 {
-    Service(host_);
+    Win32Presenting::HostTick(host_);
 }
 
 void PLUGIN_API X11HostLoop::Vst3RunLoopClient::onTimer()
 {
-    Service(host_);
+    Win32Presenting::HostTick(host_);
 }
 
 Steinberg::tresult PLUGIN_API X11HostLoop::Vst3RunLoopClient::queryInterface(const Steinberg::TUID queried, void** obj)

@@ -7,14 +7,16 @@
 // an unknown window) the host window stays on the offscreen presenter and these calls do nothing.
 //
 // Everything here runs on the editor thread, the one that adopted the host window. The host
-// watches the descriptors and calls Service when one is readable and at every tick; Service
-// never blocks.
+// watches the descriptors and calls Win32Presenting::HostTick (platform/win32/hosttick.h) when
+// one is readable and at every timer tick; Install makes that tick serve the X side too.
 #include "platform/win32/wintypes.h"
 
 namespace X11HostLoop {
 
-// Registers the X11 presenter for the X11 window kind; answers false (and registers nothing)
-// when the X libraries cannot be loaded. Safe to call again.
+// Registers the X11 presenter for the X11 window kind and its part of the host tick (drain the
+// X events, pump, send what was painted at most once; with nothing to do no X request);
+// answers false (and registers nothing) when the X libraries cannot be loaded. Safe to call
+// again.
 bool Install();
 
 // Whether the host window is presented into an X window (false: offscreen, or the X side
@@ -32,13 +34,6 @@ Descriptors DescriptorsOf(HWND hostWindow);
 
 // The interval of the host's timer.
 inline constexpr unsigned TickMilliseconds = 16;
-// The most work one Service call does before it hands the thread back to the host; what is
-// left waits for the next call (the wake handle stays readable).
-inline constexpr unsigned TurnMilliseconds = 20;
-
-// Drains the X events, runs the editor thread's queued messages and due timers, and sends what
-// was painted (at most once). With nothing to do it makes no X request.
-void Service(HWND hostWindow);
 
 // A host that calls the editor from another thread than the one that opened it: after the
 // layer moved the host window's tree there (Win32Presenting::RebindWindowTree), the presenter

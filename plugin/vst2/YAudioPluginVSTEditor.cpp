@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/YBoundary.h"
+#include "platform/win32/hosttick.h"
 #include "platform/win32/presenting.h"
 #include "platform/x11/hostloop.h"
 #include "plugin/YPluginWindowServices.h"
@@ -62,7 +63,7 @@ void YAudioPluginVSTAdapter::YEditor::idle()
                 X11HostLoop::MoveToCallingThread(host);
                 editorThread_ = std::this_thread::get_id();
             }
-            X11HostLoop::Service(host);
+            Win32Presenting::HostTick(host);
         }
         plugin->ProcessUpdate();
         if (YThePluginWindowServices != nullptr)
