@@ -19,5 +19,5 @@ Win32Presenting::PumpResult Win32Presenting::HostTick(HWND hostWindow)
     const HostTickHandler handler = g_handler.load(std::memory_order_acquire);
     if (hostWindow != nullptr && handler != nullptr && handler(hostWindow, result))
         return result;
-    return PumpThreadMessages(1024, TickBudgetMilliseconds);
+    return PumpThreadMessages(1024, TickWorkMilliseconds);
 }

@@ -11,9 +11,11 @@
 
 namespace Win32Presenting {
 
-// The most work one tick does before it hands the thread back to the host; what is left waits
-// for the next tick (the thread's wake handle stays readable).
+// The longest a tick should keep the host's thread. It starts no new message once half of it
+// is spent, so a tick whose single messages take at most the other half stays within it; what
+// is left waits for the next tick (the thread's wake handle stays readable).
 inline constexpr DWORD TickBudgetMilliseconds = 20;
+inline constexpr DWORD TickWorkMilliseconds = TickBudgetMilliseconds / 2;
 
 // A presenter library's part of a tick for a host window it shows: drain its input, pump
 // (PumpThreadMessages with the budget), send the frame. It answers false for a window it does

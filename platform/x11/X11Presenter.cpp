@@ -1651,7 +1651,7 @@ Win32Presenting::PumpResult X11Presenter::Service()
     link->inService = true;
     Drain();
     if (!link->dead) {
-        result = Win32Presenting::PumpThreadMessages(1024, Win32Presenting::TickBudgetMilliseconds);
+        result = Win32Presenting::PumpThreadMessages(1024, Win32Presenting::TickWorkMilliseconds);
         if (!link->dead)
             CheckWarp();
     }
