@@ -23,6 +23,11 @@ inline constexpr DWORD TickWorkMilliseconds = TickBudgetMilliseconds / 2;
 using HostTickHandler = bool (*)(HWND hostWindow, PumpResult& result);
 void SetHostTickHandler(HostTickHandler handler);
 
+// Runs first in every tick, on the ticking thread: the GUI layer's frame clocks step what rests
+// when the host is awake anyway. Null: none.
+using FrameProbe = void (*)();
+void SetFrameProbe(FrameProbe probe);
+
 // Never blocks. hostWindow: the virtual host window the editor is embedded in, or null for
 // windows on the offscreen presenter. The result's nextTimer is how long the host may sleep,
 // unless the wake handle (GetQueueWakeHandle) or a presenter's descriptor becomes readable.
