@@ -1,6 +1,7 @@
 // The editor presented into an X window on a private Xvfb: a full 800 x 600 frame through MIT-SHM
 // and through put_image (the server done with it), and a host tick with nothing to do. Skipped
 // when Xvfb is not installed.
+#include "platform/win32/hosttick.h"
 #include "platform/win32/presenting.h"
 #include "platform/win32/winuser.h"
 #include "platform/x11/hostloop.h"
@@ -53,7 +54,7 @@ public:
         ShowWindow(editor, SW_SHOW);
         SetWindowPos(host, nullptr, 0, 0, 800, 600, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         for (int i = 0; i < 3; ++i) {
-            X11HostLoop::Service(host);
+            Win32Presenting::HostTick(host);
             X11HostLoop::Sync(host);
         }
         X11HostLoop::SetSharedMemoryAllowed(true);
@@ -92,8 +93,8 @@ void PresentFullFrame(benchmark::State& state, bool sharedMemory)
     }
     for (auto _ : state) {
         InvalidateRect(e.editor, nullptr, FALSE);
-        X11HostLoop::Service(e.host); // paints and sends the frame
-        X11HostLoop::Sync(e.host);    // the server has drawn it
+        Win32Presenting::HostTick(e.host); // paints and sends the frame
+        X11HostLoop::Sync(e.host);         // the server has drawn it
     }
 }
 
@@ -121,7 +122,7 @@ void BM_X11IdleTick(benchmark::State& state)
         return;
     }
     for (auto _ : state)
-        X11HostLoop::Service(e.host);
+        Win32Presenting::HostTick(e.host);
 }
 BENCHMARK(BM_X11IdleTick)->Unit(benchmark::kMicrosecond);
 

@@ -1,12 +1,15 @@
 // What the product costs while it sits in a host: the editor open (or closed) at its default
 // size with the shipped "Default" style, an audio thread giving 10 ms blocks in real time
 // (silence or a tone whose level moves), and the host's editor thread waiting, as hosts do, on
-// the thread's wake handle and its next timer before it pumps the queue. Counters, per second
+// the thread's wake handle and its next timer before it runs a host tick. Counters, per second
 // of wall time, for every thread of the process but the audio and loading threads: wake-ups
-// (context switches) and CPU time in per cent of one core; and the longest pump turn. The
-// "Loads" case saves and loads the state on a third thread every 5 ms.
+// (voluntary context switches: a thread slept and was woken), preemptions (involuntary ones,
+// which a busy machine adds) and CPU time in per cent of one core; and the longest tick, in
+// wall time and in the editor thread's processor time (which a busy machine does not stretch).
+// The "Loads" case saves and loads the state on a third thread every 5 ms.
 #include "YBenchTexturedGui.h"
 
+#include "platform/win32/hosttick.h"
 #include "platform/win32/presenting.h"
 #include "plugin/YAudioPlugin.h"
 #include "plugin/YPluginState.h"
@@ -18,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <dirent.h>
+#include <time.h>
 #include <poll.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -40,10 +44,18 @@ int ThreadId()
     return static_cast<int>(syscall(SYS_gettid));
 }
 
+double ThreadCpuMilliseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 // Context switches and nanoseconds on the processor of the process's threads but the skipped.
 struct Usage
 {
     double switches = 0;
+    double preemptions = 0;
     double cpuNanoseconds = 0;
 };
 
@@ -70,9 +82,10 @@ Usage ReadUsage(const std::set<int>& skipped)
             char line[256];
             while (std::fgets(line, sizeof(line), f) != nullptr) {
                 unsigned long long n = 0;
-                if (std::sscanf(line, "voluntary_ctxt_switches: %llu", &n) == 1 ||
-                    std::sscanf(line, "nonvoluntary_ctxt_switches: %llu", &n) == 1)
+                if (std::sscanf(line, "voluntary_ctxt_switches: %llu", &n) == 1)
                     usage.switches += static_cast<double>(n);
+                else if (std::sscanf(line, "nonvoluntary_ctxt_switches: %llu", &n) == 1)
+                    usage.preemptions += static_cast<double>(n);
             }
             std::fclose(f);
         }
@@ -152,6 +165,7 @@ void Run(benchmark::State& state, bool open, Input input, bool loads)
 
     const int wake = Win32Presenting::GetQueueWakeHandle(GetCurrentThreadId());
     double longestTurn = 0;
+    double longestTurnCpu = 0;
     Usage before{};
     Clock::time_point start{};
     for (auto _ : state) {
@@ -165,7 +179,9 @@ void Run(benchmark::State& state, bool open, Input input, bool loads)
             pollfd watched{wake, POLLIN, 0};
             ::poll(&watched, wake >= 0 ? 1 : 0, timeout);
             const Clock::time_point turn = Clock::now();
-            nextTimer = Win32Presenting::PumpThreadMessages(1024).nextTimer;
+            const double turnCpu = ThreadCpuMilliseconds();
+            nextTimer = Win32Presenting::HostTick(nullptr).nextTimer;
+            longestTurnCpu = std::max(longestTurnCpu, ThreadCpuMilliseconds() - turnCpu);
             longestTurn = std::max(longestTurn, std::chrono::duration<double, std::milli>(Clock::now() - turn).count());
         }
     }
@@ -173,7 +189,9 @@ void Run(benchmark::State& state, bool open, Input input, bool loads)
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     state.counters["wakeups_per_s"] = (after.switches - before.switches) / seconds;
     state.counters["cpu_percent"] = (after.cpuNanoseconds - before.cpuNanoseconds) / seconds / 1e7;
+    state.counters["preemptions_per_s"] = (after.preemptions - before.preemptions) / seconds;
     state.counters["longest_turn_ms"] = longestTurn;
+    state.counters["longest_turn_cpu_ms"] = longestTurnCpu;
     done = true;
     audio.join();
     if (loader.joinable())

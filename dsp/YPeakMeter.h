@@ -131,7 +131,8 @@ public:
         {
             FeedMaximum(channel, static_cast<double>(YVectorMaxAbs(samples, n)), n);
         }
-        // Copies the state into what the row shows; the controls layer draws it.
+        // Copies the state into what the row shows; the controls layer draws it, and clears
+        // shownChanged when the row would paint what it shows already.
         virtual void Refresh() {}
 
         double GetValue(int32_t channel) const { return value[channel].Get(); }
@@ -139,6 +140,8 @@ public:
         YMeterField<double> value[ChannelCapacity];
         int32_t channelCount = 1;
         YPeakMeter* group = nullptr;
+        // Display side only; Update sets it before each Refresh.
+        bool shownChanged = true;
 
     protected:
         // A channel this row has room for, fed with a level that is a number: what is no
@@ -319,16 +322,23 @@ public:
         control->UpdateLayout();
     }
 
-    // The display step: every row takes what was fed, then the panel is repainted.
-    void Update()
+    // The display step: every row takes what was fed, then the panel is repainted when a row
+    // would paint something new (silence that has settled costs no frame). Answers whether.
+    bool Update()
     {
         if (!IsAttached())
-            return;
+            return false;
+        bool changed = false;
         for (Item* item : items) {
-            if (item != nullptr)
+            if (item != nullptr) {
+                item->shownChanged = true;
                 item->Refresh();
+                changed = item->shownChanged || changed;
+            }
         }
-        control->InvalidateAll();
+        if (changed)
+            control->InvalidateAll();
+        return changed;
     }
 
     // Clears every row's value.

@@ -240,6 +240,13 @@ void YAudioPlugin::RunPendingLatencyReport()
         UpdateLatency();
 }
 
+void YAudioPlugin::SetEditorOpen(bool open)
+{
+    editorOpen.store(open ? 1 : 0, std::memory_order_relaxed);
+    if (!open)
+        WakeAutomationUpdateThread();
+}
+
 void YAudioPlugin::FollowLatency(int32_t total)
 {
     if (total == totalLatency)

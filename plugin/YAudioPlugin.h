@@ -283,7 +283,9 @@ public:
     virtual bool CreateEditor();
     // Asks the host adapter; when it accepts, the editor control takes the size.
     virtual bool ChangeEditorSize(YEditorSize size);
-    virtual void SetEditorOpen(bool open) { editorOpen.store(open ? 1 : 0, std::memory_order_relaxed); }
+    // Closing wakes the automation-update thread, which sleeps while the editor's clock
+    // makes its passes.
+    virtual void SetEditorOpen(bool open);
     // --- Editor lifecycle ---
     // Creates the editor when there is none, else rebuilds its contents in place.
     bool RebuildEditor();
@@ -395,6 +397,11 @@ public:
     bool OnAudioThread() const;
     // Makes the report that the audio thread marked (automation-update thread).
     void RunPendingLatencyReport();
+    // GUI thread, from the open editor's clock: what a pass of the automation-update thread
+    // does, without the post (the waiting adapters are refreshed at once).
+    void RunAutomationUpdatePass();
+    // Any thread: ends the automation-update thread's wait early.
+    void WakeAutomationUpdateThread();
     // Creates the slot's resampler when it has none; with configure, brings its factor,
     // filter family and base rate to the plug-in's (resetting it on a change).
     void ConfigureResampler(int32_t slot, bool configure);
@@ -531,6 +538,9 @@ public:
     YEditor* editor = nullptr;
     uint8_t editorCreated = 0;
     std::atomic<uint8_t> editorOpen{0};
+    // Set by an open editor whose frame clock makes the automation-update thread's passes
+    // (RunAutomationUpdatePass); the thread then waits until it is cleared or the editor closes.
+    std::atomic<uint8_t> editorClockPasses{0};
     // Set while an editor update is posted and has not begun.
     std::atomic<uint8_t> editorUpdatePending{0};
     YEditorSize minimalEditorSize;

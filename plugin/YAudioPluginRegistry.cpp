@@ -326,14 +326,33 @@ bool YAudioPlugin::AutomationUpdateRequestThread::PostRequestIfPending()
 int32_t YAudioPlugin::AutomationUpdateRequestThread::Thread()
 {
     while (!IsStopRequested()) {
-        YBoundary("YAudioPlugin::AutomationUpdateRequestThread::Thread", [&] {
-            plugin.RunPendingLatencyReport();
-            plugin.OnAutomationUpdateTick();
-            PostRequestIfPending();
-        });
-        GetWakeSemaphore().Wait(100);
+        // While the open editor's clock makes the passes, one clock is enough: this thread
+        // sleeps until the editor closes (or stops making them).
+        const bool onEditorClock = plugin.editorOpen.load(std::memory_order_relaxed) != 0 &&
+                                   plugin.editorClockPasses.load(std::memory_order_acquire) != 0;
+        if (!onEditorClock)
+            YBoundary("YAudioPlugin::AutomationUpdateRequestThread::Thread", [&] {
+                plugin.RunPendingLatencyReport();
+                plugin.OnAutomationUpdateTick();
+                PostRequestIfPending();
+            });
+        GetWakeSemaphore().Wait(onEditorClock ? -1 : 100);
     }
     return 0;
+}
+
+void YAudioPlugin::RunAutomationUpdatePass()
+{
+    RunPendingLatencyReport();
+    OnAutomationUpdateTick();
+    if (GetPendingEditorUpdateCount() != 0)
+        OnAutomationUpdateRequest();
+}
+
+void YAudioPlugin::WakeAutomationUpdateThread()
+{
+    if (automationUpdateThread != nullptr)
+        automationUpdateThread->GetWakeSemaphore().Unlock();
 }
 
 double YAudioPlugin::GetInterpolatedValue(const InterpolationEntry& entry)

@@ -1,20 +1,64 @@
 #include "shell/YCustomEditor.h"
 
 #include "gui/core/events/YSystemEvent.h"
+#include "gui/core/window/YHostWindows.h"
 #include "gui/core/window/YWindowSystem.h"
+#include "platform/win32/hosttick.h"
+
+#include <mutex>
+#include <vector>
+
+namespace {
+
+// The editors that exist, for the host tick's probe.
+std::mutex g_editorsLock;
+std::vector<YCorvalenAudioEffectPlugin::YCustomEditor*> g_editors;
+
+} // namespace
 
 YCorvalenAudioEffectPlugin::YCustomEditor::YCustomEditor(YControl* parentControl, const YString& controlName,
                                                          YAudioPlugin* editedPlugin)
     : YControl(parentControl, controlName), plugin(editedPlugin)
 {
     mainEditor = 1;
+    {
+        std::lock_guard<std::mutex> guard(g_editorsLock);
+        g_editors.push_back(this);
+    }
+    Win32Presenting::SetFrameProbe(&StepResting);
 }
 
-YCorvalenAudioEffectPlugin::YCustomEditor::~YCustomEditor() = default;
+void YCorvalenAudioEffectPlugin::YCustomEditor::StepResting()
+{
+    std::vector<YCustomEditor*> due;
+    {
+        std::lock_guard<std::mutex> guard(g_editorsLock);
+        const ULONGLONG now = GetTickCount64();
+        // Another thread's editors are that thread's business; the rest is read on its own.
+        for (YCustomEditor* editor : g_editors)
+            if (editor->clockThread_.load(std::memory_order_relaxed) == GetCurrentThreadId() &&
+                editor->quietTicks_ >= RestTicks && now - editor->lastStep_ >= ULONGLONG(UpdatePeriod))
+                due.push_back(editor);
+    }
+    // Only this thread destroys its editors, so the ones taken stay alive meanwhile.
+    for (YCustomEditor* editor : due)
+        editor->OnTimer();
+}
+
+YCorvalenAudioEffectPlugin::YCustomEditor::~YCustomEditor()
+{
+    {
+        std::lock_guard<std::mutex> guard(g_editorsLock);
+        std::erase(g_editors, this);
+    }
+    if (plugin != nullptr && plugin->editorClockPasses.exchange(0) != 0)
+        plugin->WakeAutomationUpdateThread();
+}
 
 void YCorvalenAudioEffectPlugin::YCustomEditor::Arrange()
 {
     YControl::Arrange();
+    quietTicks_ = 0;
     StartTimer(UpdatePeriod);
 }
 
@@ -29,10 +73,24 @@ void YCorvalenAudioEffectPlugin::YCustomEditor::OnTimer()
 {
     if (plugin == nullptr || plugin->editorOpen.load(std::memory_order_relaxed) == 0)
         return;
+    lastStep_ = GetTickCount64();
+    clockThread_.store(GetCurrentThreadId(), std::memory_order_relaxed);
+    plugin->editorClockPasses.store(1, std::memory_order_release);
+    plugin->RunAutomationUpdatePass();
     plugin->ProcessUpdate();
     if (auto* adapter = dynamic_cast<YAudioEffectPluginToAudioPluginAdapter*>(plugin))
         if (adapter->parameterPanel != nullptr)
             adapter->parameterPanel->OnEditorTimer();
+    // What the step changed is invalidated on this thread by now: a pending paint means a frame.
+    const HWND window = GetNativeWindow();
+    const bool due = window == nullptr || YHostWindows::HasPendingPaint(window);
+    if (due) {
+        if (quietTicks_ >= RestTicks)
+            StartTimer(UpdatePeriod);
+        quietTicks_ = 0;
+    } else if (quietTicks_ < RestTicks && ++quietTicks_ == RestTicks) {
+        StartTimer(RestPeriod);
+    }
 }
 
 void YCorvalenAudioEffectPlugin::YCustomEditor::InitializeWindow(const YString& windowCaption, YEditorPoint position,

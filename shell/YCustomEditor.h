@@ -2,6 +2,13 @@
 // The shell's editor control: the top-level control of the plug-in's editor, which the host
 // wrappers reach through the plug-in layer's editor interface. While the editor is open its
 // 50 ms timer runs the plug-in's update step; a native size change goes to the host.
+//
+// The timer is the editor's frame clock: a step after which nothing waits to be painted (the
+// meters at rest, no value changed) counts as quiet, and after RestTicks quiet steps the timer
+// slows to RestPeriod until a step finds something to paint again. So a silent editor wakes a
+// few times a second, and sound that starts shows at most RestPeriod late. A host that ticks
+// anyway (a run loop's timer, an idle call) steps a resting editor at UpdatePeriod through the
+// tick's frame probe, which costs no wake-up of its own.
 #include "gui/core/control/YControl.h"
 #include "shell/YCorvalenAudioEffectPlugin.h"
 
@@ -9,6 +16,8 @@ class YCorvalenAudioEffectPlugin::YCustomEditor : public YControl, public YAudio
 {
 public:
     static constexpr int32_t UpdatePeriod = 50;
+    static constexpr int32_t RestPeriod = 250;
+    static constexpr int32_t RestTicks = 4;
 
     YCustomEditor(YControl* parentControl, const YString& controlName, YAudioPlugin* editedPlugin);
     ~YCustomEditor() override;
@@ -55,4 +64,13 @@ public:
 
 private:
     uint8_t arrangementPending = 0;
+    // The host tick's probe: steps the resting editors of the calling thread once UpdatePeriod
+    // passed since their last step.
+    static void StepResting();
+
+    // Quiet steps in a row; at RestTicks the timer runs at RestPeriod.
+    int32_t quietTicks_ = 0;
+    ULONGLONG lastStep_ = 0;
+    // The thread that stepped it last: the only one whose probe steps it.
+    std::atomic<DWORD> clockThread_{0};
 };

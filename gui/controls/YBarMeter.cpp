@@ -114,30 +114,42 @@ YColor YBarMeter::EdgeColour(YColor colour)
                   static_cast<uint8_t>(colour.red * e / m), colour.alpha);
 }
 
-void YBarMeter::DrawSpan(YDrawer* drawer, double a, double b, YColor colour)
+bool YBarMeter::SpanSegments(double a, double b, int32_t& first, int32_t& last) const
 {
     // What is no number draws nothing rather than reaching the pixel arithmetic.
     if (!std::isfinite(a) || !std::isfinite(b) || b < a)
-        return;
+        return false;
     const double scale = maximum - minimum;
     if (!(std::fabs(scale) > 0.0))
-        return;
+        return false;
     double m = (a - minimum) / scale;
     if (m - 1e-20 > 1.0)
-        return;
+        return false;
     double t = (b - minimum) / scale;
     if (t <= 1e-50)
-        return;
+        return false;
     m = std::clamp(m, 0.0, 1.0);
     t = std::clamp(t, 0.0, 1.0);
+    const int32_t s = segmentPitch > 0 ? segmentPitch : 2;
+    const int32_t across = contentRect.right - contentRect.left, down = contentRect.bottom - contentRect.top;
+    const int32_t n = (down < across ? across : down) / s;
+    first = Nearest(n * m);
+    last = Nearest(n * t);
+    return true;
+}
+
+void YBarMeter::DrawSpan(YDrawer* drawer, double a, double b, YColor colour)
+{
+    int32_t first = 0, last = 0;
+    if (!SpanSegments(a, b, first, last))
+        return;
     const int32_t s = segmentPitch > 0 ? segmentPitch : 2;
     const YColor edge = s != 2 ? EdgeColour(colour) : colour;
     const int32_t left = contentRect.left, top = contentRect.top, right = contentRect.right,
                   bottom = contentRect.bottom;
     if (bottom - top < right - left) {
-        const int32_t n = (right - left) / s;
-        const int32_t x0 = left + s * Nearest(n * m);
-        const int32_t x1 = left + s * Nearest(n * t);
+        const int32_t x0 = left + s * first;
+        const int32_t x1 = left + s * last;
         for (int32_t px = x0; px <= x1; px += s) {
             if (s == 2)
                 drawer->FillRectangle({px, top, px, bottom}, colour, YColorOp::Alphablend);
@@ -146,9 +158,8 @@ void YBarMeter::DrawSpan(YDrawer* drawer, double a, double b, YColor colour)
         }
         return;
     }
-    const int32_t n = (bottom - top) / s;
-    const int32_t y0 = bottom - s * Nearest(n * m);
-    const int32_t y1 = bottom - s * Nearest(n * t);
+    const int32_t y0 = bottom - s * first;
+    const int32_t y1 = bottom - s * last;
     for (int32_t py = y1; py <= y0; py += s) {
         if (s == 2) {
             drawer->FillRectangle({left, py, right, py}, colour, YColorOp::Alphablend);
@@ -173,6 +184,40 @@ void YBarMeter::PaintContent(YDrawer* drawer)
     for (RangeBase* range : ranges)
         if (range->visible)
             range->Paint(this, drawer);
+}
+
+namespace {
+
+void MixSpan(const YBarMeter* bar, double a, double b, uint64_t& key)
+{
+    int32_t first = 0, last = 0;
+    const bool painted = bar->SpanSegments(a, b, first, last);
+    const uint64_t word = painted ? (uint64_t(uint32_t(first)) << 32 | uint32_t(last)) : ~uint64_t(0);
+    key = (key ^ word) * 0x100000001B3ull + 0x9E3779B97F4A7C15ull;
+}
+
+} // namespace
+
+void YBarMeter::RangeBase::MixSegments(const YBarMeter* bar, uint64_t& key) const
+{
+    MixSpan(bar, *fromBinding, *toBinding, key);
+}
+
+void YBarMeter::Range2Colors::MixSegments(const YBarMeter* bar, uint64_t& key) const
+{
+    const double a = *fromBinding, b = *toBinding;
+    MixSpan(bar, a, std::min(b, split), key);
+    if (split < b)
+        MixSpan(bar, std::max(split, a), b, key);
+}
+
+uint64_t YBarMeter::ShownSegments() const
+{
+    uint64_t key = 0xCBF29CE484222325ull;
+    for (const RangeBase* range : ranges)
+        if (range->visible)
+            range->MixSegments(this, key);
+    return key;
 }
 
 void YBarMeter::Range2Colors::Paint(YBarMeter* bar, YDrawer* drawer)

@@ -17,6 +17,8 @@ public:
     public:
         virtual ~RangeBase() = default;
         virtual void Paint(YBarMeter* bar, YDrawer* drawer) = 0;
+        // Mixes the segments Paint would fill, from the bound ends, into key.
+        virtual void MixSegments(const YBarMeter* bar, uint64_t& key) const;
         // Takes the ends from the bindings.
         virtual void Update()
         {
@@ -62,6 +64,7 @@ public:
     {
     public:
         void Paint(YBarMeter* bar, YDrawer* drawer) override;
+        void MixSegments(const YBarMeter* bar, uint64_t& key) const override;
     };
 
     YBarMeter(YControl* parentControl, const YString& barName, bool withText, bool horizontal, int32_t textFont,
@@ -79,6 +82,11 @@ public:
     // Appended ranges are painted in order; the bar never deletes them.
     void AddRange(RangeBase* range) { ranges.Add(range); }
     void DrawSpan(YDrawer* drawer, double a, double b, YColor colour);
+    // The first and last segment DrawSpan fills for a..b; false when it fills none.
+    bool SpanSegments(double a, double b, int32_t& first, int32_t& last) const;
+    // A key of what the visible ranges paint at the bound ends: an equal key paints the same
+    // pixels, so an owner can skip the repaint.
+    uint64_t ShownSegments() const;
 
     // The edge colour of the segments of a colour.
     static YColor EdgeColour(YColor colour);

@@ -27,10 +27,20 @@ void YPeakMeterControlPanel::Attach(YControl* container)
     // Closing stops the feed first; opening lets it start only once the container is set.
     if (container == nullptr)
         attached_.store(false, std::memory_order_release);
+    owner_.store(container != nullptr ? GetCurrentThreadId() : 0, std::memory_order_relaxed);
     container_ = container;
     invalidator_.Attach(container);
     if (container != nullptr)
         attached_.store(true, std::memory_order_release);
+}
+
+void YPeakMeterControlPanel::InvalidateAll()
+{
+    const DWORD owner = owner_.load(std::memory_order_relaxed);
+    if (owner != 0 && owner == GetCurrentThreadId() && container_ != nullptr)
+        container_->InvalidateControl();
+    else
+        invalidator_.InvalidateAll();
 }
 
 void YPeakMeterControlPanel::UpdateLayout()
@@ -79,14 +89,23 @@ void YPeakMeterRow::ShowBars(int32_t count)
         bars[i]->SetVisible(i < count);
 }
 
-void YPeakMeterRow::SetValueText(int32_t channel, const YString& text)
+bool YPeakMeterRow::SetValueText(int32_t channel, const YString& text)
 {
     YBarMeter* bar = bars[channel];
     if (bar->valueText == nullptr)
-        return;
+        return false;
     if (bar->valueText->GetContent().GetText() == text)
-        return;
+        return false;
     bar->SetText(YContentRef(text, ValueTextFlags));
+    return true;
+}
+
+uint64_t YPeakMeterRow::ShownSegments() const
+{
+    uint64_t key = 0;
+    for (const YBarMeter* bar : bars)
+        key = key * 0x100000001B3ull ^ bar->ShownSegments();
+    return key;
 }
 
 void YPeakMeterRow::OnValueClicked(YOnNotifyParams*)

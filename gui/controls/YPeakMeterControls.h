@@ -36,7 +36,9 @@ public:
         const std::atomic<uint8_t>* open = open_.load(std::memory_order_acquire);
         return open == nullptr || open->load(std::memory_order_relaxed) != 0;
     }
-    void InvalidateAll() override { invalidator_.InvalidateAll(); }
+    // On the thread that attached the container the repaint is asked for at once, so the
+    // window's own clock sees it in the same turn; other threads go through the invalidator.
+    void InvalidateAll() override;
     void UpdateLayout() override;
 
     YControlInvalidator& GetInvalidator() { return invalidator_; }
@@ -44,6 +46,7 @@ public:
 private:
     YControlInvalidator invalidator_;
     YControl* container_ = nullptr;
+    std::atomic<DWORD> owner_{0};
     std::atomic<bool> attached_{false};
     std::atomic<const std::atomic<uint8_t>*> open_{nullptr};
 };
@@ -64,8 +67,10 @@ public:
     void AddNameLabel(const YString& label, int32_t columnWidth);
     // Bar i visible exactly when i is below the count.
     void ShowBars(int32_t count);
-    // A new value text only when it changed.
-    void SetValueText(int32_t channel, const YString& text);
+    // A new value text only when it changed; answers whether it did.
+    bool SetValueText(int32_t channel, const YString& text);
+    // A key of the segments every bar paints (YBarMeter::ShownSegments).
+    uint64_t ShownSegments() const;
 
     // With Ctrl (or without a group) only this row's value, else every row of the group.
     void OnValueClicked(YOnNotifyParams* params);
@@ -132,15 +137,27 @@ public:
             ShowBars(this->channelCount);
             UpdateMinimalSizes();
         }
-        // The value texts.
+        // The value texts; shownChanged tells whether one changed.
         void Refresh() override
         {
+            bool changed = false;
             for (int32_t c = 0; c < this->channelCount && c < Channels && c < bars.GetCount(); ++c) {
                 const double v = this->GetValue(c);
                 YString text;
                 this->FormatValue(text, &v);
-                SetValueText(c, text);
+                changed = SetValueText(c, text) || changed;
             }
+            this->shownChanged = changed;
+        }
+        // The bars' new ends, then the texts: shownChanged is set only when the bars would
+        // paint other segments or a text changed.
+        template <class Bounds>
+        void RefreshWith(Bounds setBounds)
+        {
+            const uint64_t before = ShownSegments();
+            setBounds();
+            Item::Refresh();
+            this->shownChanged = this->shownChanged || ShownSegments() != before;
         }
 
         YBarMeter::Range2Colors band[Channels];
@@ -203,12 +220,13 @@ public:
         }
         void Refresh() override
         {
-            for (int32_t c = 0; c < Channels; ++c) {
-                this->band[c].SetBound(0.0, this->BandEnd(c));
-                const double p = this->PeakPosition(c);
-                this->mark[c].SetBound(p, p);
-            }
-            Item<typename Group::PeakMeter>::Refresh();
+            this->RefreshWith([this] {
+                for (int32_t c = 0; c < Channels; ++c) {
+                    this->band[c].SetBound(0.0, this->BandEnd(c));
+                    const double p = this->PeakPosition(c);
+                    this->mark[c].SetBound(p, p);
+                }
+            });
         }
     };
 
@@ -228,12 +246,13 @@ public:
         }
         void Refresh() override
         {
-            for (int32_t c = 0; c < Channels; ++c) {
-                this->band[c].SetBound(this->BandStart(c), this->BandEnd(c));
-                const double p = this->HeldPosition(c);
-                this->mark[c].SetBound(p, p);
-            }
-            Item<typename Group::GainRangeMeter>::Refresh();
+            this->RefreshWith([this] {
+                for (int32_t c = 0; c < Channels; ++c) {
+                    this->band[c].SetBound(this->BandStart(c), this->BandEnd(c));
+                    const double p = this->HeldPosition(c);
+                    this->mark[c].SetBound(p, p);
+                }
+            });
         }
     };
 

@@ -1,6 +1,7 @@
 #include "platform/hostloop/Vst3RunLoop.h"
 
 #include "platform/hostloop/hostloop.h"
+#include "platform/win32/hosttick.h"
 
 Steinberg::Linux::IRunLoop* X11HostLoop::RunLoopOf(Steinberg::FUnknown* frame, Steinberg::FUnknown* hostContext)
 {
@@ -55,12 +56,12 @@ void X11HostLoop::Vst3RunLoopClient::Detach()
 
 void PLUGIN_API X11HostLoop::Vst3RunLoopClient::onFDIsSet(Steinberg::Linux::FileDescriptor)
 {
-    Service(host_);
+    Win32Presenting::HostTick(host_);
 }
 
 void PLUGIN_API X11HostLoop::Vst3RunLoopClient::onTimer()
 {
-    Service(host_);
+    Win32Presenting::HostTick(host_);
 }
 
 Steinberg::tresult PLUGIN_API X11HostLoop::Vst3RunLoopClient::queryInterface(const Steinberg::TUID queried, void** obj)

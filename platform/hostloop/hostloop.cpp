@@ -1,7 +1,5 @@
 #include "platform/hostloop/hostloop.h"
 
-#include "platform/win32/presenting.h"
-
 #include <atomic>
 
 namespace {
@@ -32,13 +30,6 @@ X11HostLoop::Descriptors X11HostLoop::DescriptorsOf(HWND hostWindow)
 {
     const Implementation* x11 = Implemented();
     return x11 != nullptr ? x11->descriptorsOf(hostWindow) : Descriptors{};
-}
-
-void X11HostLoop::Service(HWND hostWindow)
-{
-    const Implementation* x11 = Implemented();
-    if (x11 == nullptr || !x11->service(hostWindow))
-        Win32Presenting::PumpThreadMessages(1024, TurnMilliseconds);
 }
 
 void X11HostLoop::MoveToCallingThread(HWND hostWindow)

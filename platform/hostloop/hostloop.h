@@ -5,11 +5,11 @@
 // Install has run, its presenter opens an X connection of its own (DISPLAY), creates a child of
 // the host's window and shows the embedded editor there. Without X (no libraries, no display,
 // an unknown window, or a program that links no X11 target) the host window stays on the
-// offscreen presenter and Service only runs the thread's messages.
+// offscreen presenter.
 //
 // Everything here runs on the editor thread, the one that adopted the host window. The host
-// watches the descriptors and calls Service when one is readable and at every tick; Service
-// never blocks.
+// watches the descriptors and calls Win32Presenting::HostTick (platform/win32/hosttick.h) when
+// one is readable and at every timer tick; Install makes that tick serve the X side too.
 //
 // This is a seam: the X11 target (platform/x11, the target yx11) fills it in at its load with
 // SetImplementation; what a program without it does is written at each call.
@@ -17,8 +17,9 @@
 
 namespace X11HostLoop {
 
-// Registers the X11 presenter for the X11 window kind; answers false (and registers nothing)
-// when the X libraries cannot be loaded or no X11 target is linked. Safe to call again.
+// Registers the X11 presenter for the X11 window kind and its part of the host tick; answers
+// false (and registers nothing) when the X libraries cannot be loaded or no X11 target is
+// linked. Safe to call again.
 bool Install();
 
 // What the host loop watches for the host window: the X connection and the editor thread's
@@ -32,27 +33,17 @@ Descriptors DescriptorsOf(HWND hostWindow);
 
 // The interval of the host's timer.
 inline constexpr unsigned TickMilliseconds = 16;
-// The most work one Service call does before it hands the thread back to the host; what is
-// left waits for the next call (the wake handle stays readable).
-inline constexpr unsigned TurnMilliseconds = 20;
-
-// Drains the X events, runs the editor thread's queued messages and due timers, and sends what
-// was painted (at most once). With nothing to do it makes no X request. A host window without
-// an X presenter: the thread's messages only, within one turn.
-void Service(HWND hostWindow);
 
 // A host that calls the editor from another thread than the one that opened it: after the
 // layer moved the host window's tree there (Win32Presenting::RebindWindowTree), the presenter
 // follows, on the calling thread.
 void MoveToCallingThread(HWND hostWindow);
 
-// The X11 target's side of the calls above. service answers false for a host window it does
-// not present (the seam then runs the thread's messages as for an offscreen one).
+// The X11 target's side of the calls above.
 struct Implementation
 {
     bool (*install)();
     Descriptors (*descriptorsOf)(HWND hostWindow);
-    bool (*service)(HWND hostWindow);
     void (*moveToCallingThread)(HWND hostWindow);
 };
 // Set once, while the program or library loads (static construction); null removes it.

@@ -2,6 +2,7 @@
 // connection and one child window per open editor, pixels through MIT-SHM or put_image, X input
 // fed back into the layer as the window messages its window procedures expect.
 #include "platform/win32/gdi.h"
+#include "platform/win32/hosttick.h"
 #include "platform/win32/presenting.h"
 #include "platform/win32/synch.h"
 #include "platform/win32/winuser.h"
@@ -272,7 +273,7 @@ public:
     void Present(HWND window, const RECT& rectangle) override;
     void Changed(HWND window, Win32Presenting::Change what) override;
 
-    void Service();
+    Win32Presenting::PumpResult Service();
     void Drain();
     bool Alive() const { return connection_ != nullptr && !link_->dead; }
     int ConnectionFd() const { return link_->watch; }
@@ -1642,21 +1643,39 @@ void X11Presenter::CheckWarp()
     lastPointer_ = now;
 }
 
-void X11Presenter::Service()
+Win32Presenting::PumpResult X11Presenter::Service()
 {
+    Win32Presenting::PumpResult result;
     if (!Alive())
-        return;
+        return result;
     const std::shared_ptr<Link> link = link_;
     link->inService = true;
     Drain();
     if (!link->dead) {
-        Win32Presenting::PumpThreadMessages(1024, X11HostLoop::TurnMilliseconds);
+        result = Win32Presenting::PumpThreadMessages(1024, Win32Presenting::TickWorkMilliseconds);
         if (!link->dead)
             CheckWarp();
     }
     link->inService = false;
     for (X11Presenter* member : std::vector<X11Presenter*>(link->members))
         member->Flush();
+    return result;
+}
+
+// The X11 part of a host tick.
+bool Tick(HWND hostWindow, Win32Presenting::PumpResult& result)
+{
+    X11Presenter* p = Find(hostWindow);
+    if (p == nullptr)
+        return false;
+    const bool alive = p->Alive();
+    if (alive)
+        result = p->Service();
+    if (!p->Alive()) {
+        // The editor goes on under the offscreen presenter; this one makes no X call any more.
+        std::unique_ptr<Win32Presenting::Presenter> gone = Win32Presenting::TakePresenter(hostWindow);
+    }
+    return alive;
 }
 
 // The seam's side of the X11 target (platform/hostloop/hostloop.h).
@@ -1667,6 +1686,7 @@ bool InstallPresenter()
     static std::once_flag once;
     std::call_once(once, [] {
         Win32Presenting::RegisterPresenterFactory(Win32Presenting::ForeignKind::X11Window, &X11Presenter::Create);
+        Win32Presenting::SetHostTickHandler(&Tick);
     });
     return true;
 }
@@ -1679,26 +1699,13 @@ X11HostLoop::Descriptors DescriptorsOfPresented(HWND hostWindow)
     return X11HostLoop::Descriptors{p->ConnectionFd(), Win32Presenting::GetQueueWakeHandle(GetCurrentThreadId())};
 }
 
-bool ServicePresented(HWND hostWindow)
-{
-    X11Presenter* p = Find(hostWindow);
-    if (p == nullptr)
-        return false;
-    p->Service();
-    if (!p->Alive()) {
-        // The editor goes on under the offscreen presenter; this one makes no X call any more.
-        std::unique_ptr<Win32Presenting::Presenter> gone = Win32Presenting::TakePresenter(hostWindow);
-    }
-    return true;
-}
-
 void MovePresentedToCallingThread(HWND hostWindow)
 {
     if (X11Presenter* p = Find(hostWindow))
         p->MoveToCallingThread();
 }
 
-constexpr X11HostLoop::Implementation g_implementation{&InstallPresenter, &DescriptorsOfPresented, &ServicePresented,
+constexpr X11HostLoop::Implementation g_implementation{&InstallPresenter, &DescriptorsOfPresented,
                                                        &MovePresentedToCallingThread};
 
 // Linked whole (an object library): whatever links the X11 target presents host windows in X.

@@ -4,6 +4,7 @@
 
 #include "core/YBoundary.h"
 #include "platform/hostloop/hostloop.h"
+#include "platform/win32/hosttick.h"
 #include "plugin/YPluginNativeWindows.h"
 #include "plugin/YPluginWindowServices.h"
 #include "plugin/vst2/YVSTKeys.h"
@@ -63,7 +64,7 @@ void YAudioPluginVSTAdapter::YEditor::idle()
                 X11HostLoop::MoveToCallingThread(host);
                 editorThread_ = std::this_thread::get_id();
             }
-            X11HostLoop::Service(host);
+            Win32Presenting::HostTick(host);
         }
         plugin->ProcessUpdate();
         if (YThePluginWindowServices != nullptr)

@@ -1,4 +1,5 @@
 #include "platform/hostloop/hostloop.h"
+#include "platform/win32/hosttick.h"
 #include "platform/win32/presenting.h"
 #include "platform/win32/winuser.h"
 
@@ -43,12 +44,12 @@ protected:
         UnregisterClassW(u"HostLoopSeamEditor", Instance);
     }
 
-    // Posts one ping to the editor and answers how many a host-loop service delivered.
+    // Posts one ping to the editor and answers how many a host tick delivered.
     int ServicedPosts()
     {
         g_received = 0;
         PostMessageW(editor_, Ping, 0, 0);
-        X11HostLoop::Service(host_);
+        Win32Presenting::HostTick(host_);
         return g_received;
     }
 
@@ -58,7 +59,7 @@ protected:
 
 // A program that links no X11 target: nothing is presented in X, and the host's loop still runs
 // the editor's messages.
-TEST_F(HostLoopSeamTest, WithoutTheX11TargetTheHostWindowStaysOffscreenAndServiceRunsItsMessages)
+TEST_F(HostLoopSeamTest, WithoutTheX11TargetTheHostWindowStaysOffscreenAndTheTickRunsItsMessages)
 {
     ASSERT_NE(host_, nullptr);
     ASSERT_NE(editor_, nullptr);
@@ -75,20 +76,16 @@ struct Fake
 {
     static bool Install() { return ++installs > 0; }
     static X11HostLoop::Descriptors DescriptorsOf(HWND) { return {7, 8}; }
-    static bool Service(HWND) { return presents; }
     static void Move(HWND) { ++moves; }
     static inline int installs = 0, moves = 0;
-    static inline bool presents = true;
 };
-constexpr X11HostLoop::Implementation FakeImplementation{&Fake::Install, &Fake::DescriptorsOf, &Fake::Service,
-                                                         &Fake::Move};
+constexpr X11HostLoop::Implementation FakeImplementation{&Fake::Install, &Fake::DescriptorsOf, &Fake::Move};
 
-// What an X11 target registers answers for it; a host window it does not present is served as
-// an offscreen one.
+// What an X11 target registers answers for it; a host window it does not present in its tick is
+// served as an offscreen one.
 TEST_F(HostLoopSeamTest, ARegisteredImplementationAnswersAndAWindowItDoesNotPresentIsServedOffscreen)
 {
     Fake::installs = Fake::moves = 0;
-    Fake::presents = true;
     X11HostLoop::SetImplementation(&FakeImplementation);
     EXPECT_TRUE(X11HostLoop::Install());
     EXPECT_EQ(Fake::installs, 1);
@@ -96,9 +93,7 @@ TEST_F(HostLoopSeamTest, ARegisteredImplementationAnswersAndAWindowItDoesNotPres
     EXPECT_EQ(X11HostLoop::DescriptorsOf(host_).wake, 8);
     X11HostLoop::MoveToCallingThread(host_);
     EXPECT_EQ(Fake::moves, 1);
-    EXPECT_EQ(ServicedPosts(), 0); // the presenter's own service runs the messages
-    Fake::presents = false;
-    EXPECT_EQ(ServicedPosts(), 2); // the one left waiting and this one
+    EXPECT_EQ(ServicedPosts(), 1);
     X11HostLoop::SetImplementation(nullptr);
     EXPECT_FALSE(X11HostLoop::Install());
     EXPECT_EQ(ServicedPosts(), 1);

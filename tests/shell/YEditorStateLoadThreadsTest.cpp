@@ -23,6 +23,7 @@
 #include "gui/core/window/YWindowSystemMSWindows.h"
 #include "gui/core/window/YWindows.h"
 #include "gui/styles/YTexturedStyle.h"
+#include "platform/win32/hosttick.h"
 #include "platform/win32/presenting.h"
 #include "support/YStyleTestKit.h"
 #include "system/YLibrary.h"
@@ -198,7 +199,7 @@ protected:
 };
 
 // The editor thread as a host runs it: it waits for its wake handle or its next timer, and
-// pumps one bounded turn.
+// runs one host tick.
 struct EditorThread
 {
     int wake = Win32Presenting::GetQueueWakeHandle(GetCurrentThreadId());
@@ -210,7 +211,7 @@ struct EditorThread
         pollfd watched{wake, POLLIN, 0};
         ::poll(&watched, wake >= 0 ? 1 : 0, static_cast<int>(std::min<DWORD>(nextTimer, 5)));
         const Clock::time_point start = Clock::now();
-        nextTimer = Win32Presenting::PumpThreadMessages(1024, 20).nextTimer;
+        nextTimer = Win32Presenting::HostTick(nullptr).nextTimer;
         longestTurn = std::max(longestTurn, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
 };

@@ -21,6 +21,9 @@
 #include "gui/lists/YMenu.h"
 #include "platform/vst2/aeffectx.h"
 #include "platform/vst3/iplugview.h"
+#include "platform/win32/hosttick.h"
+#include "platform/win32/testing.h"
+#include "platform/win32/winuser.h"
 #include "platform/win32/wintypes.h"
 #include "plugin/vst2/YAudioPluginVSTAdapter.h"
 #include "plugin/vst3/YAudioPluginVST3Adapter.h"
@@ -273,6 +276,47 @@ TEST_F(PluginEditorTest, OpenCloseAndOpenAgainEmbedTheSameEditorIntoTheHostsWind
     Dispatch(effEditClose);
     DestroyWindow(host);
     DestroyWindow(other);
+}
+
+TEST_F(PluginEditorTest, TheEditorsClockSlowsDownWhileNothingMovesAndComesBackWithSound)
+{
+    using Editor = YCorvalenAudioEffectPlugin::YCustomEditor;
+    struct TestClock
+    {
+        TestClock() { Win32Testing::SetTestClock(1000); }
+        ~TestClock() { Win32Testing::UseSteadyClock(); }
+    } clock;
+    const HWND host = MakeHostWindow(u"HostWindow", nullptr, 0, 0, 800, 600);
+    YAudioPlugin& plugin = *Vst2().GetPlugin();
+    plugin.SetSampleRate(48000.0);
+    plugin.SetChannelCounts(2, 2);
+    plugin.InitProcessing();
+    ASSERT_EQ(Dispatch(effEditOpen, 0, 0, host), 1);
+    const auto tick = [](ULONGLONG milliseconds) {
+        Win32Testing::AdvanceTestClock(milliseconds);
+        return Win32Presenting::HostTick(nullptr).nextTimer;
+    };
+    // The first steps show the meters; then nothing moves and the clock slows down.
+    DWORD next = tick(0);
+    int32_t steps = 0;
+    for (; steps < 4 * Editor::RestTicks && next != DWORD(Editor::RestPeriod); ++steps)
+        next = tick(Editor::UpdatePeriod);
+    EXPECT_EQ(next, DWORD(Editor::RestPeriod)) << "after " << steps << " steps";
+    EXPECT_EQ(tick(Editor::RestPeriod), DWORD(Editor::RestPeriod)) << "silence stays at rest";
+    EXPECT_EQ(plugin.editorClockPasses.load(), 1) << "the editor's clock makes the automation passes";
+
+    // Sound: the next step finds the meters moving and the clock is back at its period.
+    std::vector<float> buffers[4];
+    for (auto& b : buffers)
+        b.assign(480, 0.5f);
+    float* inputs[YAudioPlugin::SlotCount] = {buffers[0].data(), buffers[1].data()};
+    float* outputs[YAudioPlugin::SlotCount] = {buffers[2].data(), buffers[3].data()};
+    plugin.ProcessBlock(inputs, outputs, 480, true);
+    EXPECT_EQ(tick(Editor::RestPeriod), DWORD(Editor::UpdatePeriod));
+    EXPECT_EQ(tick(Editor::UpdatePeriod), DWORD(Editor::UpdatePeriod)) << "the meters fall";
+
+    Dispatch(effEditClose);
+    DestroyWindow(host);
 }
 
 TEST_F(PluginEditorTest, AHostThatSizesItsWindowLeavesTheFramesAlone)

@@ -3,6 +3,7 @@
 #include "XHostTesting.h"
 #include "XvfbServer.h"
 #include "platform/win32/gdi.h"
+#include "platform/win32/hosttick.h"
 #include "platform/win32/presenting.h"
 #include "platform/win32/synch.h"
 #include "platform/win32/testing.h"
@@ -222,7 +223,7 @@ protected:
         for (int i = 0; i < rounds; ++i) {
             XSync(display_, False);
             X11HostLoop::Sync(e.host);
-            X11HostLoop::Service(e.host);
+            Win32Presenting::HostTick(e.host);
             X11HostLoop::Sync(e.host);
         }
         XSync(display_, False);
@@ -594,7 +595,7 @@ TEST_F(X11PresenterTest, AnIdleServiceMakesNoRequestAndNoRepaint)
     const uint64_t calls = X11HostLoop::CallsMade();
     const int paints = g_paints;
     for (int i = 0; i < 50; ++i)
-        X11HostLoop::Service(e.host);
+        Win32Presenting::HostTick(e.host);
     EXPECT_EQ(X11HostLoop::CallsMade(), calls);
     EXPECT_EQ(g_paints, paints);
 }
@@ -608,14 +609,14 @@ TEST_F(X11PresenterTest, ARepaintOfUnchangedPixelsSendsNothingAndAChangedPartIsS
         const uint64_t calls = X11HostLoop::CallsMade();
         const int paints = g_paints;
         InvalidateRect(e.editor, nullptr, FALSE);
-        X11HostLoop::Service(e.host);
+        Win32Presenting::HostTick(e.host);
         EXPECT_GT(g_paints, paints);
         EXPECT_EQ(X11HostLoop::CallsMade(), calls);
 
         g_shift = 3;
         const RECT part{30, 40, 90, 60};
         InvalidateRect(e.editor, &part, FALSE);
-        X11HostLoop::Service(e.host);
+        Win32Presenting::HostTick(e.host);
         EXPECT_GT(X11HostLoop::CallsMade(), calls);
         Settle(e);
         EXPECT_EQ(Mismatches(e, false), 0);
@@ -685,7 +686,7 @@ TEST_F(X11PresenterTest, AParentDestroyedBeforeTheCloseEndsThePresenterAlone)
     // The editor runs on off screen.
     InvalidateRect(e.editor, nullptr, FALSE);
     const int paints = g_paints;
-    X11HostLoop::Service(e.host);
+    Win32Presenting::HostTick(e.host);
     EXPECT_EQ(g_paints, paints + 1);
     Close(e);
     editors_.clear();
@@ -737,7 +738,7 @@ TEST_F(X11PresenterTest, PostsAndInvalidationsFromAnotherThreadMakeNoXCallThere)
     while (!done) {
         pollfd fds[2] = {{watch.connection, POLLIN, 0}, {watch.wake, POLLIN, 0}};
         poll(fds, 2, X11HostLoop::TickMilliseconds);
-        X11HostLoop::Service(e.host);
+        Win32Presenting::HostTick(e.host);
     }
     worker.join();
     Settle(e);
@@ -1062,7 +1063,7 @@ TEST_F(X11ServerTest, StoppingTheServerUnderAnOpenEditorFallsBackAndClosesCleanl
         XSetCloseDownMode(display, RetainPermanent);
         XSync(display, False);
         Editor e = Open(parent, 200, 150);
-        X11HostLoop::Service(e.host);
+        Win32Presenting::HostTick(e.host);
         X11HostLoop::Sync(e.host);
         ASSERT_TRUE(X11HostLoop::IsPresented(e.host));
         XCloseDisplay(display);
@@ -1070,9 +1071,9 @@ TEST_F(X11ServerTest, StoppingTheServerUnderAnOpenEditorFallsBackAndClosesCleanl
 
         const uint64_t calls = X11HostLoop::CallsMade();
         InvalidateRect(e.editor, nullptr, FALSE);
-        X11HostLoop::Service(e.host);
+        Win32Presenting::HostTick(e.host);
         EXPECT_FALSE(X11HostLoop::IsPresented(e.host));
-        X11HostLoop::Service(e.host);
+        Win32Presenting::HostTick(e.host);
         Close(e);
         // Finding the broken connection is the last X call: the close sends nothing.
         EXPECT_LE(X11HostLoop::CallsMade() - calls, 0u);
@@ -1092,7 +1093,7 @@ TEST_F(X11ServerTest, OnASixteenBitScreenThePixelsAreConvertedToTheVisual)
         XSync(display, False);
         Editor e = Open(parent, 64, 48);
         for (int i = 0; i < 2; ++i) {
-            X11HostLoop::Service(e.host);
+            Win32Presenting::HostTick(e.host);
             X11HostLoop::Sync(e.host);
         }
         ASSERT_TRUE(X11HostLoop::IsPresented(e.host));

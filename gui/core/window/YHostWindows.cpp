@@ -20,6 +20,11 @@ void UpdateWindow(HWND window)
     ::UpdateWindow(window);
 }
 
+bool HasPendingPaint(HWND window)
+{
+    return ::GetUpdateRect(window, nullptr, FALSE) != FALSE;
+}
+
 HWND GetParent(HWND window)
 {
     return ::GetParent(window);

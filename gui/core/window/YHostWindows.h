@@ -14,6 +14,8 @@ bool IsWindow(HWND window);
 void SetWindowSize(HWND window, int32_t width, int32_t height);
 // Paints what is pending at once.
 void UpdateWindow(HWND window);
+// Whether anything of the window waits to be painted.
+bool HasPendingPaint(HWND window);
 // A child's parent, a popup's owner; null for none.
 HWND GetParent(HWND window);
 // At most 31 characters; empty for an unknown window.

@@ -139,6 +139,58 @@ TEST(YPeakMeterControlsTest, ASineOfHalfAmplitudeFillsTheBarToTheRootOfHalf)
     EXPECT_DOUBLE_EQ(0.5 - 6.0 / 96.0, f.gain->mark[0].ownTo);
 }
 
+TEST(YPeakMeterControlsTest, AnUpdateThatPaintsTheSameSegmentsAndTextsAsksForNoRepaint)
+{
+    YPeakMeterFixture f;
+    for (YPeakMeterRow* row : {static_cast<YPeakMeterRow*>(f.peaks[0]), static_cast<YPeakMeterRow*>(f.peaks[1]),
+                               static_cast<YPeakMeterRow*>(f.peaks[2]), static_cast<YPeakMeterRow*>(f.gain)})
+        row->bars[0]->contentRect = {0, 0, 199, 9};
+    f.FeedSine(0.5, 10);
+    EXPECT_TRUE(f.group.Update());
+    EXPECT_FALSE(f.group.Update()) << "nothing fed since";
+    // Falling: every step moves the band by segments.
+    f.FeedSine(0.0, 5);
+    EXPECT_TRUE(f.group.Update());
+    // Ten seconds of silence: the band has fallen and the hold has ended; the smoothed level
+    // still changes below one segment, which paints nothing new.
+    f.FeedSine(0.0, 1000);
+    EXPECT_TRUE(f.group.Update());
+    f.FeedSine(0.0, 5);
+    EXPECT_FALSE(f.group.Update());
+    // The same segments at a new value text: a repaint.
+    f.peaks[2]->value[0].Set(0.5);
+    EXPECT_TRUE(f.group.Update());
+    EXPECT_FALSE(f.group.Update());
+    // A peak shows at once.
+    f.FeedSine(0.5, 1);
+    EXPECT_TRUE(f.group.Update());
+}
+
+TEST(YPeakMeterControlsTest, ASegmentKeyFollowsWhatTheBarPaints)
+{
+    // The key changes exactly when the painted segments do: same ends within a segment, same
+    // key; a span that crosses into the next segment or the split, another.
+    YPeakMeterFixture f;
+    YBarMeter* bar = f.peaks[0]->bars[0];
+    bar->contentRect = {0, 0, 200, 9}; // 100 segments
+    YBarMeter::Range2Colors& band = f.peaks[0]->band[0];
+    struct Case
+    {
+        double from, to, otherTo;
+        bool same;
+    } cases[] = {{0.0, 0.500, 0.504, true},
+                 {0.0, 0.500, 0.506, false},
+                 {0.0, 0.0, 1e-60, true},
+                 {0.0, 0.895, 0.899, true},
+                 {0.0, 0.899, 0.901, false}};
+    for (const Case& c : cases) {
+        band.SetBound(c.from, c.to);
+        const uint64_t first = bar->ShownSegments();
+        band.SetBound(c.from, c.otherTo);
+        EXPECT_EQ(bar->ShownSegments() == first, c.same) << c.to << " .. " << c.otherTo;
+    }
+}
+
 TEST(YPeakMeterControlsTest, WithThePanelDetachedNothingIsFedOrShown)
 {
     YPeakMeterFixture f;
