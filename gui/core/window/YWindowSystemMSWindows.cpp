@@ -15,6 +15,7 @@
 #include "system/YLibrary.h"
 #include "system/YModule.h"
 
+#include "platform/win32/errors.h"
 #include "platform/win32/gdi.h"
 #include "platform/win32/module.h"
 #include "platform/win32/presenting.h"
