@@ -1,12 +1,15 @@
 #include "shell/YWindowsPluginServices.h"
 
+#include "core/YAssert.h"
 #include "core/YImmortal.h"
 #include "core/YObject.h"
+#include "gui/controls/YControlServices.h"
 #include "gui/core/MessageLoopCounter.h"
 #include "gui/core/YEvent.h"
 #include "gui/core/YStyle.h"
 #include "gui/core/YWindowSystem.h"
 #include "gui/core/YWindows.h"
+#include "gui/graphs/YGraphServices.h"
 #include "gui/lists/YStringListBoxWithTree.h"
 #include "system/YModule.h"
 
@@ -41,6 +44,10 @@ YObject* YWindowsPluginServices::CreateInstance(YWindowsModule* module, YObject*
         delete windowSystem;
         throw YException(YString(), YString("Invalid window system."), 0);
     }
+    // Every gui layer's services come before the window layer (which checks its own).
+    YASSERT(YStyleServices::Get() != nullptr);
+    YASSERT(YControlServices::Get() != nullptr);
+    YASSERT(YGraphServices::Get() != nullptr);
     return new YWindows(module, givenStyle, givenSystem);
 }
 

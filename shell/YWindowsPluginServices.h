@@ -34,7 +34,8 @@ public:
     static YWindowsPluginServices& Get();
     // Withdraws every posted call and frees its event.
     void DropPostedCalls();
-    // YCreateGUIInstance: a YWindows of the module with the style and window system given.
+    // YSystemServices::CreateGUIInstance: a YWindows of the module with the style and window
+    // system given.
     static YObject* CreateInstance(YWindowsModule* module, YObject* style, YObject* windowSystem);
 
 private:

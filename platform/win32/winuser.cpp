@@ -186,7 +186,7 @@ struct Desktop
 };
 
 // Set at every load of the library: kept apart from the desktop, which only use brings.
-constinit std::atomic<Win32Presenting::SnapshotWriter> g_snapshotWriter{nullptr};
+constinit std::atomic<Win32Presenting::SnapshotWriter*> g_snapshotWriter{nullptr};
 
 Desktop& TheDesktop()
 {
@@ -1190,12 +1190,12 @@ void WriteSnapshot(HWND window)
     const char* path = std::getenv("YOMBREL_SNAPSHOT");
     if (path == nullptr || path[0] == 0)
         return;
-    const Win32Presenting::SnapshotWriter writer = g_snapshotWriter.load();
+    Win32Presenting::SnapshotWriter* const writer = g_snapshotWriter.load();
     if (writer == nullptr) {
         std::fprintf(stderr, "Snapshot: no PNG writer to write %s\n", path);
         return;
     }
-    if (!writer(path, Win32Presenting::SurfaceOf(window)))
+    if (!writer->Write(path, Win32Presenting::SurfaceOf(window)))
         std::fprintf(stderr, "Snapshot: could not write %s\n", path);
 }
 } // namespace
@@ -3161,7 +3161,7 @@ BOOL Win32Presenting::RebindWindowTree(HWND topLevel)
     return TRUE;
 }
 
-void Win32Presenting::SetSnapshotWriter(SnapshotWriter writer)
+void Win32Presenting::SetSnapshotWriter(SnapshotWriter* writer)
 {
     g_snapshotWriter.store(writer);
 }
