@@ -1,8 +1,8 @@
 #pragma once
 // The control tree of an editor-sized window: a 900 x 500 window holding 8 panels of 4
 // groups of 5 leaves (200 controls in three levels), measured and painted by the fill style.
-#include "gui/core/YControl.h"
-#include "gui/core/YLayout.h"
+#include "gui/core/control/YControl.h"
+#include "gui/core/layout/YLayout.h"
 #include "support/YGuiTestKit.h"
 
 struct EditorTree

@@ -1,9 +1,9 @@
 #pragma once
 // An editor-like tree of 200 controls: side strips, a client panel with a corner layout and
 // a grid, children of fixed size, with ratios and plastic ones.
-#include "gui/core/YControl.h"
-#include "gui/core/YGridLayout.h"
-#include "gui/core/YLayouts.h"
+#include "gui/core/control/YControl.h"
+#include "gui/core/layout/YGridLayout.h"
+#include "gui/core/layout/YLayouts.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #pragma once
 // A GUI instance on the native window system with the shipped "Default" style, FreeType made
 // first when the start-up has not made it.
-#include "gui/core/YWindowSystemMSWindows.h"
-#include "gui/core/YControl.h"
-#include "gui/core/YWindows.h"
+#include "gui/core/window/YWindowSystemMSWindows.h"
+#include "gui/core/control/YControl.h"
+#include "gui/core/window/YWindows.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "support/YStyleTestKit.h"
 #include "system/YModule.h"

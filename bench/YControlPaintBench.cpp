@@ -15,7 +15,7 @@
 #include "gui/controls/YControlServices.h"
 #include "gui/controls/YProgressBar.h"
 #include "gui/controls/YScrollBar.h"
-#include "gui/core/YWindowSystemMSWindows.h"
+#include "gui/core/window/YWindowSystemMSWindows.h"
 #include "support/YGuiTestKit.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 // Measuring, arranging and marking the control tree of an editor-sized window.
 #include "YBenchEditorTree.h"
-#include "gui/core/YRenderer.h"
+#include "gui/core/control/YRenderer.h"
 
 #include <benchmark/benchmark.h>
 

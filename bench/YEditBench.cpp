@@ -6,8 +6,8 @@
 #include "YBenchFont.h"
 #include "graphics/YBitmap.h"
 #include "gui/controls/YMultiLineEdit.h"
-#include "gui/core/YRenderer.h"
-#include "gui/core/YSystemEvent.h"
+#include "gui/core/control/YRenderer.h"
+#include "gui/core/events/YSystemEvent.h"
 #include "support/YGuiTestKit.h"
 
 #include <string>

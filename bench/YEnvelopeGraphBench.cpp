@@ -8,7 +8,7 @@
 
 #include "dsp/YAudioSample.h"
 #include "graphics/YDrawerToYBitmap.h"
-#include "gui/core/YSystemEvent.h"
+#include "gui/core/events/YSystemEvent.h"
 #include "gui/graphs/YAudioImageGraph.h"
 #include "gui/graphs/YEnvelopeGraph.h"
 #include "gui/graphs/YGraphEditor.h"

@@ -1,4 +1,4 @@
-#include "gui/core/YEvent.h"
+#include "gui/core/events/YEvent.h"
 
 #include <benchmark/benchmark.h>
 

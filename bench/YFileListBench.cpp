@@ -5,7 +5,7 @@
 
 #include "YBenchStyle.h"
 #include "graphics/YBitmap.h"
-#include "gui/core/YRenderer.h"
+#include "gui/core/control/YRenderer.h"
 #include "gui/lists/YFileListBox.h"
 #include "system/YFile.h"
 

@@ -7,7 +7,7 @@
 #include "YBenchPluginEditor.h"
 #include "core/YContentData.h"
 #include "graphics/YBitmap.h"
-#include "gui/core/YWindows.h"
+#include "gui/core/window/YWindows.h"
 #include "platform/win32/windows.h"
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
 #include "product/YOmbrelAudioEffectPlugin.h"

@@ -9,7 +9,7 @@
 #include "graphics/YDrawerToYBitmap.h"
 #include "graphics/YFont.h"
 #include "gui/controls/YKnob.h"
-#include "gui/core/YSystemEvent.h"
+#include "gui/core/events/YSystemEvent.h"
 
 #include <string>
 

@@ -7,8 +7,8 @@
 
 #include "YBenchStyle.h"
 #include "graphics/YBitmap.h"
-#include "gui/core/YRenderer.h"
-#include "gui/core/YSystemEvent.h"
+#include "gui/core/control/YRenderer.h"
+#include "gui/core/events/YSystemEvent.h"
 #include "gui/lists/YListBox.h"
 #include "gui/lists/YTreeControl.h"
 

@@ -8,7 +8,7 @@
 #include "core/YXmlItem.h"
 #include "dsp/YEnvelope.h"
 #include "graphics/YBitmap.h"
-#include "gui/core/YRenderer.h"
+#include "gui/core/control/YRenderer.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "presets/YPresetPreviews.h"
 #include "support/YGuiTestKit.h"

@@ -6,7 +6,7 @@
 
 #include "YBenchFont.h"
 #include "graphics/YBitmap.h"
-#include "gui/core/YSTML.h"
+#include "gui/core/stml/YSTML.h"
 #include "support/YStyleStub.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Messages through the library's window procedure: a batch posted to a window and dispatched by
 // the pump (counter check and event drain included), and a worker's post to a GUI thread that
 // waits for it.
-#include "gui/core/YControl.h"
-#include "gui/core/YWindowSystemMSWindows.h"
+#include "gui/core/control/YControl.h"
+#include "gui/core/window/YWindowSystemMSWindows.h"
 #include "support/YGuiTestKit.h"
 
 #include <benchmark/benchmark.h>

@@ -4,7 +4,7 @@
 #include "YBenchEditorTree.h"
 #include "YBenchLayoutTree.h"
 #include "YBenchTexturedGui.h"
-#include "gui/core/YWindowSystemMSWindows.h"
+#include "gui/core/window/YWindowSystemMSWindows.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "support/YStyleTestKit.h"
 

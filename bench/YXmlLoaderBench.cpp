@@ -2,7 +2,7 @@
 // statics with text) and arranging it once; the load and the arrangement also alone.
 #include "core/YXmlItem.h"
 #include "gui/controls/YStatics.h"
-#include "gui/core/YXmlLoader.h"
+#include "gui/core/xml/YXmlLoader.h"
 #include "support/YGuiTestKit.h"
 #include "support/YSyntheticFont.h"
 

@@ -10,7 +10,7 @@
 
 #include "YFuzzCheck.h"
 #include "core/YContentData.h"
-#include "gui/core/YWindows.h"
+#include "gui/core/window/YWindows.h"
 #include "core/YList.h"
 #include "core/YObject.h"
 #include "core/YXmlItem.h"

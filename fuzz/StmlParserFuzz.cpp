@@ -7,7 +7,7 @@
 
 #include "core/YObject.h"
 #include "graphics/YBitmap.h"
-#include "gui/core/YSTML.h"
+#include "gui/core/stml/YSTML.h"
 #include "support/YStyleStub.h"
 #include "support/YSyntheticFont.h"
 

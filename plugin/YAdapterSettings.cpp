@@ -118,11 +118,14 @@ void YAudioEffectPluginToAudioPluginAdapter::Store(YStoreContext& context)
         }
     } else {
         processState.settingsVersion = ReadInt(item, "Version", 0x050300);
+        // The editor's thread reads the mode while a load writes it.
+        int32_t mode = channelModeRequested;
         if (item.HasAttribute(YString("ChannelMode")))
-            channelModeRequested = YChannelModeKeywords.Find(item.GetCachedAttribute());
+            mode = YChannelModeKeywords.Find(item.GetCachedAttribute());
         if (item.HasAttribute(YString("EnableSurroundProcessing")))
-            channelModeRequested = item.GetCachedAttribute().ToInt64() != 0 ? SurroundMode : 0;
-        if (channelModeRequested == SurroundMode && item.HasAttribute(YString("SurroundChannelsEnable"))) {
+            mode = item.GetCachedAttribute().ToInt64() != 0 ? SurroundMode : 0;
+        YStoreRelaxed(channelModeRequested, mode);
+        if (mode == SurroundMode && item.HasAttribute(YString("SurroundChannelsEnable"))) {
             const YString enables = item.GetCachedAttribute();
             const int32_t n = std::min(enables.GetLength(), static_cast<int32_t>(SurroundChannels));
             for (int32_t i = 0; i < n; ++i)
@@ -131,7 +134,7 @@ void YAudioEffectPluginToAudioPluginAdapter::Store(YStoreContext& context)
     }
     // Surround needs more than two channels per group.
     if (channelModeRequested == SurroundMode && channelsPerGroup <= 2)
-        channelModeRequested = 0;
+        YStoreRelaxed(channelModeRequested, int32_t{0});
 
     YXmlItem& trigger = *item.GetSubItem(YString("PreviousNextPresetController"));
     midiControllers.Edit([&] {
@@ -454,5 +457,6 @@ void YAudioEffectPluginToAudioPluginAdapter::ApplyPreparedControllers()
 
 void YAudioEffectPluginToAudioPluginAdapter::ActualiseAfterLoading()
 {
-    InvalidateEditor();
+    // A load may come on any thread; the editor follows on its own.
+    RequestEditorUpdate();
 }

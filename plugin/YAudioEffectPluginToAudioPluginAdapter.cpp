@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/YBoundary.h"
+#include "core/YFormatter.h"
 #include "core/YStoreContext.h"
 #include "core/YXmlItem.h"
 #include "plugin/ParameterSpecialMainBase.h"
@@ -257,7 +258,17 @@ void YAudioEffectPluginToAudioPluginAdapter::Initialize(const YString& productNa
         if (presetManager != nullptr) {
             presetManager->NamePrefix = productName;
             presetManager->RefreshControl = nullptr;
-            LoadFactoryPresets(presetManager->GetPresetsFilePath());
+            const YString presetsPath = presetManager->GetPresetsFilePath();
+            try {
+                LoadFactoryPresets(presetsPath);
+            } catch (const YException& e) {
+                // A damaged presets file costs the presets alone: the parameters, the default
+                // settings and the rest of the set-up go on.
+                YDebugReport(YFormatter(YString("Could not read the presets file {0}: {1}"))
+                                 .Arg(presetsPath)
+                                 .Arg(e.GetMessage())
+                                 .ToString());
+            }
         }
         RegisterControllerParameters();
         RebuildParameterIndex();
@@ -399,8 +410,17 @@ void YAudioEffectPluginToAudioPluginAdapter::RunInitProcessingGUI(void* context)
 void YAudioEffectPluginToAudioPluginAdapter::InitProcessingGUI()
 {
     YBoundary("YAudioEffectPluginToAudioPluginAdapter::InitProcessingGUI", [&] {
-        if (effect != nullptr)
+        if (effect == nullptr)
+            return;
+        // One hold of the window lock around the whole re-layout: each control's own short
+        // hold then nests, and the thread yields once at the end rather than per control.
+        YSynchronizationObject* windowLock = editor != nullptr ? editor->GetWindowLock() : nullptr;
+        if (windowLock == nullptr) {
             effect->InitProcessingGUI();
+            return;
+        }
+        YSyncGuard guard(windowLock, 1, -1);
+        effect->InitProcessingGUI();
     });
 }
 
@@ -439,6 +459,12 @@ void YAudioEffectPluginToAudioPluginAdapter::Process(float** inputs, float** out
         }
         OnProcessed(outputs, count);
     });
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::ProcessBypassed(float** outputs, int32_t channels, int32_t count)
+{
+    if (effect != nullptr)
+        effect->ProcessBypassed(outputs, channels, count);
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::ProcessUpdate()

@@ -130,6 +130,7 @@ public:
     int32_t GetTail() override;
     void Process(float** inputs, float** outputs, int32_t count) override;
     void ProcessUpdate() override;
+    void ProcessBypassed(float** outputs, int32_t channels, int32_t count) override;
     void PreProcess(float** inputs, float** outputs, int32_t count, bool replacing) override;
     void PrepareForProcessingOnce(float** inputs, float** outputs, int32_t count) override;
     bool AdjustMainParameter(double* linearFactor, double value) override;

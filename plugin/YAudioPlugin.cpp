@@ -82,6 +82,12 @@ void YAudioPlugin::SendAutomationToHost(int32_t index, double value)
         adapter->SendAutomation(index, value);
 }
 
+void YAudioPlugin::ReportParameterChange(int32_t index, double value)
+{
+    if (adapter != nullptr)
+        adapter->ReportParameterChange(index, value);
+}
+
 bool YAudioPlugin::ChangeEditorSize(YEditorSize size)
 {
     if (adapter == nullptr || !adapter->ChangeEditorSize(size))

@@ -83,6 +83,9 @@ public:
     virtual void GenerateMIDIEvent(int32_t sampleOffset, const uint8_t bytes[4]) = 0;
     virtual void ReportLatency() {}
     virtual bool ChangeEditorSize(YEditorSize /*size*/) { return false; }
+    // A parameter the plug-in moved itself while processing (a MIDI controller's target):
+    // a host that keeps its own view of the values hears of it. Any thread; never waits.
+    virtual void ReportParameterChange(int32_t /*index*/, double /*value*/) {}
 };
 
 class YAudioPlugin : public YAudioPluginAutomation<YMIDIProcessor>
@@ -216,8 +219,12 @@ public:
     virtual int32_t GetParameterType(int32_t index);
     virtual double GetParameterDefaultValue(int32_t index);
 
-    // After a load, an existing editor's layout follows the settings.
+    // After a load, an existing editor's layout follows the settings (RequestEditorUpdate).
     virtual void Store(YStoreContext& context);
+    // Any thread: the GUI thread re-lays out and repaints the editor at its next event pass;
+    // requests made before that pass give one update. Without a GUI instance to post to, the
+    // update runs on the calling thread.
+    void RequestEditorUpdate();
     virtual int32_t GetProcessedInputChannels();
     virtual int32_t GetProcessedOutputChannels();
     virtual int32_t GetInputChannels();
@@ -237,6 +244,9 @@ public:
     // scan covers it.
     virtual bool WritesInputGroup(int32_t /*group*/) { return true; }
     virtual void InvalidateEditor() {}
+    // GUI thread, at the start of the editor update a load asked for: the controls that show
+    // loaded settings take them.
+    virtual void UpdateEditorAfterLoad() {}
     // Called with the processing lock held; takes the editor and processing-data locks.
     virtual void InitProcessing();
     // Whether what InitProcessing arranges (channel modes, the resamplers' factor and mode)
@@ -258,6 +268,9 @@ public:
     // settings a load handed over.
     virtual void ApplyStagedSettings() {}
     virtual void PostProcess(float** /*inputs*/, float** /*outputs*/, int32_t /*count*/, bool /*replacing*/) {}
+    // Audio thread, with the processing locks held: a block went round the effect (bypass);
+    // the outputs hold what passed.
+    virtual void ProcessBypassed(float** /*outputs*/, int32_t /*channels*/, int32_t /*count*/) {}
     virtual void PrepareForProcessingOnce(float** /*inputs*/, float** /*outputs*/, int32_t /*count*/) {}
     virtual bool AdjustMainParameter(double* /*linearFactor*/, double /*value*/) { return false; }
     // Creates the GUI instance when there is none; answers whether that succeeded.
@@ -289,6 +302,7 @@ public:
 
     // Forwards to the host adapter (nothing without one).
     virtual void SendAutomationToHost(int32_t index, double value);
+    void ReportParameterChange(int32_t index, double value);
     virtual bool QueryOption(intptr_t /*value*/) { return true; }
     // Runs on the automation-update thread on each of its passes, with no plug-in lock held.
     virtual void OnAutomationUpdateTick() {}
@@ -517,6 +531,8 @@ public:
     YEditor* editor = nullptr;
     uint8_t editorCreated = 0;
     std::atomic<uint8_t> editorOpen{0};
+    // Set while an editor update is posted and has not begun.
+    std::atomic<uint8_t> editorUpdatePending{0};
     YEditorSize minimalEditorSize;
     // The host window made for a foreign parent while the editor is open.
     HWND adoptedHostWindow = nullptr;
@@ -539,6 +555,9 @@ public:
     std::atomic<int32_t> maximumBlockSize{0}; // set by the host's thread, read by set-up
     int32_t maxBlockLength = 2147483647;
     int32_t interpolationBlockLength = 256;
+    // With transport information wanted: each sub-block's position advances with the host's
+    // tempo; else every sub-block keeps the block's position.
+    uint8_t subBlockPositionsAdvance = 1;
     // Channel modes: requested by the adapter, made active by InitProcessing.
     int32_t channelModeRequested = 0;
     int32_t channelModeActive = 0;

@@ -34,6 +34,30 @@ int32_t ReportedExtent(int32_t extent)
     return extent > 4 ? extent : 0;
 }
 
+void RunEditorUpdate(void* context)
+{
+    auto* plugin = static_cast<YAudioPlugin*>(context);
+    // Cleared first: a load that lands during the update asks for one more.
+    plugin->editorUpdatePending.store(0);
+    YBoundary("YAudioPlugin::Store", [&] {
+        YLockGuard guard(plugin->GetEditorLock(), -1);
+        if (plugin->editor == nullptr)
+            return;
+        ExclusiveWindowLock window(*plugin->editor);
+        plugin->UpdateEditorAfterLoad();
+        plugin->editor->UpdateLayout();
+        plugin->InvalidateEditor();
+    });
+}
+
+YPluginPostedCall EditorUpdateCall(YAudioPlugin* plugin)
+{
+    YPluginPostedCall call;
+    call.function = &RunEditorUpdate;
+    call.context = plugin;
+    return call;
+}
+
 } // namespace
 
 bool YAudioPlugin::CreateEditor()
@@ -113,6 +137,9 @@ void YAudioPlugin::DestroyEditor()
         YLockGuard guard(editorLock, -1);
         if (editor == nullptr)
             return;
+        if (YThePluginWindowServices != nullptr)
+            YThePluginWindowServices->CancelPostedCalls(EditorUpdateCall(this));
+        editorUpdatePending.store(0);
         DestroyEditorContents();
         delete editor;
         editor = nullptr;
@@ -126,8 +153,23 @@ void YAudioPlugin::DestroyEditor()
 
 void YAudioPlugin::Store(YStoreContext& context)
 {
-    if (context.IsLoading() && editor != nullptr)
-        editor->UpdateLayout();
+    if (context.IsLoading())
+        RequestEditorUpdate();
+}
+
+void YAudioPlugin::RequestEditorUpdate()
+{
+    // Under the editor lock, so that no request is posted after DestroyEditor withdrew them.
+    YLockGuard guard(editorLock, -1);
+    if (editor == nullptr || editorUpdatePending.exchange(1) != 0)
+        return;
+    if (YThePluginWindowServices != nullptr && YThePluginWindowServices->HasGUIInstance() &&
+        YThePluginWindowServices->PostCall(EditorUpdateCall(this)))
+        return;
+    editorUpdatePending.store(0);
+    UpdateEditorAfterLoad();
+    editor->UpdateLayout();
+    InvalidateEditor();
 }
 
 bool YAudioPlugin::GetEditorRect(YEditorSize& size)

@@ -305,6 +305,7 @@ void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t n, bool
 
         if (YLoadRelaxed(bypass) != 0) {
             WriteBypassed(inputs, outputs, n, replacing);
+            ProcessBypassed(outputs, outCh, n);
             return;
         }
         // The bypass delays hold the latest input, so that a block that meets a busy lock
@@ -495,7 +496,8 @@ void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int32_t n, 
         double step = 0.0;
         if (transportWanted != 0) {
             position = songPosition;
-            step = sampleRate > 0.0 ? tempo / (sampleRate * 60.0) : 0.0;
+            if (subBlockPositionsAdvance != 0)
+                step = sampleRate > 0.0 ? tempo / (sampleRate * 60.0) : 0.0;
         }
         float* localInputs[SlotCount] = {};
         float* localOutputs[SlotCount] = {};

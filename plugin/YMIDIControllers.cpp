@@ -300,8 +300,11 @@ void YMIDIControllers::SetTarget(int32_t index, double value)
 {
     // Parameter values are positions 0..1; a mapping may leave them (a note above 20 kHz, a
     // loaded Value above 1), and the target's record must stay inside its own range.
-    if (plugin_ != nullptr)
-        plugin_->SetParameter(index, std::clamp(value, 0.0, 1.0), false);
+    if (plugin_ == nullptr)
+        return;
+    plugin_->SetParameter(index, std::clamp(value, 0.0, 1.0), false);
+    // The host's view of the value must follow the plug-in's.
+    plugin_->ReportParameterChange(index, plugin_->GetParameter(index));
 }
 
 template <class Matches>

@@ -157,6 +157,9 @@ public:
     // processing is set up. A group it only reads may come as the host's own buffers, without
     // the denormal offset.
     virtual bool WritesInputGroup(int32_t /*group*/) { return true; }
+    // A block that went round the effect (bypass), on the audio thread under the effect's
+    // processing: its displays show what passed.
+    virtual void ProcessBypassed(float* const* /*outputs*/, int32_t /*channels*/, int32_t /*count*/) {}
 
     // The linear gain of a gain record at the block start and its increment per sample, both
     // times scale; true when the gain changes within the block (then the record's ramp start

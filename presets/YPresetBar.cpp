@@ -3,7 +3,7 @@
 #include "core/YContentData.h"
 #include "core/YTranslate.h"
 #include "core/YXmlItem.h"
-#include "gui/core/YControl.h"
+#include "gui/core/control/YControl.h"
 #include "gui/lists/YMenu.h"
 #include "presets/YPresetsFile.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/YString.h"
-#include "gui/core/YPresetManagerAccess.h"
+#include "gui/core/control/YPresetManagerAccess.h"
 #include "presets/YPresetManagerT.h"
 
 class YColorEditor;

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/YString.h"
-#include "gui/core/YEvent.h"
+#include "gui/core/events/YEvent.h"
 #include "plugin/YPluginPresetManager.h"
 #include "presets/YPresetsFile.h"
 #include "system/YDateTime.h"

@@ -9,11 +9,11 @@
 #include "dsp/YEnvelope.h"
 #include "graphics/YBitmap.h"
 #include "graphics/YColor.h"
-#include "gui/core/YControl.h"
-#include "gui/core/YDrawEnvelopeCurve.h"
-#include "gui/core/YRenderer.h"
-#include "gui/core/YStyle.h"
-#include "gui/core/YWindows.h"
+#include "gui/core/control/YControl.h"
+#include "gui/core/control/YDrawEnvelopeCurve.h"
+#include "gui/core/control/YRenderer.h"
+#include "gui/core/control/YStyle.h"
+#include "gui/core/window/YWindows.h"
 #include "system/YSync.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "core/YObject.h"
 #include "core/YString.h"
 #include "core/YXmlItem.h"
-#include "gui/core/YControl.h"
+#include "gui/core/control/YControl.h"
 #include "gui/lists/YListBox.h"
 #include "gui/lists/YTreeControlT.h"
 

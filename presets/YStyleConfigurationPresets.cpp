@@ -6,8 +6,8 @@
 #include "graphics/YBitmap.h"
 #include "graphics/YColor.h"
 #include "gui/controls/YStyleConfiguration.h"
-#include "gui/core/YControl.h"
-#include "gui/core/YStyle.h"
+#include "gui/core/control/YControl.h"
+#include "gui/core/control/YStyle.h"
 #include "presets/YPresetPreviews.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "core/YContentData.h"
 #include "core/YObject.h"
-#include "gui/core/YPresetManagerAccess.h"
+#include "gui/core/control/YPresetManagerAccess.h"
 #include "presets/YPresetManagerT.h"
 
 class YBaseStyleConfiguration;

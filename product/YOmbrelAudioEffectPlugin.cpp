@@ -404,9 +404,9 @@ void YOmbrelAudioEffectPlugin::Store(YStoreContext& context)
     uint8_t* flags[2] = {&automationRead_, &automationWrite_};
     for (int32_t i = 0; i < 2; ++i) {
         if (context.IsStoring())
-            item->SetAttribute(names[i], static_cast<int32_t>(*flags[i]));
+            item->SetAttribute(names[i], static_cast<int32_t>(YLoadRelaxed(*flags[i])));
         else if (item->HasAttribute(names[i]))
-            *flags[i] = item->GetCachedAttribute().ToInt64(10) != 0 ? 1 : 0;
+            YStoreRelaxed(*flags[i], static_cast<uint8_t>(item->GetCachedAttribute().ToInt64(10) != 0 ? 1 : 0));
     }
 }
 
@@ -551,6 +551,24 @@ void YOmbrelAudioEffectPlugin::FeedMeter(int32_t item, float* const* channels, i
         peak = v > peak ? v : peak;
     }
     meters_.Feed(item, 0, static_cast<double>(scale) * peak, n);
+}
+
+void YOmbrelAudioEffectPlugin::ProcessBypassed(float* const* outputs, int32_t channels, int32_t n)
+{
+    YLockGuard guard(lockPointer, -1);
+    if (n <= 0 || outputs == nullptr || !meters_.IsAttached())
+        return;
+    float peak = 0.0f;
+    for (int32_t c = 0; c < std::min(channels, channelCount_); ++c)
+        if (outputs[c] != nullptr) {
+            const float v = YVectorMaxAbs(outputs[c], n);
+            peak = std::isfinite(v) && v > peak ? v : peak;
+        }
+    meters_.Feed(MeterInput, 0, peak, n);
+    meters_.Feed(MeterOutput, 0, peak, n);
+    meters_.Feed(MeterSideChain, 0, 0.0, n);
+    meters_.Feed(MeterGainRange, 0, 0.0, n);
+    meters_.FeedMaximum(MeterGainRange, 0, 0.0, n);
 }
 
 void YOmbrelAudioEffectPlugin::Process(YPluginProcessContext* /*context*/, float** inputs, float** outputs, int32_t n)

@@ -56,6 +56,8 @@ public:
     void InitProcessingGUI() override;
     void Process(YPluginProcessContext* context, float** inputs, float** outputs, int32_t count) override;
     void ProcessUpdate() override;
+    // The meters in bypass: in and out show what passes, the side chain and the gain fall.
+    void ProcessBypassed(float* const* outputs, int32_t channels, int32_t count) override;
     int32_t Query102() override { return 1; }
     int32_t GetLatency() override;
     int32_t Query105() override { return 0; }

@@ -14,7 +14,7 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 # Only these test sources are built for ThreadSanitizer: the plug-in, product and system
 # folders whole, and the threaded tests of the other folders.
-tsan_tests='/tests/(plugin|product|system)/|/(YThread|YSync|YModule|YLibrary|YSocket|YValueCreators|YValueBindingThreads|YRefCount|YXmlNodePool|YEventThread|MessageLoopCounter|YControlInvalidator|YWindowProc|YRepaintThreads|Win32Thread|Win32Synch|Win32Handle|Win32Socket|Win32Message|Win32Window|Win32Rebind|X11Presenter|EmbedHost|YPresetExchange|YPeakMeterThreads|YOmbrelMetersThreads|YPanelThreads|YMIDISettingsWindow|YPluginParameters|YSnapshots|YSnapshotThreads|YEditorBar|YEnvelopeGraphThreads|YEnvelopeGraphMenuThreads)Test\.cpp$'
+tsan_tests='/tests/(plugin|product|system)/|/(YThread|YSync|YModule|YLibrary|YSocket|YValueCreators|YValueBindingThreads|YRefCount|YXmlNodePool|YEventThread|MessageLoopCounter|YControlInvalidator|YWindowProc|YRepaintThreads|Win32Thread|Win32Synch|Win32Handle|Win32Socket|Win32Message|Win32Window|Win32Rebind|X11Presenter|EmbedHost|YPresetExchange|YPeakMeterThreads|YOmbrelMetersThreads|YPanelThreads|YMIDISettingsWindow|YPluginParameters|YSnapshots|YSnapshotThreads|YEditorBar|YEnvelopeGraphThreads|YEnvelopeGraphMenuThreads|YEditorStateLoadThreads)Test\.cpp$'
 
 run() { # name, build type, extra cmake arguments...
   local dir="build/$1" type="$2"; shift 2

@@ -3,7 +3,7 @@
 #include "core/YStoreContext.h"
 #include "core/YTranslate.h"
 #include "graphics/YDrawer.h"
-#include "gui/core/YSystemEvent.h"
+#include "gui/core/events/YSystemEvent.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 
 #include "core/YList.h"
 #include "core/YXmlItem.h"
-#include "gui/core/YControl.h"
+#include "gui/core/control/YControl.h"
 #include "shell/YCorvalenAudioEffectPlugin.h"
 
 class YCorvalenAudioEffectPlugin::ABCDEditor : public YWindow

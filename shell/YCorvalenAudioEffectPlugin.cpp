@@ -57,6 +57,8 @@ YCorvalenAudioEffectPlugin::YCorvalenAudioEffectPlugin()
     upsamplingFactor = upsamplingValue.GetValue();
     // New instances open with knobs unless the user chose another mode.
     defaultEditorMode = 1;
+    // Every sub-block of a block keeps the block's position.
+    subBlockPositionsAdvance = 0;
     YXmlItem configuration;
     LoadGlobalConfiguration(configuration);
     int32_t mode = 1;
@@ -92,7 +94,6 @@ void YCorvalenAudioEffectPlugin::Initialize(const YString& productName, const YS
         YAudioEffectPluginToAudioPluginAdapter::Initialize(productName, maker, function, minimalEditorSizeGiven);
         if (!HasEffect())
             return;
-        editorMode = GetEditorMode();
         currentSnapshot_ = 0;
         selectedSnapshot = 0;
         previousSnapshot_ = -1;
@@ -104,9 +105,22 @@ void YCorvalenAudioEffectPlugin::Initialize(const YString& productName, const YS
     });
 }
 
-// Throws on, as the adapter's Store does: the caller of a failed load puts the earlier
-// settings back.
+// A failure ends at the failing key, the keys before it done. It still reaches the caller,
+// as the adapter's does: the caller of a failed load puts the earlier settings back. Any other
+// exception is reported here and goes on as a YException, so that no caller reports it again.
 void YCorvalenAudioEffectPlugin::Store(YStoreContext& context)
+{
+    try {
+        StoreKeys(context);
+    } catch (const YException&) {
+        throw;
+    } catch (...) {
+        YReportSystemException("Store");
+        throw YException(YString("Store"), YString("The settings could not be stored."), 0);
+    }
+}
+
+void YCorvalenAudioEffectPlugin::StoreKeys(YStoreContext& context)
 {
     YLockGuard settingsGuard(GetSettingsLock(), -1);
     YXmlItem& item = *context.GetItem();
@@ -115,7 +129,8 @@ void YCorvalenAudioEffectPlugin::Store(YStoreContext& context)
         item.SetAttribute(YString("hqupsampling"), static_cast<int32_t>(highQualityOversampling));
         item.SetAttribute(YString("AuditionDifference"), static_cast<int32_t>(YLoadRelaxed(auditionDifference)));
         item.SetAttribute(YString("PresetIndex"), currentSnapshot_);
-        selectedSnapshot = currentSnapshot_;
+        // The editor's snapshot selector is bound to it.
+        YStoreRelaxed(selectedSnapshot, currentSnapshot_);
         for (int32_t i = 0; i < SnapshotCount; ++i) {
             if (i == currentSnapshot_)
                 continue;
@@ -132,13 +147,14 @@ void YCorvalenAudioEffectPlugin::Store(YStoreContext& context)
         highQualityOversampling = 1;
         if (ReadInteger(item, YString("hqupsampling"), value))
             highQualityOversampling = value != 0 ? 1 : 0;
-        UpdateUpsamplingFactor();
+        // The controls follow on the editor's thread (UpdateEditorAfterLoad).
+        YBoundary("UpdateUpsamplingFactor", [&] { SetUpsamplingFactor(upsamplingValue.GetValue()); });
         if (ReadInteger(item, YString("AuditionDifference"), value))
             YStoreRelaxed(auditionDifference, static_cast<uint8_t>(value != 0 ? 1 : 0));
         // An index no snapshot has is not taken.
         if (ReadInteger(item, YString("PresetIndex"), value) && value >= 0 && value < SnapshotCount)
             currentSnapshot_ = value;
-        selectedSnapshot = currentSnapshot_;
+        YStoreRelaxed(selectedSnapshot, currentSnapshot_);
         for (int32_t i = 0; i < SnapshotCount; ++i) {
             if (i == currentSnapshot_)
                 continue;
@@ -161,8 +177,14 @@ YAudioPlugin::YEditor* YCorvalenAudioEffectPlugin::CreateEditorControl(YControl*
 
 void YCorvalenAudioEffectPlugin::CreateEditorContents()
 {
+    // Contents rebuilt in a window that was arranged before are built and then sized as a new
+    // window's are: arranged once complete, not by what the window knew of the old ones.
+    auto* window = dynamic_cast<YCustomEditor*>(GetEditor());
+    const bool live = window != nullptr && window->PauseArrangement();
     YAudioEffectPluginToAudioPluginAdapter::CreateEditorContents();
     BuildEditor();
+    if (window != nullptr)
+        window->ResumeArrangement(live);
     if (programChangesArmed_.load(std::memory_order_relaxed) || YThePluginWindowServices == nullptr)
         return;
     // The first post from here makes the queue entry, so that the audio thread's posts
@@ -175,9 +197,13 @@ void YCorvalenAudioEffectPlugin::CreateEditorContents()
 
 void YCorvalenAudioEffectPlugin::DestroyEditorContents()
 {
+    // A rebuild builds the bar again: the old one must not stay beside it, reading values
+    // that the new one replaced.
     presetsSelector = nullptr;
     upsamplingSwitcher = nullptr;
     channelModeButton = nullptr;
+    delete editorBar;
+    editorBar = nullptr;
     YAudioEffectPluginToAudioPluginAdapter::DestroyEditorContents();
 }
 
@@ -368,6 +394,15 @@ void YCorvalenAudioEffectPlugin::UpdateUpsamplingFactor()
 {
     YBoundary("UpdateUpsamplingFactor", [&] {
         SetUpsamplingFactor(upsamplingValue.GetValue());
+        if (upsamplingSwitcher != nullptr)
+            upsamplingSwitcher->InvalidateControl();
+        UpdateChannelModeButton();
+    });
+}
+
+void YCorvalenAudioEffectPlugin::UpdateEditorAfterLoad()
+{
+    YBoundary("UpdateUpsamplingFactor", [&] {
         if (upsamplingSwitcher != nullptr)
             upsamplingSwitcher->InvalidateControl();
         UpdateChannelModeButton();

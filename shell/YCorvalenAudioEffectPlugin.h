@@ -42,7 +42,14 @@ public:
 
     // The shell's keys, then the adapter's chain.
     void Store(YStoreContext& context) override;
+    // Store's keys and the adapter's chain, without its failure handling.
+    void StoreKeys(YStoreContext& context);
+    void UpdateEditorAfterLoad() override;
     YPluginPresetManager* CreatePresetManager() override;
+    // The GUI instance with the textured style, configured from "Style.cfg" in the data folder
+    // ("Default (light)" without one); a style or instance that cannot be made shows a
+    // warning and answers false.
+    bool InitializeYWindows() override;
     // The shell's editor control.
     YEditor* CreateEditorControl(YControl* parent, const YString& name) override;
     // The adapter's contents; from then on program changes select snapshots.
@@ -137,7 +144,6 @@ public:
     YMenu* mainMenu = nullptr;
     SettingsWindow* settingsWindow = nullptr;
     YCaptionButton* channelModeButton = nullptr; // the editor's, not owned
-    int32_t editorMode = 0;
 
     const YXmlItem& GetSnapshot(int32_t index) const { return snapshots_[index]; }
     int32_t GetCurrentSnapshot() const { return currentSnapshot_; }
@@ -150,6 +156,8 @@ public:
     // The editor's "presets" selector and "upsampling" switcher (the editor owns them).
     YSelector* presetsSelector = nullptr;
     YSwitcher* upsamplingSwitcher = nullptr;
+    // The bar along the editor's bottom that holds them; deleted with the editor's contents.
+    YControl* editorBar = nullptr;
     // The factor the user chose, 1 to 16.
     int32_t upsamplingNumber = 1;
     YValueNumber<int, int, 1, 0> upsamplingValue;

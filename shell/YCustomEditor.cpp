@@ -1,7 +1,7 @@
 #include "shell/YCustomEditor.h"
 
-#include "gui/core/YSystemEvent.h"
-#include "gui/core/YWindowSystem.h"
+#include "gui/core/events/YSystemEvent.h"
+#include "gui/core/window/YWindowSystem.h"
 
 YCorvalenAudioEffectPlugin::YCustomEditor::YCustomEditor(YControl* parentControl, const YString& controlName,
                                                          YAudioPlugin* editedPlugin)
@@ -168,6 +168,11 @@ void YCorvalenAudioEffectPlugin::YCustomEditor::BuildTraversalOrder()
 
 void YCorvalenAudioEffectPlugin::YCustomEditor::UpdateLayout()
 {
+    if (arrangementPending != 0) {
+        arrangementPending = 0;
+        ArrangeWindow();
+        return;
+    }
     YControl::UpdateLayout();
 }
 
@@ -185,4 +190,20 @@ HWND YCorvalenAudioEffectPlugin::YCustomEditor::GetNativeWindow()
 {
     YWindowSystem* system = GetWindowSystem();
     return system != nullptr && nativeWindowRegistered ? system->GetNativeHandle(this) : nullptr;
+}
+
+bool YCorvalenAudioEffectPlugin::YCustomEditor::PauseArrangement()
+{
+    auto guard = LockExclusive();
+    const bool live = liveUpdate != 0;
+    liveUpdate = 0;
+    return live;
+}
+
+void YCorvalenAudioEffectPlugin::YCustomEditor::ResumeArrangement(bool live)
+{
+    auto guard = LockExclusive();
+    minimalSizesKnown = 0;
+    // A window shown before is arranged at the next layout update, as showing arranges a new one.
+    arrangementPending = live ? 1 : 0;
 }

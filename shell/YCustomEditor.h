@@ -2,7 +2,7 @@
 // The shell's editor control: the top-level control of the plug-in's editor, which the host
 // wrappers reach through the plug-in layer's editor interface. While the editor is open its
 // 50 ms timer runs the plug-in's update step; a native size change goes to the host.
-#include "gui/core/YControl.h"
+#include "gui/core/control/YControl.h"
 #include "shell/YCorvalenAudioEffectPlugin.h"
 
 class YCorvalenAudioEffectPlugin::YCustomEditor : public YControl, public YAudioPlugin::YEditor
@@ -46,5 +46,13 @@ public:
     void ClearLinkedParameters() override;
     HWND GetNativeWindow() override;
 
+    // Around building contents anew: no arrangement meanwhile (answers whether the window was
+    // live), and the next one sizes the contents as a new window's first one does.
+    bool PauseArrangement();
+    void ResumeArrangement(bool live);
+
     YAudioPlugin* plugin;
+
+private:
+    uint8_t arrangementPending = 0;
 };

@@ -12,9 +12,9 @@
 #include "gui/controls/YStatics.h"
 #include "gui/controls/YSwitcher.h"
 #include "gui/controls/YTracker.h"
-#include "gui/core/YDeferredDeletion.h"
-#include "gui/core/YGridLayout.h"
-#include "gui/core/YLayouts.h"
+#include "gui/core/control/YDeferredDeletion.h"
+#include "gui/core/layout/YGridLayout.h"
+#include "gui/core/layout/YLayouts.h"
 #include "plugin/YMIDIControllers.h"
 #include "plugin/YPluginParameterRecord.h"
 #include "presets/YPresetManagerT.h"
@@ -58,6 +58,7 @@ constexpr char ParameterHelp[] = "<name>Parameter button</name> lets you choose 
                                  "set contains all automatable parameters.";
 constexpr char ChannelHelp[] = "<name>Channel</name> defines controller MIDI channel.";
 constexpr char ControllerHelp[] = "<name>Controller</name> defines source controller.";
+constexpr char LearnHelp[] = "<name>Learn</name> enables or disables MIDI learn.";
 constexpr char RangeModeHelp[] =
     "<name>Range mode</name> defines how the parameter range is deduced. <p><value>Up and down</value> mode makes the "
     "values go above and below selected <reference>Value</reference>, which is considered the center. The interval "
@@ -97,10 +98,12 @@ YPanel* AddPanel(YControl* parent, const char* name, const char* caption, int32_
     return panel;
 }
 
-YCaptionButton* AddCaptionSwitch(YControl* owner, const char* name, uint8_t* state)
+YCaptionButton* AddCaptionSwitch(YControl* owner, const char* name, uint8_t* state, const char* help = nullptr)
 {
     auto* button = new YCaptionButton(YString::BorrowStatic(name), Label(name), true, YValueBinding<uint8_t>(state));
     owner->AddLinkedParameter(button);
+    if (help != nullptr)
+        button->helpText = Tr(help);
     return button;
 }
 
@@ -188,8 +191,7 @@ YMIDISettingsWindow::YMIDISettingsWindow(YAudioEffectPluginToAudioPluginAdapter&
 YMIDISettingsWindow::~YMIDISettingsWindow()
 {
     // The controls point at the window's values: they go first.
-    while (children.GetCount() > 0)
-        delete children[children.GetCount() - 1];
+    DeleteChildren();
     ClearLinkedParameters();
     presetManager.reset();
 }
@@ -223,7 +225,7 @@ void YMIDISettingsWindow::BuildControllers()
 
     YPanel* midi = AddPanel(panel, "MIDI", "MIDI", CaptionSection, nullptr);
     (new YLayoutTop(panel))->AddControl(midi);
-    controllerLearnButton = AddCaptionSwitch(midi, "Learn", &controllerLearn);
+    controllerLearnButton = AddCaptionSwitch(midi, "Learn", &controllerLearn, LearnHelp);
     controllerLearnButton->onClick.Connect<&YMIDISettingsWindow::OnLearnClicked>(this);
     new YLayoutGrid(midi, 4, 0);
     auto* channel = AddRow(midi, "Channel", new YSwitcher(midi, YString("Channel"), &controllerChannel), ChannelHelp);
@@ -289,7 +291,7 @@ void YMIDISettingsWindow::BuildNotes()
 
     YPanel* midi = AddPanel(panel, "MIDI", "MIDI", CaptionSection, nullptr);
     (new YLayoutTop(panel))->AddControl(midi);
-    noteLearnButton = AddCaptionSwitch(midi, "Learn", &noteLearn);
+    noteLearnButton = AddCaptionSwitch(midi, "Learn", &noteLearn, LearnHelp);
     noteLearnButton->onClick.Connect<&YMIDISettingsWindow::OnLearnClicked>(this);
     new YLayoutGrid(midi, 4, 0);
     auto* channel = AddRow(midi, "Channel", new YSwitcher(midi, YString("Channel"), &noteChannel), ChannelHelp);
@@ -326,7 +328,7 @@ void YMIDISettingsWindow::BuildTrigger()
     enableButtons[TriggerPanel] = AddCaptionSwitch(panel, "Enable", &enables[TriggerPanel]);
     enableButtons[TriggerPanel]->onClick.Connect<&YMIDISettingsWindow::OnEnableClicked>(this);
     learnFlags.trigger = 0;
-    triggerLearnButton = AddCaptionSwitch(panel, "Learn", &learnFlags.trigger);
+    triggerLearnButton = AddCaptionSwitch(panel, "Learn", &learnFlags.trigger, LearnHelp);
     new YLayoutGrid(panel, 4, 0);
     triggerChannel.SetByIndex(adapter.midiControllers.triggerChannel);
     triggerSource.SetByIndex(adapter.midiControllers.triggerController);

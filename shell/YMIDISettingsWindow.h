@@ -9,7 +9,7 @@
 #include "core/YValueList.h"
 #include "core/YValueNumber.h"
 #include "core/YValueUnits.h"
-#include "gui/core/YControl.h"
+#include "gui/core/control/YControl.h"
 #include "plugin/YAdapterControllerEditor.h"
 #include "shell/YControllerListBox.h"
 

@@ -7,10 +7,10 @@
 #include "core/YXmlItem.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YMessageBox.h"
-#include "gui/core/YDeferredDeletion.h"
-#include "gui/core/YStdTypes.h"
-#include "gui/core/YStyle.h"
-#include "gui/core/YWindows.h"
+#include "gui/core/control/YDeferredDeletion.h"
+#include "gui/core/control/YStdTypes.h"
+#include "gui/core/control/YStyle.h"
+#include "gui/core/window/YWindows.h"
 #include "gui/lists/YMenu.h"
 #include "plugin/YPluginKeywordTables.h"
 #include "product/YOmbrelProduct.h"
@@ -119,8 +119,9 @@ void YCorvalenAudioEffectPlugin::MainMenu(YOnItemParams<YCaptionButton*>*)
                      mode == editorMode ? "checkboxon" : "checkboxoff", 30 + mode);
         menu->AddSeparator();
         AddTranslated(menu, "Check for updates", "Checks Corvalen server for potential updates.", "process", 15);
-        AddEntry(menu, YTranslate(YString("Home")), YTranslate(YString("Opens ")) + Escaped(ReadServerAddress()),
-                 "www", 10);
+        // "Home" names the address it opens: without one it has nothing to open.
+        if (const YString server = ReadServerAddress(); !server.IsEmpty())
+            AddEntry(menu, YTranslate(YString("Home")), YTranslate(YString("Opens ")) + Escaped(server), "www", 10);
         AddTranslated(menu, "Audio tutorials", "Opens Corvalen audio processing tutorials page.", "www", 13);
         AddTranslated(menu, "Contact support", "Lets you write a message to Corvalen.", "pencil", 11);
         AddEntry(menu, YTranslate(YString("Mail support")),
@@ -297,7 +298,7 @@ void YCorvalenAudioEffectPlugin::UpdateChannelModeButton()
 {
     if (channelModeButton == nullptr)
         return;
-    const YString text = ChannelModeButtonText(channelModeRequested);
+    const YString text = ChannelModeButtonText(YLoadRelaxed(channelModeRequested));
     if (channelModeButton->content.GetText() == text)
         return;
     channelModeButton->content = YContentRef(text, YControl::CaptionTextFlags);

@@ -5,7 +5,7 @@
 
 #include "core/YContentData.h"
 #include "core/YString.h"
-#include "gui/core/YControl.h"
+#include "gui/core/control/YControl.h"
 
 class YEdit;
 class YMultiLineEdit;

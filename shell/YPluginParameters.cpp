@@ -18,9 +18,9 @@
 #include "gui/controls/YSwitcher.h"
 #include "gui/controls/YTracker.h"
 #include "gui/controls/YValueButton.h"
-#include "gui/core/YGridLayout.h"
-#include "gui/core/YLayouts.h"
-#include "gui/core/YWindows.h"
+#include "gui/core/layout/YGridLayout.h"
+#include "gui/core/layout/YLayouts.h"
+#include "gui/core/window/YWindows.h"
 #include "plugin/YPlugin.h"
 #include "presets/YPresetBar.h"
 #include "presets/YPresetInstances.h"
@@ -40,6 +40,7 @@ constexpr uint8_t TextCentred = 25;
 constexpr int32_t FontBold = 1;
 constexpr int32_t FontLarge3 = 6;
 constexpr int32_t GroupMinimalClientWidth = 195;
+constexpr int32_t IconEnable = 31;
 
 int32_t ModeIndex(int32_t mode)
 {
@@ -73,6 +74,18 @@ void StoreIndexTag(YControl* control, int32_t index)
 int32_t TaggedIndex(YControl* control)
 {
     const YTaggedSlot* slot = control != nullptr ? control->FindTag(YPluginParameters::TagIndex) : nullptr;
+    return slot != nullptr ? static_cast<int32_t>(reinterpret_cast<intptr_t>(slot->pointer)) : -1;
+}
+
+void StoreIndexTag(YCaptionButton* button, int32_t index)
+{
+    if (!button->tags.Insert(YPluginParameters::TagIndex, 1, reinterpret_cast<void*>(static_cast<intptr_t>(index))))
+        throw YException(YString(), YString("Control tag table is full."), 0);
+}
+
+int32_t TaggedIndex(YCaptionButton* button)
+{
+    const YTaggedSlot* slot = button != nullptr ? button->tags.Find(YPluginParameters::TagIndex) : nullptr;
     return slot != nullptr ? static_cast<int32_t>(reinterpret_cast<intptr_t>(slot->pointer)) : -1;
 }
 
@@ -189,6 +202,8 @@ YPluginParameters::~YPluginParameters()
     switchList.Free();
     for (YArray<ControlPair>& bucket : controlMap)
         bucket.Free();
+    for (YArray<CaptionButtonPair>& bucket : captionButtonMap)
+        bucket.Free();
     if (ownsAdvancedPanel != 0)
         delete advancedPanel;
     advancedPanel = nullptr;
@@ -240,7 +255,9 @@ void YPluginParameters::SetPlugin(YPluginHost* newHost, bool asAdvanced)
         if ((YLoadRelaxed(info.flags) & YPluginInfo::FlagDynamicParameters) != 0)
             for (int32_t i = 0; i < info.furtherRecords.GetCount(); ++i)
                 records.Add(info.furtherRecords[i]);
-        const int32_t* mode = info.processState.editorMode;
+        // The record in use: the adapter points it at its own, which holds the current mode.
+        const YPluginProcessState* state = info.state != nullptr ? info.state : &info.processState;
+        const int32_t* mode = state->editorMode;
         BuildControls(records, mode != nullptr ? *mode : 0, asAdvanced);
         if (!asAdvanced) {
             InstallHooks(true);
@@ -253,9 +270,7 @@ void YPluginParameters::SetPlugin(YPluginHost* newHost, bool asAdvanced)
         if (YControl* previousStop = GetTarget()->FindPreviousFocusable())
             previousStop->SetFocus();
     const bool showsFill = GetTarget() == fillContainer;
-    if (scroller != nullptr)
-        scroller->SetVisible(!showsFill);
-    fillContainer->SetVisible(showsFill);
+    switchLayout->ShowControl(showsFill ? static_cast<YControl*>(fillContainer) : scroller, false);
     if (showsFill)
         UpdateMinimalSizes();
     else
@@ -271,10 +286,7 @@ bool YPluginParameters::Clear()
     if (ownsAdvancedPanel != 0)
         delete advancedPanel;
     advancedPanel = nullptr;
-    for (YArray<ControlPair>& bucket : controlMap)
-        bucket.Clear();
-    controlCount = 0;
-    switchList.Clear();
+    ClearMaps();
     bool hadFocus = false;
     if (host != nullptr) {
         if (advanced == 0)
@@ -351,6 +363,50 @@ struct YPluginParameters::Records
         }
     }
 };
+
+void YPluginParameters::ClearMaps()
+{
+    for (YArray<ControlPair>& bucket : controlMap)
+        bucket.Clear();
+    controlCount = 0;
+    for (YArray<CaptionButtonPair>& bucket : captionButtonMap)
+        bucket.Clear();
+    captionButtonCount = 0;
+    switchList.Clear();
+}
+
+void YPluginParameters::AddToCaptionButtonMap(int32_t index, YCaptionButton* button)
+{
+    YArray<CaptionButtonPair>& bucket = captionButtonMap[index & (CaptionButtonBucketCount - 1)];
+    int32_t at = 0;
+    while (at < bucket.GetCount() && bucket[at].index < index)
+        ++at;
+    if (at < bucket.GetCount() && bucket[at].index == index) {
+        bucket[at].button = button;
+        return;
+    }
+    bucket.Insert(at, CaptionButtonPair{index, button});
+    ++captionButtonCount;
+}
+
+YCaptionButton* YPluginParameters::FindCaptionButton(int32_t index) const
+{
+    if (index < 0)
+        return nullptr;
+    const YArray<CaptionButtonPair>& bucket = captionButtonMap[index & (CaptionButtonBucketCount - 1)];
+    int32_t low = 0;
+    int32_t high = bucket.GetCount() - 1;
+    while (low <= high) {
+        const int32_t middle = (low + high) / 2;
+        if (bucket[middle].index == index)
+            return bucket[middle].button;
+        if (bucket[middle].index < index)
+            low = middle + 1;
+        else
+            high = middle - 1;
+    }
+    return nullptr;
+}
 
 void YPluginParameters::AddToControlMap(int32_t index, YControl* control)
 {
@@ -463,9 +519,9 @@ void YPluginParameters::BuildControls(const YArray<YPluginParameterRecord*>& rec
     YLayoutSide* currentRow = nullptr;
     for (int32_t i = 0; i < list.GetCount(); ++i) {
         const YPluginParameterRecord& record = *list[i];
-        if (!IsShownIn(record, asAdvanced))
+        if (!IsShownIn(record, asAdvanced) || record.kind != Record::KindGroup)
             continue;
-        if (record.kind == Record::KindGroup && IsBeside(record, m)) {
+        if (IsBeside(record, m)) {
             auto* mainContainer = new YContainer(groupsParent, YString("MainContainer"));
             currentRow = new YLayoutTop(groupsParent);
             currentRow->AddControl(mainContainer);
@@ -478,10 +534,9 @@ void YPluginParameters::BuildControls(const YArray<YPluginParameterRecord*>& rec
     const int32_t firstColumns = list.GetCount() > 0 ? std::max(list[0]->columns[m], 1) : 1;
     YLayoutGrid* grid = new YLayoutGrid(current, 2 * firstColumns, 0);
     int32_t gridColumns = firstColumns;
-    for (YArray<ControlPair>& bucket : controlMap)
-        bucket.Clear();
-    controlCount = 0;
-    switchList.Clear();
+    ClearMaps();
+    // The last framed group made: its caption bar takes the switches shown there.
+    YControl* captionHolder = nullptr;
 
     // Step 5, one pass.
     bool advancedNeeded = false;
@@ -501,10 +556,22 @@ void YPluginParameters::BuildControls(const YArray<YPluginParameterRecord*>& rec
         YValue* value = nullptr;
         bool needsLabel = false;
         switch (record.kind) {
+        case Record::KindSwitch:
+            if (record.switchValue.inCaptionBar != 0 && captionHolder != nullptr) {
+                auto* button = new YCaptionButton(record.identifier, TextContent(record.name, TextLeft), true,
+                                                  YValueBinding<uint8_t>(&record.switchValue.value));
+                captionHolder->AddLinkedParameter(button);
+                button->helpText = record.help;
+                StoreIndexTag(button, index);
+                button->onClick.Connect<&YPluginParameters::OnSwitchButtonClick>(this);
+                AddToCaptionButtonMap(index, button);
+                continue;
+            }
+            made = CreateParameterControl(record, current, value, needsLabel, mode);
+            break;
         case Record::KindFloat:
         case Record::KindInteger:
         case Record::KindEnum:
-        case Record::KindSwitch:
         case Record::KindText:
             made = CreateParameterControl(record, current, value, needsLabel, mode);
             break;
@@ -540,33 +607,40 @@ void YPluginParameters::BuildControls(const YArray<YPluginParameterRecord*>& rec
             group->SetCaption(record.name, 1);
             group->collapsible = (record.flags[1] & Record::Flag1CollapsibleGroup) != 0 ? 1 : 0;
             currentRow->AddControl(group);
+            if (framed)
+                captionHolder = group;
             if (!framed && beside && before != groupsParent)
                 new YLayoutOccupyBorder(group, 8, 0, 0, 0);
+            if (record.groupValue.stdIcon != 0) {
+                auto* icon = new YStatic(
+                    group, YString("icon"),
+                    YContentRef::WithStdIcon(YString(), record.groupValue.stdIcon, YContentImagePosition::Left), false);
+                (new YLayoutRight(group))->AddControl(icon);
+            }
+            const int32_t columns = record.columns[m] > 0 ? record.columns[m] : gridColumns;
+            grid = new YLayoutGrid(group, 2 * columns, 0);
+            gridColumns = columns;
             if (auto* presets = dynamic_cast<YPresetManagerT<YPresetManagerPluginGroupBase>*>(record.attached)) {
                 presets->AddRandomButton(group);
                 presets->AddPresetBar(group, false, false);
             }
             if (record.groupValue.switchPlace != nullptr) {
-                // The group's enable switch, at its top until panels carry caption buttons.
-                auto* enable =
-                    new YCheckBox(group, YString("enable"), TextContent(YTranslate(YString("Enabled")), TextLeft));
-                // Bound afterwards: binding leaves the byte alone, which the audio thread reads.
-                enable->SetStateBinding(reinterpret_cast<int8_t*>(record.groupValue.switchPlace));
+                auto* enable = new YCaptionButton(
+                    YString("enable"), YContentRef::WithStdIcon(YString(), IconEnable, YContentImagePosition::Left),
+                    true, YValueBinding<uint8_t>(record.groupValue.switchPlace));
+                group->AddLinkedParameter(enable);
                 StoreIndexTag(enable, index);
-                enable->AttachTag(TagGroup, 1, static_cast<void*>(group));
-                enable->onChange.Connect<&YPluginParameters::OnEnableButtonClick>(this);
-                enable->captionArea = 1;
-                (new YLayoutTop(group))->AddControl(enable);
-                group->passesEnabledToChildren = *record.groupValue.switchPlace != 0 ? 1 : 0;
+                enable->tags.Insert(TagGroup, 1, static_cast<void*>(group));
+                enable->onClick.Connect<&YPluginParameters::OnEnableButtonClick>(this);
+                group->passesEnabledToChildren = YLoadRelaxed(*record.groupValue.switchPlace) != 0 ? 1 : 0;
                 switchList.Add(SwitchPair{group, record.groupValue.switchPlace});
             }
-            const int32_t columns = record.columns[m] > 0 ? record.columns[m] : gridColumns;
-            grid = new YLayoutGrid(group, 2 * columns, 0);
-            gridColumns = columns;
             if (!record.help.IsEmpty()) {
                 group->SetHelpText(record.help);
             } else {
+                // Its controls' help is listed in its place.
                 group->usesParentHelp = 1;
+                group->helpGroup = 1;
                 group->SetCaptionOptions(7);
             }
             StoreIndexTag(group, index);
@@ -776,16 +850,16 @@ void YPluginParameters::OnControlChange(YOnNotifyParams* params)
     OnParameterChanged(index);
 }
 
-void YPluginParameters::OnEnableButtonClick(YOnNotifyParams* params)
+void YPluginParameters::OnEnableButtonClick(YOnItemParams<YCaptionButton*>* params)
 {
-    YControl* button = SenderControl(params->sender);
+    YCaptionButton* button = params != nullptr ? params->item : nullptr;
     {
         auto guard = LockShared();
         if (host == nullptr || button == nullptr)
             return;
     }
     const int32_t index = TaggedIndex(button);
-    const YTaggedSlot* slot = button->FindTag(TagGroup);
+    const YTaggedSlot* slot = button->tags.Find(TagGroup);
     auto* group = slot != nullptr ? static_cast<YControl*>(slot->pointer) : nullptr;
     YPluginParameterRecord* record = GetRecord(index);
     if (group == nullptr || record == nullptr || record->groupValue.switchPlace == nullptr)
@@ -794,6 +868,18 @@ void YPluginParameters::OnEnableButtonClick(YOnNotifyParams* params)
     group->InvalidateControl();
     group->UpdateLayout();
     host->ParameterChanged(index);
+    OnParameterChanged(index);
+    PostChange(button, index);
+}
+
+void YPluginParameters::OnSwitchButtonClick(YOnItemParams<YCaptionButton*>* params)
+{
+    YCaptionButton* button = params != nullptr ? params->item : nullptr;
+    const int32_t index = TaggedIndex(button);
+    if (index < 0)
+        return;
+    if (host != nullptr)
+        host->ParameterChanged(index);
     OnParameterChanged(index);
     PostChange(button, index);
 }
@@ -848,6 +934,10 @@ void YPluginParameters::SetEnabledFromRecords()
         for (int32_t i = 0; i < bucket.GetCount(); ++i)
             if (YPluginParameterRecord* record = GetRecord(bucket[i].index))
                 bucket[i].control->SetEnabled(IsEnabledRecord(*record));
+    for (const YArray<CaptionButtonPair>& bucket : captionButtonMap)
+        for (int32_t i = 0; i < bucket.GetCount(); ++i)
+            if (YPluginParameterRecord* record = GetRecord(bucket[i].index))
+                bucket[i].button->SetFlag(YCaptionButton::FlagEnabled, IsEnabledRecord(*record));
 }
 
 void YPluginParameters::OnRefreshEnabledStates()
@@ -874,6 +964,9 @@ void YPluginParameters::UpdateControl(int32_t index)
         } else {
             control->Actualise();
         }
+    } else if (FindCaptionButton(index) != nullptr) {
+        // The caption bar shows the button's state when the panel repaints.
+        InvalidateControl();
     }
 }
 
@@ -917,6 +1010,9 @@ void YPluginParameters::OnEditorTimer()
         for (const YArray<ControlPair>& bucket : controlMap)
             for (int32_t i = 0; i < bucket.GetCount(); ++i)
                 OnRefreshValues(bucket[i].index);
+        for (const YArray<CaptionButtonPair>& bucket : captionButtonMap)
+            for (int32_t i = 0; i < bucket.GetCount(); ++i)
+                OnRefreshValues(bucket[i].index);
         return;
     }
     for (int32_t word = 0; word < MarkedIndexCount / 64; ++word) {
@@ -934,8 +1030,31 @@ void YPluginParameters::OnEditorTimer()
 YAudioEffectPluginToAudioPluginAdapter::PluginParametersExt::PluginParametersExt(
     YControl* parentControl, const YString& controlName, YAudioEffectPluginToAudioPluginAdapter* owningAdapter)
     : YPluginParameters(parentControl, controlName, false, false), adapter(owningAdapter),
-      table(&owningAdapter->parameterTable)
+      table(&owningAdapter->parameterTable), shownBypass_(YLoadRelaxed(owningAdapter->bypass))
 {}
+
+void YAudioEffectPluginToAudioPluginAdapter::PluginParametersExt::OnEditorTimer()
+{
+    YPluginParameters::OnEditorTimer();
+    if (adapter == nullptr)
+        return;
+    const uint8_t now = YLoadRelaxed(adapter->bypass);
+    if (now == shownBypass_)
+        return;
+    shownBypass_ = now;
+    // The button reads the byte when it paints: a change nobody clicked needs the paint.
+    auto* editor = dynamic_cast<YControl*>(adapter->GetEditor());
+    if (editor == nullptr)
+        return;
+    YStyle* editorStyle = editor->GetStyle();
+    auto* record = dynamic_cast<YCaptionButton*>(adapter->bypassButton);
+    YControl* button =
+        editorStyle != nullptr && record != nullptr ? editorStyle->GetCaptionInstance(editor, record) : nullptr;
+    if (button != nullptr)
+        button->InvalidateControl();
+    else
+        editor->InvalidateControl();
+}
 
 void YAudioEffectPluginToAudioPluginAdapter::PluginParametersExt::OnParameterChanged(int32_t index)
 {
@@ -1018,8 +1137,18 @@ public:
 
     void Destroy(YAudioEffectPluginToAudioPluginAdapter& adapter) override
     {
-        if (auto* panel = dynamic_cast<YPluginParameters*>(adapter.parameterPanel))
+        auto* panel = dynamic_cast<YPluginParameters*>(adapter.parameterPanel);
+        if (panel != nullptr)
             panel->SetPlugin(nullptr, false);
+        // The contents go with their pointers, so that a rebuild replaces them instead of
+        // building beside them.
+        auto* editor = dynamic_cast<YControl*>(adapter.GetEditor());
+        YControl* container = panel != nullptr ? panel->parent : nullptr;
+        if (container != nullptr && container != editor)
+            delete container;
+        else
+            delete panel;
+        delete dynamic_cast<YControl*>(adapter.userControls);
         adapter.parameterPanel = nullptr;
         adapter.bypassButton = nullptr;
         adapter.panicButton = nullptr;

@@ -8,12 +8,13 @@
 
 #include "core/YList.h"
 #include "gui/controls/YStatics.h"
-#include "gui/core/YEvent.h"
+#include "gui/core/events/YEvent.h"
 #include "plugin/ParameterMainBase.h"
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
 #include "plugin/YPluginHost.h"
 #include "plugin/YPluginParameterRecord.h"
 
+class YCaptionButton;
 class YContainer;
 class YLayoutGrid;
 class YLayoutSwitch;
@@ -77,7 +78,10 @@ public:
 
     // --- Handlers, with the panel as target ---
     void OnControlChange(YOnNotifyParams* params);
-    void OnEnableButtonClick(YOnNotifyParams* params);
+    // A group's "enable" caption button and a switch shown in a caption bar: the button has
+    // already written the switch byte.
+    void OnEnableButtonClick(YOnItemParams<YCaptionButton*>* params);
+    void OnSwitchButtonClick(YOnItemParams<YCaptionButton*>* params);
     void OnActionButtonClick(YOnClickParams* params);
     void OnAdvancedButtonClick(YOnClickParams* params);
     // Index < 0: the groups parent is laid out again; else the record's control refreshes.
@@ -91,6 +95,8 @@ public:
     YPluginParameters* GetAdvancedPanel() const { return advancedPanel; }
     // The control the last build made for the record index (a group panel for a group).
     YControl* FindControl(int32_t index) const;
+    // The caption button the last build made for a switch record shown in a caption bar.
+    YCaptionButton* FindCaptionButton(int32_t index) const;
     // The container the build fills.
     YControl* GetTarget() const;
 
@@ -114,6 +120,14 @@ public:
     static constexpr int32_t ControlBucketCount = 32;
     YArray<ControlPair> controlMap[ControlBucketCount];
     int32_t controlCount = 0;
+    struct CaptionButtonPair
+    {
+        int32_t index = 0;
+        YCaptionButton* button = nullptr;
+    };
+    static constexpr int32_t CaptionButtonBucketCount = 8;
+    YArray<CaptionButtonPair> captionButtonMap[CaptionButtonBucketCount];
+    int32_t captionButtonCount = 0;
     struct SwitchPair
     {
         YControl* group = nullptr;
@@ -127,6 +141,8 @@ private:
     struct Records;
 
     void AddToControlMap(int32_t index, YControl* control);
+    void AddToCaptionButtonMap(int32_t index, YCaptionButton* button);
+    void ClearMaps();
     // Runs the body on this panel and then on the advanced panel, if any.
     template <class Body>
     void ForBothPanels(Body body);
@@ -142,8 +158,6 @@ private:
     std::atomic<uint8_t> enabledMark_{0};
 };
 
-class YCaptionButton;
-
 class YAudioEffectPluginToAudioPluginAdapter::PluginParametersExt : public YPluginParameters
 {
 public:
@@ -155,10 +169,15 @@ public:
     // The caption buttons "Bypass" and "!" of the adapter's bar.
     void OnBypassClicked(YOnItemParams<YCaptionButton*>* params);
     void OnResetClicked(YOnItemParams<YCaptionButton*>* params);
+    // Besides the marked values, the bypass byte: a host or the audio thread may set it.
+    void OnEditorTimer() override;
 
     YAudioEffectPluginToAudioPluginAdapter* adapter;
     YParameterBucketTable* table;
     YAudioEffectPlugin* effect = nullptr;
+
+private:
+    uint8_t shownBypass_ = 0;
 };
 
 // The adapter's editor contents: "UserControls", "PluginParametersContainer" and the panel

@@ -6,10 +6,10 @@
 #include "gui/controls/YButton.h"
 #include "gui/controls/YMessageBox.h"
 #include "gui/controls/YStatics.h"
-#include "gui/core/YDeferredDeletion.h"
-#include "gui/core/YGridLayout.h"
-#include "gui/core/YLayouts.h"
-#include "gui/core/YWindows.h"
+#include "gui/core/control/YDeferredDeletion.h"
+#include "gui/core/layout/YGridLayout.h"
+#include "gui/core/layout/YLayouts.h"
+#include "gui/core/window/YWindows.h"
 #include "presets/YPresetManagerBase.h"
 #include "shell/YChannelModes.h"
 
@@ -186,8 +186,7 @@ YCorvalenAudioEffectPlugin::SettingsWindow::SettingsWindow(YCorvalenAudioEffectP
 YCorvalenAudioEffectPlugin::SettingsWindow::~SettingsWindow()
 {
     // The boxes point at the groups: they go first.
-    while (children.GetCount() > 0)
-        delete children[children.GetCount() - 1];
+    DeleteChildren();
 }
 
 void YCorvalenAudioEffectPlugin::SettingsWindow::OnOnlineExchangeChanged(YOnNotifyParams*)

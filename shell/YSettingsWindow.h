@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "gui/controls/YCheckBox.h"
-#include "gui/core/YControl.h"
+#include "gui/core/control/YControl.h"
 #include "shell/YCorvalenAudioEffectPlugin.h"
 
 class YCorvalenAudioEffectPlugin::SettingsWindow : public YWindow

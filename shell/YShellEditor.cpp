@@ -1,6 +1,8 @@
 // The shell's part of the editor: the caption with the product and version, the "ChannelMode"
 // and "settings" caption buttons, the control bar along the bottom (upsampling, "Diff", the
 // snapshots A to H, A/B, "Morph", copy and paste) and the channel-mode menu.
+#include "core/YBoundary.h"
+#include "core/YFormatter.h"
 #include "core/YTranslate.h"
 #include "core/YValueList.h"
 #include "gui/controls/YButton.h"
@@ -8,8 +10,8 @@
 #include "gui/controls/YSelector.h"
 #include "gui/controls/YStatics.h"
 #include "gui/controls/YSwitcher.h"
-#include "gui/core/YLayouts.h"
-#include "gui/core/YStdTypes.h"
+#include "gui/core/layout/YLayouts.h"
+#include "gui/core/control/YStdTypes.h"
 #include "gui/lists/YMenu.h"
 #include "presets/YPresetBar.h"
 #include "presets/YPresetManagerBase.h"
@@ -75,7 +77,21 @@ void YCorvalenAudioEffectPlugin::BuildEditor()
     YXmlItem configuration;
     if (LoadPluginConfiguration(configuration) && !configuration.HasAttribute(YString("OnlinePresetExchange"))) {
         configuration.SetAttribute(YString("OnlinePresetExchange"), 0);
-        SavePluginConfiguration(configuration);
+        try {
+            SavePluginConfiguration(configuration);
+        } catch (const YException& e) {
+            // A read-only or full data folder keeps the old file and costs no editor.
+            YString path;
+            try {
+                path = GetPluginConfigurationPath();
+            } catch (const YException&) {
+                // The folder itself is what failed; the reason says so.
+            }
+            YDebugReport(YFormatter(YString("Could not save the configuration file {0}: {1}"))
+                             .Arg(path)
+                             .Arg(e.GetMessage())
+                             .ToString());
+        }
     }
     if (ReadOnlinePresetExchange())
         if (auto* manager = dynamic_cast<YPresetManagerBase*>(GetPresetManager()))
@@ -100,6 +116,7 @@ void YCorvalenAudioEffectPlugin::BuildEditor()
 
     // The bar takes its band along the bottom before every other layout of the editor.
     auto* bar = new YContainer(window, YString("container"));
+    editorBar = bar;
     auto* dock = new YLayoutBottom(window);
     window->layouts.MoveItem(window->layouts.GetCount() - 1, 0);
     dock->AddControl(bar);

@@ -1,7 +1,7 @@
 #pragma once
 // The shell's target for the events of its windows and controls: the plug-in is no event
 // target of its own, so this object, which the shell owns, takes its handlers.
-#include "gui/core/YEvent.h"
+#include "gui/core/events/YEvent.h"
 #include "shell/YCorvalenAudioEffectPlugin.h"
 
 class YCaptionButton;

@@ -45,6 +45,29 @@ YThread::~YThread()
         handle_ = nullptr;
         result_.store(-2, std::memory_order_relaxed);
     });
+    delete finishEvent_;
+}
+
+YObject* YThread::GetFinishEvent(YObject* (*make)())
+{
+    YLockGuard state(stateLock_, -1);
+    if (finishEvent_ == nullptr)
+        finishEvent_ = make();
+    return finishEvent_;
+}
+
+void YThread::AnnounceFinish()
+{
+    YEventProcessor* processor = eventProcessor_.load(std::memory_order_acquire);
+    const FinishStep step = finishStep_.load(std::memory_order_acquire);
+    if (processor == nullptr || step == nullptr)
+        return;
+    YObject* event;
+    {
+        YLockGuard state(stateLock_, -1);
+        event = finishEvent_;
+    }
+    step(*this, *processor, event);
 }
 
 void YThread::PinLibrary()
@@ -220,8 +243,10 @@ DWORD WINAPI YThread::ThreadProc(LPVOID parameter)
             YLockGuard state(self->stateLock_, -1);
             afterRun = !self->destroying_;
         }
-        if (afterRun)
+        if (afterRun) {
             self->AfterRun();
+            self->AnnounceFinish();
+        }
         {
             YLockGuard state(self->stateLock_, -1);
             self->phase_ = Phase::Done;

@@ -17,6 +17,8 @@
 #include "platform/win32/windows.h"
 #include "system/YSync.h"
 
+class YEventProcessor;
+
 class YThread : public YObject
 {
 public:
@@ -74,6 +76,19 @@ public:
     // The Win32 priority that each Priority sets.
     static int GetWin32Priority(Priority priority);
 
+    // Announcing the thread's end. With a processor set, the thread procedure posts the finish
+    // event through it with the thread as sender once the body and AfterRun are done, then
+    // calls the processor's Notify. Both belong to the window system, a layer above this one:
+    // the finish event is a YEvent<YOnThreadNotifyParams> made there (YGetThreadFinishEvent,
+    // gui/core/YEvent.h) and owned here, and the window system's processors install the step
+    // that posts it. Set both before Start. Null: the end is not announced.
+    void SetEventProcessor(YEventProcessor* processor) { eventProcessor_.store(processor, std::memory_order_release); }
+    YEventProcessor* GetEventProcessor() const { return eventProcessor_.load(std::memory_order_acquire); }
+    // The finish event, made by make on the first call.
+    YObject* GetFinishEvent(YObject* (*make)());
+    using FinishStep = void (*)(YThread& thread, YEventProcessor& processor, YObject* finishEvent);
+    static void SetFinishStep(FinishStep step) { finishStep_.store(step, std::memory_order_release); }
+
     static DWORD WINAPI ThreadProc(LPVOID parameter);
 
 private:
@@ -81,6 +96,8 @@ private:
     void StopAndWake();
     // Keeps the library that holds this code mapped for the rest of the process.
     static void PinLibrary();
+    // The thread procedure's step after AfterRun: posts the finish event and notifies.
+    void AnnounceFinish();
 
     // Where the thread procedure is, under the state lock.
     enum class Phase : uint8_t
@@ -103,6 +120,10 @@ private:
     YMutex controlMutex_;
     // Lets the destructor see that it runs on its own thread (delete-when-done).
     std::atomic<DWORD> threadId_{0};
+    std::atomic<YEventProcessor*> eventProcessor_{nullptr};
+    // Owned; read and made under the state lock.
+    YObject* finishEvent_ = nullptr;
+    static inline std::atomic<FinishStep> finishStep_{nullptr};
 };
 
 // Priority names ("Idle" .. "Critical") for settings and enumeration values.

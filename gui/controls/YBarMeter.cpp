@@ -1,7 +1,7 @@
 #include "gui/controls/YBarMeter.h"
 
 #include "graphics/YDrawer.h"
-#include "gui/core/YLayouts.h"
+#include "gui/core/layout/YLayouts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +16,28 @@ int32_t Nearest(double x)
     const double whole = std::floor(x);
     return static_cast<int32_t>(whole) + (x - whole >= 0.5 ? 1 : 0);
 }
+
+// The value text: at least as wide as the widest text it is meant to show.
+class ValueText : public YButton
+{
+public:
+    using YButton::YButton;
+
+    void GetContentSize(int32_t& contentWidth, int32_t& contentHeight) override
+    {
+        YButton::GetContentSize(contentWidth, contentHeight);
+        if (widest.IsEmpty())
+            return;
+        const YContentRef sample(widest, kValueTextFlags);
+        int32_t w = 0, h = 0;
+        YMeasuringDrawer drawer(this);
+        sample->MeasureSize(drawer.Get(), w, h);
+        contentWidth = std::max(contentWidth, w);
+        contentHeight = std::max(contentHeight, h);
+    }
+
+    YString widest;
+};
 
 YColor RangeColour(YDrawer* drawer, const YColor& explicitColour, int32_t index)
 {
@@ -32,7 +54,7 @@ YBarMeter::YBarMeter(YControl* parentControl, const YString& barName, bool withT
     tabStop = 0;
     if (!withText)
         return;
-    valueText = new YButton(this, YString::BorrowStatic("text"), YContentRef(YString(), kValueTextFlags));
+    valueText = new ValueText(this, YString::BorrowStatic("text"), YContentRef(YString(), kValueTextFlags));
     valueText->controlType = TypeNoBackground;
     valueText->SetStdFont(textFont);
     valueText->layoutRatioX = 0;
@@ -48,6 +70,12 @@ YBarMeter::YBarMeter(YControl* parentControl, const YString& barName, bool withT
 }
 
 YBarMeter::~YBarMeter() = default;
+
+void YBarMeter::SetWidestText(const YString& text)
+{
+    if (auto* shown = dynamic_cast<ValueText*>(valueText))
+        shown->widest = text;
+}
 
 void YBarMeter::GetContentSize(int32_t& contentWidth, int32_t& contentHeight)
 {

@@ -4,8 +4,8 @@
 // register; each range reads its ends from bound doubles when the bar paints.
 #include "core/YList.h"
 #include "graphics/YColor.h"
-#include "gui/core/YControl.h"
-#include "gui/core/YEvent.h"
+#include "gui/core/control/YControl.h"
+#include "gui/core/events/YEvent.h"
 
 #include "gui/controls/YButton.h"
 
@@ -74,6 +74,8 @@ public:
 
     // The value text's new content; the caller asks for the repaint.
     void SetText(const YContentRef& content);
+    // The longest text the value shows: its column keeps the room for it whatever it shows now.
+    void SetWidestText(const YString& text);
     // Appended ranges are painted in order; the bar never deletes them.
     void AddRange(RangeBase* range) { ranges.Add(range); }
     void DrawSpan(YDrawer* drawer, double a, double b, YColor colour);

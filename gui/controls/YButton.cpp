@@ -3,10 +3,12 @@
 #include "core/YTranslate.h"
 #include "core/YXmlItem.h"
 #include "graphics/YDrawer.h"
-#include "gui/core/YLayouts.h"
-#include "gui/core/YStdTypes.h"
-#include "gui/core/YSystemEvent.h"
-#include "gui/core/YXmlAttributeReader.h"
+#include "gui/core/layout/YLayouts.h"
+#include "gui/core/control/YStdTypes.h"
+#include "gui/core/events/YSystemEvent.h"
+#include "gui/core/xml/YXmlAttributeReader.h"
+
+#include <atomic>
 
 namespace {
 
@@ -102,7 +104,7 @@ YContentRef YButton::GetContent()
 {
     auto guard = LockShared();
     YLockGuard lock(contentLock_, -1);
-    if (HasFlag(FlagShowSwitchedContent) && *switchedFlag.current != 0)
+    if (HasFlag(FlagShowSwitchedContent) && switchedFlag.Get() != 0)
         return switchedContent;
     return content_;
 }
@@ -143,7 +145,7 @@ bool YButton::IsSwitched()
     auto guard = LockShared();
     if (groupValue != nullptr)
         return *groupValue == switchedValue;
-    return *switchedFlag.current != 0;
+    return switchedFlag.Get() != 0;
 }
 
 void YButton::SetSwitched(bool on)
@@ -164,8 +166,8 @@ void YButton::SetSwitched(bool on)
         return;
     }
     const uint8_t value = on ? 1 : 0;
-    if (*switchedFlag.current != value) {
-        *switchedFlag.current = value;
+    if (switchedFlag.Get() != value) {
+        switchedFlag.Put(value);
         InvalidateControl();
     }
 }
@@ -174,17 +176,17 @@ void YButton::SetStateBinding(const YValueBinding<uint8_t>& binding)
 {
     auto guard = LockExclusive();
     uint8_t* before = switchedFlag.current;
-    const uint8_t old = *before;
+    const uint8_t old = std::atomic_ref<uint8_t>(*before).load(std::memory_order_relaxed);
     // An outside byte replaces the one in use, a value goes into the one in use, and an empty
     // binding returns to the own byte.
     if (!binding.IsOwn())
         switchedFlag.current = binding.target;
     else if (binding.set)
-        *switchedFlag.current = binding.fallback;
+        switchedFlag.Put(binding.fallback);
     else
         switchedFlag.current = &switchedFlag.own;
     switchedFlag.set = binding.set;
-    if (switchedFlag.current != before || *switchedFlag.current != old)
+    if (switchedFlag.current != before || switchedFlag.Get() != old)
         InvalidateControl();
 }
 

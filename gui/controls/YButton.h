@@ -3,7 +3,7 @@
 // an optional group sharing one integer (radio behaviour) and a modal value that closes its
 // top window with that result.
 #include "core/YValue.h"
-#include "gui/core/YControlContent.h"
+#include "gui/core/control/YControlContent.h"
 
 // The standard icons of the dialog buttons ("cancel" and "ok").
 inline constexpr int32_t kIconCancel = 28;

@@ -1,7 +1,7 @@
 #include "gui/controls/YButtonWithInfo.h"
 
 #include "core/YFormatter.h"
-#include "gui/core/YStdTypes.h"
+#include "gui/core/control/YStdTypes.h"
 
 namespace {
 

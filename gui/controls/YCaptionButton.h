@@ -7,8 +7,8 @@
 #include "core/YHashMap.h"
 #include "core/YString.h"
 #include "core/YValue.h"
-#include "gui/core/YControl.h"
-#include "gui/core/YEvent.h"
+#include "gui/core/control/YControl.h"
+#include "gui/core/events/YEvent.h"
 
 class YCaptionButton : public YControlLink, public YFlagManager<16>
 {

@@ -3,8 +3,8 @@
 
 #include "core/YFormatter.h"
 #include "gui/controls/YCaptionButton.h"
-#include "gui/core/YGridLayout.h"
-#include "gui/core/YLayouts.h"
+#include "gui/core/layout/YGridLayout.h"
+#include "gui/core/layout/YLayouts.h"
 
 namespace {
 
@@ -67,6 +67,9 @@ YTexturedCaptionInstance::YTexturedCaptionInstance(YControl* control, YTexturedS
 {
     panel->enableSaveState = 0;
     panel->overlay = 1;
+    // The caption stays usable while the control disables its children: a group's enable
+    // switch lives there.
+    panel->captionArea = 1;
     panel->leftOutOfLayoutRelease = 1;
     panel->leftOutOfDocumentation = 1;
     panel->onLeftDoubleClick.Connect<&Handlers::OnPanelDoubleClick>(&handlers_);
@@ -282,8 +285,9 @@ void YTexturedCaptionInstance::Handlers::OnRecordClick(YOnClickParams* params)
         return;
     record->switchState.set = true;
     const uint8_t switched = button->IsSwitched() ? 1 : 0;
-    if (*record->switchState.current != switched)
-        *record->switchState.current = switched;
+    // The bound byte may be a switch the audio thread reads.
+    if (record->switchState.Get() != switched)
+        record->switchState.Put(switched);
     record->onClick.FireNow(YOnItemParams<YCaptionButton*>{nullptr, control, record});
 }
 

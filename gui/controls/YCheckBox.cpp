@@ -3,12 +3,13 @@
 #include "core/YFormatter.h"
 #include "core/YTranslate.h"
 #include "core/YXmlItem.h"
-#include "gui/core/YStyle.h"
-#include "gui/core/YSystemEvent.h"
-#include "gui/core/YXmlAttributeReader.h"
+#include "gui/core/control/YStyle.h"
+#include "gui/core/events/YSystemEvent.h"
+#include "gui/core/xml/YXmlAttributeReader.h"
 #include "gui/styles/YBaseStyle.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -27,8 +28,8 @@ void YRadioGroup::Add(YCheckBox* box)
     members.Add(box);
     box->radioGroup = this;
     if (selection != nullptr)
-        *box->state.current = 0;
-    else if (*box->state.current != 0)
+        box->state.Put(0);
+    else if (box->state.Get() != 0)
         selection = box;
 }
 
@@ -37,8 +38,8 @@ void YRadioGroup::Select(YCheckBox* box)
     for (int32_t i = 0; i < members.GetCount(); ++i) {
         YCheckBox* member = members[i];
         const int8_t wanted = member == box ? 1 : 0;
-        if (*member->state.current != wanted) {
-            *member->state.current = wanted;
+        if (member->state.Get() != wanted) {
+            member->state.Put(wanted);
             member->InvalidateControl();
         }
     }
@@ -56,8 +57,8 @@ YCheckBox::YCheckBox(YControl* parentControl, const YString& boxName, const YCon
     controlType = TypeCheckBox;
     showsHover = 1;
     SetStateBinding(binding);
-    *state.current = static_cast<int8_t>(std::clamp<int32_t>(*state.current, 0, 2));
-    defaultState = *state.current;
+    state.Put(static_cast<int8_t>(std::clamp<int32_t>(state.Get(), 0, 2)));
+    defaultState = state.Get();
     ApplyStyleSize();
 }
 
@@ -65,17 +66,17 @@ void YCheckBox::SetStateBinding(const YValueBinding<int8_t>& binding)
 {
     auto guard = LockExclusive();
     int8_t* before = state.current;
-    const int8_t old = *before;
+    const int8_t old = std::atomic_ref<int8_t>(*before).load(std::memory_order_relaxed);
     // An outside byte replaces the one in use, a value goes into the one in use, and an empty
     // binding returns to the own byte.
     if (!binding.IsOwn())
         state.current = binding.target;
     else if (binding.set)
-        *state.current = binding.fallback;
+        state.Put(binding.fallback);
     else
         state.current = &state.own;
     state.set = binding.set;
-    if (state.current == before && *state.current == old)
+    if (state.current == before && state.Get() == old)
         return;
     InvalidateControl();
     if (radioGroup != nullptr)
@@ -85,7 +86,7 @@ void YCheckBox::SetStateBinding(const YValueBinding<int8_t>& binding)
 void YCheckBox::Toggle(int32_t, int32_t)
 {
     auto guard = LockExclusive();
-    const int32_t now = *state.current;
+    const int32_t now = state.Get();
     const int32_t toggled = IsThreeState() ? (now + 1) % 3 : (now == 0 ? 1 : 0);
     SetStateBinding(YValueBinding<int8_t>(static_cast<int8_t>(toggled)));
     onChange.Post(&YGlobalEventProcessor(), YOnNotifyParams{nullptr, this});
@@ -94,7 +95,7 @@ void YCheckBox::Toggle(int32_t, int32_t)
 int32_t YCheckBox::GetCheckState() const
 {
     auto guard = LockShared();
-    return *state.current;
+    return state.Get();
 }
 
 YBitmap* YCheckBox::GetStateImage(int32_t which, int32_t& alpha)
@@ -160,7 +161,7 @@ bool YCheckBox::SaveState(YXmlItem* item)
 {
     auto guard = LockShared();
     YControl::SaveState(item);
-    item->SetAttribute(CheckKey(), static_cast<int32_t>(*state.current));
+    item->SetAttribute(CheckKey(), static_cast<int32_t>(state.Get()));
     return true;
 }
 
@@ -169,7 +170,7 @@ void YCheckBox::LoadState(YXmlItem* item)
     auto guard = LockExclusive();
     YControl::LoadState(item);
     const int64_t stored = item->GetAttribute(CheckKey(), YString::FromInt(defaultState)).ToInt64(10);
-    *state.current = static_cast<int8_t>(stored);
+    state.Put(static_cast<int8_t>(stored));
 }
 
 YCheckBoxWithInfo::YCheckBoxWithInfo(YControl* parentControl, const YString& boxName, const YString& title,

@@ -4,7 +4,7 @@
 // exactly the last chosen one checked.
 #include "core/YList.h"
 #include "core/YValue.h"
-#include "gui/core/YControlContent.h"
+#include "gui/core/control/YControlContent.h"
 #include "gui/styles/YStyledControls.h"
 
 class YCheckBox;

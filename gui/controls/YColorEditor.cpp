@@ -8,11 +8,11 @@
 #include "gui/controls/YCheckBox.h"
 #include "gui/controls/YEdit.h"
 #include "gui/controls/YTracker.h"
-#include "gui/core/YGridLayout.h"
-#include "gui/core/YLayouts.h"
-#include "gui/core/YRenderer.h"
-#include "gui/core/YStyle.h"
-#include "gui/core/YSystemEvent.h"
+#include "gui/core/layout/YGridLayout.h"
+#include "gui/core/layout/YLayouts.h"
+#include "gui/core/control/YRenderer.h"
+#include "gui/core/control/YStyle.h"
+#include "gui/core/events/YSystemEvent.h"
 #include "system/YClipboard.h"
 
 namespace {
@@ -274,8 +274,7 @@ YColorEditor::~YColorEditor()
 {
     presetManager.reset();
     // The sliders point at the value objects: the children go first.
-    while (children.GetCount() > 0)
-        delete children[children.GetCount() - 1];
+    DeleteChildren();
 }
 
 YColor YColorEditor::GetColor() const

@@ -7,7 +7,7 @@
 #include "graphics/YBitmap.h"
 #include "gui/controls/YColorButton.h"
 #include "gui/controls/YStatics.h"
-#include "gui/core/YPresetManagerAccess.h"
+#include "gui/core/control/YPresetManagerAccess.h"
 
 class YCaptionButton;
 class YCheckBox;

@@ -2,9 +2,9 @@
 
 #include "core/YXmlItem.h"
 #include "gui/controls/YButton.h"
-#include "gui/core/YHelp.h"
-#include "gui/core/YLayouts.h"
-#include "gui/core/YSystemEvent.h"
+#include "gui/core/control/YHelp.h"
+#include "gui/core/layout/YLayouts.h"
+#include "gui/core/events/YSystemEvent.h"
 
 YComboEdit::YComboEdit(YControl* parentControl, const YString& controlName, const YString& initialText)
     : YEdit(parentControl, controlName, initialText, true)

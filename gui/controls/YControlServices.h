@@ -2,7 +2,7 @@
 // The controls layer's seams: what its controls need from the layers above it, and what it
 // serves to the layers below it (the window layer's question box and help window, the styles'
 // caption buttons and configuration windows).
-#include "gui/core/YWindows.h"
+#include "gui/core/window/YWindows.h"
 #include "gui/styles/YTexturedStyle.h"
 
 class YBaseStyleConfiguration;

@@ -5,8 +5,8 @@
 #include "graphics/YDrawer.h"
 #include "gui/controls/YEditTextDialog.h"
 #include "gui/controls/YValueList.h"
-#include "gui/core/YSystemEvent.h"
-#include "gui/core/YXmlLoader.h"
+#include "gui/core/events/YSystemEvent.h"
+#include "gui/core/xml/YXmlLoader.h"
 #include "gui/lists/YMenu.h"
 
 #include <algorithm>

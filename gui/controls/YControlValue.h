@@ -2,8 +2,8 @@
 // The base of the controls that show and edit one value (and, for a range, a second value
 // that is its upper limit). Every value rule (clipping, stepping, text) is the value's own:
 // the control only picks the operation, then refreshes its text and notifies.
-#include "gui/core/YControlContent.h"
-#include "gui/core/YEvent.h"
+#include "gui/core/control/YControlContent.h"
+#include "gui/core/events/YEvent.h"
 #include "gui/styles/YStyledControls.h"
 
 class YEditTextDialog;

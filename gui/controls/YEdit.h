@@ -5,7 +5,7 @@
 // paints its text itself, in the control's font.
 #include "core/YCharClass.h"
 #include "graphics/YAlphaMask.h"
-#include "gui/core/YControl.h"
+#include "gui/core/control/YControl.h"
 
 #include <vector>
 

@@ -4,8 +4,8 @@
 #include "gui/controls/YEdit.h"
 #include "gui/controls/YKeyboardControl.h"
 #include "gui/controls/YStatics.h"
-#include "gui/core/YLayouts.h"
-#include "gui/core/YWindows.h"
+#include "gui/core/layout/YLayouts.h"
+#include "gui/core/window/YWindows.h"
 
 namespace {
 

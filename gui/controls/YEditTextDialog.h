@@ -4,7 +4,7 @@
 // handler).
 #include "core/YCharClass.h"
 #include "core/YContentData.h"
-#include "gui/core/YControl.h"
+#include "gui/core/control/YControl.h"
 
 class YButton;
 class YEdit;

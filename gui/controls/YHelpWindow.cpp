@@ -4,8 +4,8 @@
 #include "gui/controls/YButton.h"
 #include "gui/controls/YMessageBox.h"
 #include "gui/controls/YViewerWindow.h"
-#include "gui/core/YLayout.h"
-#include "gui/core/YWindows.h"
+#include "gui/core/layout/YLayout.h"
+#include "gui/core/window/YWindows.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include "gui/controls/YEdit.h"
 #include "gui/controls/YKeyIcons.h"
 #include "gui/controls/YStatics.h"
-#include "gui/core/YGridLayout.h"
-#include "gui/core/YLayouts.h"
-#include "gui/core/YSystemEvent.h"
-#include "gui/core/YWindowSystem.h"
+#include "gui/core/layout/YGridLayout.h"
+#include "gui/core/layout/YLayouts.h"
+#include "gui/core/events/YSystemEvent.h"
+#include "gui/core/window/YWindowSystem.h"
 
 namespace {
 

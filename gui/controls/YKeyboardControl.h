@@ -5,7 +5,7 @@
 #include "core/YCharClass.h"
 #include "graphics/YAlphaMask.h"
 #include "gui/controls/YCheckBox.h"
-#include "gui/core/YControl.h"
+#include "gui/core/control/YControl.h"
 
 class YButton;
 class YEdit;

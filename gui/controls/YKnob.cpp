@@ -1,8 +1,8 @@
 #include "gui/controls/YKnob.h"
 
 #include "gui/controls/YHelpTexts.h"
-#include "gui/core/YHelp.h"
-#include "gui/core/YSystemEvent.h"
+#include "gui/core/control/YHelp.h"
+#include "gui/core/events/YSystemEvent.h"
 
 #include <algorithm>
 

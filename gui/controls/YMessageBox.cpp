@@ -3,8 +3,8 @@
 #include "core/YTranslate.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YStatics.h"
-#include "gui/core/YLayouts.h"
-#include "gui/core/YWindows.h"
+#include "gui/core/layout/YLayouts.h"
+#include "gui/core/window/YWindows.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // The program's own message boxes: an image, a text and one or two buttons in a small
 // top-level window, run modally. The functions block in a nested loop until the box closes.
 #include "core/YContentData.h"
-#include "gui/core/YControl.h"
+#include "gui/core/control/YControl.h"
 
 class YButton;
 class YLayoutBottom;

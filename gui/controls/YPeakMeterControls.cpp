@@ -1,6 +1,6 @@
 #include "gui/controls/YPeakMeterControls.h"
 
-#include "gui/core/YLayouts.h"
+#include "gui/core/layout/YLayouts.h"
 #include "gui/lists/YMenu.h"
 #include "gui/lists/YMenuItem.h"
 

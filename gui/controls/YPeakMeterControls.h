@@ -7,7 +7,7 @@
 #include "gui/controls/YBarMeter.h"
 #include "gui/controls/YStaticAxis.h"
 #include "gui/controls/YStatics.h"
-#include "gui/core/YControlInvalidator.h"
+#include "gui/core/window/YControlInvalidator.h"
 
 #include <atomic>
 
@@ -150,11 +150,31 @@ public:
         void Build(const YString& rowName)
         {
             BuildBars(rowName, Channels, Group::NameColumnWidth, Group::ValueColumnWidth);
+            const YString widest = WidestValue();
             for (int32_t c = 0; c < Channels; ++c) {
                 bars[c]->AddRange(&band[c]);
                 bars[c]->AddRange(&mark[c]);
+                bars[c]->SetWidestText(widest);
             }
             ShowBars(this->channelCount);
+        }
+        // The longest of the texts the row shows: silence, low and loud levels, the ends of a
+        // gain scale.
+        YString WidestValue()
+        {
+            double samples[] = {0.0, 1e-5, 1e-3, 16.0, 0.0, 0.0};
+            if constexpr (requires { ItemPart::minimum; }) {
+                samples[4] = this->minimum;
+                samples[5] = this->maximum;
+            }
+            YString widest;
+            for (const double v : samples) {
+                YString text;
+                this->FormatValue(text, &v);
+                if (text.GetLength() > widest.GetLength())
+                    widest = text;
+            }
+            return widest;
         }
         void ResetOwnValue() override { this->ResetValue(); }
         bool ResetGroupValues() override

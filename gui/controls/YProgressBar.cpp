@@ -1,8 +1,8 @@
 #include "gui/controls/YProgressBar.h"
 
 #include "graphics/YDrawer.h"
-#include "gui/core/YHelp.h"
-#include "gui/core/YXmlAttributeReader.h"
+#include "gui/core/control/YHelp.h"
+#include "gui/core/xml/YXmlAttributeReader.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // How far a value has got between a minimum and a maximum: the style paints the bar from the
 // fraction, the control writes the rounded percentage over it. The owner writes the value and
 // repaints.
-#include "gui/core/YControl.h"
+#include "gui/core/control/YControl.h"
 #include "gui/styles/YStyledControls.h"
 
 class YProgressBar : public YControl, public YStyledProgressBar

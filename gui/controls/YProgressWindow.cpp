@@ -6,8 +6,8 @@
 #include "gui/controls/YMessageBox.h"
 #include "gui/controls/YProgressBar.h"
 #include "gui/controls/YStatics.h"
-#include "gui/core/YGridLayout.h"
-#include "gui/core/YLayouts.h"
+#include "gui/core/layout/YGridLayout.h"
+#include "gui/core/layout/YLayouts.h"
 #include "platform/win32/synch.h"
 
 #include <algorithm>

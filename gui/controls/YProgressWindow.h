@@ -4,7 +4,7 @@
 // Every report repaints at most every 100 ms and pumps the messages, and throws once the user
 // has confirmed a cancel.
 #include "core/YContentData.h"
-#include "gui/core/YControl.h"
+#include "gui/core/control/YControl.h"
 
 class YButton;
 class YPanel;

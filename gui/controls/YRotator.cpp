@@ -1,7 +1,7 @@
 #include "gui/controls/YRotator.h"
 
 #include "gui/controls/YHelpTexts.h"
-#include "gui/core/YHelp.h"
+#include "gui/core/control/YHelp.h"
 
 YRotator::YRotator(YControl* parentControl, const YString& rotatorName, YValue* value, bool ownsValue)
     : YControlValue(parentControl, rotatorName, value, ownsValue, nullptr, false)

@@ -1,9 +1,9 @@
 #include "gui/controls/YScrollBar.h"
 
 #include "core/YXmlItem.h"
-#include "gui/core/YStyle.h"
-#include "gui/core/YSystemEvent.h"
-#include "gui/core/YXmlAttributeReader.h"
+#include "gui/core/control/YStyle.h"
+#include "gui/core/events/YSystemEvent.h"
+#include "gui/core/xml/YXmlAttributeReader.h"
 
 #include <algorithm>
 #include <climits>

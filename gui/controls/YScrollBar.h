@@ -2,7 +2,7 @@
 // The integer scroll bar: a range, a visible page and the first visible unit, moved by arrow
 // and page zones, a draggable thumb, the wheel and the keyboard. The style paints it and hands
 // it mouse input with the size of its arrow zones.
-#include "gui/core/YControl.h"
+#include "gui/core/control/YControl.h"
 #include "gui/styles/YStyledControls.h"
 
 class YScrollBar : public YControl, public YStyledScrollBar

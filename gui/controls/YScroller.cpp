@@ -3,10 +3,10 @@
 #include "core/YXmlItem.h"
 #include "gui/controls/YScrollBar.h"
 #include "gui/controls/YStatics.h"
-#include "gui/core/YGridLayout.h"
-#include "gui/core/YStyle.h"
-#include "gui/core/YSystemEvent.h"
-#include "gui/core/YXmlAttributeReader.h"
+#include "gui/core/layout/YGridLayout.h"
+#include "gui/core/control/YStyle.h"
+#include "gui/core/events/YSystemEvent.h"
+#include "gui/core/xml/YXmlAttributeReader.h"
 
 #include <algorithm>
 #include <cmath>

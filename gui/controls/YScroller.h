@@ -1,8 +1,8 @@
 #pragma once
 // A container with optional scroll bars around an inner panel that it moves with the bars; the
 // viewer shows one read-only rich text in it, sized to a pleasant part of the screen.
-#include "gui/core/YControl.h"
-#include "gui/core/YEvent.h"
+#include "gui/core/control/YControl.h"
+#include "gui/core/events/YEvent.h"
 
 class YContainer;
 class YScrollBar;

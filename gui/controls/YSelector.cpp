@@ -3,8 +3,8 @@
 #include "core/YXmlItem.h"
 #include "graphics/YDrawer.h"
 #include "gui/controls/YControlValue.h"
-#include "gui/core/YControlContent.h"
-#include "gui/core/YSystemEvent.h"
+#include "gui/core/control/YControlContent.h"
+#include "gui/core/events/YSystemEvent.h"
 #include "gui/styles/YTexturedStyle.h"
 
 #include <algorithm>

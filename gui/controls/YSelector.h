@@ -3,7 +3,7 @@
 // to a discrete value, its entries are the choices.
 #include "core/YList.h"
 #include "core/YValue.h"
-#include "gui/core/YControl.h"
+#include "gui/core/control/YControl.h"
 
 class YSelector : public YControl
 {

@@ -2,10 +2,10 @@
 
 #include "core/YFormatter.h"
 #include "core/YXmlItem.h"
-#include "gui/core/YHelp.h"
-#include "gui/core/YStyle.h"
-#include "gui/core/YSystemEvent.h"
-#include "gui/core/YXmlAttributeReader.h"
+#include "gui/core/control/YHelp.h"
+#include "gui/core/control/YStyle.h"
+#include "gui/core/events/YSystemEvent.h"
+#include "gui/core/xml/YXmlAttributeReader.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 // A control that shows one axis renderer as a scale: horizontal when wider than high.
 #include "gui/controls/YAxisRenderer.h"
-#include "gui/core/YControl.h"
+#include "gui/core/control/YControl.h"
 
 class YStaticAxis : public YControl
 {

@@ -26,10 +26,10 @@
 #include "gui/lists/YTreeControl.h"
 #include "graphics/YColorOp.h"
 #include "graphics/YDrawer.h"
-#include "gui/core/YElementCreators.h"
-#include "gui/core/YGridLayout.h"
-#include "gui/core/YStyle.h"
-#include "gui/core/YSystemEvent.h"
+#include "gui/core/xml/YElementCreators.h"
+#include "gui/core/layout/YGridLayout.h"
+#include "gui/core/control/YStyle.h"
+#include "gui/core/events/YSystemEvent.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // The simplest controls: plain panels, spacers, static texts and images, and panels painted
 // with a vertical gradient.
 #include "graphics/YColor.h"
-#include "gui/core/YControlContent.h"
+#include "gui/core/control/YControlContent.h"
 
 class YPanel : public YControl
 {

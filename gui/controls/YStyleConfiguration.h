@@ -8,8 +8,8 @@
 
 #include "core/YValueUnits.h"
 #include "core/YXmlItem.h"
-#include "gui/core/YControl.h"
-#include "gui/core/YPresetManagerAccess.h"
+#include "gui/core/control/YControl.h"
+#include "gui/core/control/YPresetManagerAccess.h"
 #include "gui/lists/YListBox.h"
 
 class YBaseStyle;

@@ -2,9 +2,9 @@
 
 #include "core/YValue.h"
 #include "gui/controls/YRepeaterButton.h"
-#include "gui/core/YHelp.h"
-#include "gui/core/YLayouts.h"
-#include "gui/core/YSystemEvent.h"
+#include "gui/core/control/YHelp.h"
+#include "gui/core/layout/YLayouts.h"
+#include "gui/core/events/YSystemEvent.h"
 
 namespace {
 

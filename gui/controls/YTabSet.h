@@ -5,7 +5,7 @@
 // repeater buttons; in fit-all mode the tabs share the width instead.
 #include "core/YContentData.h"
 #include "core/YValue.h"
-#include "gui/core/YControl.h"
+#include "gui/core/control/YControl.h"
 
 #include <memory>
 #include <vector>

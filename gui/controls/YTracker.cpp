@@ -2,9 +2,9 @@
 
 #include "core/YValue.h"
 #include "gui/controls/YHelpTexts.h"
-#include "gui/core/YHelp.h"
-#include "gui/core/YStyle.h"
-#include "gui/core/YSystemEvent.h"
+#include "gui/core/control/YHelp.h"
+#include "gui/core/control/YStyle.h"
+#include "gui/core/events/YSystemEvent.h"
 
 YTracker::YTracker(YControl* parentControl, const YString& trackerName, YValue* value, bool ownsValue,
                    YValue* maximum, bool ownsMaximum)

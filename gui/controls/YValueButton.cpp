@@ -2,8 +2,8 @@
 
 #include "core/YValue.h"
 #include "gui/controls/YHelpTexts.h"
-#include "gui/core/YHelp.h"
-#include "gui/core/YSystemEvent.h"
+#include "gui/core/control/YHelp.h"
+#include "gui/core/events/YSystemEvent.h"
 
 namespace {
 

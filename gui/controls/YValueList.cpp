@@ -2,8 +2,8 @@
 
 #include "core/YValue.h"
 #include "gui/controls/YButton.h"
-#include "gui/core/YLayouts.h"
-#include "gui/core/YWindowSystem.h"
+#include "gui/core/layout/YLayouts.h"
+#include "gui/core/window/YWindowSystem.h"
 #include "gui/lists/YMenu.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // A longer rich text (plain or STML, such as a help page or a report) in a scrolling viewer
 // with one "Ok" button.
 #include "core/YContentData.h"
-#include "gui/core/YControl.h"
+#include "gui/core/control/YControl.h"
 
 class YButton;
 class YLayoutBottom;

@@ -3,9 +3,9 @@
 #include "core/YXmlItem.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YScrollBar.h"
-#include "gui/core/YHelp.h"
-#include "gui/core/YLayouts.h"
-#include "gui/core/YXmlAttributeReader.h"
+#include "gui/core/control/YHelp.h"
+#include "gui/core/layout/YLayouts.h"
+#include "gui/core/xml/YXmlAttributeReader.h"
 
 #include <cmath>
 

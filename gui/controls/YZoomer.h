@@ -2,7 +2,7 @@
 // A window onto a continuous range: a scroll bar for the position of the visible span and up
 // to three flat buttons that zoom in, zoom out and show the whole range. The doubles map onto
 // the bar's fixed integer scale.
-#include "gui/core/YControl.h"
+#include "gui/core/control/YControl.h"
 
 class YButton;
 class YScrollBar;

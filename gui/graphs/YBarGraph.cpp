@@ -2,8 +2,8 @@
 
 #include "core/YSharedRandom.h"
 #include "graphics/YDrawer.h"
-#include "gui/core/YContentDrawing.h"
-#include "gui/core/YSystemEvent.h"
+#include "gui/core/control/YContentDrawing.h"
+#include "gui/core/events/YSystemEvent.h"
 #include "gui/graphs/YGraphEditor.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // reset to the base with the right one; the step instance also writes a step type into every
 // step it edits. Bar graphs have no transform: they read the editor's graph rectangle and
 // visible window at every call.
-#include "gui/core/YEvent.h"
+#include "gui/core/events/YEvent.h"
 #include "gui/graphs/YGraph.h"
 
 // The owner's float array of Capacity values and its count.

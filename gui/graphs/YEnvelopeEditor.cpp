@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "gui/controls/YButton.h"
-#include "gui/core/YEvent.h"
+#include "gui/core/events/YEvent.h"
 #include "gui/graphs/YGraphEditor.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "dsp/YEnvelope.h"
 #include "gui/controls/YAxisRenderer.h"
-#include "gui/core/YControl.h"
-#include "gui/core/YPresetManagerAccess.h"
+#include "gui/core/control/YControl.h"
+#include "gui/core/control/YPresetManagerAccess.h"
 #include "gui/graphs/YEnvelopeGraph.h"
 
 class YButton;

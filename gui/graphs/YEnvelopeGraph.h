@@ -8,7 +8,7 @@
 #include "dsp/YEnvelope.h"
 #include "dsp/YEnvelopeComputer.h"
 #include "dsp/YModulationEditor.h"
-#include "gui/core/YEvent.h"
+#include "gui/core/events/YEvent.h"
 #include "gui/graphs/YGraph.h"
 #include "system/YSync.h"
 

@@ -7,12 +7,12 @@
 #include "gui/controls/YAxisRenderer.h"
 #include "gui/controls/YScrollBar.h"
 #include "gui/controls/YZoomer.h"
-#include "gui/core/YContentDrawing.h"
-#include "gui/core/YElementCreators.h"
+#include "gui/core/control/YContentDrawing.h"
+#include "gui/core/xml/YElementCreators.h"
 #include "gui/graphs/YSignalGeneratorEditor.h"
 #include "gui/graphs/YVector2DEditor.h"
-#include "gui/core/YGridLayout.h"
-#include "gui/core/YSystemEvent.h"
+#include "gui/core/layout/YGridLayout.h"
+#include "gui/core/events/YSystemEvent.h"
 
 #include <algorithm>
 #include <cmath>

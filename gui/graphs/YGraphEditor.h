@@ -4,8 +4,8 @@
 // zoomers, the mouse wheel, Alt gestures, arrow and digit keys, and the dispatch of input,
 // cursor queries, painting and state to the graphs in the order they were added.
 #include "core/YList.h"
-#include "gui/core/YControl.h"
-#include "gui/core/YControlInvalidator.h"
+#include "gui/core/control/YControl.h"
+#include "gui/core/window/YControlInvalidator.h"
 #include "gui/graphs/YGraph.h"
 
 class YAxisRenderer;

@@ -1,7 +1,7 @@
 #include "gui/graphs/YLineGraph.h"
 
 #include "graphics/YDrawer.h"
-#include "gui/core/YSystemEvent.h"
+#include "gui/core/events/YSystemEvent.h"
 #include "gui/graphs/YGraphEditor.h"
 
 #include <cmath>

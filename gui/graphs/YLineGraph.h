@@ -1,6 +1,6 @@
 #pragma once
 // A vertical marker line at one outside value, dragged horizontally with the mouse.
-#include "gui/core/YEvent.h"
+#include "gui/core/events/YEvent.h"
 #include "gui/graphs/YGraph.h"
 
 class YLineGraphBase : public YGraphWithRanges

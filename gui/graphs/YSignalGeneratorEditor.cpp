@@ -21,9 +21,9 @@
 #include "gui/controls/YStatics.h"
 #include "gui/controls/YTracker.h"
 #include "gui/controls/YValueButton.h"
-#include "gui/core/YGridLayout.h"
-#include "gui/core/YLayouts.h"
-#include "gui/core/YSystemEvent.h"
+#include "gui/core/layout/YGridLayout.h"
+#include "gui/core/layout/YLayouts.h"
+#include "gui/core/events/YSystemEvent.h"
 #include "gui/graphs/YEnvelopeEditor.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/graphs/YStepSequencerEditor.h"
@@ -49,6 +49,11 @@ YContentRef Caption(const char* text)
 // Standard cursors by index.
 constexpr int32_t CursorArrowLeftRight = 12;
 constexpr int32_t CursorHollow = 13;
+// Caption types, a control type and a standard colour by index.
+constexpr int32_t CaptionSmall = 1;
+constexpr int32_t CaptionNormal = 2;
+constexpr int32_t TypePanel = 3;
+constexpr int32_t StdColorRed = 5;
 
 YColor WithAlpha(YColor colour, int32_t alpha)
 {
@@ -467,8 +472,7 @@ YSignalGeneratorEditor::~YSignalGeneratorEditor()
     for (YGraphEditor* graphEditor : harmonicEditors)
         if (graphEditor != nullptr)
             graphEditor->defaultAxisX = nullptr;
-    while (children.GetCount() > 0)
-        delete children[children.GetCount() - 1];
+    DeleteChildren();
 }
 
 YControlValue* YSignalGeneratorEditor::AddValueControl(YControl* container, const YString& captionText,
@@ -925,7 +929,7 @@ YSignalGeneratorEditorAdvanced::YSignalGeneratorEditorAdvanced(YSignalGenerator*
     };
 
     customSamplePanel = new YPanel(container, YString("CustomSample"), true);
-    customSamplePanel->SetCaption(YTranslate(YString("Custom sample")), 1);
+    customSamplePanel->SetCaption(YTranslate(YString("Custom sample")), CaptionNormal);
     customSamplePanel->passesEnabledToChildren = generator->hasCustomSample ? 1 : 0;
     customSamplePanel->SetHelpText(YTranslate(YString::BorrowStatic(
         "<name>Custom sample panel</name> contains paramters of the custom sample you can load and mix with the "
@@ -939,7 +943,7 @@ YSignalGeneratorEditorAdvanced::YSignalGeneratorEditorAdvanced(YSignalGenerator*
     customSamplePanel->AddLinkedParameter(load);
 
     auto* shape = new YPanel(container, YString("Shape"), true);
-    shape->SetCaption(YTranslate(YString("Shape")), 1);
+    shape->SetCaption(YTranslate(YString("Shape")), CaptionNormal);
     shape->SetHelpText(YTranslate(
         YString::BorrowStatic("<name>Shape panel</name> contains paramters modifying shape of the signal.")));
     containerTop->AddControl(shape);
@@ -954,7 +958,7 @@ YSignalGeneratorEditorAdvanced::YSignalGeneratorEditorAdvanced(YSignalGenerator*
     operation("Halve", "Halve", new YValuePercents(YValueBinding<double>(&op.halve), -1.0, 1.0));
 
     auto* harmonicsPanel = new YPanel(container, YString("Harmonics"), true);
-    harmonicsPanel->SetCaption(YTranslate(YString("Harmonics")), 1);
+    harmonicsPanel->SetCaption(YTranslate(YString("Harmonics")), CaptionNormal);
     harmonicsPanel->SetHelpText(YTranslate(
         YString::BorrowStatic("<name>Harmonics panel</name> lets you add separate harmonics of the original signal.")));
     containerTop->AddControl(harmonicsPanel);
@@ -981,7 +985,7 @@ YSignalGeneratorEditorAdvanced::YSignalGeneratorEditorAdvanced(YSignalGenerator*
         made = new YEnvelopeEditorControl(this, YString::BorrowStatic(controlName), envelope);
         // The generator reads its envelopes under its own lock while it generates.
         made->graph.lock = generator->lock;
-        made->SetCaption(YTranslate(YString::BorrowStatic(title)), 2);
+        made->SetCaption(YTranslate(YString::BorrowStatic(title)), CaptionSmall);
         Forward(made->onChange, onChange);
         made->SetHelpText(YTranslate(YString::BorrowStatic(help)));
         horizontal->AddControl(made);
@@ -1004,8 +1008,7 @@ YSignalGeneratorEditorAdvanced::YSignalGeneratorEditorAdvanced(YSignalGenerator*
 
 YSignalGeneratorEditorAdvanced::~YSignalGeneratorEditorAdvanced()
 {
-    while (children.GetCount() > 0)
-        delete children[children.GetCount() - 1];
+    DeleteChildren();
 }
 
 void YSignalGeneratorEditorAdvanced::UpdateTransformEditors()
@@ -1088,7 +1091,7 @@ YSignalGeneratorEditorHarmonicsGenerator::YSignalGeneratorEditorHarmonicsGenerat
 {
     if (kind < 0 || kind > 2)
         throw YException(YString("YSignalGeneratorEditorHarmonicsGenerator"), YString("Invalid value control kind."));
-    SetCaption(YTranslate(YString("Harmonics generator")), 1);
+    SetCaption(YTranslate(YString("Harmonics generator")), CaptionNormal);
     SetHelpText(YTranslate(YString::BorrowStatic(
         "<name>Harmonics generator</name> is a powerful tool, that can generate various harmonics-based timbres and "
         "even analyze a sample file and extract harmonics from it.")));
@@ -1122,7 +1125,7 @@ YSignalGeneratorEditorHarmonicsGenerator::YSignalGeneratorEditorHarmonicsGenerat
 
     auto* top = new YLayoutTop(this);
     auto* generatorPanel = new YPanel(this, YString("Generator"), true);
-    generatorPanel->SetCaption(YTranslate(YString("Generator")), 1);
+    generatorPanel->SetCaption(YTranslate(YString("Generator")), CaptionNormal);
     generatorPanel->SetHelpText(YTranslate(YString::BorrowStatic(
         "<name>Generator panel</name> contains parameters of the harmonics generator. By touching any of the "
         "parameters, the harmonics are changed, however only <reference>Random seed</reference> button changes the "
@@ -1160,7 +1163,7 @@ YSignalGeneratorEditorHarmonicsGenerator::YSignalGeneratorEditorHarmonicsGenerat
         "whole new timbre.")));
 
     auto* postPanel = new YPanel(this, YString("PostProcessor"), true);
-    postPanel->SetCaption(YTranslate(YString("Post-processor")), 1);
+    postPanel->SetCaption(YTranslate(YString("Post-processor")), CaptionNormal);
     postPanel->SetHelpText(YTranslate(YString::BorrowStatic(
         "<name>Post-processor panel</name> contains parameters of the harmonics post-processor. The generator and "
         "sample analyzer first create a series of harmonics, the timbre. These harmonics are mixed depending on the "
@@ -1188,7 +1191,7 @@ YSignalGeneratorEditorHarmonicsGenerator::YSignalGeneratorEditorHarmonicsGenerat
 
     auto* analyzer = new YPanel(this, YString("SampleAnalyzer"), true);
     SetClientControl(analyzer);
-    analyzer->SetCaption(YTranslate(YString("Sample analyzer")), 1);
+    analyzer->SetCaption(YTranslate(YString("Sample analyzer")), CaptionNormal);
     analyzer->SetHelpText(YTranslate(YString::BorrowStatic(
         "<name>Sample analyzer panel</name> contains paramters of the sample analyzer. If there is no sample loaded, "
         "the sample analyzer is turned off. Note that the samples are not stored with the plugin settings, only path "
@@ -1207,16 +1210,18 @@ YSignalGeneratorEditorHarmonicsGenerator::YSignalGeneratorEditorHarmonicsGenerat
         YTranslate(YString::BorrowStatic("<name>Load file button</name> lets you select a sample file to analyzer.")));
 
     logEdit = new YMultiLineEdit(analyzer, YString("Log"), YString(), false);
-    logEdit->SetControlType(TypeNoBackground);
+    logEdit->SetControlType(TypePanel);
     logEdit->SetOption(YEdit::ReadOnly, true);
+    logEdit->preferredRows = 2;
     logEdit->layoutRatioY = 0;
     logEdit->SetText(h.analysisMessage);
     (new YLayoutBottom(analyzer))->AddControl(logEdit);
 
     auto* row = new YLayoutHorizontal(analyzer);
     sampleEditor = new YGraphEditor(analyzer, YString("Sample"));
-    sampleEditor->SetCaption(YTranslate(YString("Sample")), 2);
+    sampleEditor->SetCaption(YTranslate(YString("Sample")), CaptionSmall);
     positionMarker.value = &h.samplePosition;
+    positionMarker.colorIndex = StdColorRed;
     positionMarker.changeEvent.Connect<&YSignalGeneratorEditorHarmonicsGenerator::OnSettingChange>(this);
     sampleEditor->AddGraph(&positionMarker, true);
     sampleEditor->AddGraph(&sampleImage, true);
@@ -1245,7 +1250,7 @@ YSignalGeneratorEditorHarmonicsGenerator::YSignalGeneratorEditorHarmonicsGenerat
         periodImage.Build(periodSample, YValueBinding<YBitmap>(nullptr));
 
     periodEditor = new YGraphEditor(analyzer, YString("SamplePeriod"));
-    periodEditor->SetCaption(YTranslate(YString("Period")), 2);
+    periodEditor->SetCaption(YTranslate(YString("Period")), CaptionSmall);
     periodEditor->AddGraph(&periodImage, true);
     periodEditor->minimalClientWidth = 250;
     periodEditor->minimalClientHeight = 150;
@@ -1260,8 +1265,7 @@ YSignalGeneratorEditorHarmonicsGenerator::YSignalGeneratorEditorHarmonicsGenerat
 YSignalGeneratorEditorHarmonicsGenerator::~YSignalGeneratorEditorHarmonicsGenerator()
 {
     // The graph editors point at the member graphs and the axis: the children go first.
-    while (children.GetCount() > 0)
-        delete children[children.GetCount() - 1];
+    DeleteChildren();
 }
 
 bool YSignalGeneratorEditorHarmonicsGenerator::IsLoadableStoredSample(const YString& path)

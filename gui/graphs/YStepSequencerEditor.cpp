@@ -17,10 +17,10 @@
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YStatics.h"
 #include "gui/controls/YTracker.h"
-#include "gui/core/YContentDrawing.h"
-#include "gui/core/YControlContent.h"
-#include "gui/core/YGridLayout.h"
-#include "gui/core/YLayouts.h"
+#include "gui/core/control/YContentDrawing.h"
+#include "gui/core/control/YControlContent.h"
+#include "gui/core/layout/YGridLayout.h"
+#include "gui/core/layout/YLayouts.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/graphs/YSignalGeneratorEditor.h"
 
@@ -144,8 +144,7 @@ YStepSequencerEditor::~YStepSequencerEditor()
         graphEditor->defaultAxisX = nullptr;
         graphEditor->defaultAxisY = nullptr;
     }
-    while (children.GetCount() > 0)
-        delete children[children.GetCount() - 1];
+    DeleteChildren();
     for (IconSlot& slot : icons) {
         if (slot.owned != 0)
             delete slot.bitmap;

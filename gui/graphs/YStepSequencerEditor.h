@@ -9,8 +9,8 @@
 
 #include "core/YValueNumber.h"
 #include "gui/controls/YAxisRenderer.h"
-#include "gui/core/YControl.h"
-#include "gui/core/YPresetManagerAccess.h"
+#include "gui/core/control/YControl.h"
+#include "gui/core/control/YPresetManagerAccess.h"
 #include "gui/graphs/YBarGraph.h"
 
 class YBitmap;

@@ -1,6 +1,6 @@
 #include "gui/graphs/YVector2DEditor.h"
 
-#include "gui/core/YHelp.h"
+#include "gui/core/control/YHelp.h"
 
 #include <cmath>
 
@@ -8,7 +8,7 @@
 #include "core/YXmlItem.h"
 #include "graphics/YDrawer.h"
 #include "gui/controls/YColorButton.h"
-#include "gui/core/YSystemEvent.h"
+#include "gui/core/events/YSystemEvent.h"
 
 namespace {
 

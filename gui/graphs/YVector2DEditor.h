@@ -3,7 +3,7 @@
 // centre, set by clicking or dragging with the left button.
 #include "core/YValue.h"
 #include "graphics/YVector2DT.h"
-#include "gui/core/YControl.h"
+#include "gui/core/control/YControl.h"
 
 using YVector2DBinding = YValueBinding<YVector2DT<double>>;
 

@@ -8,7 +8,7 @@
 #include "gui/controls/YButton.h"
 #include "gui/controls/YEditTextDialog.h"
 #include "gui/controls/YMessageBox.h"
-#include "gui/core/YLayouts.h"
+#include "gui/core/layout/YLayouts.h"
 #include "system/YFile.h"
 
 namespace {

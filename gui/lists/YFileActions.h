@@ -2,7 +2,7 @@
 // What the file list and the directory tree share for their buttons: the prompts and
 // questions they put to the user, the folders they never delete, and their button rows.
 #include "core/YString.h"
-#include "gui/core/YControl.h"
+#include "gui/core/control/YControl.h"
 
 class YButton;
 class YLayout;

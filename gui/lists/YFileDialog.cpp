@@ -9,7 +9,7 @@
 #include "gui/controls/YEdit.h"
 #include "gui/controls/YMessageBox.h"
 #include "gui/controls/YStatics.h"
-#include "gui/core/YLayouts.h"
+#include "gui/core/layout/YLayouts.h"
 #include "gui/lists/YFileActions.h"
 #include "gui/lists/YFileListBox.h"
 #include "gui/lists/YFileSelector.h"

@@ -6,7 +6,7 @@
 //
 // Use: build a YFileFilterList, construct the dialog, ShowModal; on 1 read GetFileName;
 // destroy the dialog, then Clear the filter list.
-#include "gui/core/YControl.h"
+#include "gui/core/control/YControl.h"
 #include "system/YFileFilterList.h"
 
 #include <cstdint>

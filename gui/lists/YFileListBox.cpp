@@ -3,7 +3,7 @@
 #include "core/YPath.h"
 #include "core/YStringList.h"
 #include "gui/controls/YButton.h"
-#include "gui/core/YLayouts.h"
+#include "gui/core/layout/YLayouts.h"
 #include "gui/lists/YFileActions.h"
 #include "gui/lists/YListBoxItem.h"
 #include "system/YFile.h"

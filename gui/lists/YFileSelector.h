@@ -3,7 +3,7 @@
 // the list shows that folder's files that pass the filters. Used by the file dialog and
 // placeable alone from XML ("fileselector").
 #include "gui/controls/YStatics.h"
-#include "gui/core/YEvent.h"
+#include "gui/core/events/YEvent.h"
 #include "system/YFileFilterList.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "gui/lists/YListBox.h"
 
-#include "gui/core/YControlContent.h"
+#include "gui/core/control/YControlContent.h"
 
 #include <memory>
 

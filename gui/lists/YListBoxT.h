@@ -10,12 +10,12 @@
 #include "core/YXmlItem.h"
 #include "graphics/YDrawer.h"
 #include "gui/controls/YScrollBar.h"
-#include "gui/core/YControl.h"
-#include "gui/core/YControlContent.h"
-#include "gui/core/YLayouts.h"
-#include "gui/core/YStyle.h"
-#include "gui/core/YSystemEvent.h"
-#include "gui/core/YXmlAttributeReader.h"
+#include "gui/core/control/YControl.h"
+#include "gui/core/control/YControlContent.h"
+#include "gui/core/layout/YLayouts.h"
+#include "gui/core/control/YStyle.h"
+#include "gui/core/events/YSystemEvent.h"
+#include "gui/core/xml/YXmlAttributeReader.h"
 #include "gui/lists/YItemFlags.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "gui/lists/YMenu.h"
 
-#include "gui/core/YStdTypes.h"
-#include "gui/core/YXmlAttributeReader.h"
+#include "gui/core/control/YStdTypes.h"
+#include "gui/core/xml/YXmlAttributeReader.h"
 
 template class YListBoxT<YList<YMenuItem, 2>>;
 template class YMenuT<YList<YMenuItem, 2>>;

@@ -1,7 +1,7 @@
 #pragma once
 // The one popup-menu class of the library, over YMenuItem entries, with its XML form; and
 // the caption-less, focus-closing window that hosts popups made of ordinary controls.
-#include "gui/core/YDeferredDeletion.h"
+#include "gui/core/control/YDeferredDeletion.h"
 #include "gui/lists/YMenuItem.h"
 #include "gui/lists/YMenuT.h"
 

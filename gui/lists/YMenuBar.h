@@ -7,10 +7,10 @@
 #include "core/YList.h"
 #include "graphics/YDrawer.h"
 #include "graphics/YText.h"
-#include "gui/core/YControl.h"
-#include "gui/core/YControlContent.h"
-#include "gui/core/YStyle.h"
-#include "gui/core/YSystemEvent.h"
+#include "gui/core/control/YControl.h"
+#include "gui/core/control/YControlContent.h"
+#include "gui/core/control/YStyle.h"
+#include "gui/core/events/YSystemEvent.h"
 #include "gui/lists/YMenu.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "gui/lists/YMenuItem.h"
 
 #include "core/YFormatter.h"
-#include "gui/core/YSTML.h"
-#include "gui/core/YStdTypes.h"
+#include "gui/core/stml/YSTML.h"
+#include "gui/core/control/YStdTypes.h"
 #include "gui/lists/YMenu.h"
 
 #include <memory>

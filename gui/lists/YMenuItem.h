@@ -7,7 +7,7 @@
 #include "core/YList.h"
 #include "core/YObject.h"
 #include "core/YString.h"
-#include "gui/core/YEvent.h"
+#include "gui/core/events/YEvent.h"
 #include "gui/lists/YItemFlags.h"
 
 #include <cstdint>

@@ -7,8 +7,8 @@
 #include "core/YList.h"
 #include "graphics/YBitmap.h"
 #include "graphics/YDrawer.h"
-#include "gui/core/YSTML.h"
-#include "gui/core/YWindowSystem.h"
+#include "gui/core/stml/YSTML.h"
+#include "gui/core/window/YWindowSystem.h"
 #include "gui/lists/YListBoxT.h"
 
 #include <algorithm>

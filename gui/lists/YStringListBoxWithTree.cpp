@@ -1,7 +1,7 @@
 #include "gui/lists/YStringListBoxWithTree.h"
 
 #include "core/YObject.h"
-#include "gui/core/YLayouts.h"
+#include "gui/core/layout/YLayouts.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "gui/lists/YTreeControl.h"
 
-#include "gui/core/YControlContent.h"
+#include "gui/core/control/YControlContent.h"
 #include "gui/lists/YListBoxItem.h"
 
 template class YTreeControlT<YTreeControlItem>;

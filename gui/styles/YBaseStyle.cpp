@@ -4,7 +4,7 @@
 #include "core/YResourceArchive.h"
 #include "core/YTranslate.h"
 #include "core/YXmlItem.h"
-#include "gui/core/YControl.h"
+#include "gui/core/control/YControl.h"
 #include "gui/styles/YTexturedStyle.h"
 
 #include <algorithm>

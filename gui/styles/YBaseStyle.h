@@ -7,7 +7,7 @@
 #include "graphics/YColor.h"
 #include "graphics/YFont.h"
 #include "graphics/YGDIObject.h"
-#include "gui/core/YStyle.h"
+#include "gui/core/control/YStyle.h"
 
 #include <cstdint>
 
@@ -94,6 +94,15 @@ public:
     // Border mode 0: outer, 1: client.
     virtual void GetBorderSize(int32_t controlType, int32_t borderMode, int32_t& horizontal, int32_t& vertical) = 0;
 
+    // A copy of the default definition carried inside the program (an archive of the style
+    // format), the last place LoadDefaultDefinition looks; none unless the program sets one.
+    struct BuiltInDefinition
+    {
+        const void* data;
+        int32_t size;
+    };
+    static inline constinit BuiltInDefinition builtInDefinition{nullptr, 0};
+
     // The definition archive; throws "Style resources have not been loaded." without one.
     YResourceArchive& GetResources();
 
@@ -137,7 +146,8 @@ public:
 
 protected:
     // Gives a style without an archive the definition "ystyle" of the GUI instance's module,
-    // else the file "ystyle.yrf" beside the module or in the current folder.
+    // else the file "ystyle.yrf" beside the module or in the current folder, else the
+    // built-in copy when the program carries one.
     void LoadDefaultDefinition();
 
     // The frame of a control: the window-frame metrics for a window frame, else the concrete

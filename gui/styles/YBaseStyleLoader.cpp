@@ -1,15 +1,18 @@
 // Reading a base style definition: the root element of the definition archive's index.
+#include "core/YBoundary.h"
+#include "core/YFormatter.h"
 #include "core/YPath.h"
 #include "core/YResourceArchive.h"
 #include "core/YTranslate.h"
 #include "core/YXmlItem.h"
 #include "graphics/YBitmap.h"
 #include "graphics/YFont.h"
-#include "gui/core/YStdTypes.h"
-#include "gui/core/YWindows.h"
+#include "gui/core/control/YStdTypes.h"
+#include "gui/core/window/YWindows.h"
 #include "gui/styles/YBaseStyle.h"
 #include "gui/styles/YStyleReading.h"
 #include "system/YFile.h"
+#include "system/YMemoryStream.h"
 #include "system/YModule.h"
 #include "system/YStdFileStream.h"
 
@@ -70,7 +73,24 @@ void YBaseStyle::LoadDefaultDefinition()
     for (const YString& path : candidates) {
         if (path.IsEmpty() || !YFile::Exists(path))
             continue;
-        YStdFileStream stream(path, YFileOpenFlags::Read);
+        try {
+            YStdFileStream stream(path, YFileOpenFlags::Read);
+            LoadResources(stream);
+            return;
+        } catch (const YException& e) {
+            if (builtInDefinition.data == nullptr)
+                throw;
+            // A damaged copy must not leave the user without an editor: the built-in one follows.
+            YDebugReport(YFormatter(YString("Could not read the style definition {0}: {1}"))
+                             .Arg(path)
+                             .Arg(e.GetMessage())
+                             .ToString());
+            break;
+        }
+    }
+    if (builtInDefinition.data != nullptr && builtInDefinition.size > 0) {
+        YMemoryStream stream;
+        stream.Attach(const_cast<void*>(builtInDefinition.data), builtInDefinition.size);
         LoadResources(stream);
         return;
     }

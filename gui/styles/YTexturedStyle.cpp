@@ -2,7 +2,7 @@
 
 #include "core/YPath.h"
 #include "core/YXmlItem.h"
-#include "gui/core/YControl.h"
+#include "gui/core/control/YControl.h"
 #include "gui/styles/YStyleFiles.h"
 #include "gui/styles/YStyledControls.h"
 #include "system/YFile.h"

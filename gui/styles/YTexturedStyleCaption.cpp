@@ -3,8 +3,8 @@
 #include "core/YHashMap.h"
 #include "graphics/YDrawer.h"
 #include "graphics/YFont.h"
-#include "gui/core/YControl.h"
-#include "gui/core/YLayout.h"
+#include "gui/core/control/YControl.h"
+#include "gui/core/layout/YLayout.h"
 #include "gui/styles/YTexturedStyle.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include "core/YBoundary.h"
 #include "core/YResourceArchive.h"
 #include "core/YXmlItem.h"
-#include "gui/core/YRenderer.h"
-#include "gui/core/YStdTypes.h"
+#include "gui/core/control/YRenderer.h"
+#include "gui/core/control/YStdTypes.h"
 #include "gui/styles/YStyleReading.h"
 #include "gui/styles/YTexturedStyle.h"
 

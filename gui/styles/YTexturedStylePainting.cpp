@@ -2,7 +2,7 @@
 // state, and every control type by its element.
 #include "graphics/YBitmap.h"
 #include "graphics/YDrawer.h"
-#include "gui/core/YControl.h"
+#include "gui/core/control/YControl.h"
 #include "gui/styles/YStyledControls.h"
 #include "gui/styles/YTexturedStyle.h"
 

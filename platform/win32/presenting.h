@@ -133,7 +133,9 @@ struct PumpResult
     DWORD nextTimer = INFINITE; // ms until the thread's next due timer
 };
 // Answers {0, ...} at once when the thread is already inside a pump or a GetMessageW wait.
-PumpResult PumpThreadMessages(UINT limit);
+// With a budget, the pass also ends once that many milliseconds of work were spent (the rest
+// stays queued and the thread's wake handle is left readable).
+PumpResult PumpThreadMessages(UINT limit, DWORD budgetMilliseconds = INFINITE);
 
 // The eventfd of the thread's queue: readable once anything is posted or sent to it, one of
 // its windows is invalidated or its timers change (or the test clock moves); reading the queue

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -3166,7 +3167,7 @@ void Win32Presenting::SetSnapshotWriter(SnapshotWriter* writer)
     g_snapshotWriter.store(writer);
 }
 
-Win32Presenting::PumpResult Win32Presenting::PumpThreadMessages(UINT limit)
+Win32Presenting::PumpResult Win32Presenting::PumpThreadMessages(UINT limit, DWORD budgetMilliseconds)
 {
     PumpResult result;
     if (t_reading) {
@@ -3177,6 +3178,10 @@ Win32Presenting::PumpResult Win32Presenting::PumpThreadMessages(UINT limit)
         return result;
     }
     t_reading = true;
+    // Work time, not the test clock: a turn hands the thread back to its host within the budget.
+    const auto start = std::chrono::steady_clock::now();
+    const auto budget = std::chrono::milliseconds(budgetMilliseconds);
+    bool overBudget = false;
     MSG message{};
     while (result.dispatched < limit && Read(message, nullptr, 0, 0, true, &result.nextTimer)) {
         if (message.message == WM_QUIT)
@@ -3184,12 +3189,20 @@ Win32Presenting::PumpResult Win32Presenting::PumpThreadMessages(UINT limit)
         TranslateMessage(&message);
         DispatchMessageW(&message);
         ++result.dispatched;
+        if (budgetMilliseconds != INFINITE && std::chrono::steady_clock::now() - start >= budget) {
+            overBudget = true;
+            break;
+        }
     }
     {
         Desktop& desktop = TheDesktop();
         Guard guard(desktop.lock);
-        if (const Queue* queue = FindQueue(desktop, GetCurrentThreadId()))
+        if (Queue* queue = FindQueue(desktop, GetCurrentThreadId())) {
             result.nextTimer = NextTimer(*queue);
+            // What is left makes the wake handle readable, so that the host comes back soon.
+            if (overBudget)
+                Wake(*queue);
+        }
     }
     t_reading = false;
     return result;

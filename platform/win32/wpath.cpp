@@ -2,6 +2,8 @@
 #include "platform/win32/errors.h"
 #include "platform/win32/wtext.h"
 
+#include <unistd.h>
+
 namespace Win32Path {
 
 bool ToPosix(std::u16string_view path, std::string& out)
@@ -44,7 +46,17 @@ bool ToPosix(LPCWSTR path, std::string& out)
 
 std::u16string FromPosix(std::string_view path)
 {
-    return u"Z:" + Win32Text::FromUtf8(path);
+    if (path.empty() || path.front() == '/')
+        return u"Z:" + Win32Text::FromUtf8(path);
+    // A relative path names a file of the current folder, which the drive form cannot say.
+    std::string absolute;
+    char buffer[4096];
+    if (getcwd(buffer, sizeof(buffer)) != nullptr)
+        absolute = buffer;
+    if (absolute.empty() || absolute.back() != '/')
+        absolute += '/';
+    absolute.append(path.data(), path.size());
+    return u"Z:" + Win32Text::FromUtf8(absolute);
 }
 
 } // namespace Win32Path

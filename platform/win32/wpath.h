@@ -11,6 +11,7 @@ namespace Win32Path {
 // the last error) for another drive, a UNC path or an empty path.
 bool ToPosix(std::u16string_view path, std::string& out);
 bool ToPosix(LPCWSTR path, std::string& out);
-// "Z:" followed by the POSIX path, with forward slashes.
+// "Z:" followed by the POSIX path, with forward slashes; a relative path is taken from the
+// current folder.
 std::u16string FromPosix(std::string_view path);
 } // namespace Win32Path

@@ -5,6 +5,7 @@
 #include "platform/win32/presenting.h"
 #include "platform/win32/synch.h"
 #include "platform/win32/winuser.h"
+#include "platform/win32/wtext.h"
 #include "platform/x11/hostloop.h"
 #include "platform/x11/xcbapi.h"
 
@@ -57,6 +58,8 @@ constexpr WPARAM Active = 1;            // WA_ACTIVE
 constexpr WPARAM Inactive = 0;          // WA_INACTIVE
 
 // ICCCM size hints: the flag of the minimal size and the property's length in 32-bit words.
+constexpr uint32_t HintUserPosition = 1u << 0;
+constexpr uint32_t HintProgramPosition = 1u << 2;
 constexpr uint32_t HintMinSize = 1u << 4;
 constexpr uint32_t SizeHintsWords = 18;
 
@@ -291,6 +294,10 @@ private:
     bool OpenWindow();
     void ClosePopup();
     void GrabForPopup();
+    // A dialog's properties for the window manager: names, kind, owner and close protocol.
+    void SetDialogProperties(xcb_window_t transientFor);
+    // Where the server put a managed window (a window manager moves it) is where it is.
+    void FollowServerPlace(int16_t rootX, int16_t rootY, int16_t eventX, int16_t eventY);
     // The functions, checked for the thread; X also counts the call (Unc, for the poll, does not).
     const Functions& X() const;
     const Functions& Unc() const;
@@ -300,6 +307,9 @@ private:
     void Resize(LONG width, LONG height);
     void ResizeBuffers();
     void MarkDirty(const RECT& r);
+    // Composes the part of the host window into back_; answers the part that differs from what
+    // the window shows (empty when nothing changed).
+    RECT Compose(const RECT& r);
     // Sends what was painted, then whatever requests wait in the buffer.
     void Flush();
     void FlushConnection();
@@ -342,6 +352,8 @@ private:
     LONG width_ = 0, height_ = 0;
     int minWidth_ = 0, minHeight_ = 0;
     std::vector<uint32_t> back_;    // the composed host window, top-down BGRX rows
+    std::vector<uint32_t> earlier_; // the dirty part of back_ before it is composed again
+    bool shown_ = false;            // the window shows back_ (false until it was sent whole)
     std::vector<uint8_t> scratch_;  // packed or converted rows for put_image
     RECT dirty_{};
     bool useShm_ = false;
@@ -349,6 +361,8 @@ private:
     uint8_t shmMajor_ = 0;
     Segment segments_[2];
     bool grabbed_ = false;
+    bool followingServer_ = false; // a move that the server made, not to be sent back
+    xcb_atom_t protocols_ = 0, deleteWindow_ = 0;
     POINT lastPointer_{INT32_MIN, INT32_MIN};
     bool pointerInside_ = false;
     HWND editor_ = nullptr;
@@ -636,6 +650,18 @@ bool X11Presenter::OpenTopLevel(const X11Presenter& editor)
     GetWindowRect(host_, &at);
     width_ = std::max<LONG>(at.right - at.left, 1);
     height_ = std::max<LONG>(at.bottom - at.top, 1);
+    if (!popup_) {
+        // A dialog opens inside the work area, as far as it fits there.
+        RECT work{};
+        if (SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0) && work.right > work.left && work.bottom > work.top) {
+            const LONG x = std::max(work.left, std::min(at.left, work.right - width_));
+            const LONG y = std::max(work.top, std::min(at.top, work.bottom - height_));
+            if (x != at.left || y != at.top) {
+                SetWindowPos(host_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                GetWindowRect(host_, &at);
+            }
+        }
+    }
     window_ = X().xcb_generate_id(connection_);
     const uint32_t values[] = {XCB_BACK_PIXMAP_NONE, 0, popup_ ? 1u : 0u, EventMask};
     X().xcb_create_window(connection_, format_.depth, window_, root_, static_cast<int16_t>(at.left),
@@ -657,8 +683,7 @@ bool X11Presenter::OpenTopLevel(const X11Presenter& editor)
                 break;
             top = up;
         }
-        X().xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_TRANSIENT_FOR,
-                                XCB_ATOM_WINDOW, 32, 1, &top);
+        SetDialogProperties(top);
         SetSizeHints();
     }
     gc_ = X().xcb_generate_id(connection_);
@@ -669,6 +694,46 @@ bool X11Presenter::OpenTopLevel(const X11Presenter& editor)
     FlushConnection();
     link_->NoteQueued();
     return true;
+}
+
+void X11Presenter::SetDialogProperties(xcb_window_t transientFor)
+{
+    X().xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW,
+                            32, 1, &transientFor);
+    WCHAR text[512] = {};
+    const std::u16string caption(text, static_cast<size_t>(std::max(GetWindowTextW(host_, text, 512), 0)));
+    const std::string utf8 = Win32Text::ToUtf8(caption);
+    // WM_NAME is Latin-1: characters beyond it become '?'.
+    std::string latin;
+    for (const char16_t c : caption)
+        latin += c < 0x100 ? static_cast<char>(c) : '?';
+    X().xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                            static_cast<uint32_t>(latin.size()), latin.data());
+    if (const xcb_atom_t name = Atom("_NET_WM_NAME"), utf8String = Atom("UTF8_STRING");
+        name != XCB_ATOM_NONE && utf8String != XCB_ATOM_NONE)
+        X().xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, name, utf8String, 8,
+                                static_cast<uint32_t>(utf8.size()), utf8.data());
+    if (const xcb_atom_t type = Atom("_NET_WM_WINDOW_TYPE"), dialog = Atom("_NET_WM_WINDOW_TYPE_DIALOG");
+        type != XCB_ATOM_NONE && dialog != XCB_ATOM_NONE)
+        X().xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, type, XCB_ATOM_ATOM, 32, 1, &dialog);
+    protocols_ = Atom("WM_PROTOCOLS");
+    deleteWindow_ = Atom("WM_DELETE_WINDOW");
+    if (protocols_ != XCB_ATOM_NONE && deleteWindow_ != XCB_ATOM_NONE)
+        X().xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, protocols_, XCB_ATOM_ATOM, 32, 1,
+                                &deleteWindow_);
+}
+
+void X11Presenter::FollowServerPlace(int16_t rootX, int16_t rootY, int16_t eventX, int16_t eventY)
+{
+    RECT at{};
+    GetWindowRect(host_, &at);
+    const LONG x = rootX - eventX;
+    const LONG y = rootY - eventY;
+    if (at.left == x && at.top == y)
+        return;
+    followingServer_ = true;
+    SetWindowPos(host_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    followingServer_ = false;
 }
 
 void X11Presenter::GrabForPopup()
@@ -804,6 +869,14 @@ void X11Presenter::SetSizeHints()
         hints[5] = static_cast<uint32_t>(minWidth_);
         hints[6] = static_cast<uint32_t>(minHeight_);
     }
+    if (topLevel_) {
+        // The dialog chose its place (inside the work area): the window manager keeps it.
+        RECT at{};
+        GetWindowRect(host_, &at);
+        hints[0] |= HintUserPosition | HintProgramPosition;
+        hints[1] = static_cast<uint32_t>(at.left);
+        hints[2] = static_cast<uint32_t>(at.top);
+    }
     X().xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_NORMAL_HINTS,
                             XCB_ATOM_WM_SIZE_HINTS, 32, SizeHintsWords, hints);
 }
@@ -842,6 +915,7 @@ void X11Presenter::Die(const char* why)
 void X11Presenter::ResizeBuffers()
 {
     back_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0);
+    shown_ = false;
     FreeSegments();
     if (useShm_) {
         MakeSegments();
@@ -907,12 +981,47 @@ void X11Presenter::Flush()
     if (!Empty(dirty_)) {
         const RECT r = dirty_;
         dirty_ = RECT{};
-        Win32Presenting::ComposeWindow(host_, r, back_.data(), width_ * 4);
-        Send(r);
+        Send(Compose(r));
     }
     // Requests of event handling (the XEmbed flags, a focus request) go out with the paint or alone.
     if (link_->unflushed)
         FlushConnection();
+}
+
+RECT X11Presenter::Compose(const RECT& r)
+{
+    const size_t stride = static_cast<size_t>(width_);
+    const size_t columns = static_cast<size_t>(r.right - r.left);
+    if (!shown_) {
+        Win32Presenting::ComposeWindow(host_, r, back_.data(), width_ * 4);
+        shown_ = r.left == 0 && r.top == 0 && r.right == width_ && r.bottom == height_;
+        return r;
+    }
+    earlier_.resize(columns * static_cast<size_t>(r.bottom - r.top));
+    for (LONG y = r.top; y < r.bottom; ++y)
+        std::memcpy(earlier_.data() + columns * static_cast<size_t>(y - r.top),
+                    back_.data() + stride * static_cast<size_t>(y) + static_cast<size_t>(r.left), columns * 4);
+    Win32Presenting::ComposeWindow(host_, r, back_.data(), width_ * 4);
+    // The bounding box of the pixels that changed: an unchanged repaint (a meter at rest, a
+    // text set to what it showed) costs the X server nothing.
+    RECT changed{r.right, r.bottom, r.left, r.top};
+    for (LONG y = r.top; y < r.bottom; ++y) {
+        const uint32_t* now = back_.data() + stride * static_cast<size_t>(y) + static_cast<size_t>(r.left);
+        const uint32_t* before = earlier_.data() + columns * static_cast<size_t>(y - r.top);
+        if (std::memcmp(now, before, columns * 4) == 0)
+            continue;
+        LONG left = 0;
+        while (now[left] == before[left])
+            ++left;
+        LONG right = static_cast<LONG>(columns);
+        while (now[right - 1] == before[right - 1])
+            --right;
+        changed.left = std::min(changed.left, r.left + left);
+        changed.right = std::max(changed.right, r.left + right);
+        changed.top = std::min(changed.top, y);
+        changed.bottom = y + 1;
+    }
+    return Empty(changed) ? RECT{} : changed;
 }
 
 void X11Presenter::Send(const RECT& r)
@@ -1049,6 +1158,8 @@ void X11Presenter::Changed(HWND window, Win32Presenting::Change what)
             X().xcb_unmap_window(connection_, window_);
             break;
         case Change::Moved: {
+            if (followingServer_)
+                break;
             const uint32_t place[] = {static_cast<uint32_t>(at.left), static_cast<uint32_t>(at.top)};
             X().xcb_configure_window(connection_, window_, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
             break;
@@ -1129,6 +1240,7 @@ void X11Presenter::Handle(const xcb_generic_event_t* event, const xcb_generic_ev
             // Pixels go the long way from now on.
             useShm_ = false;
             FreeSegments();
+            shown_ = false;
             MarkDirty(RECT{0, 0, width_, height_});
         }
         if (!link_->members.empty() && link_->members.front() == this)
@@ -1246,6 +1358,9 @@ void X11Presenter::Handle(const xcb_generic_event_t* event, const xcb_generic_ev
     }
     case XCB_CONFIGURE_NOTIFY: {
         const auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+        // A window manager tells a managed window its place on the root in a sent event.
+        if (e->window == window_ && topLevel_ && !popup_ && (e->response_type & 0x80) != 0)
+            FollowServerPlace(e->x, e->y, 0, 0);
         if (e->window != window_ || topLevel_ || (e->width == width_ && e->height == height_))
             return;
         SetWindowPos(host_, nullptr, 0, 0, e->width, e->height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -1261,7 +1376,7 @@ void X11Presenter::Handle(const xcb_generic_event_t* event, const xcb_generic_ev
     }
     case XCB_REPARENT_NOTIFY: {
         const auto* e = reinterpret_cast<const xcb_reparent_notify_event_t*>(event);
-        if (e->window == window_)
+        if (e->window == window_ && !topLevel_)
             parent_ = e->parent;
         return;
     }
@@ -1274,6 +1389,12 @@ void X11Presenter::Handle(const xcb_generic_event_t* event, const xcb_generic_ev
 
 void X11Presenter::HandleClientMessage(const xcb_client_message_event_t& message)
 {
+    // The window manager's close button of a dialog: as the window's own close button.
+    if (topLevel_ && message.window == window_ && message.format == 32 && protocols_ != XCB_ATOM_NONE &&
+        message.type == protocols_ && message.data.data32[0] == deleteWindow_) {
+        PostMessageW(host_, WM_CLOSE, 0, 0);
+        return;
+    }
     if (message.type != xembed_ || message.window != window_ || message.format != 32)
         return;
     switch (message.data.data32[1]) {
@@ -1339,8 +1460,11 @@ void X11Presenter::TakeFocus()
 void X11Presenter::Pointer(int16_t rootX, int16_t rootY, int16_t eventX, int16_t eventY)
 {
     lastPointer_ = POINT{rootX, rootY};
-    if (topLevel_)
+    if (topLevel_) {
+        if (!popup_)
+            FollowServerPlace(rootX, rootY, eventX, eventY);
         return;
+    }
     RECT at{};
     GetWindowRect(host_, &at);
     const LONG x = rootX - eventX;
@@ -1525,7 +1649,7 @@ void X11Presenter::Service()
     link->inService = true;
     Drain();
     if (!link->dead) {
-        Win32Presenting::PumpThreadMessages(1024);
+        Win32Presenting::PumpThreadMessages(1024, X11HostLoop::TurnMilliseconds);
         if (!link->dead)
             CheckWarp();
     }
@@ -1566,7 +1690,7 @@ void X11HostLoop::Service(HWND hostWindow)
 {
     X11Presenter* p = Find(hostWindow);
     if (p == nullptr) {
-        Win32Presenting::PumpThreadMessages(1024);
+        Win32Presenting::PumpThreadMessages(1024, X11HostLoop::TurnMilliseconds);
         return;
     }
     p->Service();

@@ -32,6 +32,9 @@ Descriptors DescriptorsOf(HWND hostWindow);
 
 // The interval of the host's timer.
 inline constexpr unsigned TickMilliseconds = 16;
+// The most work one Service call does before it hands the thread back to the host; what is
+// left waits for the next call (the wake handle stays readable).
+inline constexpr unsigned TurnMilliseconds = 20;
 
 // Drains the X events, runs the editor thread's queued messages and due timers, and sends what
 // was painted (at most once). With nothing to do it makes no X request.

@@ -570,6 +570,13 @@ void YAudioPluginVST3Adapter::SendAutomation(int32_t index, double value)
     SendToHost(index, static_cast<ParamID>(index), value);
 }
 
+void YAudioPluginVST3Adapter::ReportParameterChange(int32_t index, double value)
+{
+    // As the plug-in's own automation: the controller's view takes it, and the host hears of
+    // it through the block's output changes.
+    SendAutomation(index, value);
+}
+
 void YAudioPluginVST3Adapter::SendBypassAutomation(bool on)
 {
     SendToHost(pendingChangeCount - 1, BypassID, on ? 1.0 : 0.0);

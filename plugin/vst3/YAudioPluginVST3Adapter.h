@@ -84,6 +84,7 @@ public:
     void GenerateMIDIEvent(int32_t sampleOffset, const uint8_t bytes[4]) override;
     void ReportLatency() override;
     bool ChangeEditorSize(YEditorSize size) override;
+    void ReportParameterChange(int32_t index, double value) override;
 
     class YEditor;
 

@@ -4,8 +4,8 @@
 #include "gui/controls/YButton.h"
 #include "gui/controls/YPeakMeterControls.h"
 #include "gui/controls/YStatics.h"
-#include "gui/core/YGridLayout.h"
-#include "gui/core/YLayouts.h"
+#include "gui/core/layout/YGridLayout.h"
+#include "gui/core/layout/YLayouts.h"
 #include "product/YOmbrelAudioEffectPlugin.h"
 #include "system/YSync.h"
 
@@ -58,6 +58,7 @@ void BuildMeters(YOmbrelAudioEffectPlugin& effect, YControl* user)
     auto* meters = new MetersContainer(user);
     user->SetClientControl(meters);
     new YLayoutOccupyBorder(meters, 4, 4, 4, 4);
+    meters->widthIsMinimalWidth = 1;
     auto* stack = new YLayoutVertical(meters);
     stack->extraSpacing = 1;
     stack->AddControl(new MeterControls::AxisdB(meters, 0, 1));

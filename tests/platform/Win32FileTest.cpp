@@ -1,6 +1,7 @@
 #include "platform/win32/fileext.h"
 #include "platform/win32/testing.h"
 #include "platform/win32/windows.h"
+#include "platform/win32/wpath.h"
 #include "support/YScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -460,4 +461,19 @@ TEST(Win32Crt, WideOpenSizeChangeAndWideOutput)
     fclose(f);
     EXPECT_EQ(dir.Read("f.bin"), "\xC3\xA9");
     EXPECT_EQ(_wfopen(dir.Wide("f.bin").c_str(), u"w+bx"), nullptr); // exclusive create
+}
+
+// A relative POSIX path names a file of the current folder, not one under the root.
+TEST(Win32Paths, RelativePosixPathsResolveAgainstTheCurrentFolder)
+{
+    YScratchFolder dir;
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Posix(""));
+    const std::u16string relative = Win32Path::FromPosix("picture.png");
+    const std::u16string nested = Win32Path::FromPosix("sub/x.txt");
+    std::filesystem::current_path(previous);
+    const std::string folder = std::filesystem::canonical(dir.Posix("")).string();
+    EXPECT_EQ(relative, U("Z:" + folder + "/picture.png"));
+    EXPECT_EQ(nested, U("Z:" + folder + "/sub/x.txt"));
+    EXPECT_EQ(Win32Path::FromPosix("/tmp/a"), u"Z:/tmp/a");
 }

@@ -229,16 +229,40 @@ TEST_F(PluginEditorLifecycle, DestroyEditorTakesTheContentsDownAndAFailedBuildLe
     EXPECT_TRUE(plugin.CreateEditor()); // a later open can still make one
 }
 
-TEST_F(PluginEditorLifecycle, LoadingSettingsUpdatesAnExistingEditorsLayout)
+TEST_F(PluginEditorLifecycle, LoadingSettingsUpdatesAnExistingEditorsLayoutOnTheGuiThreadOncePerPass)
 {
     YXmlItem item;
     YStoreContext loading(false, &item);
+    YStoreContext saving(true, &item);
     plugin.Store(loading);
+    EXPECT_TRUE(services.calls.empty());
     ASSERT_TRUE(plugin.CreateEditor());
+    services.calls.clear();
+    plugin.log.clear();
+    // Loads on any thread only ask; the GUI thread's pass lays out once for all of them.
+    plugin.Store(loading);
+    plugin.Store(loading);
+    plugin.Store(saving);
+    EXPECT_TRUE(plugin.log.empty());
+    EXPECT_EQ(services.calls.size(), 1u);
+    services.RunAll();
+    EXPECT_EQ(plugin.log, (std::vector<std::string>{"layout"}));
     plugin.log.clear();
     plugin.Store(loading);
-    YStoreContext saving(true, &item);
-    plugin.Store(saving);
+    services.RunAll();
+    EXPECT_EQ(plugin.log, (std::vector<std::string>{"layout"}));
+
+    // A request still queued when the editor goes is withdrawn with it.
+    plugin.Store(loading);
+    EXPECT_EQ(services.calls.size(), 1u);
+    plugin.DestroyEditor();
+    EXPECT_TRUE(services.calls.empty());
+
+    // Without a GUI instance to post to, the load lays the editor out itself.
+    ASSERT_TRUE(plugin.CreateEditor());
+    services.gui = false;
+    plugin.log.clear();
+    plugin.Store(loading);
     EXPECT_EQ(plugin.log, (std::vector<std::string>{"layout"}));
 }
 

@@ -461,6 +461,26 @@ TEST(YAudioPluginInterpolation, RampsInSubBlocksFromThePreviousValue)
     EXPECT_DOUBLE_EQ(plugin.value, 0.9);
 }
 
+TEST(YAudioPluginInterpolation, SubBlockPositionsAdvanceWithTheTempoOnlyWhileAllowed)
+{
+    for (const uint8_t advance : {uint8_t(1), uint8_t(0)}) {
+        PipelinePlugin plugin;
+        plugin.SetChannelCounts(2, 2);
+        plugin.sampleRate = 48000.0;
+        plugin.tempo = 120.0;
+        plugin.transportWanted = 1;
+        plugin.subBlockPositionsAdvance = advance;
+        plugin.maxBlockLength = 256;
+        HostBlock block(2, 1000);
+        plugin.songPosition = 3.0;
+        plugin.ProcessBlock(block.inputs, block.outputs, 1000, true);
+        ASSERT_EQ(plugin.calls.size(), 4u);
+        const double step = advance != 0 ? 120.0 / (48000.0 * 60.0) : 0.0;
+        for (int32_t k = 0; k < 4; ++k)
+            EXPECT_NEAR(plugin.calls[k].position, 3.0 + 256 * k * step, 1e-12) << int(advance) << " " << k;
+    }
+}
+
 TEST(YAudioPluginInterpolation, ASubBlockSizeBelowOneRampsInTheDefaultSize)
 {
     // A loaded state brings the size back as it was stored; the pipeline checks it.

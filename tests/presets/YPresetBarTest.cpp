@@ -12,7 +12,7 @@
 #include "graphics/YFont.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCaptionPanel.h"
-#include "gui/core/YWindowSystemMSWindows.h"
+#include "gui/core/window/YWindowSystemMSWindows.h"
 #include "gui/lists/YMenu.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "platform/win32/presenting.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/YSharedRandom.h"
-#include "gui/core/YControl.h"
-#include "gui/core/YEvent.h"
+#include "gui/core/control/YControl.h"
+#include "gui/core/events/YEvent.h"
 #include "presets/YPresetNaming.h"
 #include "presets/YPresetTestSupport.h"
 #include "support/YFailureMessage.h"

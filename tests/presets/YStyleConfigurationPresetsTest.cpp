@@ -5,7 +5,7 @@
 #include "core/YXmlItem.h"
 #include "graphics/YBitmap.h"
 #include "gui/controls/YStyleConfiguration.h"
-#include "gui/core/YWindowSystemMSWindows.h"
+#include "gui/core/window/YWindowSystemMSWindows.h"
 #include "presets/YPresetsFile.h"
 #include "support/YGuiTestKit.h"
 #include "support/YScratchFolder.h"

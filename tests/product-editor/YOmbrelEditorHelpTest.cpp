@@ -2,7 +2,7 @@
 // the plain containers of the editor pass their children's help through.
 #include <gtest/gtest.h>
 
-#include "gui/core/YWindows.h"
+#include "gui/core/window/YWindows.h"
 #include "product/YOmbrelAudioEffectPlugin.h"
 #include "shell/YCorvalenAudioEffectPlugin.h"
 #include "shell/YPluginParameters.h"

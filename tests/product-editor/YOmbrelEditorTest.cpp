@@ -4,6 +4,7 @@
 #include "core/YStoreContext.h"
 #include "core/YXmlItem.h"
 #include "gui/controls/YButton.h"
+#include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YStatics.h"
 #include "product/YOmbrelAudioEffectPlugin.h"
 #include "shell/YCorvalenAudioEffectPlugin.h"
@@ -49,6 +50,8 @@ TEST_F(YOmbrelEditorTest, TheAutomationRowGoesIntoTheUserContainer)
     ASSERT_EQ(user->children.GetCount(), 4);
     EXPECT_EQ(user->children[0]->GetName(), YString("autolabel"));
     EXPECT_EQ(user->children[3]->GetName(), YString("meters"));
+    // The meters column's width follows its needs, not what it was given last.
+    EXPECT_TRUE(user->children[3]->widthIsMinimalWidth);
     YButton* read = Button("R");
     YButton* write = Button("W");
     ASSERT_NE(read, nullptr);
@@ -88,6 +91,30 @@ TEST_F(YOmbrelEditorTest, ReadFlipsTheEffectsByteAndSurvivesARebuild)
     Click(Button("R"));
     EXPECT_EQ(Effect().AutomationRead(), 0);
     EXPECT_FALSE(Button("R")->IsSwitched());
+}
+
+TEST_F(YOmbrelEditorTest, TheSideChainGroupCarriesItsSwitchInItsCaption)
+{
+    ASSERT_TRUE(plugin->CreateEditor());
+    YControl* group = Panel().FindControl(YOmbrelAudioEffectPlugin::RecordSideChain);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->caption, YString("Side-chain"));
+    YCaptionButton* enable = nullptr;
+    for (YControlLink* link : group->linkedObjects)
+        if (auto* button = dynamic_cast<YCaptionButton*>(link);
+            button != nullptr && button->identifier == YString("enable"))
+            enable = button;
+    ASSERT_NE(enable, nullptr);
+    EXPECT_EQ(enable->switchState.current, &Effect().SideChain());
+    for (YControl* child : group->children)
+        EXPECT_NE(child->GetName(), YString("enable"));
+    // Off at first: the group's controls wait for the switch.
+    EXPECT_EQ(group->passesEnabledToChildren, 0);
+
+    enable->switchState.Put(1);
+    enable->onClick.FireNow(YOnItemParams<YCaptionButton*>{nullptr, group, enable});
+    EXPECT_EQ(Effect().SideChain(), 1);
+    EXPECT_EQ(group->passesEnabledToChildren, 1);
 }
 
 namespace {

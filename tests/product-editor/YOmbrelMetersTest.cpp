@@ -225,3 +225,25 @@ TEST_F(YOmbrelMetersTest, ProcessingWithTheMetersFedAllocatesNothing)
     Play(0.5, 100);
     EXPECT_EQ(scope.Count(), 0);
 }
+
+TEST_F(YOmbrelMetersTest, InBypassTheMetersShowWhatPassesAndFallWithSilence)
+{
+    OpenAndStart();
+    Play(0.5, 100);
+    plugin->ProcessUpdate();
+    YStoreRelaxed(plugin->bypass, uint8_t{1});
+    // What passes: the same sine, in and out.
+    Play(0.25, 300);
+    plugin->ProcessUpdate();
+    for (const int32_t slot : {0, 1}) {
+        EXPECT_NEAR(Peak(slot)->band[0].ownTo, std::sqrt(0.25), 1e-3) << slot;
+        EXPECT_NEAR(Peak(slot)->mark[0].ownTo, std::sqrt(0.25), 1e-6) << slot << ": the peak held 2 s, then this one";
+    }
+    // Silence through the bypass: the bars fall as for silence, the gain to the zero line.
+    Play(0.0, 300);
+    plugin->ProcessUpdate();
+    for (const int32_t slot : {0, 1})
+        EXPECT_LT(Peak(slot)->band[0].ownTo, 0.05) << slot;
+    EXPECT_NEAR(Gain()->band[0].ownFrom, Gain()->zero, 0.01);
+    EXPECT_NEAR(Gain()->band[0].ownTo, Gain()->zero, 0.01);
+}

@@ -1,7 +1,7 @@
 // The adapter's bar on the product's editor: the caption, the preset bar, "Bypass" bound to the
 // bypass byte and telling the host, and "!".
 #include "gui/controls/YCaptionButton.h"
-#include "gui/core/YWindowSystemMSWindows.h"
+#include "gui/core/window/YWindowSystemMSWindows.h"
 #include "platform/win32/testing.h"
 #include "product/YOmbrelAudioEffectPlugin.h"
 #include "shell/YCorvalenAudioEffectPlugin.h"
@@ -79,4 +79,26 @@ TEST_F(YAdapterEditorBarTest, TheBarShowsTheProductAndBypassFollowsTheByte)
     EXPECT_EQ(*bypass->switchState.current, 1);
     bypass->onClick.FireNow(YOnItemParams<YCaptionButton*>{nullptr, nullptr, bypass});
     EXPECT_EQ(host.sent, (std::vector<bool>{true}));
+}
+
+TEST_F(YAdapterEditorBarTest, ABypassSetByTheHostRepaintsTheButtonAtTheNextTick)
+{
+    auto* editor = dynamic_cast<YControl*>(shell->GetEditor());
+    ASSERT_NE(editor, nullptr);
+    shell->OnEditorCreated();
+    shell->SetEditorOpen(true);
+    editor->ShowWindow();
+    HWND handle = gui.windows->windowSystem->GetNativeHandle(editor);
+    ASSERT_NE(handle, nullptr);
+    for (const uint8_t state : {1, 0}) {
+        SCOPED_TRACE(state);
+        UpdateWindow(handle);
+        YGlobalEventProcessor().ProcessEvents();
+        editor->OnTimer();
+        ValidateRect(handle, nullptr);
+        shell->bypass = state; // the host's parameter 32767, on its audio thread
+        editor->OnTimer();
+        YGlobalEventProcessor().ProcessEvents();
+        EXPECT_TRUE(GetUpdateRect(handle, nullptr, FALSE)) << "the button paints its new state";
+    }
 }

@@ -7,15 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "core/YBoundary.h"
 #include "core/YStoreContext.h"
 #include "core/YXmlItem.h"
+#include "gui/core/window/YWindows.h"
 #include "plugin/YAudioPluginTestSupport.h"
 #include "presets/YPresetManagerT.h"
 #include "product/YOmbrelAudioEffectPlugin.h"
 #include "shell/YCorvalenAudioEffectPlugin.h"
+#include "support/YMessageBoxRecorder.h"
+#include "support/YScopedServices.h"
 #include "support/YScratchFolder.h"
 #include "system/YLibrary.h"
 #include "system/YMemoryStream.h"
+#include "system/YModule.h"
 
 namespace {
 
@@ -69,6 +74,8 @@ TEST(YCorvalenAudioEffectPlugin, InitializeCreatesTheProductAndFillsTheSnapshots
     }
     // New instances open with knobs.
     EXPECT_EQ(shell.defaultEditorMode, 1);
+    // Sub-blocks keep their block's position.
+    EXPECT_EQ(shell.subBlockPositionsAdvance, 0);
 }
 
 TEST(YCorvalenAudioEffectPlugin, ANewInstanceStoresIndexZeroAndSevenSnapshotsOfItsCreationSettings)
@@ -224,3 +231,91 @@ TEST(YCorvalenAudioEffectPlugin, TheProductsAutomatedGainReachesTheHostOncePerBl
 }
 
 } // namespace
+
+namespace {
+
+std::vector<std::string> gReports;
+
+void RecordReport(const YString& text)
+{
+    gReports.push_back(text.ToStdString());
+}
+
+} // namespace
+
+// A presets file that cannot be read costs the presets alone: every parameter is registered,
+// and the failure is told once with the file and the reason.
+TEST(YCorvalenAudioEffectPlugin, AnUnreadablePresetsFileCostsOnlyThePresets)
+{
+    YCorvalenAudioEffectPlugin reference;
+    {
+        YScratchFolder clean;
+        YScopedDataRoot root(clean.Posix());
+        Initialize(reference);
+    }
+    ASSERT_GT(reference.GetParameterCount(), 0);
+    const struct
+    {
+        const char* what;
+        std::string content; // empty: a folder in the file's place
+    } cases[] = {
+        {"truncated", "<?xml version=\"1.0\"?>\n<presets><folder name=\"x\"><preset name=\"a\" par"},
+        {"garbage", "Text outside of any element"},
+        {"a folder", ""},
+        {"too deep",
+         [] {
+             std::string deep;
+             for (int i = 0; i < 100000; ++i)
+                 deep += "<a>";
+             return deep;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        YScratchFolder home;
+        YScopedDataRoot root(home.Posix());
+        if (c.content.empty())
+            std::filesystem::create_directories(home.Posix(".config/Corvalen/YOmbrelpresets.xml"));
+        else
+            home.Write(".config/Corvalen/YOmbrelpresets.xml", c.content);
+        gReports.clear();
+        YTesting::SetDebugReportHook(&RecordReport);
+        YCorvalenAudioEffectPlugin shell;
+        Initialize(shell);
+        YTesting::SetDebugReportHook(nullptr);
+        ASSERT_TRUE(shell.HasEffect());
+        EXPECT_EQ(shell.GetParameterCount(), reference.GetParameterCount());
+        int32_t told = 0;
+        for (const std::string& report : gReports)
+            if (report.rfind("Could not read the presets file ", 0) == 0) {
+                ++told;
+                EXPECT_NE(report.find("YOmbrelpresets.xml: "), std::string::npos) << report;
+                EXPECT_GT(report.size(), report.find(".xml: ") + 6) << "no reason: " << report;
+            }
+        EXPECT_EQ(told, 1);
+    }
+}
+
+// Without a way to make the GUI instance the user is told to reinstall, and no editor follows.
+TEST(YCorvalenAudioEffectPlugin, AGUIInstanceThatCannotBeMadeShowsTheWarningBox)
+{
+    if (YWindows::Get() != nullptr)
+        GTEST_SKIP() << "a GUI instance already exists in this process";
+    YEnsureModule();
+    YCorvalenAudioEffectPlugin shell;
+    Initialize(shell);
+    YMessageBoxRecorder boxes;
+    bool made = true;
+    {
+        YRestoredServices<YSystemServices> restored;
+        YSystemServices::Install(nullptr);
+        made = shell.InitializeYWindows();
+    }
+    EXPECT_FALSE(made);
+    EXPECT_EQ(YWindows::Get(), nullptr);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text,
+              u"Could not load required resources. The software hasn't been installed correctly. Please reinstall the "
+              u"software and contact our support if it won't help.");
+    EXPECT_NE(boxes.boxes[0].type & MB_ICONWARNING, 0u);
+}

@@ -3,8 +3,10 @@
 // life beside the editor.
 #include "core/YStoreContext.h"
 #include "gui/controls/YButton.h"
+#include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YStatics.h"
-#include "gui/core/YWindowSystemMSWindows.h"
+#include "gui/core/window/YWindowSystemMSWindows.h"
+#include "gui/core/window/YWindows.h"
 #include "plugin/YMIDIControllers.h"
 #include "product/YOmbrelAudioEffectPlugin.h"
 #include "shell/YCorvalenAudioEffectPlugin.h"
@@ -20,6 +22,7 @@
 
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -108,6 +111,34 @@ TEST_F(YMIDISettingsWindowTest, ANewWindowShowsTheFirstRecordsWithLearnOff)
     EXPECT_EQ(window->controllerNames[7].ToStdString(), "7 - Main volume");
     EXPECT_EQ(window->controllerNames[3].ToStdString(), "3");
     EXPECT_EQ(window->controllerNames[129].ToStdString(), "Pitch-bend");
+}
+
+TEST_F(YMIDISettingsWindowTest, EveryLearnButtonExplainsItselfInItsPanelsHelp)
+{
+    YMIDISettingsWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    const YString help("<name>Learn</name> enables or disables MIDI learn.");
+    // The caption holding a button, searched from the window down.
+    const auto owner = [](YControl* from, YCaptionButton* button) {
+        std::vector<YControl*> pending{from};
+        while (!pending.empty()) {
+            YControl* control = pending.back();
+            pending.pop_back();
+            for (YControlLink* link : control->linkedObjects)
+                if (link == button)
+                    return control;
+            for (YControl* child : control->children)
+                pending.push_back(child);
+        }
+        return static_cast<YControl*>(nullptr);
+    };
+    for (YCaptionButton* learn : {window->controllerLearnButton, window->noteLearnButton, window->triggerLearnButton}) {
+        ASSERT_NE(learn, nullptr);
+        EXPECT_EQ(learn->helpText, help);
+        YControl* panel = owner(window, learn);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_NE(gui.windows->CollectHelpText(panel).FindNoCase(help), -1) << panel->GetName().ToStdString();
+    }
 }
 
 TEST_F(YMIDISettingsWindowTest, LearningRecordsTakeThePitchBendWheelUntilLearnIsOff)

@@ -7,8 +7,8 @@
 #include "gui/controls/YCheckBox.h"
 #include "gui/controls/YMessageBox.h"
 #include "gui/controls/YStatics.h"
-#include "gui/core/YDeferredDeletion.h"
-#include "gui/core/YWindowSystemMSWindows.h"
+#include "gui/core/control/YDeferredDeletion.h"
+#include "gui/core/window/YWindowSystemMSWindows.h"
 #include "gui/lists/YItemFlags.h"
 #include "gui/lists/YMenu.h"
 #include "presets/YPresetManagerBase.h"
@@ -129,10 +129,20 @@ TEST_F(YMainMenuTest, TheSizeEntryShowsOnlyForAResizableEditor)
     ASSERT_NE(editor, nullptr);
     editor->resizableX = 0;
     editor->resizableY = 0;
+    SetServer("http://example.org");
     EXPECT_EQ(MenuCommands(), (std::vector<int32_t>{20, 0, 1, -1, 23, 22, -1, 30, 31, 32, -1, 15, 10, 13, 11, 12}));
     editor->resizableY = 1;
     EXPECT_EQ(MenuCommands(),
               (std::vector<int32_t>{20, 0, 1, -1, 21, 23, 22, -1, 30, 31, 32, -1, 15, 10, 13, 11, 12}));
+}
+
+TEST_F(YMainMenuTest, HomeShowsTheAddressItOpensOrIsLeftOutWithoutOne)
+{
+    Editor();
+    EXPECT_EQ(MenuCommands(), (std::vector<int32_t>{20, 0, 1, -1, 21, 23, 22, -1, 30, 31, 32, -1, 15, 13, 11, 12}))
+        << "no server configured: no Home";
+    SetServer("http://example.org");
+    EXPECT_EQ(MenuCommands(), (std::vector<int32_t>{20, 0, 1, -1, 21, 23, 22, -1, 30, 31, 32, -1, 15, 10, 13, 11, 12}));
 }
 
 TEST_F(YMainMenuTest, AChosenEditorModeIsStoredForAllInstances)

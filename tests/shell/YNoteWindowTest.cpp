@@ -4,7 +4,7 @@
 #include "gui/controls/YEdit.h"
 #include "gui/controls/YMessageBox.h"
 #include "gui/controls/YMultiLineEdit.h"
-#include "gui/core/YWindowSystemMSWindows.h"
+#include "gui/core/window/YWindowSystemMSWindows.h"
 #include "product/YOmbrelAudioEffectPlugin.h"
 #include "product/YOmbrelProduct.h"
 #include "shell/YCorvalenAudioEffectPlugin.h"

@@ -5,11 +5,20 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
-#include "gui/core/YWindowSystemMSWindows.h"
-#include "gui/core/YWindows.h"
+#include "graphics/YBitmap.h"
+#include "gui/controls/YKnob.h"
+#include "gui/controls/YTracker.h"
+#include "gui/core/control/YStdTypes.h"
+#include "gui/core/stml/YSTML.h"
+#include "gui/core/window/YWindowSystemMSWindows.h"
+#include "gui/core/window/YWindows.h"
+#include "gui/lists/YMenu.h"
 #include "platform/vst2/aeffectx.h"
 #include "platform/vst3/iplugview.h"
 #include "platform/win32/windows.h"
@@ -20,6 +29,7 @@
 #include "shell/YCorvalenAudioEffectPlugin.h"
 #include "shell/YCustomEditor.h"
 #include "support/YGuiTestKit.h"
+#include "support/YScratchFolder.h"
 
 using namespace Steinberg;
 
@@ -30,12 +40,19 @@ YAudioPlugin* CreateProduct()
     return YCreateEffectShellInstance(&YOmbrelAudioEffectPluginInterface);
 }
 
-// The fill style at resize factor 2.
+// The fill style at resize factor 2; each control filled in a colour of its class and name, so
+// that a picture of the editor tells its controls apart.
 class ScaledStyle : public YFillStyle
 {
 public:
     int32_t ScaleX(int32_t value) override { return 2 * value; }
     int32_t ScaleY(int32_t value) override { return 2 * value; }
+    void PaintControl(YControl* control, YDrawer* drawer) override
+    {
+        const std::string key = std::string(typeid(*control).name()) + "/" + control->name.ToStdString();
+        SetColour(control, 0xFF000000u | static_cast<uint32_t>(std::hash<std::string>()(key) & 0xFFFFFFu));
+        YFillStyle::PaintControl(control, drawer);
+    }
 };
 
 // What the VST 2 host answers to audioMasterSizeWindow, and what it was asked.
@@ -470,4 +487,186 @@ TEST_F(PluginEditorTest, TheVst3ViewEmbedsIntoAnXWindowOnlyThroughTheHostsRunLoo
     view->release();
     if (display != nullptr)
         ::setenv("DISPLAY", savedDisplay.c_str(), 1);
+}
+
+namespace {
+
+// The product's editor open in a host's window through either format, in a data folder of its
+// own (the editor mode is a setting of all instances), with the main menu's commands at hand.
+class EditorModeTest : public PluginEditorTest
+{
+protected:
+    // One instance with its editor embedded into a host window of its own.
+    struct Opened
+    {
+        std::unique_ptr<YAudioPluginVSTAdapter> vst2;
+        YAudioPluginVST3Adapter* vst3 = nullptr;
+        IPlugView* view = nullptr;
+        ImmediateFrame frame;
+        HWND host = nullptr;
+
+        YAudioPlugin& Plugin() const { return vst2 ? *vst2->GetPlugin() : *vst3->GetPlugin(); }
+        YCorvalenAudioEffectPlugin& Shell() const { return *dynamic_cast<YCorvalenAudioEffectPlugin*>(&Plugin()); }
+        YControl& Editor() const { return *dynamic_cast<YControl*>(Plugin().editor); }
+    };
+
+    ~EditorModeTest() override { opened.clear(); }
+
+    Opened& Open(bool throughVst3)
+    {
+        Opened& o = *opened.emplace_back(new Opened);
+        o.host = MakeHostWindow(u"HostWindow", nullptr, 0, 0, 2000, 1400);
+        if (throughVst3) {
+            o.vst3 = static_cast<YAudioPluginVST3Adapter*>(
+                static_cast<Vst::IAudioProcessor*>(YCreateVST3InstanceWith(&CreateProduct)));
+            static_cast<Vst::IComponent*>(o.vst3)->initialize(nullptr);
+            o.view = static_cast<Vst::IEditController*>(o.vst3)->createView("editor");
+            o.view->setFrame(&o.frame);
+            EXPECT_EQ(o.view->attached(o.host, kPlatformTypeHWND), kResultOk);
+        } else {
+            o.vst2 = std::make_unique<YAudioPluginVSTAdapter>(&HostCallback, CreateProduct());
+            AEffect* effect = o.vst2->getAeffect();
+            EXPECT_EQ(effect->dispatcher(effect, effEditOpen, 0, 0, o.host, 0.0f), 1);
+        }
+        EXPECT_EQ(o.Plugin().editorOpen.load(), 1);
+        return o;
+    }
+
+    // The menu closed on the entry of the command.
+    static void Choose(Opened& o, int32_t command)
+    {
+        YCorvalenAudioEffectPlugin& shell = o.Shell();
+        shell.MainMenu(nullptr);
+        shell.mainMenu->chosenValue = command;
+        shell.OnMenuCommand(nullptr);
+    }
+
+    // The standard icons an entry's text shows.
+    static void IconsOf(const YSTMLItem* item, std::vector<int32_t>& icons)
+    {
+        if (const auto* image = dynamic_cast<const YSTMLImage*>(item); image != nullptr && image->kind == 1)
+            icons.push_back(image->value);
+        if (const auto* container = dynamic_cast<const YSTMLContainer*>(item))
+            for (const auto& child : container->items)
+                IconsOf(child.get(), icons);
+        if (const auto* row = dynamic_cast<const YSTMLTableRow*>(item))
+            for (const auto& cell : row->cells)
+                IconsOf(cell.get(), icons);
+        if (const auto* paragraph = dynamic_cast<const YSTMLParagraph*>(item))
+            for (const YSTMLRun& run : paragraph->runs)
+                IconsOf(run.object.get(), icons);
+    }
+
+    // The editor modes the main menu shows checked.
+    static std::vector<int32_t> CheckedModes(Opened& o)
+    {
+        YCorvalenAudioEffectPlugin& shell = o.Shell();
+        shell.MainMenu(nullptr);
+        const int32_t checked = YKeywordTable<YStdIcon>::Find(YString("checkboxon"));
+        std::vector<int32_t> modes;
+        for (int32_t i = 0; i < shell.mainMenu->GetItemCount(); ++i) {
+            const YMenuItem* item = shell.mainMenu->GetItem(i);
+            if (item->value < 30 || item->value > 32)
+                continue;
+            std::vector<int32_t> icons;
+            IconsOf(dynamic_cast<const YSTML*>(item->GetDisplayContent(nullptr, 0)->stml), icons);
+            if (icons == std::vector<int32_t>{checked})
+                modes.push_back(item->value - 30);
+        }
+        shell.mainMenu->Close(2);
+        return modes;
+    }
+
+    template <class Control>
+    static int Count(const YControl& control)
+    {
+        int count = dynamic_cast<const Control*>(&control) != nullptr ? 1 : 0;
+        for (const YControl* child : control.children)
+            count += Count<Control>(*child);
+        return count;
+    }
+
+    // The editor's window as the window system shows it: its size and every pixel.
+    std::vector<uint32_t> Picture(Opened& o)
+    {
+        YBitmap bitmap;
+        windows->windowSystem->CopyWindowToBitmap(&o.Editor(), &bitmap);
+        std::vector<uint32_t> picture{static_cast<uint32_t>(bitmap.GetWidth()),
+                                      static_cast<uint32_t>(bitmap.GetHeight())};
+        for (int32_t y = 0; y < bitmap.GetHeight(); ++y)
+            for (int32_t x = 0; x < bitmap.GetWidth(); ++x) {
+                const YColor c = bitmap.PixelAt(x, y);
+                picture.push_back(uint32_t{c.blue} | uint32_t{c.green} << 8 | uint32_t{c.red} << 16);
+            }
+        return picture;
+    }
+
+    YScratchFolder folder;
+    YScopedDataRoot dataRoot{folder.Posix()};
+
+private:
+    struct Closer
+    {
+        void operator()(Opened* o) const
+        {
+            if (o->vst3 != nullptr) {
+                o->view->removed();
+                o->view->setFrame(nullptr);
+                o->view->release();
+                static_cast<Vst::IComponent*>(o->vst3)->terminate();
+                o->vst3->release();
+            } else {
+                AEffect* effect = o->vst2->getAeffect();
+                effect->dispatcher(effect, effEditClose, 0, 0, nullptr, 0.0f);
+                o->vst2.reset();
+            }
+            DestroyWindow(o->host);
+            delete o;
+        }
+    };
+
+protected:
+    std::vector<std::unique_ptr<Opened, Closer>> opened;
+};
+
+} // namespace
+
+// One current editor mode: a new instance opens with knobs and the menu checks "Knobs"; the
+// chosen "Sliders" rebuilds the open editor with trackers, and the menu follows.
+TEST_F(EditorModeTest, TheMenuChecksTheModeThePanelIsBuiltIn)
+{
+    Opened& o = Open(false);
+    EXPECT_EQ(CheckedModes(o), std::vector<int32_t>{1});
+    EXPECT_GT(Count<YKnob>(o.Editor()), 0);
+    EXPECT_EQ(Count<YTracker>(o.Editor()), 0);
+    Choose(o, 30); // "Sliders"
+    EXPECT_EQ(o.Plugin().GetEditorMode(), 0);
+    EXPECT_EQ(CheckedModes(o), std::vector<int32_t>{0});
+    EXPECT_EQ(Count<YKnob>(o.Editor()), 0);
+    EXPECT_GT(Count<YTracker>(o.Editor()), 0);
+    // Another instance reads the stored mode at its creation.
+    Opened& other = Open(true);
+    EXPECT_EQ(CheckedModes(other), std::vector<int32_t>{0});
+    EXPECT_GT(Count<YTracker>(other.Editor()), 0);
+}
+
+// A rebuild while the editor is open replaces its contents: after each of three switches the
+// open editor, in either format, looks as a freshly opened one in that mode.
+TEST_F(EditorModeTest, ARebuildOfTheOpenEditorReplacesItsContents)
+{
+    for (const bool throughVst3 : {false, true}) {
+        SCOPED_TRACE(throughVst3 ? "VST 3" : "VST 2");
+        Opened& o = Open(throughVst3);
+        const YControl* editor = &o.Editor();
+        const size_t children = editor->children.GetCount();
+        for (const int32_t mode : {2, 0, 1}) {
+            SCOPED_TRACE(mode);
+            Choose(o, 30 + mode);
+            ASSERT_EQ(&o.Editor(), editor); // rebuilt in place
+            EXPECT_EQ(o.Plugin().editorOpen.load(), 1);
+            EXPECT_EQ(editor->children.GetCount(), children);
+            Opened& fresh = Open(throughVst3);
+            EXPECT_EQ(Picture(o), Picture(fresh));
+        }
+    }
 }

@@ -8,6 +8,7 @@
 
 #include "core/YValue.h"
 #include "gui/controls/YButton.h"
+#include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YCheckBox.h"
 #include "gui/controls/YControlValue.h"
 #include "gui/controls/YKnob.h"
@@ -15,7 +16,8 @@
 #include "gui/controls/YSwitcher.h"
 #include "gui/controls/YTracker.h"
 #include "gui/controls/YValueButton.h"
-#include "gui/core/YGridLayout.h"
+#include "gui/core/layout/YGridLayout.h"
+#include "gui/core/layout/YLayouts.h"
 #include "plugin/YPlugin.h"
 #include "plugin/YPluginInfo.h"
 #include "product/YOmbrelAudioEffectPlugin.h"
@@ -115,6 +117,26 @@ protected:
             if (auto* grid = dynamic_cast<YLayoutGrid*>(layout))
                 return grid;
         return nullptr;
+    }
+    // The caption button of the control named so, or null.
+    static YCaptionButton* CaptionButton(YControl* control, const char* name)
+    {
+        for (YControlLink* link : control->linkedObjects)
+            if (auto* button = dynamic_cast<YCaptionButton*>(link))
+                if (button->identifier == YString::FromAnsiOrEmpty(name))
+                    return button;
+        return nullptr;
+    }
+    static intptr_t Tag(YCaptionButton* button, uint32_t tag)
+    {
+        const YTaggedSlot* slot = button->tags.Find(tag);
+        return slot != nullptr ? reinterpret_cast<intptr_t>(slot->pointer) : -1;
+    }
+    // What the caption bar does for a click: the byte is written, then the record fires.
+    static void ClickCaption(YControl* owner, YCaptionButton* button, uint8_t state)
+    {
+        button->switchState.Put(state);
+        button->onClick.FireNow(YOnItemParams<YCaptionButton*>{nullptr, owner, button});
     }
     template <class T>
     T* Find(const char* name)
@@ -357,6 +379,137 @@ TEST_F(YPluginParametersTest, HostHooksOnlyMarkAndTheTimerRefreshes)
     panel->OnEditorTimer();
     EXPECT_FALSE(panel->FindControl(2)->enabled);
     groupSwitch = 1;
+}
+
+TEST_F(YPluginParametersTest, ASwitchForTheCaptionBarGoesIntoTheLastFramedGroupsCaption)
+{
+    Record* r = Make(6);
+    const auto captionSwitch = [](Record& record, const char* id, const char* help) {
+        record.kind = Record::KindSwitch;
+        record.identifier = YString::FromAnsiOrEmpty(id);
+        record.name = YString::FromAnsiOrEmpty(id) + YString("!");
+        record.help = YString::FromAnsiOrEmpty(help);
+        record.switchValue.inCaptionBar = 1;
+    };
+    captionSwitch(r[0], "early", "");
+    r[1].InitGroup(YString("Plain"), YString(), 0, YString(), nullptr);
+    r[1].flags[1] = static_cast<uint8_t>(r[1].flags[1] & ~Record::Flag1FramedGroup);
+    captionSwitch(r[2], "unframed", "");
+    r[3].InitGroup(YString("Framed"), YString(), 0, YString(), nullptr);
+    r[4].InitFloat(YString("A"), YString("a"), YString(), 0, 1, 0, YString());
+    captionSwitch(r[5], "solo", "<name>Solo</name> plays alone.");
+    Attach();
+    // Before any framed group: check boxes in the grid.
+    EXPECT_NE(Find<YCheckBox>("early"), nullptr);
+    EXPECT_NE(Find<YCheckBox>("unframed"), nullptr);
+    EXPECT_EQ(panel->FindCaptionButton(0), nullptr);
+
+    EXPECT_EQ(Find<YCheckBox>("solo"), nullptr);
+    EXPECT_EQ(panel->FindControl(5), nullptr);
+    YControl* group = panel->FindControl(3);
+    ASSERT_NE(group, nullptr);
+    YCaptionButton* button = CaptionButton(group, "solo");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(panel->FindCaptionButton(5), button);
+    EXPECT_EQ(button->content.GetText(), YString("solo!"));
+    EXPECT_EQ(button->helpText, YString("<name>Solo</name> plays alone."));
+    EXPECT_TRUE(button->GetFlag(YCaptionButton::FlagSwitchable));
+    EXPECT_EQ(button->switchState.current, &r[5].switchValue.value);
+    EXPECT_EQ(Tag(button, YPluginParameters::TagIndex), 5);
+
+    gSent.clear();
+    ClickCaption(group, button, 1);
+    EXPECT_EQ(r[5].switchValue.value, 1);
+    EXPECT_EQ(gSent, (std::vector<Sent>{{YPlugin::CodeParameterChanged, 5, 0}}));
+
+    // The effect's own change: the button is in the map, so the panel repaints.
+    panel->UpdateControl(5);
+    r[5].flags[1] = static_cast<uint8_t>(r[5].flags[1] & ~Record::Flag1Enabled);
+    panel->OnRefreshEnabledStates();
+    EXPECT_FALSE(button->GetFlag(YCaptionButton::FlagEnabled));
+
+    panel->SetPlugin(nullptr, false);
+    EXPECT_EQ(panel->FindCaptionButton(5), nullptr);
+}
+
+TEST_F(YPluginParametersTest, AGroupSwitchIsTheEnableButtonOfTheGroupsCaption)
+{
+    Record* r = Make(2);
+    uint8_t groupSwitch = 0;
+    r[0].InitGroup(YString("Side-chain"), YString("<name>Side</name>."), 0, YString("side"), &groupSwitch);
+    r[1].InitFloat(YString("A"), YString("a"), YString(), 0, 1, 0, YString());
+    Attach();
+    EXPECT_EQ(Find<YCheckBox>("enable"), nullptr);
+    YControl* group = panel->FindControl(0);
+    ASSERT_NE(group, nullptr);
+    YCaptionButton* enable = CaptionButton(group, "enable");
+    ASSERT_NE(enable, nullptr);
+    ASSERT_TRUE(enable->content);
+    EXPECT_EQ(enable->content->imageKind, YContentImageKind::StdIcon);
+    EXPECT_EQ(enable->content->imageValue, 31); // "enable"
+    EXPECT_EQ(enable->switchState.current, &groupSwitch);
+    EXPECT_EQ(Tag(enable, YPluginParameters::TagIndex), 0);
+    EXPECT_EQ(Tag(enable, YPluginParameters::TagGroup), reinterpret_cast<intptr_t>(group));
+    EXPECT_EQ(group->passesEnabledToChildren, 0);
+
+    gSent.clear();
+    ClickCaption(group, enable, 1);
+    EXPECT_EQ(group->passesEnabledToChildren, 1);
+    EXPECT_EQ(gSent, (std::vector<Sent>{{YPlugin::CodeParameterChanged, 0, 0}}));
+    ClickCaption(group, enable, 0);
+    EXPECT_EQ(group->passesEnabledToChildren, 0);
+}
+
+TEST_F(YPluginParametersTest, AGroupShowsItsStandardIconAtItsRight)
+{
+    Record* r = Make(3);
+    r[0].InitGroup(YString("G"), YString(), 0, YString(), nullptr);
+    r[0].groupValue.stdIcon = 5;
+    r[1].InitFloat(YString("A"), YString("a"), YString(), 0, 1, 0, YString());
+    r[2].InitGroup(YString("H"), YString(), 0, YString(), nullptr);
+    Attach();
+    YStatic* icon = FindIn<YStatic>(panel->FindControl(0), YString("icon"));
+    ASSERT_NE(icon, nullptr);
+    const YContentRef content = icon->GetContent();
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->imageKind, YContentImageKind::StdIcon);
+    EXPECT_EQ(content->imageValue, 5);
+    EXPECT_NE(dynamic_cast<YLayoutRight*>(icon->placingLayout), nullptr);
+    // No icon, no static.
+    EXPECT_EQ(FindIn<YStatic>(panel->FindControl(2), YString("icon")), nullptr);
+}
+
+TEST_F(YPluginParametersTest, TheFirstGroupDecidesTheMainContainerWhateverComesBeforeIt)
+{
+    Record* r = Make(3);
+    r[0].InitFloat(YString("A"), YString("a"), YString(), 0, 1, 0, YString());
+    r[1].InitGroup(YString("G"), YString(), 1, YString(), nullptr); // beside in every mode
+    r[2].InitFloat(YString("B"), YString("b"), YString(), 0, 1, 0, YString());
+    Attach();
+    auto* main = Find<YContainer>("MainContainer");
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->parent, panel->GetGroupsParent());
+    EXPECT_EQ(panel->FindControl(0)->parent, main);
+    EXPECT_EQ(panel->FindControl(1)->collapseRing, main);
+}
+
+TEST_F(YPluginParametersTest, F1OverAGroupWithoutHelpListsItsControls)
+{
+    Record* r = Make(3);
+    r[0].InitGroup(YString("G"), YString(), 0, YString(), nullptr);
+    r[1].InitFloat(YString("A"), YString("a"), YString("<name>A</name> moves."), 0, 1, 0, YString());
+    r[2].kind = Record::KindSwitch;
+    r[2].identifier = YString("b");
+    r[2].help = YString("<name>B</name> switches.");
+    Attach();
+    YControl* group = panel->FindControl(0);
+    ASSERT_NE(group, nullptr);
+    YString text;
+    YControl* helped = nullptr;
+    EXPECT_TRUE(gui.windows->ComposeHelp(group, text, helped));
+    EXPECT_EQ(helped, window);
+    EXPECT_NE(text.FindNoCase(YString("<name>A</name> moves.")), -1);
+    EXPECT_NE(text.FindNoCase(YString("<name>B</name> switches.")), -1);
 }
 
 TEST_F(YPluginParametersTest, AnActionButtonPressesOnlyWhileAttached)

@@ -8,7 +8,7 @@
 #include "gui/controls/YProgressBar.h"
 #include "gui/controls/YProgressWindow.h"
 #include "gui/controls/YStatics.h"
-#include "gui/core/YWindowSystemMSWindows.h"
+#include "gui/core/window/YWindowSystemMSWindows.h"
 #include "presets/YPresetDialogs.h"
 #include "presets/YPresetNaming.h"
 #include "support/YGuiTestKit.h"

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "gui/core/YControl.h"
+#include "gui/core/control/YControl.h"
 #include "platform/vst2/aeffectx.h"
 #include "plugin/YPluginWindowServices.h"
 #include "plugin/vst2/YAudioPluginVSTAdapter.h"

@@ -14,8 +14,8 @@
 
 #include "core/YStoreContext.h"
 #include "gui/controls/YSelector.h"
-#include "gui/core/YSystemEvent.h"
-#include "gui/core/YWindowSystemMSWindows.h"
+#include "gui/core/events/YSystemEvent.h"
+#include "gui/core/window/YWindowSystemMSWindows.h"
 #include "platform/vst2/aeffectx.h"
 #include "plugin/YPluginWindowServices.h"
 #include "plugin/vst2/YAudioPluginVSTAdapter.h"

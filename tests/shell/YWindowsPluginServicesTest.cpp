@@ -1,8 +1,8 @@
 // The window system's answers to the plug-in layer, as the start-up installs them.
 #include <gtest/gtest.h>
 
-#include "gui/core/YWindowSystem.h"
-#include "gui/core/YWindows.h"
+#include "gui/core/window/YWindowSystem.h"
+#include "gui/core/window/YWindows.h"
 #include "shell/YWindowsPluginServices.h"
 #include "support/YGuiTestKit.h"
 #include "system/YLibrary.h"

@@ -4,9 +4,9 @@
 // and characters as the window would and count the posted changes.
 #include "graphics/YBitmap.h"
 #include "gui/controls/YEdit.h"
-#include "gui/core/YRenderer.h"
-#include "gui/core/YSystemEvent.h"
-#include "gui/core/YWindowSystemMSWindows.h"
+#include "gui/core/control/YRenderer.h"
+#include "gui/core/events/YSystemEvent.h"
+#include "gui/core/window/YWindowSystemMSWindows.h"
 #include "platform/win32/testing.h"
 #include "support/YGuiTestKit.h"
 #include "support/YSyntheticFont.h"

@@ -4,12 +4,12 @@
 // in-memory window system, and an environment that installs a GUI instance with them.
 #include "graphics/YBitmap.h"
 #include "graphics/YDrawerToYBitmap.h"
-#include "gui/core/YControl.h"
-#include "gui/core/YLayout.h"
-#include "gui/core/YRenderer.h"
-#include "gui/core/YStyle.h"
-#include "gui/core/YWindowSystem.h"
-#include "gui/core/YWindows.h"
+#include "gui/core/control/YControl.h"
+#include "gui/core/layout/YLayout.h"
+#include "gui/core/control/YRenderer.h"
+#include "gui/core/control/YStyle.h"
+#include "gui/core/window/YWindowSystem.h"
+#include "gui/core/window/YWindows.h"
 #include "support/YScopedServices.h"
 #include "system/YModule.h"
 

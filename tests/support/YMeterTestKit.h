@@ -3,7 +3,7 @@
 // meters "In", "Out" and "Side", a spacer, the gain scale and the gain-range meter "Gain",
 // stacked 1 pixel apart.
 #include "gui/controls/YPeakMeterControls.h"
-#include "gui/core/YLayouts.h"
+#include "gui/core/layout/YLayouts.h"
 
 using YTestMeters = YPeakMeter<4, 1, 1, 1, 1, 32, 32>;
 using YTestMeterControls = YPeakMeterControls<YTestMeters>;

@@ -2,9 +2,9 @@
 // Answers the modal loops of a test: each time a loop waits for input with an empty queue, the
 // next step runs (it looks at the shown dialog and feeds keys or clicks). A loop that waits
 // after the last step fails the test and is closed, so that no test hangs.
-#include "gui/core/YControl.h"
-#include "gui/core/YWindowSystem.h"
-#include "gui/core/YWindows.h"
+#include "gui/core/control/YControl.h"
+#include "gui/core/window/YWindowSystem.h"
+#include "gui/core/window/YWindows.h"
 #include "platform/win32/presenting.h"
 #include "platform/win32/testing.h"
 

@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <linux/capability.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -20,6 +21,8 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -46,6 +49,7 @@ struct Limits
     bool terminal = false;                // standard error a terminal (a pseudo-terminal here)
     bool interrupt = false;               // Ctrl-C once the progress bar shows (on a terminal)
     std::vector<std::string> environment; // NAME=VALUE entries set for the run
+    std::string directory;                // the folder it runs in (empty: this process's)
 };
 
 // The exit code of a child that could not take up its limits.
@@ -95,6 +99,8 @@ Result Host(const YScratchFolder& folder, const std::vector<std::string>& argume
         const int errFile = limits.terminal ? open(err.c_str(), O_RDWR | O_NOCTTY)
                                             : open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (outFile < 0 || errFile < 0 || dup2(outFile, 1) < 0 || dup2(errFile, 2) < 0)
+            _exit(kLimitsRefused);
+        if (!limits.directory.empty() && chdir(limits.directory.c_str()) != 0)
             _exit(kLimitsRefused);
         const rlimit size{limits.fileSize, limits.fileSize};
         if (limits.fileSize != RLIM_INFINITY && setrlimit(RLIMIT_FSIZE, &size) != 0)
@@ -966,4 +972,305 @@ TEST_F(YombrelHostTest, TheBuiltPlugInTakesSixChannelsInSurround)
         }
     }
     EXPECT_EQ(outs[0].channels, outs[1].channels);
+}
+
+// The README's six-channel example: the refusal names the two settings, and --surround alone
+// takes all six channels through the plug-in in either format, leaving the configuration as it
+// was.
+TEST_F(YombrelHostTest, TheReadmesSurroundExampleProcessesAllSixChannels)
+{
+    const std::vector<std::vector<float>> six = Noise(6, 48000, 8);
+    WriteWav(folder.Posix("six.wav"), six, 48000);
+    folder.Write("fresh/.keep", "");
+    Limits fresh;
+    fresh.environment = {"YOMBREL_ROOT=" + folder.Posix("fresh")};
+    const Result refused =
+        Host(folder, {"process", YOMBREL_VST3_BUNDLE_PATH, folder.Posix("six.wav"), folder.Posix("out.wav"), "--quiet"},
+             fresh);
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_NE(refused.err.find("the plug-in takes at most 2 (up to 8 with its surround setting, the configuration's "
+                               "\"Surround\", on and its \"Surround\" channel mode; process --surround sets both)"),
+              std::string::npos)
+        << refused.err;
+
+    const std::string configuration = "fresh/.config/Corvalen/Corvalen/YPluginConfiguration.xml";
+    std::vector<Wav> outs;
+    for (const char* plugin : {YOMBREL_VST3_BUNDLE_PATH, YOMBREL_PLUGIN_PATH}) {
+        SCOPED_TRACE(plugin);
+        const Result result =
+            Host(folder, {"process", plugin, folder.Posix("six.wav"), folder.Posix("out.wav"), "--surround"}, fresh);
+        ASSERT_EQ(result.code, 0) << result.err;
+        EXPECT_NE(result.out.find("6 channels"), std::string::npos) << result.out;
+        EXPECT_FALSE(folder.Exists(configuration));
+        outs.push_back(ReadWav(folder.Posix("out.wav")));
+        ASSERT_EQ(outs.back().channels.size(), 6u);
+        for (size_t channel = 0; channel < 6; ++channel) {
+            double in = 0.0, out = 0.0;
+            for (size_t i = 0; i < 48000; ++i) {
+                in += static_cast<double>(six[channel][i]) * six[channel][i];
+                out += static_cast<double>(outs.back().channels[channel][i]) * outs.back().channels[channel][i];
+            }
+            EXPECT_LT(out, in * 0.9) << "channel " << channel;
+            EXPECT_GT(out, 0.0) << "channel " << channel;
+        }
+    }
+    EXPECT_EQ(outs[0].channels, outs[1].channels);
+
+    // A configuration of the user's keeps its entries and its own setting.
+    const std::string own = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                            "<Configuration ServerAddress=\"http://127.0.0.1:9/\" Surround=\"0\"/>\n";
+    folder.Write(configuration, own);
+    const Result kept =
+        Host(folder, {"process", YOMBREL_PLUGIN_PATH, folder.Posix("six.wav"), folder.Posix("out.wav"), "--surround"},
+             fresh);
+    ASSERT_EQ(kept.code, 0) << kept.err;
+    EXPECT_EQ(ReadWav(folder.Posix("out.wav")).channels, outs[1].channels);
+    EXPECT_EQ(folder.Read(configuration), own);
+}
+
+// --- The built plug-in as a user installs and runs it ---
+
+namespace {
+
+const std::string kBuildFolder = std::filesystem::path(YOMBREL_PLUGIN_PATH).parent_path().string();
+
+// The built plug-in installed under the home by the install script.
+bool InstallUnder(const std::string& home)
+{
+    const std::string command =
+        "YOMBREL_ROOT='" + home + "' bash '" + YOMBREL_INSTALL_SCRIPT + "' '" + kBuildFolder + "' >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+Limits WithHome(const std::string& home)
+{
+    Limits limits;
+    limits.environment.push_back("YOMBREL_ROOT=" + home);
+    return limits;
+}
+
+// Every file under the folder with its content, and every folder by its name.
+std::map<std::string, std::string> Tree(const std::string& root)
+{
+    std::map<std::string, std::string> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        const std::string name = std::filesystem::relative(entry.path(), root).string();
+        if (entry.is_directory()) {
+            found[name + "/"] = "";
+        } else {
+            std::ifstream in(entry.path(), std::ios::binary);
+            found[name] = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    }
+    return found;
+}
+
+// The settings text of a state that the host saved (the plug-in packs it with zlib).
+std::string StateText(const std::string& packed)
+{
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        return {};
+    std::string text;
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+    stream.avail_in = static_cast<uInt>(packed.size());
+    for (int status = Z_OK; status == Z_OK;) {
+        char buffer[16384];
+        stream.next_out = reinterpret_cast<Bytef*>(buffer);
+        stream.avail_out = sizeof(buffer);
+        status = inflate(&stream, Z_NO_FLUSH);
+        text.append(buffer, sizeof(buffer) - stream.avail_out);
+    }
+    inflateEnd(&stream);
+    return text;
+}
+
+// A small tmpfs over a folder for the scope (root only); Mounted() says whether it worked.
+class SmallFileSystem
+{
+public:
+    SmallFileSystem(const std::string& folder, const char* size) : folder_(folder)
+    {
+        std::filesystem::create_directories(folder);
+        mounted_ = mount("tmpfs", folder.c_str(), "tmpfs", 0, (std::string("size=") + size).c_str()) == 0;
+    }
+    ~SmallFileSystem()
+    {
+        if (mounted_)
+            umount2(folder_.c_str(), MNT_DETACH);
+    }
+    bool Mounted() const { return mounted_; }
+    bool MakeReadOnly() { return mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0; }
+    // Fills the file system up to its last byte.
+    void Fill() const
+    {
+        std::ofstream filler(folder_ + "/filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+        }
+    }
+
+private:
+    std::string folder_;
+    bool mounted_ = false;
+};
+
+} // namespace
+
+class YombrelInstallTest : public YombrelHostTest
+{
+protected:
+    // The editor's picture through the plug-in at path with this home; empty when it failed.
+    std::string Picture(const std::string& plugin, const std::string& home, const std::string& name = "shown.png")
+    {
+        const Result result = Host(folder, {"editor", plugin, folder.Posix(name)}, WithHome(home));
+        EXPECT_EQ(result.code, 0) << plugin << ": " << result.err;
+        return result.code == 0 ? folder.Read(name) : std::string();
+    }
+
+    // The built library alone in a folder of its own, and the bundle's binary alone in a bundle.
+    void LayOutAlone()
+    {
+        std::filesystem::create_directories(folder.Posix("alone"));
+        std::filesystem::copy_file(YOMBREL_PLUGIN_PATH, folder.Posix("alone/YOmbrel.so"));
+        const std::string binary = folder.Posix("bare/YOmbrel.vst3/Contents/x86_64-linux");
+        std::filesystem::create_directories(binary);
+        std::filesystem::copy_file(YOMBREL_PLUGIN_PATH, binary + "/YOmbrel.so");
+    }
+
+    std::string StyleConfiguration(const std::string& home) const
+    {
+        return home + "/.config/Corvalen/YOmbrel/Style.cfg";
+    }
+};
+
+// A library copied alone, without its style definition, opens the editor that the installed
+// plug-in shows, with the named styles installed and without any.
+TEST_F(YombrelInstallTest, TheLibraryOrTheBundlesBinaryAloneOpensTheInstalledEditor)
+{
+    const std::string installed = folder.Posix("installed");
+    ASSERT_TRUE(InstallUnder(installed));
+    LayOutAlone();
+    std::filesystem::create_directories(folder.Posix("empty"));
+    for (const std::string& home : {installed, folder.Posix("empty")}) {
+        SCOPED_TRACE(home);
+        const std::string library = Picture(installed + "/.vst/YOmbrel.so", home);
+        const std::string bundle = Picture(installed + "/.vst3/YOmbrel.vst3", home);
+        ASSERT_GT(library.size(), 24u);
+        EXPECT_EQ(library, bundle);
+        EXPECT_EQ(Picture(folder.Posix("alone/YOmbrel.so"), home), library);
+        EXPECT_EQ(Picture(folder.Posix("bare/YOmbrel.vst3"), home), bundle);
+    }
+}
+
+// "Style.cfg" chooses the style and its colours; without one, or with one that cannot be read,
+// the editor shows "Default (light)" in its four main colours.
+TEST_F(YombrelInstallTest, StyleCfgChoosesTheStyleAndFallsBackToTheLightDefault)
+{
+    const std::string home = folder.Posix("home");
+    ASSERT_TRUE(InstallUnder(home));
+    const std::string plugin = home + "/.vst/YOmbrel.so";
+    const std::string fallback = Picture(plugin, home);
+    ASSERT_GT(fallback.size(), 24u);
+    const std::string light = "<StyleConfiguration Style=\"Default (light)\" maincolor0=\"507C8783\" "
+                              "maincolor1=\"0A09E8FF\" maincolor2=\"EDA50BDC\" maincolor3=\"1277E3A6\"/>";
+    const struct
+    {
+        const char* what;
+        std::string configuration;
+        bool sameAsFallback;
+    } cases[] = {
+        {"the light style in its own colours", light, true},
+        {"garbage", "Text outside <<< of any element", true},
+        {"a folder", "", true},
+        {"another main colour", "<StyleConfiguration Style=\"Default (light)\" maincolor0=\"C0202080\"/>", false},
+        {"the dark style", "<StyleConfiguration Style=\"Default\"/>", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = StyleConfiguration(home);
+        std::filesystem::remove_all(path);
+        if (c.configuration.empty())
+            std::filesystem::create_directories(path);
+        else
+            std::ofstream(path, std::ios::binary) << c.configuration;
+        const std::string shown = Picture(plugin, home);
+        ASSERT_GT(shown.size(), 24u);
+        EXPECT_EQ(shown == fallback, c.sameAsFallback);
+    }
+}
+
+// A presets file that cannot be read costs the presets alone: every parameter is there in both
+// formats and the user's default settings still apply.
+TEST_F(YombrelInstallTest, ATruncatedPresetsFileKeepsEveryParameterAndTheDefaultSettings)
+{
+    const std::string home = folder.Posix("home");
+    std::filesystem::create_directories(home + "/.config/Corvalen/YOmbrel");
+    std::ofstream(home + "/.config/Corvalen/YOmbrel/GlobalConfiguration.xml")
+        << "<Configuration><DefaultSettings parameterLookAhead=\"0.5\"/></Configuration>";
+    std::ofstream(home + "/.config/Corvalen/YOmbrelpresets.xml")
+        << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<presets><folder name=\"Factory\"><preset name=\"A\" par";
+    const struct
+    {
+        std::string plugin;
+        const char* count;
+    } formats[] = {{YOMBREL_PLUGIN_PATH, "parameters: 269\n"}, {YOMBREL_VST3_BUNDLE_PATH, "parameters: 400\n"}};
+    for (const auto& format : formats) {
+        SCOPED_TRACE(format.plugin);
+        const Result info = Host(folder, {"info", format.plugin}, WithHome(home));
+        ASSERT_EQ(info.code, 0) << info.err;
+        EXPECT_NE(info.out.find(format.count), std::string::npos) << info.out;
+        const Result run = Host(folder,
+                                {"process", format.plugin, folder.Posix("in.wav"), folder.Posix("out.wav"),
+                                 "--state-out", folder.Posix("state.bin"), "--quiet"},
+                                WithHome(home));
+        ASSERT_EQ(run.code, 0) << run.err;
+        EXPECT_NE(StateText(folder.Read("state.bin")).find("parameterLookAhead=\"0.5\""), std::string::npos);
+    }
+}
+
+// A data folder that takes no change, read-only or full, costs the user no editor, and the
+// plug-in changes none of its files. Each is a small file system of its own.
+TEST_F(YombrelInstallTest, AReadOnlyOrFullDataFolderStillOpensTheEditorAndStaysAsItWas)
+{
+    SmallFileSystem readOnly(folder.Posix("readonly"), "8m");
+    SmallFileSystem full(folder.Posix("full"), "2m");
+    if (!readOnly.Mounted() || !full.Mounted())
+        GTEST_SKIP() << "mounting a tmpfs needs root with CAP_SYS_ADMIN";
+    std::filesystem::create_directories(folder.Posix("firststart"));
+    SmallFileSystem firstStart(folder.Posix("firststart"), "1m");
+    ASSERT_TRUE(firstStart.MakeReadOnly());
+    // Both used once before, so that they hold the files a user's folder holds.
+    for (const std::string& home : {folder.Posix("readonly"), folder.Posix("full")}) {
+        std::filesystem::create_directories(home + "/.config/Corvalen");
+        std::filesystem::copy(kBuildFolder + "/YTexturedStyles", home + "/.config/Corvalen/YTexturedStyles");
+        ASSERT_FALSE(Picture(YOMBREL_PLUGIN_PATH, home).empty());
+    }
+    ASSERT_TRUE(readOnly.MakeReadOnly());
+    full.Fill();
+    for (const std::string& home : {folder.Posix("readonly"), folder.Posix("full"), folder.Posix("firststart")}) {
+        const std::map<std::string, std::string> before = Tree(home);
+        for (const std::string& plugin : {std::string(YOMBREL_PLUGIN_PATH), std::string(YOMBREL_VST3_BUNDLE_PATH)}) {
+            SCOPED_TRACE(home + " with " + plugin);
+            EXPECT_GT(Picture(plugin, home).size(), 24u);
+            EXPECT_TRUE(Tree(home) == before);
+        }
+    }
+}
+
+// The README's editor command run from another folder writes the picture into that folder.
+TEST_F(YombrelInstallTest, TheEditorCommandWritesARelativePictureIntoTheCurrentFolder)
+{
+    std::filesystem::create_directories(folder.Posix("scratch"));
+    for (const std::string& plugin : {std::string(YOMBREL_PLUGIN_PATH), std::string(YOMBREL_VST3_BUNDLE_PATH)}) {
+        SCOPED_TRACE(plugin);
+        std::filesystem::remove(folder.Posix("scratch/editor.png"));
+        Limits here;
+        here.directory = folder.Posix("scratch");
+        const Result result = Host(folder, {"editor", plugin, "editor.png"}, here);
+        ASSERT_EQ(result.code, 0) << result.err;
+        EXPECT_NE(result.out.find("written to editor.png"), std::string::npos) << result.out;
+        EXPECT_GT(folder.Read("scratch/editor.png").size(), 24u);
+    }
 }

@@ -15,7 +15,9 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -705,3 +707,140 @@ TEST_F(EditorFixtureHosts, TwoEditorsWorkUnderAHostThatRefusesADescriptorTwice)
 }
 
 } // namespace
+
+namespace {
+
+// The product's editor in a host window, with what a user does on the screen: click, wait
+// for the window that opens, close it through the window manager's protocol.
+class ProductEditor : public EmbedHost, public testing::WithParamInterface<Format>
+{
+protected:
+    // Runs the editor's loop for about the time given.
+    static void Pump(host::EmbeddedEditor& editor, int milliseconds)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        while (std::chrono::steady_clock::now() < end)
+            editor.Run(5);
+    }
+
+    // A viewable child of the root (override-redirect or managed, as asked) that the test
+    // did not make, waited for while the editor runs.
+    Window WaitForRootChild(host::EmbeddedEditor& editor, bool overrideRedirect, const std::vector<Window>& known)
+    {
+        for (int round = 0; round < 400; ++round) {
+            for (const Window w : Host().Children(DefaultRootWindow(Host().Get()))) {
+                if (std::find(known.begin(), known.end(), w) != known.end())
+                    continue;
+                const XWindowAttributes a = Host().Attributes(w);
+                if (a.map_state == IsViewable && (a.override_redirect != 0) == overrideRedirect)
+                    return w;
+            }
+            editor.Run(5);
+        }
+        return 0;
+    }
+
+    std::string Name(Window w)
+    {
+        XTextProperty text{};
+        std::string name;
+        if (XGetWMName(Host().Get(), w, &text) != 0 && text.value != nullptr)
+            name.assign(reinterpret_cast<const char*>(text.value), text.nitems);
+        if (text.value != nullptr)
+            XFree(text.value);
+        return name;
+    }
+
+    void SendDelete(Window w)
+    {
+        Display* d = Host().Get();
+        XEvent close{};
+        close.xclient.type = ClientMessage;
+        close.xclient.window = w;
+        close.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+        close.xclient.format = 32;
+        close.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+        close.xclient.data.l[1] = CurrentTime;
+        XSendEvent(d, w, False, NoEventMask, &close);
+        XSync(d, False);
+    }
+};
+
+} // namespace
+
+// Main menu, "Settings", closed with the window manager's close button, three times: each time
+// a managed dialog over the host's window, and another client may take the pointer meanwhile.
+TEST_P(ProductEditor, SettingsOpensAsADialogOfTheHostWindowAndReopensAfterItsClose)
+{
+    std::unique_ptr<host::Plugin> plugin = Load(GetParam());
+    const Window parent = Host().MakeWindow(300, 200);
+    auto editor = plugin->EmbedEditor(parent, Resizer(parent));
+    const host::EditorSize size = editor->Size();
+    Pump(*editor, 100);
+    const std::vector<Window> children = Host().Children(parent);
+    ASSERT_EQ(children.size(), 1u);
+    const X11Testing::RootPoint origin = X11Testing::RootOf(Host().Get(), children[0]);
+    const std::vector<Window> before = Host().Children(DefaultRootWindow(Host().Get()));
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        // The caption's "Settings" button, at the right of the editor's caption bar.
+        X11Testing::Click(Host().Get(), {origin.x + size.width - 67, origin.y + 9}, 1);
+        const Window menu = WaitForRootChild(*editor, true, before);
+        ASSERT_NE(menu, 0u) << "the main menu";
+        const XWindowAttributes at = Host().Attributes(menu);
+        X11Testing::Click(Host().Get(), {at.x + 40, at.y + 12}, 1); // its first entry
+        const Window dialog = WaitForRootChild(*editor, false, before);
+        ASSERT_NE(dialog, 0u) << "the settings window";
+        EXPECT_EQ(Name(dialog), "Settings");
+        EXPECT_EQ(X11Testing::Property(Host().Get(), dialog, "WM_TRANSIENT_FOR"),
+                  (std::vector<long>{static_cast<long>(parent)}));
+
+        Display* other = XOpenDisplay(nullptr);
+        ASSERT_NE(other, nullptr);
+        EXPECT_EQ(XGrabPointer(other, DefaultRootWindow(other), False, ButtonPressMask, GrabModeAsync, GrabModeAsync,
+                               None, None, CurrentTime),
+                  GrabSuccess)
+            << "the dialog leaves the pointer to the other clients";
+        XUngrabPointer(other, CurrentTime);
+        XCloseDisplay(other);
+
+        SendDelete(dialog);
+        for (int wait = 0; wait < 400 && Host().Attributes(dialog).map_state == IsViewable; ++wait)
+            editor->Run(5);
+        EXPECT_NE(Host().Attributes(dialog).map_state, IsViewable) << "closed";
+        // A click right after a window hid is taken for the one that closed it.
+        Pump(*editor, 300);
+    }
+    editor.reset();
+    Host().Destroy(parent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ProductEditor, testing::Values(Format::Vst2, Format::Vst3), FormatName);
+
+// The host's bypass (VST 3 parameter 32767, set and processed as a host's LED does) lights the
+// caption's "Bypass" button with the pointer away from the editor.
+TEST_F(EmbedHost, AHostSetBypassLightsTheButtonWithoutThePointer)
+{
+    std::unique_ptr<host::Plugin> plugin = Load(Format::Vst3);
+    plugin->Prepare(48000.0, 64, false);
+    const Window parent = Host().MakeWindow(300, 200);
+    auto editor = plugin->EmbedEditor(parent, Resizer(parent));
+    const host::EditorSize size = editor->Size();
+    X11Testing::MovePointer(Host().Get(), {1, 1});
+    for (int i = 0; i < 40; ++i)
+        editor->Run(5);
+    const std::vector<Window> children = Host().Children(parent);
+    ASSERT_EQ(children.size(), 1u);
+    const std::vector<uint32_t> unlit = Host().Pixels(children[0], size.width, 20);
+
+    std::vector<float> left(64), right(64), outLeft(64), outRight(64);
+    float* in[2] = {left.data(), right.data()};
+    float* out[2] = {outLeft.data(), outRight.data()};
+    plugin->SetValue(32767, 1.0);
+    plugin->Process(in, nullptr, out, 64, host::Transport{});
+    for (int i = 0; i < 40; ++i)
+        editor->Run(5);
+    EXPECT_NE(Host().Pixels(children[0], size.width, 20), unlit) << "the caption shows the bypass";
+    editor.reset();
+    Host().Destroy(parent);
+}

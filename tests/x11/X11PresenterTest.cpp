@@ -599,6 +599,32 @@ TEST_F(X11PresenterTest, AnIdleServiceMakesNoRequestAndNoRepaint)
     EXPECT_EQ(g_paints, paints);
 }
 
+TEST_F(X11PresenterTest, ARepaintOfUnchangedPixelsSendsNothingAndAChangedPartIsSent)
+{
+    for (const bool shared : {true, false}) {
+        SCOPED_TRACE(shared ? "MIT-SHM" : "put_image");
+        X11HostLoop::SetSharedMemoryAllowed(shared);
+        Editor& e = OpenEditor();
+        const uint64_t calls = X11HostLoop::CallsMade();
+        const int paints = g_paints;
+        InvalidateRect(e.editor, nullptr, FALSE);
+        X11HostLoop::Service(e.host);
+        EXPECT_GT(g_paints, paints);
+        EXPECT_EQ(X11HostLoop::CallsMade(), calls);
+
+        g_shift = 3;
+        const RECT part{30, 40, 90, 60};
+        InvalidateRect(e.editor, &part, FALSE);
+        X11HostLoop::Service(e.host);
+        EXPECT_GT(X11HostLoop::CallsMade(), calls);
+        Settle(e);
+        EXPECT_EQ(Mismatches(e, false), 0);
+        g_shift = 0;
+        Close(e);
+        editors_.clear();
+    }
+}
+
 TEST_F(X11PresenterTest, TwoEditorsAtOnceBothShowTheirPixels)
 {
     const Window second = MakeParent(300, 200, 600, 500); // beside the first: XGetImage needs it unobscured
@@ -1159,6 +1185,118 @@ TEST_F(X11PresenterTest, TheEmbeddersFocusOutClearsTheEditorsFocusButNotADialogs
         EXPECT_EQ(GetFocus(), holder == dialog ? dialog : nullptr);
     }
     EXPECT_TRUE(IsWindowVisible(dialog));
+    DestroyWindow(dialog);
+    Settle(e);
+}
+
+namespace {
+
+// The text of a window's 8-bit property; empty when it has none.
+std::string TextProperty(Display* display, Window w, Atom name)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string text;
+    if (XGetWindowProperty(display, w, name, 0, 256, False, AnyPropertyType, &type, &format, &count, &after, &data) ==
+            Success &&
+        data != nullptr && format == 8)
+        text.assign(reinterpret_cast<const char*>(data), count);
+    if (data != nullptr)
+        XFree(data);
+    return text;
+}
+
+// The root's viewable child at the point (with the redirect flag asked for).
+Window RootChildAt(Display* display, int x, int y, bool overrideRedirect)
+{
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return 0;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes a{};
+        if (XGetWindowAttributes(display, children[i], &a) && (a.override_redirect != 0) == overrideRedirect &&
+            a.x == x && a.y == y && a.map_state == IsViewable)
+            found = children[i];
+    }
+    XFree(children);
+    return found;
+}
+
+} // namespace
+
+TEST_F(X11PresenterTest, ADialogIsAManagedTransientWindowAndLeavesThePointerToOtherClients)
+{
+    const Editor& e = OpenEditor();
+    HWND dialog = ShowDialog(e);
+    ASSERT_NE(dialog, nullptr);
+    const Window shown = RootChildAt(display_, 300, 200, false);
+    ASSERT_NE(shown, 0u) << "a window the window manager may frame, at the dialog's place";
+    EXPECT_EQ(Mismatches(dialog, shown), 0);
+    EXPECT_EQ(TextProperty(display_, shown, XA_WM_NAME), "Settings");
+    EXPECT_EQ(TextProperty(display_, shown, AtomOf("_NET_WM_NAME")), "Settings");
+    EXPECT_EQ(Property(shown, "WM_TRANSIENT_FOR"), (std::vector<long>{static_cast<long>(parent_)}))
+        << "the host's top-level window";
+    EXPECT_EQ(Property(shown, "_NET_WM_WINDOW_TYPE"),
+              (std::vector<long>{static_cast<long>(AtomOf("_NET_WM_WINDOW_TYPE_DIALOG"))}));
+    EXPECT_EQ(Property(shown, "WM_PROTOCOLS"), (std::vector<long>{static_cast<long>(AtomOf("WM_DELETE_WINDOW"))}));
+
+    // Another client takes the pointer while the dialog is open.
+    Display* other = XOpenDisplay(nullptr);
+    ASSERT_NE(other, nullptr);
+    const Window otherWindow = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 50, 50, 0, 0, 0);
+    XMapWindow(other, otherWindow);
+    XSync(other, False);
+    EXPECT_EQ(XGrabPointer(other, otherWindow, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
+                           CurrentTime),
+              GrabSuccess);
+    XUngrabPointer(other, CurrentTime);
+    XCloseDisplay(other);
+
+    // The window manager's close button closes it as its own would.
+    g_log.clear();
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = shown;
+    close.xclient.message_type = AtomOf("WM_PROTOCOLS");
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(AtomOf("WM_DELETE_WINDOW"));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, shown, False, NoEventMask, &close);
+    Settle(e);
+    MSG message{};
+    while (PeekMessageW(&message, dialog, 0, 0, PM_REMOVE))
+        DispatchMessageW(&message);
+    const std::vector<Seen> closes = Only(WM_CLOSE);
+    ASSERT_EQ(closes.size(), 1u);
+    EXPECT_EQ(closes[0].window, dialog);
+    if (IsWindow(dialog))
+        DestroyWindow(dialog);
+    Settle(e);
+}
+
+TEST_F(X11PresenterTest, ADialogPlacedOffTheScreenOpensInsideTheWorkArea)
+{
+    const long area[] = {0, 24, 1280, 1000};
+    XChangeProperty(display_, DefaultRootWindow(display_), AtomOf("_NET_WORKAREA"), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(area), 4);
+    XSync(display_, False);
+    const Editor& e = OpenEditor();
+    XDeleteProperty(display_, DefaultRootWindow(display_), AtomOf("_NET_WORKAREA"));
+    HWND dialog = CreateWindowExW(0, EditorClass, u"Value", WS_POPUP | WS_CAPTION, -60, 5, 160, 90, nullptr, nullptr,
+                                  nullptr, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    ShowWindow(dialog, SW_SHOWNORMAL);
+    UpdateWindow(dialog);
+    Settle(e);
+    EXPECT_NE(RootChildAt(display_, 0, 24, false), 0u);
+    RECT at{};
+    GetWindowRect(dialog, &at);
+    EXPECT_EQ(at.left, 0);
+    EXPECT_EQ(at.top, 24) << "the layer's window where the X window is";
     DestroyWindow(dialog);
     Settle(e);
 }

@@ -20,6 +20,8 @@ namespace {
 // Frames read and written at a time: large enough for the files' own buffering, small enough
 // to stay in the cache.
 constexpr int64_t kChunkFrames = 4096;
+// The channels of the plug-in's surround processing.
+constexpr int kSurroundChannels = 8;
 
 std::string Extension(const std::string& path)
 {
@@ -210,9 +212,16 @@ void ArrangeChannels(Plugin& plugin, int channels, const std::string& what)
     // A mono file goes into two inputs when the plug-in keeps them; one output is written back.
     if (channels == 1 && inputs >= 1 && outputs >= 1)
         return;
-    if (channels > inputs || channels > outputs)
-        throw HostError(what + " has " + std::to_string(channels) + " channels; the plug-in takes at most " +
-                        std::to_string(std::min(inputs, outputs)));
+    if (channels <= inputs && channels <= outputs)
+        return;
+    std::string message = what + " has " + std::to_string(channels) + " channels; the plug-in takes at most " +
+                          std::to_string(std::min(inputs, outputs));
+    // Its surround processing takes up to 8: the configuration's setting and the channel mode.
+    if (channels <= kSurroundChannels)
+        message += " (up to " + std::to_string(kSurroundChannels) +
+                   " with its surround setting, the configuration's \"Surround\", on and its \"Surround\" channel "
+                   "mode; process --surround sets both)";
+    throw HostError(message);
 }
 
 namespace {

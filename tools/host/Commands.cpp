@@ -5,6 +5,7 @@
 #include "host/Loudness.h"
 #include "host/OutputFile.h"
 #include "host/Plugin.h"
+#include "host/Surround.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -28,7 +29,7 @@ const char* const kInfoUsage = "usage: yombrel-host info PLUGIN\n"
 
 const char* const kProcessUsage =
     "usage: yombrel-host process PLUGIN IN OUT [--side SC] [--set NAME=VALUE]... [--block N]\n"
-    "                    [--state-in FILE] [--state-out FILE] [--quiet]\n"
+    "                    [--state-in FILE] [--state-out FILE] [--surround] [--quiet]\n"
     "Runs the audio file IN through the plug-in and writes OUT (WAV, AIFF or FLAC) with IN's channels.\n"
     "OUT may be IN: it is replaced only once the whole output is written.\n"
     "  --side SC         feeds the file SC into the plug-in's side chain\n"
@@ -37,6 +38,9 @@ const char* const kProcessUsage =
     "  --block N         frames per block, 1 to 65536 (512)\n"
     "  --state-in FILE   loads a state saved with --state-out before the settings\n"
     "  --state-out FILE  saves the plug-in's state after processing\n"
+    "  --surround        takes up to 8 channels through the plug-in's surround processing: turns on\n"
+    "                    its configuration's \"Surround\" while it starts (the file is put back then)\n"
+    "                    and sets its \"Surround\" channel mode (after --state-in, before --set)\n"
     "  --quiet           shows no progress and no closing line\n";
 
 namespace {
@@ -399,6 +403,7 @@ int RunProcess(const std::vector<std::string>& arguments)
     std::string sidePath, stateIn, stateOut;
     int block = kDefaultBlock;
     bool quiet = false;
+    bool surround = false;
     for (size_t at = 0; at < arguments.size(); ++at) {
         const std::string& argument = arguments[at];
         if (argument == "--side")
@@ -414,6 +419,8 @@ int RunProcess(const std::vector<std::string>& arguments)
             stateIn = ValueOf(arguments, at);
         else if (argument == "--state-out")
             stateOut = ValueOf(arguments, at);
+        else if (argument == "--surround")
+            surround = true;
         else if (argument == "--quiet" || argument == "-q")
             quiet = true;
         else if (argument.size() > 1 && argument[0] == '-')
@@ -445,13 +452,21 @@ int RunProcess(const std::vector<std::string>& arguments)
     if (!stateOut.empty())
         stateFile.emplace(stateOut, "state");
 
+    // The plug-in reads its surround setting as it starts.
+    std::optional<SurroundForRun> surroundSetting;
+    if (surround)
+        surroundSetting.emplace();
     std::unique_ptr<Plugin> plugin = LoadPlugin(pluginPath);
+    if (surroundSetting)
+        surroundSetting->Restore();
     if (side && plugin->SideChannels() == 0)
         throw HostError("the plug-in has no side-chain input");
     ArrangeChannels(*plugin, input.Channels(), "'" + inPath + "'");
     plugin->Prepare(input.SampleRate(), block, side.has_value());
     if (!stateIn.empty())
         plugin->LoadState(state);
+    if (surround)
+        plugin->LoadState(WithChannelMode(plugin->SaveState(), "Surround"));
     for (const std::string& assignment : sets)
         SetParameter(*plugin, pluginPath, assignment);
 

@@ -1,7 +1,7 @@
 #include "StyleDefinition.h"
 
 #include "core/YObject.h"
-#include "gui/core/YStdTypes.h"
+#include "gui/core/control/YStdTypes.h"
 
 #include <fstream>
 #include <initializer_list>

@@ -2,8 +2,8 @@
 // ends its window's run.
 #include "gui/controls/YButton.h"
 
-#include "gui/core/YSystemEvent.h"
-#include "gui/core/YWindowSystemMSWindows.h"
+#include "gui/core/events/YSystemEvent.h"
+#include "gui/core/window/YWindowSystemMSWindows.h"
 #include "platform/win32/testing.h"
 #include "support/YGuiTestKit.h"
 

@@ -1,6 +1,6 @@
 #include "gui/controls/YButton.h"
 
-#include "gui/core/YLayouts.h"
+#include "gui/core/layout/YLayouts.h"
 #include "support/YGuiTestKit.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YControlServices.h"
-#include "gui/core/YGridLayout.h"
-#include "gui/core/YLayouts.h"
+#include "gui/core/layout/YGridLayout.h"
+#include "gui/core/layout/YLayouts.h"
 #include "support/YGuiTestKit.h"
 #include "support/YScopedServices.h"
 
@@ -328,4 +328,26 @@ TEST_F(YCaptionPanelTest, AMaximizedWindowShowsItsSwitchedLookAndADoubleClickRes
     instance->panel->onLeftDoubleClick.PostClick(&YGlobalEventProcessor(), instance->panel, 1, 1);
     Deliver();
     EXPECT_TRUE(window->collapsed);
+}
+
+TEST_F(YCaptionPanelTest, TheCaptionStaysUsableWhileThePanelDisablesItsChildren)
+{
+    auto* panel = new Captioned(window, YString("panel"));
+    panel->controlType = 3;
+    panel->captionType = 2;
+    panel->width = 120;
+    uint8_t on = 0;
+    auto* record = new YCaptionButton(YString("enable"), YContentRef::WithStdIcon(YString(), 31, 1), true,
+                                      YValueBinding<uint8_t>(&on));
+    panel->AddLinkedParameter(record);
+    auto* inside = new YControl(panel, YString("inside"));
+    panel->passesEnabledToChildren = 0;
+    style.PrepareControl(panel);
+    auto* button = dynamic_cast<YButton*>(style.GetCaptionInstance(panel, record));
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(inside->IsEnabledInTree());
+    // The switch that turns the children on again can still be pressed.
+    EXPECT_TRUE(button->IsEnabledInTree());
+    panel->SetEnabled(false);
+    EXPECT_FALSE(button->IsEnabledInTree());
 }

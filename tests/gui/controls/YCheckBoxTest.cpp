@@ -2,7 +2,7 @@
 // selection, and the images handed to the style.
 #include "gui/controls/YCheckBox.h"
 
-#include "gui/core/YSystemEvent.h"
+#include "gui/core/events/YSystemEvent.h"
 #include "support/YGuiTestKit.h"
 
 #include <gtest/gtest.h>

@@ -13,7 +13,7 @@
 #include "gui/controls/YTracker.h"
 #include "gui/controls/YValueButton.h"
 #include "gui/controls/YZoomer.h"
-#include "gui/core/YWindows.h"
+#include "gui/core/window/YWindows.h"
 #include "support/YGuiTestKit.h"
 
 #include <gtest/gtest.h>

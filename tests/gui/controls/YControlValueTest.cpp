@@ -2,12 +2,12 @@
 // notifications, list indices, XML ownership, the stored state and the value bar.
 #include "gui/controls/YControlValue.h"
 
-#include "gui/core/YStdTypes.h"
+#include "gui/core/control/YStdTypes.h"
 #include "core/YValueEnum.h"
 #include "core/YValueNumber.h"
 #include "core/YXmlItem.h"
 #include "gui/controls/YStatics.h"
-#include "gui/core/YXmlLoader.h"
+#include "gui/core/xml/YXmlLoader.h"
 #include "support/YGuiTestKit.h"
 #include "system/YMemoryStream.h"
 

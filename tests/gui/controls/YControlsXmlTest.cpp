@@ -10,8 +10,8 @@
 #include "gui/controls/YStatics.h"
 #include "gui/controls/YTabSet.h"
 #include "gui/controls/YZoomer.h"
-#include "gui/core/YLayouts.h"
-#include "gui/core/YXmlLoader.h"
+#include "gui/core/layout/YLayouts.h"
+#include "gui/core/xml/YXmlLoader.h"
 #include "support/YGuiTestKit.h"
 #include "system/YMemoryStream.h"
 

@@ -6,7 +6,7 @@
 #include "gui/controls/YMultiLineEdit.h"
 #include "gui/controls/YScrollBar.h"
 #include "gui/controls/YStatics.h"
-#include "gui/core/YXmlLoader.h"
+#include "gui/core/xml/YXmlLoader.h"
 #include "support/YEditTestKit.h"
 #include "support/YXmlText.h"
 

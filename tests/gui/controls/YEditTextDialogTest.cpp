@@ -3,7 +3,7 @@
 
 #include "gui/controls/YButton.h"
 #include "gui/controls/YEdit.h"
-#include "gui/core/YWindowSystemMSWindows.h"
+#include "gui/core/window/YWindowSystemMSWindows.h"
 #include "support/YGuiTestKit.h"
 #include "support/YModalAnswer.h"
 #include "support/YSyntheticFont.h"

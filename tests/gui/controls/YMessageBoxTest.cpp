@@ -4,7 +4,7 @@
 #include "gui/controls/YButton.h"
 #include "gui/controls/YControlServices.h"
 #include "gui/controls/YStatics.h"
-#include "gui/core/YWindowSystemMSWindows.h"
+#include "gui/core/window/YWindowSystemMSWindows.h"
 #include "support/YGuiTestKit.h"
 #include "support/YModalAnswer.h"
 #include "support/YSyntheticFont.h"

@@ -3,6 +3,7 @@
 #include "YPeakMeterFixture.h"
 
 #include "support/YAllocationCounter.h"
+#include "support/YSyntheticFont.h"
 
 #include "gui/lists/YMenu.h"
 #include "gui/lists/YMenuItem.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -215,3 +217,34 @@ TEST(YPeakMeterControlsTest, ScaleRowsLineUpWithTheMeterColumns)
 }
 
 } // namespace
+
+namespace {
+
+// The value text's minimal outer width while it shows the text.
+int32_t WidthShowing(YBarMeter* bar, const char* text)
+{
+    bar->SetText(YContentRef(YString::CopyFromAnsi(text), 24));
+    bar->valueText->UpdateMinimalSizes();
+    return bar->valueText->minimalWidth;
+}
+
+} // namespace
+
+TEST(YPeakMeterControlsTest, TheValueColumnKeepsRoomForTheLongestValueItShows)
+{
+    YPeakMeterFixture f;
+    YSyntheticFont font(7);
+    f.environment.style->font = &font;
+    // Laid out while the rows show nothing yet, as the editor opens.
+    f.window->UpdateMinimalSizes();
+    const struct
+    {
+        YBarMeter* bar;
+        std::vector<const char*> longest;
+    } rows[] = {{f.peaks[0]->bars[0], {"silence", "-100.0", "12.0"}}, {f.gain->bars[0], {"-48.00", "24.00", "48.00"}}};
+    for (const auto& row : rows) {
+        const int32_t room = row.bar->valueText->minimalWidth;
+        for (const char* text : row.longest)
+            EXPECT_LE(WidthShowing(row.bar, text), room) << text;
+    }
+}

@@ -5,7 +5,7 @@
 #include "gui/controls/YMessageBox.h"
 #include "gui/controls/YProgressBar.h"
 #include "gui/controls/YStatics.h"
-#include "gui/core/YWindowSystemMSWindows.h"
+#include "gui/core/window/YWindowSystemMSWindows.h"
 #include "platform/win32/testing.h"
 #include "support/YGuiTestKit.h"
 #include "support/YModalAnswer.h"

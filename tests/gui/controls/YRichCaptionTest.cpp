@@ -4,7 +4,7 @@
 #include "core/YXmlItem.h"
 #include "gui/controls/YButtonWithInfo.h"
 #include "gui/controls/YCheckBox.h"
-#include "gui/core/YSTML.h"
+#include "gui/core/stml/YSTML.h"
 #include "support/YGuiTestKit.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // keys step by direction, and a track without length never yields a position.
 #include "gui/controls/YScrollBar.h"
 
-#include "gui/core/YSystemEvent.h"
+#include "gui/core/events/YSystemEvent.h"
 
 #include <gtest/gtest.h>
 

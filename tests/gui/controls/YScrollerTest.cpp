@@ -4,7 +4,7 @@
 #include "core/YXmlItem.h"
 #include "gui/controls/YScrollBar.h"
 #include "gui/controls/YStatics.h"
-#include "gui/core/YSystemEvent.h"
+#include "gui/core/events/YSystemEvent.h"
 #include "support/YGuiTestKit.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 
 #include "core/YValueEnum.h"
 #include "core/YXmlItem.h"
-#include "gui/core/YStdTypes.h"
-#include "gui/core/YSystemEvent.h"
+#include "gui/core/control/YStdTypes.h"
+#include "gui/core/events/YSystemEvent.h"
 #include "support/YGuiTestKit.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "gui/controls/YSplitter.h"
 
 #include "core/YXmlItem.h"
-#include "gui/core/YSystemEvent.h"
+#include "gui/core/events/YSystemEvent.h"
 #include "support/YGuiTestKit.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "core/YXmlItem.h"
 #include "gui/controls/YRepeaterButton.h"
-#include "gui/core/YSystemEvent.h"
+#include "gui/core/events/YSystemEvent.h"
 #include "gui/lists/YMenu.h"
 #include "gui/lists/YMenuItem.h"
 #include "support/YGuiTestKit.h"

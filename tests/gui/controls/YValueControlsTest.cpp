@@ -9,7 +9,7 @@
 
 #include "core/YValueNumber.h"
 #include "gui/controls/YRepeaterButton.h"
-#include "gui/core/YSystemEvent.h"
+#include "gui/core/events/YSystemEvent.h"
 #include "support/YGuiTestKit.h"
 
 #include <gtest/gtest.h>

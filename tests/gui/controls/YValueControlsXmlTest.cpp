@@ -6,7 +6,7 @@
 #include "gui/controls/YStatics.h"
 #include "gui/controls/YSwitcher.h"
 #include "gui/controls/YTracker.h"
-#include "gui/core/YXmlLoader.h"
+#include "gui/core/xml/YXmlLoader.h"
 #include "support/YGuiTestKit.h"
 #include "system/YMemoryStream.h"
 

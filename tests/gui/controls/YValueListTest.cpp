@@ -9,7 +9,7 @@
 #include "gui/controls/YEditTextDialog.h"
 #include "gui/controls/YStatics.h"
 #include "gui/controls/YValueButton.h"
-#include "gui/core/YWindowSystemMSWindows.h"
+#include "gui/core/window/YWindowSystemMSWindows.h"
 #include "gui/lists/YMenu.h"
 #include "support/YGuiTestKit.h"
 #include "support/YModalAnswer.h"

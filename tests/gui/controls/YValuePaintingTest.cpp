@@ -6,7 +6,7 @@
 #include "gui/controls/YTracker.h"
 
 #include "core/YValueNumber.h"
-#include "gui/core/YSystemEvent.h"
+#include "gui/core/events/YSystemEvent.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "support/YGuiTestKit.h"
 

@@ -4,7 +4,7 @@
 #include "gui/controls/YButton.h"
 #include "gui/controls/YScroller.h"
 #include "gui/controls/YStatics.h"
-#include "gui/core/YWindowSystemMSWindows.h"
+#include "gui/core/window/YWindowSystemMSWindows.h"
 #include "platform/win32/testing.h"
 #include "platform/win32/winuser.h"
 #include "support/YGuiTestKit.h"

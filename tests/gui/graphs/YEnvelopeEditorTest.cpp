@@ -5,7 +5,7 @@
 
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCaptionButton.h"
-#include "gui/core/YWindowSystemMSWindows.h"
+#include "gui/core/window/YWindowSystemMSWindows.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/graphs/YSignalGeneratorEditor.h"
 #include "support/YGuiTestKit.h"

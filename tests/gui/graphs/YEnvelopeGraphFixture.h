@@ -2,7 +2,7 @@
 // An envelope graph in a graph editor whose graph rectangle is 0..100 in both directions, so
 // that with the range 0..1 a value v lies at pixel 100 v (x) and 100 - 100 v (y).
 #include "core/YXmlItem.h"
-#include "gui/core/YSystemEvent.h"
+#include "gui/core/events/YSystemEvent.h"
 #include "gui/graphs/YEnvelopeGraph.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "support/YGuiTestKit.h"

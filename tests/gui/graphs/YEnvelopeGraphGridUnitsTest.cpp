@@ -1,7 +1,7 @@
 // The grid units: the envelope's override units become the editor's integer axes (3 to 100,
 // else none), and the units popup sets them through the test window system's modal loop.
 #include "gui/controls/YAxisRenderer.h"
-#include "gui/core/YWindowSystemMSWindows.h"
+#include "gui/core/window/YWindowSystemMSWindows.h"
 #include "gui/graphs/YEnvelopeGraph.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/lists/YMenu.h"

@@ -4,13 +4,13 @@
 #include "core/YSharedRandom.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCheckBox.h"
-#include "gui/core/YWindowSystemMSWindows.h"
+#include "gui/core/window/YWindowSystemMSWindows.h"
 #include "gui/graphs/YEnvelopeGraph.h"
 #include "gui/graphs/YEnvelopeGraphMenu.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "support/YGuiTestKit.h"
 #include "support/YModalAnswer.h"
-#include "gui/core/YSystemEvent.h"
+#include "gui/core/events/YSystemEvent.h"
 #include "support/YSyntheticFont.h"
 
 #include <gtest/gtest.h>

@@ -7,8 +7,8 @@
 #include "gui/controls/YAxisRenderer.h"
 #include "gui/controls/YStatics.h"
 #include "gui/controls/YZoomer.h"
-#include "gui/core/YSystemEvent.h"
-#include "gui/core/YXmlLoader.h"
+#include "gui/core/events/YSystemEvent.h"
+#include "gui/core/xml/YXmlLoader.h"
 #include "support/YGuiTestKit.h"
 #include "system/YMemoryStream.h"
 

@@ -13,9 +13,9 @@
 #include "gui/controls/YStatics.h"
 #include "gui/controls/YTracker.h"
 #include "gui/controls/YValueButton.h"
-#include "gui/core/YGridLayout.h"
-#include "gui/core/YSystemEvent.h"
-#include "gui/core/YXmlLoader.h"
+#include "gui/core/layout/YGridLayout.h"
+#include "gui/core/events/YSystemEvent.h"
+#include "gui/core/xml/YXmlLoader.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/graphs/YGraphServices.h"
 #include "gui/lists/YMenu.h"
@@ -301,6 +301,43 @@ TEST_F(YSignalGeneratorEditorTest, HarmonicTrackersRaiseOnlyTheirItemEvents)
     Drain();
     EXPECT_EQ(recorder.windowChanges, 1);
     EXPECT_EQ(recorder.changes, 1);
+}
+
+TEST_F(YSignalGeneratorEditorTest, TheSettingsWindowsFrameTheirPanelsNormallyAndTheirGraphsSmall)
+{
+    editor->ShowAdvancedSettings(nullptr);
+    editor->ShowHarmonicsGenerator(nullptr);
+    YControl* advanced = editor->advancedWindow;
+    YSignalGeneratorEditorHarmonicsGenerator* harmonics = editor->harmonicsWindow;
+    ASSERT_NE(advanced, nullptr);
+    ASSERT_NE(harmonics, nullptr);
+    constexpr int32_t Small = 1, Normal = 2;
+    const struct
+    {
+        YControl* window;
+        const char* name;
+        int32_t type;
+    } cases[] = {{advanced, "CustomSample", Normal},
+                 {advanced, "Shape", Normal},
+                 {advanced, "Harmonics", Normal},
+                 {advanced, "Transform", Small},
+                 {advanced, "AmplitudeTransform", Small},
+                 {harmonics, "YSignalGeneratorHarmonicsGenerator", Normal},
+                 {harmonics, "Generator", Normal},
+                 {harmonics, "PostProcessor", Normal},
+                 {harmonics, "SampleAnalyzer", Normal},
+                 {harmonics, "Sample", Small},
+                 {harmonics, "SamplePeriod", Small}};
+    for (const auto& c : cases) {
+        YControl* control = YFindControlNamed(c.window, c.name);
+        ASSERT_NE(control, nullptr) << c.name;
+        EXPECT_EQ(control->captionType, c.type) << c.name;
+    }
+    // The log is a panel two text lines high; the position marker draws in standard red.
+    EXPECT_EQ(harmonics->logEdit->controlType, 3);
+    EXPECT_EQ(harmonics->logEdit->preferredRows, 2);
+    EXPECT_EQ(harmonics->positionMarker.colorIndex, 5);
+    EXPECT_EQ(harmonics->positionMarker.color.alpha, 0);
 }
 
 TEST_F(YSignalGeneratorEditorTest, PressingAdvancedTwiceLeavesOneWindow)

@@ -5,7 +5,7 @@
 
 #include "gui/controls/YMessageBox.h"
 #include "gui/controls/YStatics.h"
-#include "gui/core/YWindowSystemMSWindows.h"
+#include "gui/core/window/YWindowSystemMSWindows.h"
 #include "gui/lists/YFileDialog.h"
 #include "YMonoWav.h"
 #include "support/YGuiTestKit.h"

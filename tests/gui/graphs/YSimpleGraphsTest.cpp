@@ -5,7 +5,7 @@
 #include "gui/graphs/YLineGraph.h"
 
 #include "core/YSharedRandom.h"
-#include "gui/core/YSystemEvent.h"
+#include "gui/core/events/YSystemEvent.h"
 #include "support/YGuiTestKit.h"
 
 #include <gtest/gtest.h>

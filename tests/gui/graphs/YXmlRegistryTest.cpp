@@ -1,6 +1,6 @@
 // The XML loader's registry as the start-up fills it: every element name and value type name
 // is there and makes exactly its own class, and nothing else is registered.
-#include "gui/core/YXmlLoader.h"
+#include "gui/core/xml/YXmlLoader.h"
 
 #include "core/YLocale.h"
 #include "core/YValue.h"
@@ -27,12 +27,12 @@
 #include "gui/controls/YTabSet.h"
 #include "gui/controls/YTracker.h"
 #include "gui/controls/YZoomer.h"
-#include "gui/core/YCreatorRegistry.h"
-#include "gui/core/YElementCreators.h"
-#include "gui/core/YGridLayout.h"
-#include "gui/core/YLayouts.h"
-#include "gui/core/YStdTypes.h"
-#include "gui/core/YValueCreators.h"
+#include "gui/core/xml/YCreatorRegistry.h"
+#include "gui/core/xml/YElementCreators.h"
+#include "gui/core/layout/YGridLayout.h"
+#include "gui/core/layout/YLayouts.h"
+#include "gui/core/control/YStdTypes.h"
+#include "gui/core/xml/YValueCreators.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/graphs/YSignalGeneratorEditor.h"
 #include "gui/graphs/YVector2DEditor.h"

@@ -6,7 +6,7 @@
 #include "core/YObject.h"
 #include "core/YPath.h"
 #include "gui/controls/YStatics.h"
-#include "gui/core/YXmlLoader.h"
+#include "gui/core/xml/YXmlLoader.h"
 #include "gui/lists/YFileActions.h"
 #include "support/YListTestKit.h"
 #include "support/YScratchFolder.h"

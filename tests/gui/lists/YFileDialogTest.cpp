@@ -8,7 +8,7 @@
 #include "gui/controls/YEdit.h"
 #include "gui/controls/YMessageBox.h"
 #include "gui/controls/YStatics.h"
-#include "gui/core/YWindowSystemMSWindows.h"
+#include "gui/core/window/YWindowSystemMSWindows.h"
 #include "gui/lists/YDirectoryTree.h"
 #include "gui/lists/YFileListBox.h"
 #include "gui/lists/YFileSelector.h"

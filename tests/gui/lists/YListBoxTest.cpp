@@ -4,7 +4,7 @@
 #include "gui/lists/YListBox.h"
 
 #include "gui/controls/YStatics.h"
-#include "gui/core/YXmlLoader.h"
+#include "gui/core/xml/YXmlLoader.h"
 #include "support/YListTestKit.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "gui/lists/YMenuBar.h"
 
 #include "gui/controls/YStatics.h"
-#include "gui/core/YXmlLoader.h"
+#include "gui/core/xml/YXmlLoader.h"
 #include "support/YListTestKit.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "gui/lists/YMenu.h"
 #include "gui/lists/YMenuBar.h"
 
-#include "gui/core/YWindowSystemMSWindows.h"
+#include "gui/core/window/YWindowSystemMSWindows.h"
 #include "platform/win32/testing.h"
 #include "support/YListTestKit.h"
 

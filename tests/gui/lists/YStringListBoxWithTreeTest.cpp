@@ -4,7 +4,7 @@
 #include "gui/lists/YStringListBoxWithTree.h"
 
 #include "core/YObject.h"
-#include "gui/core/YWindowSystemMSWindows.h"
+#include "gui/core/window/YWindowSystemMSWindows.h"
 #include "platform/win32/testing.h"
 #include "support/YListTestKit.h"
 

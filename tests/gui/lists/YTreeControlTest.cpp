@@ -3,7 +3,7 @@
 #include "gui/lists/YTreeControl.h"
 
 #include "gui/controls/YStatics.h"
-#include "gui/core/YXmlLoader.h"
+#include "gui/core/xml/YXmlLoader.h"
 #include "support/YListTestKit.h"
 
 #include <gtest/gtest.h>

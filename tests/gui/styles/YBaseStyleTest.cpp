@@ -1,6 +1,6 @@
 #include "gui/styles/YBaseStyle.h"
 
-#include "gui/core/YControl.h"
+#include "gui/core/control/YControl.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "support/YScopedServices.h"
 #include "support/YSyntheticFont.h"
 
-#include "gui/core/YControl.h"
+#include "gui/core/control/YControl.h"
 #include "gui/styles/YTexturedStyle.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // they pick, seen through a recording drawer.
 #include "support/YGuiTestKit.h"
 
-#include "gui/core/YControl.h"
+#include "gui/core/control/YControl.h"
 #include "gui/styles/YStyledControls.h"
 #include "gui/styles/YTexturedStyle.h"
 

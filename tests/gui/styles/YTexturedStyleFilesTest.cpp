@@ -2,7 +2,7 @@
 
 #include "core/YPath.h"
 #include "core/YXmlItem.h"
-#include "gui/core/YWindows.h"
+#include "gui/core/window/YWindows.h"
 #include "system/YFile.h"
 #include "system/YMemoryStream.h"
 #include "system/YModule.h"

@@ -1,8 +1,8 @@
 #include "gui/styles/YTexturedStyle.h"
 
 #include "core/YXmlItem.h"
-#include "gui/core/YControl.h"
-#include "gui/core/YRenderer.h"
+#include "gui/core/control/YControl.h"
+#include "gui/core/control/YRenderer.h"
 
 #include <gtest/gtest.h>
 

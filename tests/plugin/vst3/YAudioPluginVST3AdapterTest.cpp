@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/vst3/ivstmidicontrollers.h"
+#include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
 #include "plugin/vst3/YAudioPluginVST3Factory.h"
 #include "plugin/vst3/YVST3TestPlugin.h"
 #include "support/YAllocationCounter.h"
@@ -803,4 +804,56 @@ TEST(VST3Product, StateReloadsUnchangedIntoANewInstance)
     EXPECT_EQ(again.bytes, saved.bytes);
     second->release();
     first->release();
+}
+
+// A note controller moves a parameter of the product while the audio thread runs a block: the
+// controller's view reads the new value and the block's output changes carry it to the host.
+TEST(VST3Product, AParameterMovedByANoteControllerReachesTheHost)
+{
+    auto* adapter = static_cast<YAudioPluginVST3Adapter*>(
+        static_cast<IAudioProcessor*>(YCreateVST3InstanceWith(YCreatePluginInstance)));
+    ASSERT_NE(adapter, nullptr);
+    ASSERT_EQ(static_cast<IComponent*>(adapter)->initialize(nullptr), kResultOk);
+    auto* effect = dynamic_cast<YAudioEffectPluginToAudioPluginAdapter*>(adapter->GetPlugin());
+    ASSERT_NE(effect, nullptr);
+    constexpr int32_t target = 0;
+    YMIDIControllers& controllers = effect->midiControllers;
+    YStoreRelaxed(controllers.noteControllers[0].enabled.switchValue.value, uint8_t{1});
+    controllers.Edit([&] {
+        controllers.noteControllersEnabled = 1;
+        controllers.noteControllers[0].targetIndex = target;
+    });
+    IEditController* controller = adapter;
+    const double before = controller->getParamNormalized(target);
+
+    float buffers[4][32] = {};
+    float* inputs[2] = {buffers[0], buffers[1]};
+    float* outputs[2] = {buffers[2], buffers[3]};
+    Events notes;
+    notes.AddNote(true, 0, 60, 0.8f);
+    Changes out;
+    std::thread audio([&] {
+        AudioBusBuffers input;
+        input.numChannels = 2;
+        input.channelBuffers32 = inputs;
+        AudioBusBuffers output;
+        output.numChannels = 2;
+        output.channelBuffers32 = outputs;
+        ProcessData data;
+        data.numSamples = 32;
+        data.numInputs = 1;
+        data.numOutputs = 1;
+        data.inputs = &input;
+        data.outputs = &output;
+        data.inputEvents = &notes;
+        data.outputParameterChanges = &out;
+        adapter->process(data);
+    });
+    audio.join();
+    const double moved = adapter->GetPlugin()->GetParameter(target);
+    ASSERT_GT(std::fabs(moved - before), 1e-3);
+    EXPECT_EQ(controller->getParamNormalized(target), moved);
+    ASSERT_EQ(out.queues.size(), 1u);
+    EXPECT_EQ(out.Last(target), moved);
+    adapter->release();
 }

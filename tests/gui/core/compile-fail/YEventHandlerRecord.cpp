@@ -1,6 +1,6 @@
 // Built by CTest, not linked: without YEVENT_WRONG_RECORD it must compile, with it it must
 // not, because a member-function handler must take the event's own record.
-#include "gui/core/YEvent.h"
+#include "gui/core/events/YEvent.h"
 
 class Panel : public YEventTarget
 {
