@@ -581,7 +581,7 @@ void YControl::SaveWindowScreenshot()
 }
 
 // ---------------------------------------------------------------------------------------------
-// Commands and hooks.
+// Commands and services.
 
 YDocumentationFileChooser& YTheDocumentationFileChooser()
 {

@@ -2,7 +2,7 @@
 // What the plug-in layer asks of the window system, answered by it: the GUI instance, posted
 // calls through the global event processor, the work area, the tablet mode and counted
 // message loops. It lives here because this layer sees both; the start-up installs it, with
-// the hook that makes the GUI instance.
+// what makes the GUI instance.
 #include <map>
 #include <memory>
 #include <mutex>
