@@ -400,8 +400,19 @@ void YMIDISettingsWindow::Actualise()
 
 void YMIDISettingsWindow::EnablePanel(Panel panel, bool on)
 {
-    if (panel >= ControllersPanel && panel <= TriggerPanel && panels[panel] != nullptr)
-        panels[panel]->SetEnabled(on);
+    if (panel < ControllersPanel || panel > TriggerPanel || panels[panel] == nullptr)
+        return;
+    // The panel's children go off, not the panel: its caption holds the Enable switch that
+    // turns them on again.
+    auto guard = LockExclusive();
+    YPanel* shown = panels[panel];
+    if ((shown->passesEnabledToChildren != 0) == on)
+        return;
+    shown->passesEnabledToChildren = on ? 1 : 0;
+    shown->InvalidateControl();
+    if (!on && shown->IsOnFocusPath())
+        if (YControl* focus = topWindow->focusControl; focus != nullptr && !focus->IsEnabledInTree())
+            focus->FocusNext();
 }
 
 void YMIDISettingsWindow::ShowEnables()

@@ -35,8 +35,7 @@ YEditTextDialog::YEditTextDialog(YControl* windowOwner, const YContentRef& promp
     GetWorkArea(area, nullptr);
     InitializeWindow(windowOwner, windowCaption, 1, {0, 0}, {(area.right - area.left + 1) / 4, 1}, 0);
     saveSubControlState = 0;
-    autoDetectMinimalSize = 0;
-    adaptSizePassDone = 0;
+    SetSizedWhenFirstArranged();
     if (windowCaption.IsEmpty())
         captionType = 0;
     auto* buttonRow = new YLayoutBottom(this);

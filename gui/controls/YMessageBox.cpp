@@ -62,12 +62,10 @@ YMessageDialogWindow::YMessageDialogWindow(YControl* windowOwner, const YString&
     YRectangle area;
     GetWorkArea(area, nullptr);
     InitializeWindow(windowOwner, windowCaption, 1, {0, 0}, {(area.right - area.left + 1) / 4, 1}, 0);
-    resizableX = 0;
-    resizableY = 0;
+    SetFixedSize();
+    SetSizedWhenFirstArranged();
     autoSaveState = 0;
-    autoDetectMinimalSize = 0;
     closeWhenDeactivated = 0;
-    adaptSizePassDone = 0;
     imageStatic = new YStatic(this, YString("Image"), image, false);
     YContentRef shown = text;
     YContentData* own = shown.MakePrivate();

@@ -62,10 +62,10 @@ YProgressWindow::YProgressWindow(const YContentRef& statusText, YControl* window
     const YString shownCaption =
         windowCaption.IsEmpty() ? YTranslate(YString::BorrowStatic("Wait please...")) : windowCaption;
     InitializeWindow(windowOwner, shownCaption, 1, {0, 0}, {1, 1}, 0);
-    resizableX = 0;
-    resizableY = 0;
+    SetFixedSize();
     closeOnEscape = 0;
     autoSaveState = 0;
+    // Measured from its content, unlike the other dialogs: its texts change while it runs.
     autoDetectMinimalSize = 1;
     adaptSize = 1;
     adaptSizePassDone = 0;

@@ -126,13 +126,7 @@ YGraph::YOverlayPainter::YOverlayPainter(YGraphEditor* host, YGraph* painted)
     : YControl(host, YString()), graph(painted), editor(host), invalidator(this)
 {
     controlType = TypeNoBackground;
-    overlay = 1;
-    acceptsInput = 0;
-    takesMouse = 0;
-    tabStop = 0;
-    showsHover = 0;
-    showsPressedState = 0;
-    noStateRepaint = 1;
+    SetPassiveOverlay();
     saveLayoutRatio = 0;
 }
 

@@ -5,7 +5,7 @@
 // Rows are not stored: queries walk the tree, and only the item in the top row is cached.
 // The item type supplies parent, next, previous, level, children and its flags, text and row
 // content by name. Items leave a tree through RemoveItem and DropChildren only, which move the
-// selection and the cached top row off the removed nodes first.
+// selection and the cached top row off the removed nodes first and take their queued events.
 #include "core/YList.h"
 #include "core/YTranslate.h"
 #include "core/YXmlItem.h"
@@ -180,6 +180,18 @@ protected:
             SetSelectedItem(holder, notify);
         if (firstVisibleItem != item && IsAtOrBelow(firstVisibleItem, item))
             firstVisibleItem = holder;
+    }
+    // The queued open and check events of the nodes about to be deleted go with them: their
+    // handlers would be handed freed nodes. The node itself stays unless told otherwise.
+    void DropEventsBelow(const Item* node, bool withNode)
+    {
+        if (node == nullptr)
+            return;
+        const auto gone = [node, withNode](const YOnItemParams<Item*>& params) {
+            return (withNode || params.item != node) && IsAtOrBelow(params.item, node);
+        };
+        onItemOpen.DropPendingIf(gone);
+        onItemCheck.DropPendingIf(gone);
     }
     bool HasCheckBox(const Item* item) const
     {
@@ -434,8 +446,10 @@ void YTreeControlT<Item>::SetRootItem(Item* item)
     auto guard = LockExclusive();
     if (item == root)
         return;
-    if (ownsItems)
+    if (ownsItems) {
+        DropEventsBelow(root, true);
         delete root;
+    }
     root = item;
     selectedItem = nullptr;
     firstVisibleItem = nullptr;
@@ -449,8 +463,10 @@ template <class Item>
 void YTreeControlT<Item>::DeleteRoot()
 {
     auto guard = LockExclusive();
-    if (ownsItems)
+    if (ownsItems) {
+        DropEventsBelow(root, true);
         delete root;
+    }
     root = nullptr;
     selectedItem = nullptr;
     firstVisibleItem = nullptr;
@@ -721,8 +737,10 @@ void YTreeControlT<Item>::RemoveItem(Item* node, bool notify)
     if (node == root) {
         firstVisibleItem = nullptr;
         SetSelectedItem(nullptr, notify);
-        if (ownsItems)
+        if (ownsItems) {
+            DropEventsBelow(root, true);
             delete root;
+        }
         root = nullptr;
         Actualise();
         return;
@@ -735,6 +753,8 @@ void YTreeControlT<Item>::RemoveItem(Item* node, bool notify)
         node->previous->next = node->next;
     if (node->next != nullptr)
         node->next->previous = node->previous;
+    if (ownsItems)
+        DropEventsBelow(node, true);
     Item* holder = node->parent;
     for (int32_t i = 0; i < holder->children.GetCount(); ++i)
         if (holder->children[i] == node) {
@@ -752,6 +772,7 @@ void YTreeControlT<Item>::DropChildren(Item* item)
         if (item == nullptr)
             return;
         MoveAnchorsOntoItem(item, true);
+        DropEventsBelow(item, false);
         item->DeleteChildren();
     }
 }

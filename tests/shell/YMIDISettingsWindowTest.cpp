@@ -4,6 +4,7 @@
 #include "core/YStoreContext.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCaptionButton.h"
+#include "gui/controls/YCaptionPanel.h"
 #include "gui/controls/YStatics.h"
 #include "gui/core/window/YWindowSystemMSWindows.h"
 #include "gui/core/window/YWindows.h"
@@ -197,11 +198,101 @@ TEST_F(YMIDISettingsWindowTest, TheNotesEnableSwitchesTheNotesPanel)
     window->enables[YMIDISettingsWindow::NoteControllersPanel] = 1;
     window->OnEnableClicked(nullptr);
     EXPECT_EQ(shell->midiControllers.noteControllersEnabled, 1);
-    EXPECT_NE(window->panels[YMIDISettingsWindow::NoteControllersPanel]->enabled, 0);
+    EXPECT_TRUE(window->noteList->IsEnabledInTree());
     window->enables[YMIDISettingsWindow::NoteControllersPanel] = 0;
     window->OnEnableClicked(nullptr);
     EXPECT_EQ(shell->midiControllers.noteControllersEnabled, 0);
-    EXPECT_EQ(window->panels[YMIDISettingsWindow::NoteControllersPanel]->enabled, 0);
+    // Its contents go off; the panel and its caption stay usable.
+    EXPECT_FALSE(window->noteList->IsEnabledInTree());
+    EXPECT_NE(window->panels[YMIDISettingsWindow::NoteControllersPanel]->enabled, 0);
+}
+
+namespace {
+
+// A textured style whose windows and panels have caption bars, so that caption buttons exist
+// and take clicks.
+class YCaptionBarStyle : public YTexturedStyle
+{
+public:
+    explicit YCaptionBarStyle(YFont* textFont) : font(textFont), icon(12, 10, false)
+    {
+        // Windows and framed panels.
+        for (const int32_t type : {YControl::TypeWindow, 3})
+            for (const int32_t captionType : {1, 2}) {
+                CaptionImage* q = GetCaptionImage(type, captionType);
+                q->captionheight = 18;
+                q->captionimageheight = 18;
+            }
+    }
+    YFont* GetStdFont(int32_t, YControl*, uint8_t) override { return font; }
+    YBitmap* GetStdIcon(int32_t, YControl*, uint8_t) override { return &icon; }
+    YCursor* GetStdCursor(int32_t, YControl*, uint8_t) override { return nullptr; }
+
+    YFont* font;
+    YBitmap icon;
+};
+
+// A press and a release in the middle of the control, given to its window.
+void ClickOn(YControl* control)
+{
+    for (const int32_t type : {YSystemEvent::LeftDown, YSystemEvent::LeftUp}) {
+        YSystemEvent click;
+        click.type = type;
+        click.x = control->windowX + control->width / 2;
+        click.y = control->windowY + control->height / 2;
+        control->topWindow->DispatchEvent(&click);
+    }
+    YGlobalEventProcessor().ProcessEvents();
+}
+
+} // namespace
+
+// A panel switched off by its Enable button keeps that button clickable, so that it can be
+// switched on again; the rest of the panel takes no input meanwhile.
+TEST_F(YMIDISettingsWindowTest, EachEnableButtonSwitchesItsPanelOffAndOnAgain)
+{
+    // The window goes before the style it uses.
+    struct Closing
+    {
+        std::unique_ptr<YCorvalenAudioEffectPlugin>& plugin;
+        decltype(YTexturedStyle::captionInstanceFactory) factory = YTexturedStyle::captionInstanceFactory;
+        ~Closing()
+        {
+            plugin.reset();
+            YTexturedStyle::captionInstanceFactory = factory;
+        }
+    };
+    YCaptionBarStyle captions(&font);
+    Closing closing{shell};
+    YTexturedStyle::captionInstanceFactory = &YTexturedCaptionInstance::Create;
+    YMIDISettingsWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    // Buttons of a known size: the style measures no text.
+    for (YCaptionButton* record : window->enableButtons) {
+        record->panelData[0] = 40;
+        record->panelData[1] = 14;
+    }
+    window->SetStyle(&captions);
+    window->SetClientSize(700, 900);
+    window->Arrange();
+    Drain();
+    const uint8_t* flags[] = {&shell->midiControllers.controllersEnabled,
+                              &shell->midiControllers.noteControllersEnabled, &shell->midiControllers.triggerEnabled};
+    YControl* inside[] = {window->controllerList, window->noteList,
+                          YFindControlNamed(window->panels[YMIDISettingsWindow::TriggerPanel], "Channel")};
+    for (int32_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        YControl* button = captions.GetCaptionInstance(window->panels[i], window->enableButtons[i]);
+        ASSERT_NE(button, nullptr);
+        ASSERT_GT(button->width, 0);
+        ASSERT_NE(inside[i], nullptr);
+        for (const uint8_t expected : {1, 0, 1, 0}) {
+            ClickOn(button);
+            EXPECT_EQ(*flags[i], expected);
+            EXPECT_TRUE(button->IsEnabledInTree());
+            EXPECT_EQ(inside[i]->IsEnabledInTree(), expected != 0);
+        }
+    }
 }
 
 TEST_F(YMIDISettingsWindowTest, AMIDIPresetSwitchesOffWhatItDoesNotHold)

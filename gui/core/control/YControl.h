@@ -219,7 +219,34 @@ public:
     bool IsTopWindow() const { return topWindow == this; }
     // Turns a parentless control into a top-level window with a native window.
     void InitializeWindow(YControl* owner, const YString& windowCaption, uint8_t taskbar,
-                          const YVector2DT<int32_t>& position, const YVector2DT<int32_t>& windowSize, int32_t extra);
+                          const YVector2DT<int32_t>& position, const YVector2DT<int32_t>& windowSize,
+                          int32_t extra);
+    // Named flag sets that dialogs and helper controls share.
+    // The user resizes the window in neither direction.
+    void SetFixedSize()
+    {
+        resizableX = 0;
+        resizableY = 0;
+    }
+    // A dialog sized once when it is first arranged: its children adapt their sizes then, and
+    // its minimal size is the one it was made with rather than one measured from its content.
+    void SetSizedWhenFirstArranged()
+    {
+        autoDetectMinimalSize = 0;
+        adaptSizePassDone = 0;
+    }
+    // Painted over its siblings and out of every input path: no mouse, no focus, no hover or
+    // pressed look.
+    void SetPassiveOverlay()
+    {
+        overlay = 1;
+        acceptsInput = 0;
+        takesMouse = 0;
+        tabStop = 0;
+        showsHover = 0;
+        showsPressedState = 0;
+        noStateRepaint = 1;
+    }
     void SetStyle(YStyle* newStyle);
     void SetStyleRecursive(YControl* other);
     void SetOwner(YControl* control);

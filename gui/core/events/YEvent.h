@@ -233,13 +233,24 @@ public:
         --count_;
     }
 
+    // The entry at the offset from the oldest one.
+    const T& operator[](int32_t offset) const { return items_[Place(offset)]; }
+
     // Removes every entry equal to value, keeping the order of the others.
     void RemoveAll(const T& value)
+    {
+        RemoveIf([&value](const T& entry) { return entry == value; });
+    }
+
+    // Removes the entries for which remove(entry) answers true, asking once for each entry,
+    // oldest first; the others keep their order.
+    template <class Remove>
+    void RemoveIf(Remove remove)
     {
         int32_t kept = 0;
         for (int32_t i = 0; i < count_; ++i) {
             T& entry = items_[Place(i)];
-            if (entry == value)
+            if (remove(static_cast<const T&>(entry)))
                 continue;
             if (kept != i)
                 items_[Place(kept)] = std::move(entry);
@@ -453,6 +464,15 @@ public:
     void Enqueue(YEventBase* event);
     // Removes every queue entry of the event.
     void Remove(YEventBase* event);
+    // Removes the entries of the event for which drop(k) answers true, k counting the event's
+    // entries from the oldest one on; the others keep their places.
+    template <class Drop>
+    void RemoveEntriesOf(YEventBase* event, Drop drop)
+    {
+        YEventDetail::GlobalLockScope lock;
+        int32_t k = 0;
+        queue_.RemoveIf([&](YEventBase* const& entry) { return entry == event && drop(k++); });
+    }
     // GUI thread: delivers the queued events, oldest first, including those that handlers
     // post meanwhile. An exception of a delivery leaves the drain; the rest stays queued.
     void ProcessEvents();
@@ -607,6 +627,21 @@ public:
         if (processor_ != nullptr)
             processor_->Remove(this);
         pending_.Clear();
+    }
+
+    // Forgets the pending records for which match(record) answers true and withdraws their
+    // queue entries; the others are delivered as they would have been. For records that
+    // point at something about to be freed.
+    template <class Match>
+    void DropPendingIf(Match match)
+    {
+        YEventDetail::GlobalLockScope lock;
+        if (pending_.GetCount() == 0)
+            return;
+        // The event's k-th queue entry delivers its k-th pending record.
+        if (processor_ != nullptr)
+            processor_->RemoveEntriesOf(this, [&](int32_t k) { return k < pending_.GetCount() && match(pending_[k]); });
+        pending_.RemoveIf(match);
     }
 
     void Disconnect(YEventTarget* target) override

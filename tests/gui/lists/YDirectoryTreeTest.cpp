@@ -418,3 +418,76 @@ TEST_F(YDirectoryTreeTest, CreateAndRenameRefuseNamesThatLeaveTheFolder)
     EXPECT_EQ(left, (std::vector<std::string>{"A", "A/inner", "b", "c", "z.txt"}));
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(scratch.Posix()).parent_path() / "escaped"));
 }
+
+namespace {
+
+// Reads the item it is handed, as a handler would.
+class ItemReader : public YEventTarget
+{
+public:
+    void OnItem(YOnItemParams<Node*>* params) { texts.push_back(params->item->name.ToStdString()); }
+
+    std::vector<std::string> texts;
+};
+
+} // namespace
+
+// Open and check events wait in the queue with their node; a node dropped meanwhile takes its
+// events with it, while the events of the nodes that stay arrive in order.
+TEST_F(YDirectoryTreeTest, EventsOfDroppedNodesLeaveTheQueueWithThem)
+{
+    std::filesystem::create_directories(scratch.Posix("A/inner/deep"));
+    struct Way
+    {
+        const char* what;
+        void (*drop)(YDirectoryTreeControl* tree, Node* a);
+        std::vector<std::string> delivered;
+    };
+    const Way ways[] = {
+        {"closing the folder", [](YDirectoryTreeControl* tree, Node* a) { tree->ToggleOpen(a); }, {"b", "A"}},
+        // The root closes too.
+        {"closing the ancestors",
+         [](YDirectoryTreeControl* tree, Node* a) { tree->SetExpandedRecursive(a->children[0], false); },
+         {}},
+        {"re-reading the folder", [](YDirectoryTreeControl* tree, Node* a) { tree->ClearItemStates(a); }, {"b"}},
+        {"a loaded closed state",
+         [](YDirectoryTreeControl* tree, Node* a) {
+             YXmlItem closed(YString("item"));
+             tree->LoadItemState(a, &closed);
+         },
+         {"b"}},
+        {"dropping the children", [](YDirectoryTreeControl* tree, Node* a) { tree->DropChildren(a); }, {"b"}},
+        {"removing the folder", [](YDirectoryTreeControl* tree, Node* a) { tree->RemoveItem(a, false); }, {"b"}},
+        {"a new root path",
+         [](YDirectoryTreeControl* tree, Node*) { tree->SetRootPath(tree->GetRootPath(), false); },
+         {}},
+        {"replacing the root",
+         [](YDirectoryTreeControl* tree, Node*) {
+             tree->SetRootItem(new Node(tree->GetRootPath(), 0, &tree->iconCache));
+         },
+         {}},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        YDirectoryTreeControl* tree = Make(scratch.Windows());
+        ItemReader reader;
+        tree->onItemOpen.Connect<&ItemReader::OnItem>(&reader);
+        tree->onItemCheck.Connect<&ItemReader::OnItem>(&reader);
+        tree->SelectRelativePath(YString("A/inner"), false);
+        Node* a = tree->FindItemForPath(YString("A"), false);
+        Node* b = tree->FindItemForPath(YString("b"), false);
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(b, nullptr);
+        Node* inner = a->children[0];
+        tree->ToggleOpen(inner);
+        tree->ToggleCheck(inner);
+        ASSERT_EQ(inner->children.GetCount(), 1);
+        tree->ToggleCheck(inner->children[0]);
+        tree->ToggleCheck(b);
+
+        way.drop(tree, a);
+        Drain();
+        EXPECT_EQ(reader.texts, way.delivered);
+        delete tree;
+    }
+}

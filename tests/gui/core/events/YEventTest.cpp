@@ -277,6 +277,26 @@ TEST(YEvent, DestroyedEventsAndTargetsLeaveNothingBehind)
     EXPECT_EQ(log.calls.size(), 2u);
 }
 
+TEST(YEvent, DroppingSomeRecordsKeepsTheOthersInTheirPlaces)
+{
+    YEventProcessor processor;
+    ClickLog log;
+    YEvent<YOnClickParams> first;
+    YEvent<YOnClickParams> second;
+    first.Connect<&ClickLog::OnClick>(&log);
+    second.Connect<&ClickLog::OnClick>(&log);
+    for (int x = 1; x <= 5; ++x)
+        (x % 2 != 0 ? first : second).PostClick(&processor, nullptr, x, 0);
+    first.DropPendingIf([](const YOnClickParams& params) { return params.x == 3; });
+    EXPECT_EQ(first.GetPendingCount(), 2);
+    EXPECT_EQ(processor.GetQueueCount(), 4);
+    processor.ProcessEvents();
+    std::vector<int> delivered;
+    for (const YOnClickParams& call : log.calls)
+        delivered.push_back(call.x);
+    EXPECT_EQ(delivered, (std::vector<int>{1, 2, 4, 5}));
+}
+
 TEST(YEvent, FailedDeliveriesLeaveTheRestQueued)
 {
     YEventProcessor processor;
