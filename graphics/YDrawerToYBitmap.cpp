@@ -5,6 +5,7 @@
 #include "graphics/YAlphaMask.h"
 #include "graphics/YBitmap.h"
 #include "graphics/YPixelRows.h"
+#include "platform/win32/threadobject.h"
 
 #include <algorithm>
 #include <vector>
@@ -74,6 +75,11 @@ struct KeptDC
     bool busy = false;
 };
 
+struct KeptDCs
+{
+    KeptDC dcs[2];
+};
+
 enum class Side
 {
     Target,
@@ -87,13 +93,15 @@ class BlitDC
 public:
     BlitDC(const YSysBitmap& bitmap, Side side) : bitmap_(bitmap)
     {
-        thread_local KeptDC kept[2];
-        KeptDC& mine = kept[side == Side::Target ? 0 : 1];
-        if (mine.busy) {
+        // Per thread without a thread_local destructor, which would pin the library after dlclose.
+        static Win32ThreadObject<KeptDCs> perThread;
+        KeptDCs* kept = perThread.Get();
+        if (kept == nullptr || kept->dcs[side == Side::Target ? 0 : 1].busy) {
             own_ = bitmap.CreateDC();
             dc_ = &own_;
             return;
         }
+        KeptDC& mine = kept->dcs[side == Side::Target ? 0 : 1];
         if (!mine.dc.GetHandle())
             mine.dc.CreateCompatibleWithDesktop();
         bitmap.SelectInto(mine.dc);

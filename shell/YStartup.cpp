@@ -272,6 +272,7 @@ void Shutdown()
     // The services stay installed: they are never destroyed, and a plug-in thread that still
     // runs while the process exits may read the pointer. Without a GUI instance they post nothing.
     YWindowsPluginServices::Get().DropPostedCalls();
+    YGlobalEventProcessor().ReleaseEmptyQueue();
 
     YDocumentationIncludeFiles->Clear();
     gShutdownLog.Add("documentation names");
@@ -294,6 +295,8 @@ void Shutdown()
     // The own lock stays usable: static destructors of other units may still take it, and
     // it is never handed to another module once the library unloads.
     gShutdownLog.Add("YGlobalLock");
+
+    Win32Presenting::ReleaseDesktop();
 }
 
 // Constructed before every other static object of the library (priority 101) and therefore

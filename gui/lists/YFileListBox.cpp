@@ -62,6 +62,7 @@ void YFileListBox::Fill(const YString& path, const YFileFilterList* filterList)
     auto guard = LockExclusive();
     folder = path;
     filters = filterList;
+    DropEventsOf(0, GetItemCount() - 1);
     items->Clear(false);
     iconCache.Clear();
     // One pass over the folder, in the order found: the items are sorted once at the end.

@@ -108,6 +108,19 @@ public:
     void Clear();
     void RemoveItemAt(int32_t index);
     void RemoveItem(Item* item);
+    // The queued check events of the items [first, last] go before the items are deleted: their
+    // handlers would be handed freed items. For the list and for holders of rows it does not own.
+    void DropEventsOf(int32_t first, int32_t last)
+    {
+        if (items == nullptr || first > last)
+            return;
+        onItemCheck.DropPendingIf([this, first, last](const YOnItemParams<Item*>& params) {
+            for (int32_t i = first; i <= last; ++i)
+                if (items->items[i] == params.item)
+                    return true;
+            return false;
+        });
+    }
     Item* GetItem(int32_t index) const { return items->items[index]; }
     int32_t GetItemCount() const { return items != nullptr ? items->count : 0; }
     bool IsValidIndex(int32_t index) const;
@@ -296,6 +309,8 @@ void YListBoxT<YList<Item, Kind>>::Clear()
     auto guard = LockExclusive();
     if (items == nullptr)
         return;
+    if (HasFlag(YListBoxDefs::OwnsItems))
+        DropEventsOf(0, items->count - 1);
     items->Clear(!HasFlag(YListBoxDefs::OwnsItems));
     Actualise();
 }
@@ -306,6 +321,8 @@ void YListBoxT<YList<Item, Kind>>::RemoveItemAt(int32_t index)
     auto guard = LockExclusive();
     if (!IsValidIndex(index))
         return;
+    if (HasFlag(YListBoxDefs::OwnsItems))
+        DropEventsOf(index, index);
     items->RemoveAt(index, !HasFlag(YListBoxDefs::OwnsItems));
     Actualise();
 }

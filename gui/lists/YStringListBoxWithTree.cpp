@@ -112,6 +112,8 @@ void YStringListBoxWithTree::AddString(YStringList components, int32_t value)
 void YStringListBoxWithTree::Actualise()
 {
     auto guard = LockExclusive();
+    list->DropEventsOf(0, list->GetItemCount() - 1);
+    singleList->DropEventsOf(0, singleList->GetItemCount() - 1);
     rows.Clear(false);
     for (int32_t i = 0; i < entries.count; ++i) {
         const Entry* entry = entries[i];

@@ -34,10 +34,26 @@ std::unique_ptr<Bitmap> CopyOf(const Bitmap& bitmap)
     return copy;
 }
 
+// Made at first use and kept past every static destructor that frees GDI; an unloading
+// library gives it back (ReleaseTable).
+constinit std::atomic<Table*> g_table{nullptr};
+
 Table& TheTable()
 {
-    static Table* table = new Table; // outlives every static destructor that frees GDI
+    Table* table = g_table.load(std::memory_order_acquire);
+    if (table == nullptr) {
+        auto* made = new Table;
+        if (g_table.compare_exchange_strong(table, made, std::memory_order_acq_rel))
+            table = made;
+        else
+            delete made;
+    }
     return *table;
+}
+
+void ReleaseTable()
+{
+    delete g_table.exchange(nullptr, std::memory_order_acq_rel);
 }
 
 void* AddEntry(Table& table, Entry entry)

@@ -4,6 +4,7 @@
 #include "platform/win32/gdi.h"
 #include "platform/win32/gdiinternal.h"
 #include "platform/win32/testing.h"
+#include "platform/win32/threadobject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -185,8 +186,12 @@ void ForEachRun(const Surface& to, int64_t x, int64_t y, int64_t width, int64_t 
     const bool direct = oneToOne && from.bitsPerPixel == 32;
     // Stretched or through a colour table: the source column of each destination column,
     // the same on every row, so worked out once (-1 outside the source). The table is kept
-    // between calls so that a blit allocates nothing once it has grown.
-    thread_local std::vector<int64_t> columns;
+    // between calls so that a blit allocates nothing once it has grown (per thread, without a
+    // thread_local destructor, which would pin the library after dlclose).
+    static Win32ThreadObject<std::vector<int64_t>> perThread;
+    std::vector<int64_t> unkept;
+    std::vector<int64_t>* kept = direct ? nullptr : perThread.Get();
+    std::vector<int64_t>& columns = kept != nullptr ? *kept : unkept;
     bool allInside = true;
     if (!direct) {
         columns.resize(static_cast<size_t>(right - left));

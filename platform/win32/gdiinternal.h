@@ -163,6 +163,9 @@ struct Table
 };
 
 Table& TheTable();
+// Frees the table with every object, surface and the screen in it: only for the library's
+// last step as it unloads, when no handle can be used any more.
+void ReleaseTable();
 void* AddEntry(Table& table, Entry entry);
 Entry* FindEntry(Table& table, const void* handle);
 template <class T>

@@ -124,6 +124,12 @@ protected:
 // Not owned; null removes it.
 void SetSnapshotWriter(SnapshotWriter* writer);
 
+// The library's shut-down, after every static that holds a window: frees the virtual desktop
+// (windows, classes, the threads' queues), the presenter of windows that no host shows and
+// the GDI objects with the screen, which a library that unloads would otherwise leave behind
+// (a program keeps them until it ends).
+void ReleaseDesktop();
+
 // What a host loop does on Windows, on the calling thread and never blocking: messages sent
 // from other threads, posted messages and input, WM_PAINT, WM_TIMER, each translated and
 // dispatched, until none is left or limit were dispatched; WM_QUIT ends the pass (it is taken).

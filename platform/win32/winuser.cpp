@@ -2,10 +2,12 @@
 #include "platform/win32/clock.h"
 #include "platform/win32/errors.h"
 #include "platform/win32/gdiinternal.h"
+#include "platform/win32/module.h"
 #include "platform/win32/presenting.h"
 #include "platform/win32/shellapi.h"
 #include "platform/win32/synch.h"
 #include "platform/win32/testing.h"
+#include "platform/win32/threadobject.h"
 #include "platform/win32/wtext.h"
 
 #include <poll.h>
@@ -189,13 +191,45 @@ struct Desktop
 // Set at every load of the library: kept apart from the desktop, which only use brings.
 constinit std::atomic<Win32Presenting::SnapshotWriter*> g_snapshotWriter{nullptr};
 
+// Made at first use and kept past every static that holds a window; an unloading library
+// gives it back (ReleaseDesktop).
+constinit std::atomic<Desktop*> g_desktop{nullptr};
+
 Desktop& TheDesktop()
 {
-    static Desktop* const desktop = new Desktop; // outlives every static that holds a window
+    Desktop* desktop = g_desktop.load(std::memory_order_acquire);
+    if (desktop == nullptr) {
+        auto* made = new Desktop;
+        if (g_desktop.compare_exchange_strong(desktop, made, std::memory_order_acq_rel))
+            desktop = made;
+        else
+            delete made;
+    }
     return *desktop;
 }
 
 using Guard = std::lock_guard<std::mutex>;
+
+// The unloading library's last step (ReleaseDesktop): frees the desktop with what is left in it.
+void DestroyDesktop()
+{
+    Desktop* desktop = g_desktop.load(std::memory_order_acquire);
+    if (desktop == nullptr)
+        return;
+    // Windows a host left open go first, while their presenters can still find the desktop.
+    std::unordered_map<uintptr_t, std::unique_ptr<Window>> windows;
+    {
+        Guard guard(desktop->lock);
+        windows.swap(desktop->windows);
+    }
+    windows.clear();
+    g_desktop.store(nullptr, std::memory_order_release);
+    // The queues of threads that outlive the library take their descriptors with them.
+    for (auto& [thread, state] : desktop->threads)
+        if (state.queue && state.queue->wake >= 0)
+            ::close(state.queue->wake);
+    delete desktop;
+}
 
 std::u16string FoldName(const std::u16string& name)
 {
@@ -432,7 +466,12 @@ struct QueueOwner
         it->second.queue.reset();
     }
 };
-thread_local QueueOwner t_queueOwner;
+// Per thread without a thread_local destructor, which would pin the library after dlclose.
+Win32ThreadObject<QueueOwner>& QueueOwners()
+{
+    static Win32ThreadObject<QueueOwner> owners;
+    return owners;
+}
 
 // The calling thread's queue, made at its first use; null only when no eventfd can be had.
 Queue* OwnQueue(Desktop& desktop)
@@ -450,7 +489,8 @@ Queue* OwnQueue(Desktop& desktop)
         if (queue->wake < 0)
             return nullptr;
         state.queue = std::move(queue);
-        t_queueOwner.thread = self;
+        if (QueueOwner* owner = QueueOwners().Get())
+            owner->thread = self;
     }
     return state.queue.get();
 }
@@ -661,9 +701,20 @@ private:
     std::unordered_map<HWND, RECT> shown_; // where each window was last composed
 };
 
+// Made at first use and kept past every static that holds a window; an unloading library
+// gives it back (ReleaseDesktop).
+constinit std::atomic<OffscreenPresenter*> g_offscreen{nullptr};
+
 OffscreenPresenter& Offscreen()
 {
-    static OffscreenPresenter* const presenter = new OffscreenPresenter;
+    OffscreenPresenter* presenter = g_offscreen.load(std::memory_order_acquire);
+    if (presenter == nullptr) {
+        auto* made = new OffscreenPresenter;
+        if (g_offscreen.compare_exchange_strong(presenter, made, std::memory_order_acq_rel))
+            presenter = made;
+        else
+            delete made;
+    }
     return *presenter;
 }
 
@@ -3160,6 +3211,17 @@ BOOL Win32Presenting::RebindWindowTree(HWND topLevel)
     // Whatever now waits here (paints included) is seen by this thread's next wait.
     Wake(*target);
     return TRUE;
+}
+
+void Win32Presenting::ReleaseDesktop()
+{
+    // A program's threads may still paint while it exits; only an unloading library lets go.
+    if (Win32Module::InMainProgram(&g_offscreen))
+        return;
+    DestroyDesktop();
+    delete g_offscreen.exchange(nullptr, std::memory_order_acq_rel);
+    // The screen, the window surfaces and every GDI object left, the class icon among them.
+    GdiInternal::ReleaseTable();
 }
 
 void Win32Presenting::SetSnapshotWriter(SnapshotWriter* writer)

@@ -13,6 +13,10 @@ template <typename Pointer> bool Take(HMODULE library, Pointer& target, const ch
     return target != nullptr;
 }
 
+// The table lives in the library's own data (no heap block, which an unloaded library would
+// leave unreachable behind it).
+constinit X11Api::Functions g_functions{};
+
 X11Api::Functions* LoadAll()
 {
     // The libraries stay loaded for the process: their functions are kept in a static table.
@@ -20,7 +24,7 @@ X11Api::Functions* LoadAll()
     HMODULE shm = LoadLibraryW(u"libxcb-shm.so.0");
     if (xcb == nullptr || shm == nullptr)
         return nullptr;
-    auto* f = new X11Api::Functions;
+    X11Api::Functions* f = &g_functions;
     bool complete = true;
 #define YX11_TAKE(name) complete = Take(xcb, f->name, #name) && complete;
     YX11_XCB_FUNCTIONS(YX11_TAKE)
@@ -29,10 +33,8 @@ X11Api::Functions* LoadAll()
     YX11_SHM_FUNCTIONS(YX11_TAKE)
 #undef YX11_TAKE
     complete = Take(shm, f->shmExtension, "xcb_shm_id") && complete;
-    if (!complete) {
-        delete f;
+    if (!complete)
         return nullptr;
-    }
     HMODULE xkb = LoadLibraryW(u"libxkbcommon.so.0");
     HMODULE xkbX11 = xkb != nullptr ? LoadLibraryW(u"libxkbcommon-x11.so.0") : nullptr;
     if (xkbX11 != nullptr) {

@@ -15,17 +15,20 @@ protected:
     static void SetUpTestSuite()
     {
         if (YFreeTypeLibrary == nullptr && FT_Init_FreeType(&YFreeTypeLibrary) == 0)
-            ownLibrary = true;
+            ownLibrary = YFreeTypeLibrary;
     }
     static void TearDownTestSuite()
     {
         YFont::ReleaseSystemFonts();
-        if (ownLibrary) {
-            FT_Done_FreeType(YFreeTypeLibrary);
-            YFreeTypeLibrary = nullptr;
-            ownLibrary = false;
+        // A module made during the suite puts a library of its own in the global: the suite's
+        // own is freed all the same.
+        if (ownLibrary != nullptr) {
+            FT_Done_FreeType(ownLibrary);
+            if (YFreeTypeLibrary == ownLibrary)
+                YFreeTypeLibrary = nullptr;
+            ownLibrary = nullptr;
         }
     }
 
-    static inline bool ownLibrary = false;
+    static inline FT_Library ownLibrary = nullptr;
 };

@@ -101,6 +101,13 @@ int32_t YEventProcessor::GetQueueCount() const
     return queue_.GetCount();
 }
 
+void YEventProcessor::ReleaseEmptyQueue()
+{
+    GlobalLockScope lock;
+    if (queue_.GetCount() == 0)
+        queue_.Release();
+}
+
 void YEventProcessor::ProcessEvents()
 {
     for (;;) {

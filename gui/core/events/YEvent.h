@@ -270,6 +270,14 @@ public:
         count_ = 0;
         head_ = 0;
     }
+    // Empties the queue and gives its room back.
+    void Release()
+    {
+        Clear();
+        std::free(static_cast<void*>(items_));
+        items_ = nullptr;
+        capacity_ = 0;
+    }
 
 private:
     int32_t Place(int32_t offset) const { return (head_ + offset) & (capacity_ - 1); }
@@ -479,6 +487,9 @@ public:
     // Called by a finished thread that posted its finish event; nothing here.
     virtual void Notify() {}
     int32_t GetQueueCount() const;
+    // The library's shut-down: gives the room of an empty queue back (the processor itself
+    // is never destroyed, and an unloaded library leaves nothing that reaches the room).
+    void ReleaseEmptyQueue();
 
 private:
     YEventDetail::Fifo<YEventBase*> queue_;

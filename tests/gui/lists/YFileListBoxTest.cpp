@@ -110,6 +110,28 @@ TEST_F(YFileListBoxTest, OneFilterTypeHidesOtherFilesAndTheExtension)
     EXPECT_EQ(Shown(list), (std::vector<std::string>{"A.wav", "b.wav", "c.aif"}));
 }
 
+// A refill deletes the old entries: their queued check events go with them rather than hand
+// a handler a freed entry.
+TEST_F(YFileListBoxTest, ARefillTakesTheQueuedCheckEventsOfTheOldEntries)
+{
+    struct Reader : YEventTarget
+    {
+        void OnCheck(YOnItemParams<YFileListBoxItem*>* params)
+        {
+            texts.push_back(params->item->displayText.ToStdString());
+        }
+        std::vector<std::string> texts;
+    } reader;
+    YFileListBox* list = Make(false, false);
+    list->onItemCheck.Connect<&Reader::OnCheck>(&reader);
+    list->Fill(Folder(), nullptr);
+    list->SetItemCheck(1, 1, true);
+    list->Fill(Folder(), nullptr);
+    list->SetItemCheck(2, 1, true);
+    Drain();
+    EXPECT_EQ(reader.texts, (std::vector<std::string>{"c.aif"}));
+}
+
 TEST_F(YFileListBoxTest, FoldersFollowTheFilesAndTheQueriesTellThemApart)
 {
     YFileListBox* list = Make(true, true);

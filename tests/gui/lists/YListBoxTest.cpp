@@ -394,6 +394,58 @@ TEST_F(YListBoxTest, RemovingRowsBelowTheSelectionMovesItToTheLastRowSilently)
     EXPECT_EQ(list->FindItem(YString("0")), -1);
 }
 
+namespace {
+
+// Reads the row it is handed, as a handler would.
+class RowReader : public YEventTarget
+{
+public:
+    void OnCheck(YOnItemParams<Row*>* params) { texts.push_back(params->item->text); }
+
+    std::vector<std::string> texts;
+};
+
+} // namespace
+
+// Check events wait in the queue with their row; a row that the list deletes meanwhile takes
+// its events with it, while the rows that stay, or that the list only lets go, get theirs.
+TEST_F(YListBoxTest, CheckEventsOfDeletedRowsLeaveTheQueueWithThem)
+{
+    struct Way
+    {
+        const char* what;
+        bool owns;
+        void (*drop)(TestList* list);
+        std::vector<std::string> delivered;
+    };
+    const Way ways[] = {
+        {"removing the row by index", true, [](TestList* list) { list->RemoveItemAt(1); }, {"3"}},
+        {"removing the row", true, [](TestList* list) { list->RemoveItem(list->GetItem(1)); }, {"3"}},
+        {"clearing the list", true, [](TestList* list) { list->Clear(); }, {}},
+        {"letting go of a row it does not own", false, [](TestList* list) { list->RemoveItemAt(1); }, {"1", "3"}},
+        {"letting go of rows it does not own", false, [](TestList* list) { list->Clear(); }, {"1", "3"}},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        TestList* list = Make(4, 100, 4 * ListRowHeight + 4, YListBoxDefs::ItemChecks);
+        list->SetListFlag(YListBoxDefs::OwnsItems, way.owns);
+        std::vector<std::unique_ptr<Row>> kept;
+        if (!way.owns)
+            for (int32_t i = 0; i < list->GetItemCount(); ++i)
+                kept.emplace_back(list->GetItem(i));
+        RowReader reader;
+        list->onItemCheck.Connect<&RowReader::OnCheck>(&reader);
+        const YRectangle box = list->GetCheckBoxRect(1);
+        Send(list, Mouse(YSystemEvent::LeftDown, box.left, box.top));
+        list->SetItemCheck(3, 1, true);
+
+        way.drop(list);
+        Drain();
+        EXPECT_EQ(reader.texts, way.delivered);
+        delete list;
+    }
+}
+
 TEST_F(YListBoxTest, TheInvalidateHandlerReactualisesItsTargetWhenTheEventArrives)
 {
     struct Counting : YControl

@@ -95,6 +95,29 @@ TEST_F(YStringListBoxWithTreeTest, RowsFollowTheSelectedFolderInTheOrderAdded)
     EXPECT_EQ(control->rows[0]->GetFlags(), 0x24);
 }
 
+// A refresh deletes the rows that both lists show: their queued check events go with them
+// rather than hand a handler a freed row.
+TEST_F(YStringListBoxWithTreeTest, ARefreshTakesTheQueuedCheckEventsOfTheOldRows)
+{
+    struct Reader : YEventTarget
+    {
+        void OnCheck(YOnItemParams<YStringListBoxItem*>* params) { texts.push_back(params->item->text.ToStdString()); }
+        std::vector<std::string> texts;
+    } reader;
+    Make();
+    control->AddString(Components({"Gain"}), 0);
+    control->AddString(Components({"Trim"}), 1);
+    Place();
+    control->list->onItemCheck.Connect<&Reader::OnCheck>(&reader);
+    control->singleList->onItemCheck.Connect<&Reader::OnCheck>(&reader);
+    control->list->SetItemCheck(0, 1, true);
+    control->singleList->SetItemCheck(1, 1, true);
+    control->Refresh();
+    control->list->SetItemCheck(1, 1, true);
+    Drain();
+    EXPECT_EQ(reader.texts, (std::vector<std::string>{"Trim"}));
+}
+
 TEST_F(YStringListBoxWithTreeTest, WithoutFoldersTheSingleListShowsTheRoot)
 {
     Make();
