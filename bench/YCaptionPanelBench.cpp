@@ -8,6 +8,7 @@
 
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YCaptionPanel.h"
+#include "gui/controls/YControlServices.h"
 #include "support/YGuiTestKit.h"
 
 namespace {
@@ -24,7 +25,7 @@ struct CaptionedWindow
         if (!YBenchLoadDefaultStyle(state, style))
             return;
         loaded = true;
-        YTexturedStyle::captionInstanceFactory = &YTexturedCaptionInstance::Create;
+        YStyleServices::Install(&YControlsStyleServices::Get());
 
         window = new YControl(nullptr, YString("window"));
         window->InitializeWindow(nullptr, YString("Window"), 1, {0, 0}, {640, 400}, 0);
@@ -42,11 +43,7 @@ struct CaptionedWindow
             window->AddLinkedParameter(record);
         }
     }
-    ~CaptionedWindow()
-    {
-        delete window;
-        YTexturedStyle::captionInstanceFactory = nullptr;
-    }
+    ~CaptionedWindow() { delete window; }
 };
 
 // The argument is the arrangement whose update is timed; the ones before it run untimed on a

@@ -12,6 +12,7 @@
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCaptionPanel.h"
 #include "gui/controls/YCheckBox.h"
+#include "gui/controls/YControlServices.h"
 #include "gui/controls/YProgressBar.h"
 #include "gui/controls/YScrollBar.h"
 #include "gui/core/window/YWindowSystemMSWindows.h"
@@ -89,7 +90,7 @@ void BM_WindowRepaintOfControls(benchmark::State& state)
     auto style = std::make_unique<YTexturedStyle>();
     if (!YBenchLoadDefaultStyle(state, *style))
         return;
-    YTexturedStyle::captionInstanceFactory = &YTexturedCaptionInstance::Create;
+    YStyleServices::Install(&YControlsStyleServices::Get());
     {
         YGuiEnvironment gui{new YWindowSystemMSWindows};
         auto* window = new YControl(nullptr, YString("window"));
@@ -116,7 +117,6 @@ void BM_WindowRepaintOfControls(benchmark::State& state)
         state.counters["controls"] = static_cast<double>(window->children.GetCount());
         delete window;
     }
-    YTexturedStyle::captionInstanceFactory = nullptr;
 }
 BENCHMARK(BM_WindowRepaintOfControls)->Unit(benchmark::kMillisecond);
 

@@ -14,6 +14,7 @@
 #include "product/editor/YOmbrelEditor.h"
 #include "shell/YCorvalenAudioEffectPlugin.h"
 #include "shell/YDocumentationGenerator.h"
+#include "support/YGuiTestKit.h"
 #include "system/YMemoryStream.h"
 
 #include <cstdlib>
@@ -107,10 +108,12 @@ struct PageFolder
 };
 
 int gDocumentationFailures = 0;
-void CountFailure(const YString&, YControl*)
+// The window layer's services with the error box counting instead of showing.
+class CountingFailures final : public YGuiServicesStandIn
 {
-    ++gDocumentationFailures;
-}
+public:
+    void ReportError(const YString&, YControl*) override { ++gDocumentationFailures; }
+};
 
 void BM_DocumentationEditorPage(benchmark::State& state)
 {
@@ -119,13 +122,13 @@ void BM_DocumentationEditorPage(benchmark::State& state)
     if (window == nullptr)
         return;
     PageFolder folder;
-    const auto reporter = YWindows::helpErrorReporter;
-    YWindows::helpErrorReporter = &CountFailure;
     gDocumentationFailures = 0;
     const YString page = folder.Windows("editor.htm");
-    for (auto _ : state)
-        window->GenerateDocumentation(page);
-    YWindows::helpErrorReporter = reporter;
+    {
+        CountingFailures counting;
+        for (auto _ : state)
+            window->GenerateDocumentation(page);
+    }
     if (gDocumentationFailures > 0)
         state.SkipWithError("the page reported a failure");
     state.counters["pictures"] = static_cast<double>(folder.CountFiles("images"));

@@ -56,7 +56,8 @@ public:
     virtual void Destroy(YAudioEffectPluginToAudioPluginAdapter& adapter) = 0;
 };
 
-// Null until the editor layer installs itself (not owned).
+// Installed by the start-up (shell/YStartup.cpp: the shell's editor contents); null until then
+// (not owned).
 extern YAdapterEditorContents* YTheAdapterEditorContents;
 
 class YAudioEffectPluginToAudioPluginAdapter : public YAudioPlugin, public YPluginRequestTarget

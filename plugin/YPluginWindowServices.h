@@ -64,5 +64,6 @@ public:
     virtual void RunInMessageLoop(YPluginPostedCall call) { call.function(call.context); }
 };
 
-// Null until the window system installs itself (not owned).
+// Installed by the start-up (shell/YStartup.cpp: the window system's services); null until
+// then (not owned).
 extern YPluginWindowServices* YThePluginWindowServices;

@@ -1,35 +1,41 @@
 #include "presets/YPresetDialogs.h"
 
-YPresetDialogs& YThePresetDialogs()
+namespace {
+constinit YPresetDialogs* presetDialogs = nullptr;
+}
+
+void YPresetDialogs::Install(YPresetDialogs* dialogs)
 {
-    static YPresetDialogs dialogs;
-    return dialogs;
+    presetDialogs = dialogs;
+}
+
+YPresetDialogs* YPresetDialogs::Get()
+{
+    return presetDialogs;
 }
 
 namespace YPresetDialog {
 
 bool EditText(const YString& prompt, YString& text, YControl* owner)
 {
-    const auto edit = YThePresetDialogs().EditText;
-    return edit != nullptr && edit(prompt, text, owner);
+    return presetDialogs != nullptr && presetDialogs->EditText(prompt, text, owner);
 }
 
 void ShowInformation(const YString& text, YControl* owner)
 {
-    if (const auto show = YThePresetDialogs().ShowInformation)
-        show(text, owner);
+    if (presetDialogs != nullptr)
+        presetDialogs->ShowInformation(text, owner);
 }
 
 void ShowError(const YString& text, YControl* owner)
 {
-    if (const auto show = YThePresetDialogs().ShowError)
-        show(text, owner);
+    if (presetDialogs != nullptr)
+        presetDialogs->ShowError(text, owner);
 }
 
 std::unique_ptr<YPresetProgress> OpenProgress(const YString& message, YControl* owner, int32_t steps)
 {
-    const auto open = YThePresetDialogs().OpenProgress;
-    return open != nullptr ? open(message, owner, steps) : nullptr;
+    return presetDialogs != nullptr ? presetDialogs->OpenProgress(message, owner, steps) : nullptr;
 }
 
 } // namespace YPresetDialog

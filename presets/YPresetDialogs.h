@@ -1,8 +1,7 @@
 #pragma once
 // The dialogs that the preset code shows: the one-line text prompt, the information and
-// error boxes and the progress window of the online exchange. The layer that builds those
-// dialogs connects them here once at start-up; tests answer them directly. Without a
-// connection the prompt answers Cancel, messages are not shown and no progress appears.
+// error boxes and the progress window of the online exchange. Without them the prompt
+// answers Cancel, messages are not shown and no progress appears.
 #include <cstdint>
 #include <memory>
 
@@ -20,19 +19,26 @@ public:
     virtual void SetText(const YString& text) = 0;
 };
 
-struct YPresetDialogs
+// Installed by the start-up (shell/YStartup.cpp) with Install, over the controls' dialogs;
+// tests answer them directly.
+class YPresetDialogs
 {
+public:
     // A modal single-line prompt with the text offered; true, with the answer in text, when
     // confirmed.
-    bool (*EditText)(const YString& prompt, YString& text, YControl* owner) = nullptr;
-    void (*ShowInformation)(const YString& text, YControl* owner) = nullptr;
-    void (*ShowError)(const YString& text, YControl* owner) = nullptr;
+    virtual bool EditText(const YString& prompt, YString& text, YControl* owner) = 0;
+    virtual void ShowInformation(const YString& text, YControl* owner) = 0;
+    virtual void ShowError(const YString& text, YControl* owner) = 0;
     // Shows a progress window with the message and a bar of that many steps.
-    std::unique_ptr<YPresetProgress> (*OpenProgress)(const YString& message, YControl* owner, int32_t steps) = nullptr;
-};
+    virtual std::unique_ptr<YPresetProgress> OpenProgress(const YString& message, YControl* owner, int32_t steps) = 0;
 
-// The connected dialogs (GUI thread only).
-YPresetDialogs& YThePresetDialogs();
+    // Not owned (GUI thread only); null: no dialogs.
+    static void Install(YPresetDialogs* dialogs);
+    static YPresetDialogs* Get();
+
+protected:
+    ~YPresetDialogs() = default;
+};
 
 namespace YPresetDialog {
 bool EditText(const YString& prompt, YString& text, YControl* owner);

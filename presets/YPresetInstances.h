@@ -146,13 +146,13 @@ public:
     YPresetManagerPluginGroupBase group;
 };
 
-// The colour editor's creation hook ("ycolor").
+// The colour editor's manager ("ycolor").
 YPresetManagerAccess* YCreateColorPresetManager(const YString& prefix, YColorEditor* editor);
 // An envelope editor's manager over its owner ("yenvelope"); the control is re-laid-out after
 // every load and gets the bar.
 YPresetManagerAccess* YCreateEnvelopePresetManager(const YString& prefix, YEnvelopePresetBase* owner,
                                                    YControl* control);
-// The step sequencer window's creation hook ("YStepSequence").
+// The step sequencer window's manager ("YStepSequence").
 YPresetManagerAccess* YCreateStepSequencerPresetManager(const YString& prefix, YStepSequencerEditor* editor);
-// The signal generator editor's creation hook ("YSignalGenerator"), over the editor's generator.
+// The signal generator editor's manager ("YSignalGenerator"), over the editor's generator.
 YPresetManagerAccess* YCreateSignalGeneratorPresetManager(const YString& prefix, YSignalGeneratorEditor* editor);

@@ -1,7 +1,7 @@
 #pragma once
 // The style configuration's presets ("ybasestyleconfiguration"): the four main colours of a
 // style. The window stores and applies them; this layer draws their picture, four swatches
-// side by side, and makes the manager the window reaches through its creation hook.
+// side by side, and makes the manager the window reaches through YControlServices.
 #include <cstdint>
 
 #include "core/YContentData.h"
@@ -41,6 +41,6 @@ public:
     YStyleConfigurationPresetTarget target;
 };
 
-// The creation hook of YBaseStyleConfiguration: the manager under the prefix, its window the
+// The manager of YBaseStyleConfiguration: the manager under the prefix, its window the
 // target and the control it refreshes.
 YPresetManagerAccess* YCreateStyleConfigurationPresetManager(const YString& prefix, YBaseStyleConfiguration* window);

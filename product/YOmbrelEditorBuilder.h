@@ -12,5 +12,6 @@ public:
     virtual void Build(YOmbrelAudioEffectPlugin& effect, void* userContainer) = 0;
 };
 
-// Null until the editor layer installs itself (not owned).
+// Installed by the start-up (shell/YStartup.cpp: product/editor's builder); null until then
+// (not owned).
 extern YOmbrelEditorBuilder* YTheOmbrelEditorBuilder;

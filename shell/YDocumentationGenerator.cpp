@@ -163,11 +163,11 @@ void PrepareImagesFolder(const YString& folder)
     }
 }
 
-// The error box over the control, through the help window's reporter when it is installed.
+// The error box over the control, through the window layer's services when they are installed.
 void ReportFailure(const YException& failure, YControl* owner)
 {
-    if (YWindows::helpErrorReporter != nullptr)
-        YWindows::helpErrorReporter(failure.GetMessage(), owner);
+    if (YGuiServices* services = YGuiServices::Get())
+        services->ReportError(failure.GetMessage(), owner);
     else
         ShowErrorMessage(YContentRef(failure.GetMessage(), YContentData::DefaultTextFlags), owner);
 }
@@ -581,7 +581,7 @@ void YControl::SaveWindowScreenshot()
 }
 
 // ---------------------------------------------------------------------------------------------
-// Commands and hooks.
+// Commands and services.
 
 YDocumentationFileChooser& YTheDocumentationFileChooser()
 {
@@ -628,9 +628,13 @@ void YShowDocumentationInBrowser(YControl* helped)
     YFile::ExecuteWWW(file);
 }
 
-void YInstallDocumentationHooks()
+void YShellGuiServices::ShowDocumentation(YControl* helped)
 {
-    YTexturedCaptionInstance::helpClickCommand = &OnCaptionHelpClick;
-    YTexturedCaptionInstance::helpRightClickCommand = &OnCaptionHelpRightClick;
-    YWindows::helpDocumentation = &YShowDocumentationInBrowser;
+    YShowDocumentationInBrowser(helped);
+}
+
+YShellGuiServices& YShellGuiServices::Get()
+{
+    static constinit YShellGuiServices services;
+    return services;
 }

@@ -3,6 +3,7 @@
 // window's image, the hidden commands of a caption's "Help" button and the help window's
 // "View in web browser".
 #include "core/YString.h"
+#include "gui/controls/YControlServices.h"
 
 #include <utility>
 #include <vector>
@@ -56,5 +57,11 @@ void YShowDocumentationInBrowser(YControl* helped);
 using YDocumentationFileChooser = bool (*)(YControl* owner, const YString& startFolder, YString& path);
 YDocumentationFileChooser& YTheDocumentationFileChooser();
 
-// Fills the caption's hidden commands and the help window's documentation step.
-void YInstallDocumentationHooks();
+// The window layer's services of the shell: the controls' ones, with "View in web browser"
+// generating the documentation (YShowDocumentationInBrowser).
+class YShellGuiServices final : public YControlsGuiServices
+{
+public:
+    void ShowDocumentation(YControl* helped) override;
+    static YShellGuiServices& Get();
+};

@@ -13,6 +13,7 @@
 #include "graphics/YFont.h"
 #include "gui/controls/YCaptionPanel.h"
 #include "gui/controls/YColorEditor.h"
+#include "gui/controls/YControlServices.h"
 #include "gui/controls/YEditTextDialog.h"
 #include "gui/controls/YHelpWindow.h"
 #include "gui/controls/YMessageBox.h"
@@ -24,14 +25,15 @@
 #include "gui/core/xml/YXmlLoader.h"
 #include "gui/graphs/YEnvelopeEditor.h"
 #include "gui/graphs/YGraphEditor.h"
+#include "gui/graphs/YGraphServices.h"
 #include "gui/graphs/YSignalGeneratorEditor.h"
 #include "gui/graphs/YStepSequencerEditor.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "platform/win32/presenting.h"
 #include "platform/win32/synch.h"
 #include "platform/win32/wpath.h"
-#include "presets/YPresetInstances.h"
 #include "presets/YPresetDialogs.h"
+#include "presets/YPresetInstances.h"
 #include "presets/YStyleConfigurationPresets.h"
 #include "system/YDateTime.h"
 #include "system/YDocumentationIncludes.h"
@@ -83,26 +85,61 @@ bool WriteSnapshot(const std::string& path, const Win32Presenting::Surface& surf
     }
 }
 
-YStyle* CreateTexturedStyle()
+// The platform layer's snapshots.
+class ShellSnapshotWriter final : public Win32Presenting::SnapshotWriter
 {
-    return new YTexturedStyle;
-}
+public:
+    bool Write(const std::string& path, const Win32Presenting::Surface& surface) override
+    {
+        return WriteSnapshot(path, surface);
+    }
+};
 
-// The preset code's dialogs: its prompt is the text prompt's caption, with no info text.
-bool EditPresetText(const YString& prompt, YString& text, YControl* owner)
+class ShellSystemServices final : public YSystemServices
 {
-    return RunEditTextDialog(YContentRef(), text, true, owner, prompt);
-}
+public:
+    void AttachStep() override { YDetectCPUFeatures(); }
+    void ReleaseFreeTypeUsers() override { YFont::ReleaseSystemFonts(); }
+    YObject* CreateGUIInstance(YWindowsModule* module, YObject* style, YObject* windowSystem) override
+    {
+        return YWindowsPluginServices::CreateInstance(module, style, windowSystem);
+    }
+};
 
-void ShowPresetInformation(const YString& text, YControl* owner)
+// The controls' preset managers and the caption's hidden documentation commands.
+class ShellControlServices final : public YControlServices
 {
-    ShowInformationMessage(YContentRef(text, YContentData::DefaultTextFlags), owner);
-}
+public:
+    YPresetManagerAccess* CreateStyleConfigurationPresets(const YString& prefix,
+                                                          YBaseStyleConfiguration* window) override
+    {
+        return YCreateStyleConfigurationPresetManager(prefix, window);
+    }
+    YPresetManagerAccess* CreateColorPresets(const YString& prefix, YColorEditor* editor) override
+    {
+        return YCreateColorPresetManager(prefix, editor);
+    }
+    void OnCaptionHelpClick(YControl* control) override { ::OnCaptionHelpClick(control); }
+    void OnCaptionHelpRightClick(YControl* control) override { ::OnCaptionHelpRightClick(control); }
+};
 
-void ShowPresetError(const YString& text, YControl* owner)
+class ShellGraphServices final : public YGraphServices
 {
-    ShowErrorMessage(YContentRef(text, YContentData::DefaultTextFlags), owner);
-}
+public:
+    YPresetManagerAccess* CreateEnvelopePresets(const YString& prefix, YEnvelopePresetBase* owner,
+                                                YControl* host) override
+    {
+        return YCreateEnvelopePresetManager(prefix, owner, host);
+    }
+    YPresetManagerAccess* CreateStepSequencerPresets(const YString& prefix, YStepSequencerEditor* editor) override
+    {
+        return YCreateStepSequencerPresetManager(prefix, editor);
+    }
+    YPresetManagerAccess* CreateSignalGeneratorPresets(const YString& prefix, YSignalGeneratorEditor* editor) override
+    {
+        return YCreateSignalGeneratorPresetManager(prefix, editor);
+    }
+};
 
 // The exchange's progress: one bar of that many steps, shown at once; an advance after a
 // confirmed cancel throws.
@@ -125,10 +162,35 @@ private:
     YProgressWindow window_;
 };
 
-std::unique_ptr<YPresetProgress> OpenPresetProgress(const YString& message, YControl* owner, int32_t steps)
+// The preset code's dialogs: its prompt is the text prompt's caption, with no info text.
+class ShellPresetDialogs final : public YPresetDialogs
 {
-    return std::make_unique<PresetProgressWindow>(message, owner, steps);
-}
+public:
+    bool EditText(const YString& prompt, YString& text, YControl* owner) override
+    {
+        return RunEditTextDialog(YContentRef(), text, true, owner, prompt);
+    }
+    void ShowInformation(const YString& text, YControl* owner) override
+    {
+        ShowInformationMessage(YContentRef(text, YContentData::DefaultTextFlags), owner);
+    }
+    void ShowError(const YString& text, YControl* owner) override
+    {
+        ShowErrorMessage(YContentRef(text, YContentData::DefaultTextFlags), owner);
+    }
+    std::unique_ptr<YPresetProgress> OpenProgress(const YString& message, YControl* owner, int32_t steps) override
+    {
+        return std::make_unique<PresetProgressWindow>(message, owner, steps);
+    }
+};
+
+// Constant-initialised, so they are there before any static constructor runs, and never
+// destroyed: a plug-in thread may still reach them while the process exits.
+constinit ShellSnapshotWriter gSnapshotWriter;
+constinit ShellSystemServices gSystemServices;
+constinit ShellControlServices gControlServices;
+constinit ShellGraphServices gGraphServices;
+constinit ShellPresetDialogs gPresetDialogs;
 
 constinit StepLog gStartupLog;
 constinit StepLog gShutdownLog;
@@ -145,32 +207,20 @@ void Startup()
     gStarted = true;
     gStartupLog = StepLog();
 
-    // The lower layers' hooks into subsystems above them.
-    YLibraryAttachStep = &YDetectCPUFeatures;
-    YReleaseFreeTypeUsers = &YFont::ReleaseSystemFonts;
-    YCreateDefaultStyle = &CreateTexturedStyle;
-    Win32Presenting::SetSnapshotWriter(&WriteSnapshot);
-    YCreateGUIInstance = &YWindowsPluginServices::CreateInstance;
+    // The lower layers' services from the layers above them, one interface per layer.
+    Win32Presenting::SetSnapshotWriter(&gSnapshotWriter);
+    YSystemServices::Install(&gSystemServices);
     YThePluginWindowServices = &YWindowsPluginServices::Get();
     YThePluginNativeWindows = &YWindowsPluginServices::Get();
     YTheAdapterEditorContents = &YTheShellEditorContents();
     YTheOmbrelEditorBuilder = &YTheOmbrelEditor();
+    YGuiServices::Install(&YShellGuiServices::Get());
     YControl::YXmlLoader::AddLayerRegistration(&YRegisterControlCreators);
     YControl::YXmlLoader::AddLayerRegistration(&YRegisterGraphCreators);
-    YTexturedStyle::captionInstanceFactory = &YTexturedCaptionInstance::Create;
-    YBaseStyle::configureWindowHook = &YBaseStyleConfiguration::Run;
-    YBaseStyleConfiguration::SetPresetManagerHook(&YCreateStyleConfigurationPresetManager);
-    YInstallHelpWindowHooks();
-    YInstallDocumentationHooks();
-    YPresetDialogs& presetDialogs = YThePresetDialogs();
-    presetDialogs.EditText = &EditPresetText;
-    presetDialogs.ShowInformation = &ShowPresetInformation;
-    presetDialogs.ShowError = &ShowPresetError;
-    presetDialogs.OpenProgress = &OpenPresetProgress;
-    YColorEditor::SetPresetManagerHook(&YCreateColorPresetManager);
-    YEnvelopeEditorControl::SetPresetManagerHook(&YCreateEnvelopePresetManager);
-    YStepSequencerEditor::SetPresetManagerHook(&YCreateStepSequencerPresetManager);
-    YSignalGeneratorEditor::SetPresetManagerHook(&YCreateSignalGeneratorPresetManager);
+    YStyleServices::Install(&YControlsStyleServices::Get());
+    YControlServices::Install(&gControlServices);
+    YGraphServices::Install(&gGraphServices);
+    YPresetDialogs::Install(&gPresetDialogs);
 
     YRegisterGlobalResources(YEmbeddedGlobalResources, YEmbeddedGlobalResourcesSize);
     gStartupLog.Add("global resources");

@@ -1,13 +1,16 @@
 #include "shell/YWindowsPluginServices.h"
 
+#include "core/YAssert.h"
 #include "core/YImmortal.h"
 #include "core/YObject.h"
+#include "gui/controls/YControlServices.h"
 #include "gui/core/control/YStyle.h"
 #include "gui/core/events/YEvent.h"
 #include "gui/core/window/MessageLoopCounter.h"
 #include "gui/core/window/YHostWindows.h"
 #include "gui/core/window/YWindowSystem.h"
 #include "gui/core/window/YWindows.h"
+#include "gui/graphs/YGraphServices.h"
 #include "gui/lists/YStringListBoxWithTree.h"
 #include "system/YModule.h"
 
@@ -42,6 +45,10 @@ YObject* YWindowsPluginServices::CreateInstance(YWindowsModule* module, YObject*
         delete windowSystem;
         throw YException(YString(), YString("Invalid window system."), 0);
     }
+    // Every gui layer's services come before the window layer (which checks its own).
+    YASSERT(YStyleServices::Get() != nullptr);
+    YASSERT(YControlServices::Get() != nullptr);
+    YASSERT(YGraphServices::Get() != nullptr);
     return new YWindows(module, givenStyle, givenSystem);
 }
 

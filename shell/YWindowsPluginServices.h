@@ -2,7 +2,7 @@
 // What the plug-in layer asks of the window system, answered by it: the GUI instance, posted
 // calls through the global event processor, the work area, the tablet mode and counted
 // message loops, and what the editor code does to native windows. It lives here because this
-// layer sees both; the start-up installs it, with the hook that makes the GUI instance.
+// layer sees both; the start-up installs it, with what makes the GUI instance.
 #include <map>
 #include <memory>
 #include <mutex>
@@ -46,7 +46,8 @@ public:
     static YWindowsPluginServices& Get();
     // Withdraws every posted call and frees its event.
     void DropPostedCalls();
-    // YCreateGUIInstance: a YWindows of the module with the style and window system given.
+    // YSystemServices::CreateGUIInstance: a YWindows of the module with the style and window
+    // system given.
     static YObject* CreateInstance(YWindowsModule* module, YObject* style, YObject* windowSystem);
 
 private:

@@ -10,7 +10,6 @@
 HINSTANCE YLibraryInstanceHandle = nullptr;
 std::atomic<bool> YLibraryAttachFailed{false};
 std::atomic<bool> YLibraryUnloading{false};
-void (*YLibraryAttachStep)() = nullptr;
 
 namespace {
 
@@ -46,8 +45,8 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 {
     try {
         if (reason == DLL_PROCESS_ATTACH) {
-            if (YLibraryAttachStep != nullptr)
-                YLibraryAttachStep();
+            if (YSystemServices* services = YSystemServices::Get())
+                services->AttachStep();
             if (attachHook != nullptr)
                 attachHook();
             YLibraryInstanceHandle = instance;

@@ -29,10 +29,6 @@ extern std::atomic<bool> YLibraryAttachFailed;
 // Set by the detach step: from then on stopping a thread never waits without bound.
 extern std::atomic<bool> YLibraryUnloading;
 
-// The subsystems' own work in the attach step (the processor-feature detection); set by the
-// start-up, which knows them.
-extern void (*YLibraryAttachStep)();
-
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved);
 
 void YCreateModuleInstance();

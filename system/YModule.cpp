@@ -1,4 +1,5 @@
 #include "system/YModule.h"
+#include "core/YAssert.h"
 #include "core/YBoundary.h"
 #include "core/YMemoryServices.h"
 
@@ -22,8 +23,20 @@ std::atomic<YObject*> YWindowsInstance{nullptr};
 std::atomic<bool> YControlDefaultFlag{false};
 FT_Library YFreeTypeLibrary = nullptr;
 bool YFreeTypeInitialized = false;
-void (*YReleaseFreeTypeUsers)() = nullptr;
-YObject* (*YCreateGUIInstance)(YWindowsModule*, YObject*, YObject*) = nullptr;
+
+namespace {
+constinit YSystemServices* systemServices = nullptr;
+}
+
+void YSystemServices::Install(YSystemServices* services)
+{
+    systemServices = services;
+}
+
+YSystemServices* YSystemServices::Get()
+{
+    return systemServices;
+}
 
 // Registered by the library's start-up, before anything reads it.
 const void* YGlobalResourceBlock = nullptr;
@@ -73,6 +86,7 @@ const char* TextOf(const YPluginNotifyParams* params)
 
 YModule::YModule() : DocumentationFolder(YString("Doc"))
 {
+    YASSERT(systemServices != nullptr);
     CoInitialize(nullptr);
     // One FreeType library serves the process; a second module while one lives keeps it.
     if (!YFreeTypeInitialized && FT_Init_FreeType(&YFreeTypeLibrary) == 0)
@@ -84,8 +98,8 @@ YModule::~YModule()
     YBoundary("YModule::YModule", [] {
         if (YFreeTypeInitialized) {
             YFreeTypeInitialized = false;
-            if (YReleaseFreeTypeUsers != nullptr)
-                YReleaseFreeTypeUsers();
+            if (systemServices != nullptr)
+                systemServices->ReleaseFreeTypeUsers();
             FT_Done_FreeType(YFreeTypeLibrary);
             YFreeTypeLibrary = nullptr;
         }
@@ -233,12 +247,12 @@ void YWindowsModule::CreateWindows(YObject* style, YObject* windowSystem)
 {
     if (YWindowsInstance.load() != nullptr)
         return;
-    if (YCreateGUIInstance == nullptr) {
+    if (systemServices == nullptr) {
         delete style;
         delete windowSystem;
         throw YException(YString(), YString("No window system."), 0);
     }
-    YWindowsInstance.store(YCreateGUIInstance(this, style, windowSystem));
+    YWindowsInstance.store(systemServices->CreateGUIInstance(this, style, windowSystem));
     OwnsGUI = 1;
 }
 

@@ -103,12 +103,28 @@ extern std::atomic<bool> YControlDefaultFlag;
 typedef struct FT_LibraryRec_* FT_Library;
 extern FT_Library YFreeTypeLibrary;
 extern bool YFreeTypeInitialized;
-// Makes the GUI instance for YWindowsModule::CreateWindows (the window system is a layer above
-// this one); set by the start-up.
-extern YObject* (*YCreateGUIInstance)(YWindowsModule* module, YObject* style, YObject* windowSystem);
-// Run before the module releases FreeType, so that the objects holding its faces (the system
-// font list) go first; set by the start-up.
-extern void (*YReleaseFreeTypeUsers)();
+
+// What the library's life needs from the layers above this one. Installed by the start-up
+// (shell/YStartup.cpp) with Install before any other static object is built.
+class YSystemServices
+{
+public:
+    // The subsystems' own work in the DLL's attach step (the processor-feature detection).
+    virtual void AttachStep() = 0;
+    // Run before the module releases FreeType, so that the objects holding its faces (the
+    // system font list) go first.
+    virtual void ReleaseFreeTypeUsers() = 0;
+    // Makes the GUI instance for YWindowsModule::CreateWindows (the window system is a layer
+    // above this one).
+    virtual YObject* CreateGUIInstance(YWindowsModule* module, YObject* style, YObject* windowSystem) = 0;
+
+    // Not owned; null until installed.
+    static void Install(YSystemServices* services);
+    static YSystemServices* Get();
+
+protected:
+    ~YSystemServices() = default;
+};
 
 // The global resource block registered at start-up (null and 0 when none).
 extern const void* YGlobalResourceBlock;

@@ -1,4 +1,5 @@
 #include "gui/controls/YCaptionPanel.h"
+#include "gui/controls/YControlServices.h"
 
 #include "core/YFormatter.h"
 #include "gui/controls/YCaptionButton.h"
@@ -265,14 +266,15 @@ void YTexturedCaptionInstance::Handlers::OnHelp(YOnClickParams*)
 {
     if (!AllModifiersHeld())
         control->ShowHelp(1, control);
-    else if (helpClickCommand != nullptr)
-        helpClickCommand(control);
+    else if (YControlServices* services = YControlServices::Get())
+        services->OnCaptionHelpClick(control);
 }
 
 void YTexturedCaptionInstance::Handlers::OnHelpRightClick(YOnClickParams*)
 {
-    if (AllModifiersHeld() && helpRightClickCommand != nullptr)
-        helpRightClickCommand(control);
+    YControlServices* services = YControlServices::Get();
+    if (AllModifiersHeld() && services != nullptr)
+        services->OnCaptionHelpRightClick(control);
 }
 
 void YTexturedCaptionInstance::Handlers::OnRecordClick(YOnClickParams* params)

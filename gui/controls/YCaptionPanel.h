@@ -13,12 +13,6 @@ class YLayout;
 class YTexturedCaptionInstance final : public YTexturedStyle::ControlCaptionInstance
 {
 public:
-    // What the help button does with Ctrl, Alt and Shift held: a left click and a right click
-    // on the control's help button; null does nothing.
-    using HelpCommand = void (*)(YControl* control);
-    static inline HelpCommand helpClickCommand = nullptr;
-    static inline HelpCommand helpRightClickCommand = nullptr;
-
     // Makes the panel on the control; its buttons come with the first update.
     YTexturedCaptionInstance(YControl* control, YTexturedStyle& style);
     ~YTexturedCaptionInstance() override;

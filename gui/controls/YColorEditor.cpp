@@ -1,4 +1,5 @@
 #include "gui/controls/YColorEditor.h"
+#include "gui/controls/YControlServices.h"
 
 #include "core/YObject.h"
 #include "core/YXmlItem.h"
@@ -15,8 +16,6 @@
 #include "system/YClipboard.h"
 
 namespace {
-
-YColorEditor::PresetManagerHook presetManagerHook = nullptr;
 
 const YString& ColorKey()
 {
@@ -193,11 +192,6 @@ bool YColorEditorField::OnEvent(YSystemEvent* event)
     return true;
 }
 
-void YColorEditor::SetPresetManagerHook(PresetManagerHook hook)
-{
-    presetManagerHook = hook;
-}
-
 YColorEditor::YColorEditor(YControl* parentControl, const YString& editorName, const YColorBinding& binding)
     : YPanel(parentControl, editorName, true), colour(binding)
 {
@@ -225,8 +219,8 @@ YColorEditor::YColorEditor(YControl* parentControl, const YString& editorName, c
     paste->onClick.Connect<&YColorEditor::OnPasteClicked>(this);
     AddLinkedParameter(paste);
 
-    if (presetManagerHook != nullptr) {
-        presetManager.reset(presetManagerHook(YString("ycolor"), this));
+    if (YControlServices* services = YControlServices::Get()) {
+        presetManager.reset(services->CreateColorPresets(YString("ycolor"), this));
         if (presetManager) {
             presetManager->AddRandomButton();
             presetManager->AddPresetBar(false);

@@ -51,11 +51,8 @@ private:
 class YColorEditor : public YPanel
 {
 public:
-    // The manager of the editor's colour presets, made by the presets layer: the name prefix
-    // and the editor. Without a hook the editor shows no preset controls.
-    using PresetManagerHook = YPresetManagerAccess* (*)(const YString& prefix, YColorEditor* editor);
-    static void SetPresetManagerHook(PresetManagerHook hook);
-
+    // The colour presets come through YControlServices; without them the editor shows no
+    // preset controls.
     static constexpr int32_t PaletteSize = 16;
     static const YColor palette[PaletteSize];
 

@@ -52,19 +52,6 @@ int32_t RunWindow(const YContentRef& content, YControl* owner, const YString& ca
     return result;
 }
 
-bool RunForHelp(const YContentRef& content, YControl* owner, bool withGenerate)
-{
-    if (withGenerate)
-        return RunHelpWindowWithGenerate(content, owner, YString());
-    RunHelpWindow(content, owner, YString());
-    return false;
-}
-
-void ReportHelpError(const YString& message, YControl* owner)
-{
-    ShowErrorMessage(YContentRef(message, YContentData::DefaultTextFlags), owner);
-}
-
 } // namespace
 
 void RunHelpWindow(const YContentRef& content, YControl* owner, const YString& caption)
@@ -75,10 +62,4 @@ void RunHelpWindow(const YContentRef& content, YControl* owner, const YString& c
 bool RunHelpWindowWithGenerate(const YContentRef& content, YControl* owner, const YString& caption)
 {
     return RunWindow(content, owner, caption, true) == YHelpGenerateResult;
-}
-
-void YInstallHelpWindowHooks()
-{
-    YWindows::helpWindowRunner = &RunForHelp;
-    YWindows::helpErrorReporter = &ReportHelpError;
 }

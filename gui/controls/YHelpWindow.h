@@ -12,5 +12,3 @@ constexpr int32_t YHelpGenerateResult = 3;
 void RunHelpWindow(const YContentRef& content, YControl* owner, const YString& caption);
 // True when "View in web browser" closed the window.
 bool RunHelpWindowWithGenerate(const YContentRef& content, YControl* owner, const YString& caption);
-// Makes the GUI instance show its help through these windows (empty caption).
-void YInstallHelpWindowHooks();

@@ -111,15 +111,3 @@ bool ShowQuestionMessage(const YContentRef& text, YControl* owner, bool yesIsDef
     const ButtonSpec answers[] = {{"Yes", IconOk, 3}, {"No", IconClose, 4}};
     return RunBox(text, owner, caption, "Question", BitmapQuestion, answers, 2, yesIsDefault ? 0 : 1, false) == 3;
 }
-
-namespace {
-bool AskCloseQuestion(const YString& text, YControl* owner)
-{
-    return ShowQuestionMessage(YContentRef(text, YContentData::DefaultTextFlags), owner, true);
-}
-} // namespace
-
-void YInstallMessageBoxHooks()
-{
-    YControl::askQuestion = &AskCloseQuestion;
-}

@@ -27,6 +27,3 @@ void ShowErrorMessage(const YContentRef& text, YControl* owner, const YString& c
 // True when the box was closed with "Yes"; Escape is off, every other way of closing is "No".
 bool ShowQuestionMessage(const YContentRef& text, YControl* owner, bool yesIsDefault,
                          const YString& caption = YString());
-// Lets the control core ask its questions (a window's close confirmation) through the
-// question box.
-void YInstallMessageBoxHooks();

@@ -232,7 +232,6 @@ YControl* YControl::AddLabeledRow(const YContentRef& label, YControl* control)
 
 void YRegisterControlCreators()
 {
-    YInstallMessageBoxHooks();
     AddControl<YPanel>("panel");
     AddControl<YContainer>("container");
     AddControl<YStatic>("static");

@@ -1,4 +1,5 @@
 #include "gui/controls/YStyleConfiguration.h"
+#include "gui/controls/YControlServices.h"
 
 #include "core/YContentData.h"
 #include "core/YObject.h"
@@ -24,9 +25,6 @@
 #include "system/YStdFileStream.h"
 
 namespace {
-
-
-YBaseStyleConfiguration::PresetManagerHook presetManagerHook = nullptr;
 
 YString MainColorName(int32_t i)
 {
@@ -66,11 +64,6 @@ void ShowDefinitionError(YControl* owner)
 }
 
 } // namespace
-
-void YBaseStyleConfiguration::SetPresetManagerHook(PresetManagerHook hook)
-{
-    presetManagerHook = hook;
-}
 
 YBaseStyleConfiguration::YBaseStyleConfiguration(YControl* ownerWindow, YBaseStyle* configured, bool textured)
     : YControl(nullptr, YString("YBaseStyleConfiguration")), style(configured),
@@ -118,8 +111,8 @@ bool YBaseStyleConfiguration::Run(YControl* ownerWindow, YBaseStyle& configured,
 void YBaseStyleConfiguration::AddColorControls(YControl* container)
 {
     presetBarOwner = container;
-    if (presetManagerHook != nullptr) {
-        presetManager.reset(presetManagerHook(YString("ybasestyleconfiguration"), this));
+    if (YControlServices* services = YControlServices::Get()) {
+        presetManager.reset(services->CreateStyleConfigurationPresets(YString("ybasestyleconfiguration"), this));
         if (presetManager) {
             presetManager->AddPresetBar(false);
             presetManager->onPresetLoaded.Connect(

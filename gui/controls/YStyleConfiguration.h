@@ -20,17 +20,14 @@ class YTexturedStyle;
 class YBaseStyleConfiguration : public YControl
 {
 public:
-    // The manager of the window's colour presets, made by the presets layer: the name prefix
-    // and the window. Without a hook the window shows no preset controls.
-    using PresetManagerHook = YPresetManagerAccess* (*)(const YString& prefix, YBaseStyleConfiguration* window);
-    static void SetPresetManagerHook(PresetManagerHook hook);
-
+    // The colour presets come through YControlServices; without them the window shows no
+    // preset controls.
     // With textured set only the common part is built; the textured window adds the rest.
     YBaseStyleConfiguration(YControl* ownerWindow, YBaseStyle* configured, bool textured);
     ~YBaseStyleConfiguration() override;
 
     // YStyle::Configure's window run: the window on the stack, shown modally, its change flag
-    // answered. Install as YBaseStyle::configureWindowHook.
+    // answered (YControlsStyleServices::ConfigureStyle).
     static bool Run(YControl* ownerWindow, YBaseStyle& configured, bool textured);
 
     // The colours of the main colour buttons into the definition, then the style reloaded and

@@ -1,4 +1,5 @@
 #include "gui/graphs/YEnvelopeEditor.h"
+#include "gui/graphs/YGraphServices.h"
 
 #include <cmath>
 
@@ -8,14 +9,14 @@
 
 namespace {
 
-YEnvelopeEditorControl::PresetManagerHook presetManagerHook = nullptr;
+constinit YGraphServices* graphServices = nullptr;
 
 // The "yenvelope" manager over the graph, with its bar on the host.
 void AttachPresets(std::unique_ptr<YPresetManagerAccess>& manager, YEnvelopeGraph& graph, YControl* host)
 {
-    if (presetManagerHook == nullptr)
+    if (graphServices == nullptr)
         return;
-    manager.reset(presetManagerHook(YString("yenvelope"), &graph, host));
+    manager.reset(graphServices->CreateEnvelopePresets(YString("yenvelope"), &graph, host));
     if (manager)
         manager->AddPresetBar(false);
 }
@@ -66,14 +67,14 @@ YAxisRendererPercents YMakeEnvelopePercentAxis(double lo, double hi)
     return YAxisRendererPercents(static_cast<int32_t>(from), static_cast<int32_t>(to), static_cast<int32_t>(step));
 }
 
-void YEnvelopeEditorControl::SetPresetManagerHook(PresetManagerHook hook)
+void YGraphServices::Install(YGraphServices* services)
 {
-    presetManagerHook = hook;
+    graphServices = services;
 }
 
-YEnvelopeEditorControl::PresetManagerHook YEnvelopeEditorControl::GetPresetManagerHook()
+YGraphServices* YGraphServices::Get()
 {
-    return presetManagerHook;
+    return graphServices;
 }
 
 YEnvelopeEditorControl::YEnvelopeEditorControl(YControl* parentControl, const YString& controlName, YEnvelope* edited)

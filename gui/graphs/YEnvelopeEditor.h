@@ -21,13 +21,7 @@ YAxisRendererPercents YMakeEnvelopePercentAxis(double lo, double hi);
 class YEnvelopeEditorControl : public YControl
 {
 public:
-    // The envelope presets ("yenvelope") of both envelope hosts, made by the presets layer from
-    // the prefix, the graph and the host (which gets the bar and is laid out again after a
-    // load). Without a hook the hosts show no preset controls.
-    using PresetManagerHook = YPresetManagerAccess* (*)(const YString& prefix, YEnvelopePresetBase* owner,
-                                                        YControl* control);
-    static void SetPresetManagerHook(PresetManagerHook hook);
-    static PresetManagerHook GetPresetManagerHook();
+    // The envelope presets of both envelope hosts come through YGraphServices.
 
     // Without an envelope the control is disabled and edits an empty envelope of its own.
     YEnvelopeEditorControl(YControl* parent, const YString& name, YEnvelope* envelope);

@@ -1,4 +1,5 @@
 #include "gui/graphs/YSignalGeneratorEditor.h"
+#include "gui/graphs/YGraphServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,8 +34,6 @@
 #include "system/YFileFilterList.h"
 
 namespace {
-
-YSignalGeneratorEditor::PresetManagerHook presetManagerHook = nullptr;
 
 template <class P>
 void Forward(YEvent<P>& from, YEvent<P>& to)
@@ -241,11 +240,6 @@ int32_t YSignalGeneratorViewer::GetCursor(int32_t px, int32_t py, YCursor*& cust
 
 // --- Editor ---
 
-void YSignalGeneratorEditor::SetPresetManagerHook(PresetManagerHook hook)
-{
-    presetManagerHook = hook;
-}
-
 YSignalGeneratorEditor* YSignalGeneratorEditor::CreateForXml(YControl* parentControl)
 {
     YSignalGeneratorReference temporary;
@@ -278,8 +272,9 @@ YSignalGeneratorEditor::YSignalGeneratorEditor(YControl* parentControl, const YS
     else
         variant = std::max(0, layoutVariant);
 
-    if (presetManagerHook != nullptr) {
-        presetManager.reset(presetManagerHook(YString::BorrowStatic(YSignalGeneratorPresets::NamePrefix), this));
+    if (YGraphServices* services = YGraphServices::Get()) {
+        presetManager.reset(
+            services->CreateSignalGeneratorPresets(YString::BorrowStatic(YSignalGeneratorPresets::NamePrefix), this));
         if (presetManager) {
             presetManager->AddRandomButton();
             presetManager->AddPresetBar(false);

@@ -135,10 +135,8 @@ public:
 class YSignalGeneratorEditor : public YControl, public YModulationEditor
 {
 public:
-    // The generator's preset manager, made by the presets layer from the name prefix and the
-    // editor. Without a hook the editor shows no preset controls.
-    using PresetManagerHook = YPresetManagerAccess* (*)(const YString& prefix, YSignalGeneratorEditor* editor);
-    static void SetPresetManagerHook(PresetManagerHook hook);
+    // The generator's preset manager comes through YGraphServices; without it the editor shows
+    // no preset controls.
 
     // Menu values beyond the sixteen shapes.
     static constexpr int32_t MenuPresets = 100;

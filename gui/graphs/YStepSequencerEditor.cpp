@@ -1,4 +1,5 @@
 #include "gui/graphs/YStepSequencerEditor.h"
+#include "gui/graphs/YGraphServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,8 +26,6 @@
 
 namespace {
 
-YStepSequencerEditor::PresetManagerHook presetManagerHook = nullptr;
-
 YContentRef Caption(const char* text)
 {
     return YContentRef(YTranslate(YString::BorrowStatic(text)), YControl::CaptionTextFlags);
@@ -52,11 +51,6 @@ YString IndexedName(const char* prefix, int32_t index)
 }
 
 } // namespace
-
-void YStepSequencerEditor::SetPresetManagerHook(PresetManagerHook hook)
-{
-    presetManagerHook = hook;
-}
 
 void YStepSequencerEditor::StepGraph::Paint(YGraphEditor* editor, YDrawer* drawer)
 {
@@ -118,8 +112,8 @@ YStepSequencerEditor::YStepSequencerEditor(const YString& windowName, const YStr
 
     AddOkCancelButtons(this, true);
 
-    if (presetManagerHook != nullptr) {
-        presetManager.reset(presetManagerHook(YString("YStepSequence"), this));
+    if (YGraphServices* services = YGraphServices::Get()) {
+        presetManager.reset(services->CreateStepSequencerPresets(YString("YStepSequence"), this));
         if (presetManager) {
             presetManager->AddRandomButton();
             presetManager->AddPresetBar(false);

@@ -31,10 +31,8 @@ public:
     static constexpr int32_t RenderLength = 8192;
     static constexpr int32_t IconSize = 32;
 
-    // The window's preset manager ("YStepSequence"), made by the presets layer. Without a hook
+    // The window's preset manager ("YStepSequence") comes through YGraphServices; without it
     // the window shows no preset controls.
-    using PresetManagerHook = YPresetManagerAccess* (*)(const YString& prefix, YStepSequencerEditor* editor);
-    static void SetPresetManagerHook(PresetManagerHook hook);
     // Names a new preset (element, presets listed, owner, replacing); false on Cancel.
     using NameAsker = bool (*)(YXmlItem& element, int32_t index, YControl* owner, bool replacing);
 

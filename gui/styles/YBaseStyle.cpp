@@ -5,6 +5,7 @@
 #include "core/YTranslate.h"
 #include "core/YXmlItem.h"
 #include "gui/core/control/YControl.h"
+#include "gui/styles/YTexturedStyle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,7 +74,8 @@ void YBaseStyle::WriteConfiguration(YXmlItem* item)
 
 bool YBaseStyle::Configure(YControl* owner)
 {
-    return configureWindowHook != nullptr && configureWindowHook(owner, *this, false);
+    YStyleServices* services = YStyleServices::Get();
+    return services != nullptr && services->ConfigureStyle(owner, *this, false);
 }
 
 double YBaseStyle::ReadResizeFactor(const YXmlItem& root, const YString& name)

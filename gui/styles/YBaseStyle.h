@@ -60,7 +60,7 @@ public:
     // Stores the GUI instance, then reads the whole definition; stops at the first failure,
     // keeping what was read before it.
     void Load(YWindows* windows) override;
-    // Runs the base configuration window through ConfigureWindowHook; false without it.
+    // Runs the base configuration window through YStyleServices; false without it.
     bool Configure(YControl* owner) override;
     YBitmap* GetStdIcon(int32_t index, YControl* control, uint8_t state) override;
     YBitmap* GetStdBitmap(int32_t index, YControl* control, uint8_t state) override;
@@ -94,11 +94,6 @@ public:
     // Border mode 0: outer, 1: client.
     virtual void GetBorderSize(int32_t controlType, int32_t borderMode, int32_t& horizontal, int32_t& vertical) = 0;
 
-    // The configuration windows belong to a higher layer, which installs this at start-up: runs
-    // the window for the style (the textured one when asked) modally and answers whether
-    // anything was applied.
-    using ConfigureWindowHook = bool (*)(YControl* owner, YBaseStyle& style, bool textured);
-    static inline ConfigureWindowHook configureWindowHook = nullptr;
     // A copy of the default definition carried inside the program (an archive of the style
     // format), the last place LoadDefaultDefinition looks; none unless the program sets one.
     struct BuiltInDefinition

@@ -76,9 +76,23 @@ void YTexturedStyle::WriteConfiguration(YXmlItem* item)
     item->SetAttribute(kStyleAttribute, styleName);
 }
 
+namespace {
+constinit YStyleServices* styleServices = nullptr;
+}
+
+void YStyleServices::Install(YStyleServices* services)
+{
+    styleServices = services;
+}
+
+YStyleServices* YStyleServices::Get()
+{
+    return styleServices;
+}
+
 bool YTexturedStyle::Configure(YControl* owner)
 {
-    return configureWindowHook != nullptr && configureWindowHook(owner, *this, true);
+    return styleServices != nullptr && styleServices->ConfigureStyle(owner, *this, true);
 }
 
 void YTexturedStyle::ComputeRects(YControl* owner, YRectangle& outer, YRectangle& client)

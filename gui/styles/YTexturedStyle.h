@@ -220,7 +220,7 @@ public:
 
     // What a captioned control keeps under CaptionInstanceTag: the panel over its caption strip
     // with the caption buttons. The panel and buttons are controls of a higher layer, which
-    // makes instances through CaptionInstanceFactory.
+    // makes instances through YStyleServices.
     class ControlCaptionInstance : public YObject
     {
     public:
@@ -248,11 +248,7 @@ public:
     static constexpr uint32_t SpecialCaptionButtonTagKey = 0x43534243u; // 'CSBC'
     // On a record's button (referenced): the record.
     static constexpr uint32_t CaptionButtonRecordTag = 0x43434249u; // 'CCBI'
-    using CaptionInstanceFactory = ControlCaptionInstance* (*)(YControl* control, YTexturedStyle& style);
-    // Set at start-up by the layer that has panels and buttons; without it controls have no
-    // caption buttons.
-    static inline CaptionInstanceFactory captionInstanceFactory = nullptr;
-    static constexpr uint32_t CaptionInstanceTag = 0x43434445u; // 'CCDE'
+    static constexpr uint32_t CaptionInstanceTag = 0x43434445u;     // 'CCDE'
 
     // Nothing is loaded; the default style name is "Default".
     YTexturedStyle() = default;
@@ -268,7 +264,7 @@ public:
     void WriteConfiguration(YXmlItem* item) override;
     // The base definition, then every textured element and the frame table.
     void Load(YWindows* windows) override;
-    // Runs the textured configuration window through ConfigureWindowHook; false without it.
+    // Runs the textured configuration window through YStyleServices; false without it.
     bool Configure(YControl* owner) override;
     // The base rectangles moved by the type's content offset.
     void ComputeRects(YControl* control, YRectangle& outer, YRectangle& client) override;
@@ -363,4 +359,24 @@ private:
     void PaintDial(const DialElement& dial, YControl* control, YDrawer* drawer, const YRectangle& whole,
                    uint8_t state, bool isKnob);
     void PaintScrollBar(YControl* control, YDrawer* drawer, const YRectangle& whole, uint8_t state);
+};
+
+// What the styles need from the controls layer above them: the caption buttons and the
+// configuration windows. Installed by the start-up (shell/YStartup.cpp) with Install;
+// gui/controls' YControlsStyleServices serves it.
+class YStyleServices
+{
+public:
+    // The panel and buttons of a control that has a caption image.
+    virtual YTexturedStyle::ControlCaptionInstance* CreateCaptionInstance(YControl* control, YTexturedStyle& style) = 0;
+    // Runs the configuration window for the style (the textured one when asked) modally and
+    // answers whether anything was applied.
+    virtual bool ConfigureStyle(YControl* owner, YBaseStyle& style, bool textured) = 0;
+
+    // Not owned; null: controls have no caption buttons and styles cannot be configured.
+    static void Install(YStyleServices* services);
+    static YStyleServices* Get();
+
+protected:
+    ~YStyleServices() = default;
 };

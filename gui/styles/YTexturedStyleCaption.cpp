@@ -87,9 +87,10 @@ void YTexturedStyle::PrepareControl(YControl* owner)
 {
     YBaseStyle::PrepareControl(owner);
     ControlCaptionInstance* instance = FindCaptionInstance(owner);
+    YStyleServices* services = YStyleServices::Get();
     if (instance == nullptr && GetCaptionImage(owner->controlType, owner->captionType) != nullptr &&
-        captionInstanceFactory != nullptr) {
-        instance = captionInstanceFactory(owner, *this);
+        services != nullptr) {
+        instance = services->CreateCaptionInstance(owner, *this);
         owner->AttachTag(CaptionInstanceTag, YTaggedSlotTable<16>::KindOwned, instance);
     }
     if (instance != nullptr)

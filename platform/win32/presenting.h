@@ -111,11 +111,19 @@ std::unique_ptr<Presenter> TakePresenter(HWND hostWindow);
 BOOL RebindWindowTree(HWND topLevel);
 
 // When the environment variable YOMBREL_SNAPSHOT names a file, a window taken off a virtual
-// host window is written there as a PNG through this writer (the start-up installs one; the
-// layer links no image library). It answers false when the file could not be written, which
-// goes to standard error. Null removes it.
-using SnapshotWriter = bool (*)(const std::string& path, const Surface& surface);
-void SetSnapshotWriter(SnapshotWriter writer);
+// host window is written there as a PNG through this writer, as the layer links no image
+// library. Installed by the start-up (shell/YStartup.cpp) with SetSnapshotWriter.
+class SnapshotWriter
+{
+public:
+    // False when the file could not be written, which goes to standard error.
+    virtual bool Write(const std::string& path, const Surface& surface) = 0;
+
+protected:
+    ~SnapshotWriter() = default;
+};
+// Not owned; null removes it.
+void SetSnapshotWriter(SnapshotWriter* writer);
 
 // The library's shut-down, after every static that holds a window: frees the virtual desktop
 // (windows, classes, the threads' queues), the presenter of windows that no host shows and

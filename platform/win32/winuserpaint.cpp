@@ -21,7 +21,7 @@ using namespace WinUserInternal;
 
 namespace {
 // Set at every load of the library: kept apart from the desktop, which only use brings.
-constinit std::atomic<Win32Presenting::SnapshotWriter> g_snapshotWriter{nullptr};
+constinit std::atomic<Win32Presenting::SnapshotWriter*> g_snapshotWriter{nullptr};
 
 } // namespace
 
@@ -276,12 +276,12 @@ void WriteSnapshot(HWND window)
     const char* path = std::getenv("YOMBREL_SNAPSHOT");
     if (path == nullptr || path[0] == 0)
         return;
-    const Win32Presenting::SnapshotWriter writer = g_snapshotWriter.load();
+    Win32Presenting::SnapshotWriter* const writer = g_snapshotWriter.load();
     if (writer == nullptr) {
         std::fprintf(stderr, "Snapshot: no PNG writer to write %s\n", path);
         return;
     }
-    if (!writer(path, Win32Presenting::SurfaceOf(window)))
+    if (!writer->Write(path, Win32Presenting::SurfaceOf(window)))
         std::fprintf(stderr, "Snapshot: could not write %s\n", path);
 }
 } // namespace WinUserInternal
@@ -578,7 +578,7 @@ void Win32Presenting::ReleaseDesktop()
     GdiInternal::ReleaseTable();
 }
 
-void Win32Presenting::SetSnapshotWriter(SnapshotWriter writer)
+void Win32Presenting::SetSnapshotWriter(SnapshotWriter* writer)
 {
     g_snapshotWriter.store(writer);
 }

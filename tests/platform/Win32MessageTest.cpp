@@ -92,15 +92,19 @@ public:
 std::vector<std::pair<std::string, std::vector<uint32_t>>> g_written;
 bool g_succeed = true;
 
-bool RecordSnapshot(const std::string& path, const Win32Presenting::Surface& s)
+struct SnapshotRecorder final : Win32Presenting::SnapshotWriter
 {
-    std::vector<uint32_t> pixels;
-    for (LONG y = 0; y < s.height; ++y)
-        for (LONG x = 0; x < s.width; ++x)
-            pixels.push_back(s.pixels[y * s.stride / 4 + x] & 0xFFFFFFu);
-    g_written.emplace_back(path, pixels);
-    return g_succeed;
-}
+    bool Write(const std::string& path, const Win32Presenting::Surface& s) override
+    {
+        std::vector<uint32_t> pixels;
+        for (LONG y = 0; y < s.height; ++y)
+            for (LONG x = 0; x < s.width; ++x)
+                pixels.push_back(s.pixels[y * s.stride / 4 + x] & 0xFFFFFFu);
+        g_written.emplace_back(path, pixels);
+        return g_succeed;
+    }
+};
+SnapshotRecorder g_recorder;
 
 class Win32MessageTest : public ::testing::Test
 {
@@ -803,7 +807,7 @@ TEST_F(Win32MessageTest, TakingAWindowOffAHostWindowWritesItsSnapshot)
     written.clear();
     bool& succeed = g_succeed;
     succeed = true;
-    Win32Presenting::SetSnapshotWriter(&RecordSnapshot);
+    Win32Presenting::SetSnapshotWriter(&g_recorder);
     ::setenv("YOMBREL_SNAPSHOT", "/tmp/editor.png", 1);
     SetParent(editor, nullptr);
     ASSERT_EQ(written.size(), 1u);

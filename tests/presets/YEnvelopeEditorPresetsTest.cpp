@@ -7,6 +7,7 @@
 
 #include "gui/controls/YCaptionButton.h"
 #include "gui/graphs/YEnvelopeEditor.h"
+#include "gui/graphs/YGraphServices.h"
 #include "presets/YPresetInstances.h"
 #include "presets/YPresetTestSupport.h"
 #include "support/YGuiTestKit.h"
@@ -38,20 +39,38 @@ void Shape(YEnvelope& envelope, double y)
     envelope.Points.Insert(1, new YEnvelopePoint(0.5, y, 0.0));
 }
 
+// The graphs' services with the presets layer's envelope manager.
+class EnvelopePresets final : public YScopedServices<YGraphServices>
+{
+public:
+    YPresetManagerAccess* CreateEnvelopePresets(const YString& prefix, YEnvelopePresetBase* owner,
+                                                YControl* host) override
+    {
+        return YCreateEnvelopePresetManager(prefix, owner, host);
+    }
+    YPresetManagerAccess* CreateStepSequencerPresets(const YString& prefix, YStepSequencerEditor* editor) override
+    {
+        return previous != nullptr ? previous->CreateStepSequencerPresets(prefix, editor) : nullptr;
+    }
+    YPresetManagerAccess* CreateSignalGeneratorPresets(const YString& prefix, YSignalGeneratorEditor* editor) override
+    {
+        return previous != nullptr ? previous->CreateSignalGeneratorPresets(prefix, editor) : nullptr;
+    }
+};
+
 class YEnvelopeEditorPresetsTest : public PresetTest
 {
 protected:
     void SetUp() override
     {
         PresetTest::SetUp();
-        previousHook_ = YEnvelopeEditorControl::GetPresetManagerHook();
-        YEnvelopeEditorControl::SetPresetManagerHook(&YCreateEnvelopePresetManager);
+        presets_ = std::make_unique<EnvelopePresets>();
         Shape(envelope, 0.5);
     }
     void TearDown() override
     {
         YGlobalEventProcessor().ProcessEvents();
-        YEnvelopeEditorControl::SetPresetManagerHook(previousHook_);
+        presets_.reset();
     }
     // Two presets of the envelope's ranges, middle points at 0.2 and 0.8.
     void StorePresets(YPresetManagerAccess* access)
@@ -90,7 +109,7 @@ protected:
     YEnvelope envelope;
 
 private:
-    YEnvelopeEditorControl::PresetManagerHook previousHook_ = nullptr;
+    std::unique_ptr<EnvelopePresets> presets_;
 };
 
 } // namespace

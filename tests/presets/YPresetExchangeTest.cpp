@@ -278,7 +278,13 @@ TEST_F(YPresetExchange, WithNothingToSendOneRequestMergesAndAdvancesTheIndex)
 
 TEST_F(YPresetExchange, ACancelDuringTheReceiveIsNoReplyAndAfterItLeavesTheFileAlone)
 {
-    YThePresetDialogs().OpenProgress = &CancellingProgress::Open;
+    struct CancellingDialogs final : PresetDialogsStandIn
+    {
+        std::unique_ptr<YPresetProgress> OpenProgress(const YString& message, YControl* owner, int32_t steps) override
+        {
+            return CancellingProgress::Open(message, owner, steps);
+        }
+    } dialogs;
     struct Case
     {
         int cancelAt;
@@ -300,7 +306,6 @@ TEST_F(YPresetExchange, ACancelDuringTheReceiveIsNoReplyAndAfterItLeavesTheFileA
         ReadBack(root);
         EXPECT_EQ(FindPreset(root, "Fresh"), nullptr);
     }
-    YThePresetDialogs() = YPresetDialogs();
 }
 
 TEST_F(YPresetExchange, ALocalFileThatCannotBeReadIsNeitherExchangedNorWritten)

@@ -14,6 +14,7 @@
 #include "core/YXmlItem.h"
 #include "presets/YPresetDialogs.h"
 #include "presets/YPresetManagerT.h"
+#include "support/YScopedServices.h"
 #include "support/YScratchFolder.h"
 #include "system/YFile.h"
 #include "system/YLibrary.h"
@@ -47,49 +48,63 @@ struct PresetTarget : YObject
     bool answer = true;
 };
 
-// The name prompt and message boxes answered from a script while it lives.
-class DialogScript
+// The preset dialogs of a test: what it does not override goes to the dialogs installed
+// before (the start-up's), or does nothing without them.
+class PresetDialogsStandIn : public YScopedServices<YPresetDialogs>
 {
 public:
-    DialogScript()
+    bool EditText(const YString& prompt, YString& text, YControl* owner) override
     {
-        current_ = this;
-        YPresetDialogs& dialogs = YThePresetDialogs();
-        dialogs.EditText = [](const YString& prompt, YString& text, YControl*) {
-            current_->prompts.push_back(prompt.ToStdString());
-            current_->offered.push_back(text.ToStdString());
-            if (current_->answers.empty())
-                return false;
-            const std::string answer = current_->answers.front();
-            current_->answers.pop_front();
-            if (answer == Cancel)
-                return false;
-            text = YString::CopyFromAnsi(answer.c_str());
-            return true;
-        };
-        dialogs.ShowInformation = [](const YString& text, YControl*) {
-            current_->messages.push_back("information: " + text.ToStdString());
-        };
-        dialogs.ShowError = [](const YString& text, YControl*) {
-            current_->messages.push_back("error: " + text.ToStdString());
-        };
+        return previous != nullptr && previous->EditText(prompt, text, owner);
     }
-    ~DialogScript()
+    void ShowInformation(const YString& text, YControl* owner) override
     {
-        YThePresetDialogs() = YPresetDialogs();
-        current_ = nullptr;
+        if (previous != nullptr)
+            previous->ShowInformation(text, owner);
     }
-    DialogScript(const DialogScript&) = delete;
-    DialogScript& operator=(const DialogScript&) = delete;
+    void ShowError(const YString& text, YControl* owner) override
+    {
+        if (previous != nullptr)
+            previous->ShowError(text, owner);
+    }
+    std::unique_ptr<YPresetProgress> OpenProgress(const YString& message, YControl* owner, int32_t steps) override
+    {
+        return previous != nullptr ? previous->OpenProgress(message, owner, steps) : nullptr;
+    }
+
+protected:
+    PresetDialogsStandIn() = default;
+    ~PresetDialogsStandIn() = default;
+};
+
+// The name prompt and message boxes answered from a script while it lives.
+class DialogScript final : public PresetDialogsStandIn
+{
+public:
+    bool EditText(const YString& prompt, YString& text, YControl*) override
+    {
+        prompts.push_back(prompt.ToStdString());
+        offered.push_back(text.ToStdString());
+        if (answers.empty())
+            return false;
+        const std::string answer = answers.front();
+        answers.pop_front();
+        if (answer == Cancel)
+            return false;
+        text = YString::CopyFromAnsi(answer.c_str());
+        return true;
+    }
+    void ShowInformation(const YString& text, YControl*) override
+    {
+        messages.push_back("information: " + text.ToStdString());
+    }
+    void ShowError(const YString& text, YControl*) override { messages.push_back("error: " + text.ToStdString()); }
 
     static constexpr const char* Cancel = "<cancel>";
     std::deque<std::string> answers;
     std::vector<std::string> prompts;
     std::vector<std::string> offered;
     std::vector<std::string> messages;
-
-private:
-    static inline DialogScript* current_ = nullptr;
 };
 
 // Each test works in a data folder of its own, a scratch folder.

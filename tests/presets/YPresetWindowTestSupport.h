@@ -110,17 +110,9 @@ inline YModalAnswer::Step ExpectBox(const char* caption, std::string* text)
 class YPresetWindowTest : public PresetTest
 {
 protected:
-    YPresetWindowTest()
-    {
-        Win32Testing::SetTestClock(1000);
-        // The name prompt of the stores as the start-up connects it.
-        YThePresetDialogs().EditText = [](const YString& prompt, YString& text, YControl* owner) {
-            return RunEditTextDialog(YContentRef(), text, true, owner, prompt);
-        };
-    }
+    YPresetWindowTest() { Win32Testing::SetTestClock(1000); }
     ~YPresetWindowTest() override
     {
-        YThePresetDialogs().EditText = nullptr;
         YThePresetFileChooser() = &YChoosePresetFile;
         delete manager.Window;
         manager.Window = nullptr;

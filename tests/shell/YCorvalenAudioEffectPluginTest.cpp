@@ -16,6 +16,7 @@
 #include "product/YOmbrelAudioEffectPlugin.h"
 #include "shell/YCorvalenAudioEffectPlugin.h"
 #include "support/YMessageBoxRecorder.h"
+#include "support/YScopedServices.h"
 #include "support/YScratchFolder.h"
 #include "system/YLibrary.h"
 #include "system/YMemoryStream.h"
@@ -303,11 +304,13 @@ TEST(YCorvalenAudioEffectPlugin, AGUIInstanceThatCannotBeMadeShowsTheWarningBox)
     YEnsureModule();
     YCorvalenAudioEffectPlugin shell;
     Initialize(shell);
-    const auto create = YCreateGUIInstance;
-    YCreateGUIInstance = nullptr;
     YMessageBoxRecorder boxes;
-    const bool made = shell.InitializeYWindows();
-    YCreateGUIInstance = create;
+    bool made = true;
+    {
+        YRestoredServices<YSystemServices> restored;
+        YSystemServices::Install(nullptr);
+        made = shell.InitializeYWindows();
+    }
     EXPECT_FALSE(made);
     EXPECT_EQ(YWindows::Get(), nullptr);
     ASSERT_EQ(boxes.boxes.size(), 1u);

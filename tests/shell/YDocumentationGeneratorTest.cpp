@@ -26,11 +26,31 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace {
+
+// The window layer's services of the test: its help window, and an error box that may not
+// come up unless the test records it; the rest (the documentation step) is the start-up's.
+class TestGuiServices final : public YGuiServicesStandIn
+{
+public:
+    bool RunHelpWindow(const YContentRef& content, YControl* owner, bool withGenerate) override
+    {
+        return runHelp ? runHelp(content, owner, withGenerate)
+                       : YGuiServicesStandIn::RunHelpWindow(content, owner, withGenerate);
+    }
+    void ReportError(const YString& message, YControl* owner) override { reportError(message, owner); }
+    YGuiServices* Previous() const { return previous; }
+
+    std::function<bool(const YContentRef&, YControl*, bool)> runHelp;
+    std::function<void(const YString&, YControl*)> reportError = [](const YString& message, YControl*) {
+        ADD_FAILURE() << "error shown: " << message.ToStdString();
+    };
+};
 
 // A control that describes its kind, as the standard controls do.
 class Described : public YControl
@@ -85,10 +105,6 @@ protected:
         module.Name = YString("Corvalen Demo");
         module.DocumentationFolder = YString("DocTest");
         previousModule = YTheModule.exchange(&module);
-        // No error box may come up (it would wait for an answer).
-        YWindows::helpErrorReporter = [](const YString& message, YControl*) {
-            ADD_FAILURE() << "error shown: " << message.ToStdString();
-        };
         window = new YControl(nullptr, YString("w"));
         window->InitializeWindow(nullptr, YString("W"), 1, {100, 100}, {120, 80}, 0);
         window->controlType = TypeWindow;
@@ -115,11 +131,6 @@ protected:
     {
         delete window;
         YTheModule.store(previousModule);
-        YWindows::helpWindowRunner = savedRunner;
-        YWindows::helpDocumentation = savedDocumentation;
-        YWindows::helpErrorReporter = savedReporter;
-        YTexturedCaptionInstance::helpClickCommand = savedClick;
-        YTexturedCaptionInstance::helpRightClickCommand = savedRightClick;
     }
 
     // Where the library's folders lie inside the test's root.
@@ -135,12 +146,9 @@ protected:
         return YScratchFolder::ReadPath(Page(name));
     }
 
-    // The start-up's hooks, put back at the end.
-    YWindows::HelpWindowRunner savedRunner = YWindows::helpWindowRunner;
-    void (*savedDocumentation)(YControl*) = YWindows::helpDocumentation;
-    void (*savedReporter)(const YString&, YControl*) = YWindows::helpErrorReporter;
-    YTexturedCaptionInstance::HelpCommand savedClick = YTexturedCaptionInstance::helpClickCommand;
-    YTexturedCaptionInstance::HelpCommand savedRightClick = YTexturedCaptionInstance::helpRightClickCommand;
+    // No error box may come up (it would wait for an answer); the start-up's services come
+    // back at the end.
+    TestGuiServices services;
     YScratchFolder scratch;
     std::string root;
     YScopedDataRoot dataRoot{root};
@@ -278,7 +286,7 @@ TEST_F(YDocumentationGeneratorTest, LongPathsAreCutAndFailuresAreReportedKeeping
     // A page that cannot be created: an error over the control, nothing thrown.
     static std::vector<std::pair<std::string, YControl*>> errors;
     errors.clear();
-    YWindows::helpErrorReporter = [](const YString& message, YControl* owner) {
+    services.reportError = [](const YString& message, YControl* owner) {
         errors.emplace_back(message.ToStdString(), owner);
     };
     window->GenerateDocumentation(Windows(scratch.Posix("missing/folder/page.htm")));
@@ -367,13 +375,9 @@ struct Launches
 TEST_F(YDocumentationGeneratorTest, ViewInWebBrowserWritesThePageAndOpensItAsAFileLink)
 {
     window->name = YString("Corvalen Demo Editor");
-    YWindows::helpWindowRunner = [](const YContentRef&, YControl*, bool withGenerate) { return withGenerate; };
-    YWindows::helpDocumentation = nullptr;
-    YTexturedCaptionInstance::helpClickCommand = nullptr;
-    YInstallDocumentationHooks();
-    EXPECT_EQ(YWindows::helpDocumentation, &YShowDocumentationInBrowser);
-    EXPECT_EQ(YTexturedCaptionInstance::helpClickCommand, &OnCaptionHelpClick);
-    EXPECT_EQ(YTexturedCaptionInstance::helpRightClickCommand, &OnCaptionHelpRightClick);
+    services.runHelp = [](const YContentRef&, YControl*, bool withGenerate) { return withGenerate; };
+    // The start-up's documentation step is the shell's.
+    EXPECT_EQ(services.Previous(), &YShellGuiServices::Get());
     Launches launches;
     gui.windows->ShowHelp(0, window);
 
@@ -406,16 +410,18 @@ TEST_F(YDocumentationGeneratorTest, TheHiddenCommandsNeedCtrlAltAndShift)
     };
     static int helpRuns = 0;
     helpRuns = 0;
-    YWindows::helpWindowRunner = [](const YContentRef&, YControl*, bool) {
+    services.runHelp = [](const YContentRef&, YControl*, bool) {
         ++helpRuns;
         return false;
     };
     std::filesystem::create_directories(scratch.Posix("out"));
 
-    // Without all three modifiers: help and nothing else.
+    // Without all three modifiers: help and nothing else. The caption reaches the commands
+    // through the start-up's services.
     gui.TestSystem()->inputState = YModifierCtrl | YModifierAlt;
-    OnCaptionHelpClick(window);
-    OnCaptionHelpRightClick(window);
+    ASSERT_NE(YControlServices::Get(), nullptr);
+    YControlServices::Get()->OnCaptionHelpClick(window);
+    YControlServices::Get()->OnCaptionHelpRightClick(window);
     EXPECT_EQ(helpRuns, 1);
     EXPECT_TRUE(starts.empty());
     EXPECT_FALSE(std::filesystem::exists(Documentations() + "/Demo00.png"));

@@ -5,6 +5,7 @@
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YCaptionPanel.h"
+#include "gui/controls/YControlServices.h"
 #include "gui/controls/YStatics.h"
 #include "gui/core/window/YWindowSystemMSWindows.h"
 #include "gui/core/window/YWindows.h"
@@ -255,16 +256,16 @@ TEST_F(YMIDISettingsWindowTest, EachEnableButtonSwitchesItsPanelOffAndOnAgain)
     struct Closing
     {
         std::unique_ptr<YCorvalenAudioEffectPlugin>& plugin;
-        decltype(YTexturedStyle::captionInstanceFactory) factory = YTexturedStyle::captionInstanceFactory;
+        YStyleServices* services = YStyleServices::Get();
         ~Closing()
         {
             plugin.reset();
-            YTexturedStyle::captionInstanceFactory = factory;
+            YStyleServices::Install(services);
         }
     };
     YCaptionBarStyle captions(&font);
     Closing closing{shell};
-    YTexturedStyle::captionInstanceFactory = &YTexturedCaptionInstance::Create;
+    YStyleServices::Install(&YControlsStyleServices::Get());
     YMIDISettingsWindow* window = Open();
     ASSERT_NE(window, nullptr);
     // Buttons of a known size: the style measures no text.

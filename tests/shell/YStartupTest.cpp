@@ -11,11 +11,16 @@
 #include "dsp/YCPUFeatures.h"
 #include "graphics/YBitmap.h"
 #include "graphics/YFont.h"
+#include "gui/controls/YControlServices.h"
+#include "gui/graphs/YGraphServices.h"
 #include "platform/win32/gdi.h"
 #include "platform/win32/presenting.h"
 #include "platform/win32/winuser.h"
+#include "presets/YPresetDialogs.h"
+#include "shell/YDocumentationGenerator.h"
 #include "shell/YStartup.h"
 #include "shell/YWindowsPluginServices.h"
+#include "support/YFailureMessage.h"
 #include "support/YScratchFolder.h"
 #include "system/YDocumentationIncludes.h"
 #include "system/YLibrary.h"
@@ -105,13 +110,27 @@ TEST(YStartupTest, ModuleRecreationKeepsCodecsAndRandomState)
     YSharedRandom::SetState(saved);
 }
 
-TEST(YStartupTest, LowerLayersReachTheSubsystemsAboveThroughItsHooks)
+TEST(YStartupTest, LowerLayersReachTheSubsystemsAboveThroughItsServices)
 {
-    EXPECT_EQ(YLibraryAttachStep, &YDetectCPUFeatures);
-    EXPECT_EQ(YReleaseFreeTypeUsers, &YFont::ReleaseSystemFonts);
-    EXPECT_EQ(YCreateGUIInstance, &YWindowsPluginServices::CreateInstance);
+    // The gui layers' services: the shell's documentation over the controls' windows.
+    EXPECT_EQ(YGuiServices::Get(), &YShellGuiServices::Get());
+    EXPECT_EQ(YStyleServices::Get(), &YControlsStyleServices::Get());
+    EXPECT_NE(YControlServices::Get(), nullptr);
+    EXPECT_NE(YGraphServices::Get(), nullptr);
+    EXPECT_NE(YPresetDialogs::Get(), nullptr);
     EXPECT_EQ(YThePluginWindowServices, &YWindowsPluginServices::Get());
     EXPECT_EQ(YThePluginNativeWindows, static_cast<YPluginNativeWindows*>(&YWindowsPluginServices::Get()));
+    // The attach step detects the processor's features.
+    YSystemServices* system = YSystemServices::Get();
+    ASSERT_NE(system, nullptr);
+    const bool sse2 = YProcessorFeatures::SSE2;
+    YProcessorFeatures::SSE2 = false;
+    system->AttachStep();
+    EXPECT_TRUE(YProcessorFeatures::SSE2);
+    YProcessorFeatures::SSE2 = sse2;
+    // The GUI instance is the window system's: it refuses a style that is none.
+    EXPECT_EQ(YFailureMessage([&] { system->CreateGUIInstance(nullptr, new YObject, nullptr); }),
+              "Invalid window system.");
     // A module that releases FreeType takes the system font descriptors with it.
     YDestroyModuleInstance();
     ASSERT_FALSE(YFreeTypeInitialized);

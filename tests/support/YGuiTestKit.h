@@ -10,6 +10,7 @@
 #include "gui/core/control/YStyle.h"
 #include "gui/core/window/YWindowSystem.h"
 #include "gui/core/window/YWindows.h"
+#include "support/YScopedServices.h"
 #include "system/YModule.h"
 
 #include <algorithm>
@@ -488,3 +489,33 @@ inline void YPlaceInWindow(YControl* control, int32_t x, int32_t y, int32_t w, i
     control->visibleRect = {0, 0, w - 1, h - 1};
     control->contentRect = control->visibleRect;
 }
+
+// The window layer's services of a test: what it does not override goes to the services
+// installed before (the start-up's), or does nothing without them.
+class YGuiServicesStandIn : public YScopedServices<YGuiServices>
+{
+public:
+    YStyle* CreateDefaultStyle() override { return previous != nullptr ? previous->CreateDefaultStyle() : nullptr; }
+    bool AskQuestion(const YString& text, YControl* owner) override
+    {
+        return previous != nullptr && previous->AskQuestion(text, owner);
+    }
+    bool RunHelpWindow(const YContentRef& content, YControl* owner, bool withGenerate) override
+    {
+        return previous != nullptr && previous->RunHelpWindow(content, owner, withGenerate);
+    }
+    void ShowDocumentation(YControl* helped) override
+    {
+        if (previous != nullptr)
+            previous->ShowDocumentation(helped);
+    }
+    void ReportError(const YString& message, YControl* owner) override
+    {
+        if (previous != nullptr)
+            previous->ReportError(message, owner);
+    }
+
+protected:
+    YGuiServicesStandIn() = default;
+    ~YGuiServicesStandIn() = default;
+};

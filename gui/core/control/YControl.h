@@ -108,9 +108,6 @@ public:
 
     // The owner argument of ShowModal and ShowModeless that keeps the current owner.
     static YControl* const KeepOwner;
-    // Asks a yes/no question (true: "Yes") with a window as owner; the message boxes of the
-    // controls install it at start-up. Null: no question can be asked.
-    static bool (*askQuestion)(const YString& text, YControl* owner);
 
     // Tags of the tag table.
     static constexpr uint32_t CachedBitmapTag = 0x59424350u; // 'YBCP'

@@ -199,23 +199,23 @@ void YWindows::ShowHelp(int32_t kind, YControl* control)
     YString text;
     YControl* helped = nullptr;
     const bool content = ComposeHelp(control, text, helped);
-    if (helped == nullptr || helpWindowRunner == nullptr)
+    YGuiServices* services = YGuiServices::Get();
+    if (helped == nullptr || services == nullptr)
         return;
     YControl* owner = helped->topWindow;
     if (content) {
         YContentRef shown = YContentRef::MakeNew();
         shown->SetSTML(text);
-        if (!helpWindowRunner(shown, owner, true) || helpDocumentation == nullptr)
+        if (!services->RunHelpWindow(shown, owner, true))
             return;
         try {
-            helpDocumentation(helped);
+            services->ShowDocumentation(helped);
         } catch (const YException& failure) {
-            if (helpErrorReporter != nullptr)
-                helpErrorReporter(failure.GetMessage(), helped);
+            services->ReportError(failure.GetMessage(), helped);
         }
     } else if (kind == 1) {
         const YContentRef apology(YTranslate(YString::BorrowStatic("Sorry, no help is defined for this control.")),
                                   kApologyTextFlags);
-        helpWindowRunner(apology, owner, false);
+        services->RunHelpWindow(apology, owner, false);
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 // What an editor below the presets layer may ask of its preset manager. The presets layer
-// implements it and hands instances out through each editor's creation hook.
+// implements it and hands instances out through the controls' and graphs' services.
 #include "gui/core/events/YEvent.h"
 
 class YPresetManagerAccess

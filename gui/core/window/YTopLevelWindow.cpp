@@ -197,16 +197,15 @@ void YControl::ShowModeless(YControl* newOwner)
     BeginRun(newOwner, true);
 }
 
-bool (*YControl::askQuestion)(const YString& text, YControl* owner) = nullptr;
-
 bool YControl::CanClose()
 {
     if (!confirmClose)
         return true;
     // Without a question box a window that must confirm its closing stays open.
-    if (askQuestion == nullptr)
+    YGuiServices* services = YGuiServices::Get();
+    if (services == nullptr)
         return false;
-    return askQuestion(YTranslate(YString("Are you sure you want to close the application?")), this);
+    return services->AskQuestion(YTranslate(YString("Are you sure you want to close the application?")), this);
 }
 
 void YControl::BeginMove(int32_t px, int32_t py)

@@ -1,5 +1,6 @@
 #include "gui/core/window/YWindows.h"
 
+#include "core/YAssert.h"
 #include "core/YBoundary.h"
 #include "gui/core/control/YControl.h"
 #include "gui/core/control/YStyle.h"
@@ -11,10 +12,24 @@
 #include "system/YModule.h"
 
 std::atomic<uint8_t> YTabletMode{0};
-YStyle* (*YCreateDefaultStyle)() = nullptr;
+
+namespace {
+constinit YGuiServices* guiServices = nullptr;
+}
+
+void YGuiServices::Install(YGuiServices* services)
+{
+    guiServices = services;
+}
+
+YGuiServices* YGuiServices::Get()
+{
+    return guiServices;
+}
 
 YWindows::YWindows(YModule* owningModule, YStyle* style, YWindowSystem* system) : module(owningModule)
 {
+    YASSERT(guiServices != nullptr);
     try {
         SetWindowSystem(system);
     } catch (...) {
@@ -24,8 +39,8 @@ YWindows::YWindows(YModule* owningModule, YStyle* style, YWindowSystem* system) 
     }
     defaultStyle = style;
     try {
-        if (defaultStyle == nullptr && YCreateDefaultStyle != nullptr)
-            defaultStyle = YCreateDefaultStyle();
+        if (defaultStyle == nullptr && guiServices != nullptr)
+            defaultStyle = guiServices->CreateDefaultStyle();
         if (defaultStyle != nullptr)
             defaultStyle->Load(this);
     } catch (...) {

@@ -20,9 +20,34 @@ class YWindowSystem;
 // The window system's tablet mode (not 0: on), which the editor consults when it builds
 // controls; the plug-in's configuration writes it.
 extern std::atomic<uint8_t> YTabletMode;
-// Makes the default style of a GUI instance given none; set by the start-up to the textured
-// style, which lives in a layer above this one. Null: no default style.
-extern YStyle* (*YCreateDefaultStyle)();
+
+// What the window layer needs from the layers above it: the default style, the question box,
+// the help window and the documentation. Installed by the start-up (shell/YStartup.cpp) with
+// Install; gui/controls' YControlsGuiServices serves all but the documentation.
+class YGuiServices
+{
+public:
+    // The style of a GUI instance given none; null for none.
+    virtual YStyle* CreateDefaultStyle() = 0;
+    // A yes/no question with a window as owner (true: "Yes").
+    virtual bool AskQuestion(const YString& text, YControl* owner) = 0;
+    // Shows the help content modally over the owner, with "View in web browser" when asked,
+    // and answers whether that button closed it.
+    virtual bool RunHelpWindow(const YContentRef& content, YControl* owner, bool withGenerate) = 0;
+    // "View in web browser": writes and opens the documentation of the helped control; an
+    // exception it raises goes to ReportError.
+    virtual void ShowDocumentation(YControl* helped) = 0;
+    // Shows an error message over the owner.
+    virtual void ReportError(const YString& message, YControl* owner) = 0;
+
+    // Not owned; null: no default style, no question can be asked, no help is shown. Checked
+    // builds require it before a GUI instance is built.
+    static void Install(YGuiServices* services);
+    static YGuiServices* Get();
+
+protected:
+    ~YGuiServices() = default;
+};
 
 class YWindows : public YObject
 {
@@ -46,9 +71,10 @@ public:
     };
 
     // Owns the style and the window system it is given; a null style makes the default style
-    // (YCreateDefaultStyle), a null window system the Win32 one. The style is loaded at once;
-    // a failure to load it destroys what was built and passes the exception on. Registers the window class and starts the invalidation and force-execute threads;
-    // the destructor stops both (and waits for them) before the window system goes.
+    // (YGuiServices::CreateDefaultStyle), a null window system the Win32 one. The style is loaded at once;
+    // a failure to load it destroys what was built and passes the exception on. Registers the window class and starts
+    // the invalidation and force-execute threads; the destructor stops both (and waits for them) before the window
+    // system goes.
     YWindows(YModule* owningModule, YStyle* style, YWindowSystem* system);
     ~YWindows() override;
     YWindows(const YWindows&) = delete;
@@ -77,16 +103,6 @@ public:
     // window without a style of its own uses the default one.
     void RefreshWindowsUsingStyle(YStyle* style);
 
-    // The help window, which lives in the controls layer (the start-up installs it): shows the
-    // content modally over the owner, with "View in web browser" when asked, and answers
-    // whether that button closed it. Null: no help is shown.
-    using HelpWindowRunner = bool (*)(const YContentRef& content, YControl* owner, bool withGenerate);
-    static inline HelpWindowRunner helpWindowRunner = nullptr;
-    // "View in web browser": writes and opens the documentation of the helped control; an
-    // exception it raises goes to the error reporter. Null: nothing is generated.
-    static inline void (*helpDocumentation)(YControl* helped) = nullptr;
-    // Shows an error message over the owner (installed with the help window).
-    static inline void (*helpErrorReporter)(const YString& message, YControl* owner) = nullptr;
     // Kind 0 for F1 (silent without help), 1 for an explicit request (an apology without
     // help). A null control does nothing.
     void ShowHelp(int32_t kind, YControl* control);

@@ -4,9 +4,11 @@
 #include "gui/controls/YCaptionPanel.h"
 
 #include "gui/controls/YCaptionButton.h"
+#include "gui/controls/YControlServices.h"
 #include "gui/core/layout/YGridLayout.h"
 #include "gui/core/layout/YLayouts.h"
 #include "support/YGuiTestKit.h"
+#include "support/YScopedServices.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +76,7 @@ class YCaptionPanelTest : public ::testing::Test
 protected:
     YCaptionPanelTest()
     {
-        YTexturedStyle::captionInstanceFactory = &YTexturedCaptionInstance::Create;
+        YStyleServices::Install(&YControlsStyleServices::Get());
         window = new Captioned(nullptr, YString("window"));
         window->InitializeWindow(nullptr, YString("Window"), 1, {0, 0}, {200, 100}, 0);
         window->SetStyle(&style);
@@ -83,11 +85,7 @@ protected:
         window->width = 200;
         window->height = 100;
     }
-    ~YCaptionPanelTest() override
-    {
-        delete window;
-        YTexturedStyle::captionInstanceFactory = nullptr;
-    }
+    ~YCaptionPanelTest() override { delete window; }
 
     YTexturedCaptionInstance* Instance(YControl* control)
     {
@@ -108,6 +106,7 @@ protected:
         return names;
     }
 
+    YRestoredServices<YStyleServices> restoredStyleServices;
     YGuiEnvironment gui;
     CaptionStyle style;
     Captioned* window = nullptr;
@@ -274,10 +273,18 @@ TEST_F(YCaptionPanelTest, ARecordButtonWritesItsSwitchStateAndFiresTheRecord)
 TEST_F(YCaptionPanelTest, HelpShowsTheControlsHelpAndARightClickDoesNothingWithoutTheKeys)
 {
     window->captionOptions = 0x08;
-    static std::vector<YControl*> commands;
-    commands.clear();
-    YTexturedCaptionInstance::helpClickCommand = [](YControl* control) { commands.push_back(control); };
-    YTexturedCaptionInstance::helpRightClickCommand = [](YControl* control) { commands.push_back(control); };
+    struct Commands final : YScopedServices<YControlServices>
+    {
+        YPresetManagerAccess* CreateStyleConfigurationPresets(const YString&, YBaseStyleConfiguration*) override
+        {
+            return nullptr;
+        }
+        YPresetManagerAccess* CreateColorPresets(const YString&, YColorEditor*) override { return nullptr; }
+        void OnCaptionHelpClick(YControl* control) override { commands.push_back(control); }
+        void OnCaptionHelpRightClick(YControl* control) override { commands.push_back(control); }
+        std::vector<YControl*> commands;
+    } recorder;
+    std::vector<YControl*>& commands = recorder.commands;
     style.PrepareControl(window);
     YButton* help = Instance(window)->helpButton;
     ASSERT_NE(help, nullptr);
@@ -298,8 +305,6 @@ TEST_F(YCaptionPanelTest, HelpShowsTheControlsHelpAndARightClickDoesNothingWitho
     Deliver();
     EXPECT_EQ(window->helped.size(), 1u);
     EXPECT_EQ(commands, (std::vector<YControl*>{window, window}));
-    YTexturedCaptionInstance::helpClickCommand = nullptr;
-    YTexturedCaptionInstance::helpRightClickCommand = nullptr;
 }
 
 TEST_F(YCaptionPanelTest, AMaximizedWindowShowsItsSwitchedLookAndADoubleClickRestoresIt)

@@ -4,6 +4,7 @@
 
 #include "core/YXmlItem.h"
 #include "gui/controls/YColorButton.h"
+#include "gui/controls/YControlServices.h"
 #include "gui/controls/YEdit.h"
 #include "gui/controls/YTracker.h"
 #include "gui/core/events/YSystemEvent.h"
@@ -265,15 +266,29 @@ TEST_F(YColorEditorTest, CopyAndPasteGoThroughTheColourFormatAndOtherDataChanges
 
 TEST_F(YColorEditorTest, AnInstalledManagerAddsRandomBeforeTheBarAndIsDeletedWithTheEditor)
 {
-    // Start-up installs the presets layer's hook; without one there is no manager.
-    YColorEditor::SetPresetManagerHook(nullptr);
+    // Start-up installs the presets layer's managers; without them there is no manager.
     {
+        YRestoredServices<YControlServices> restored;
+        YControlServices::Install(nullptr);
         YColorEditor plain(nullptr, YString("p"), YColorBinding(nullptr));
         EXPECT_EQ(plain.presetManager, nullptr);
     }
     FakePresetManager::calls.clear();
-    YColorEditor::SetPresetManagerHook(&FakePresetManager::Make);
+    struct FakePresets final : YScopedServices<YControlServices>
     {
+        YPresetManagerAccess* CreateStyleConfigurationPresets(const YString&, YBaseStyleConfiguration*) override
+        {
+            return nullptr;
+        }
+        YPresetManagerAccess* CreateColorPresets(const YString& prefix, YColorEditor* editor) override
+        {
+            return FakePresetManager::Make(prefix, editor);
+        }
+        void OnCaptionHelpClick(YControl*) override {}
+        void OnCaptionHelpRightClick(YControl*) override {}
+    };
+    {
+        FakePresets presets;
         YColorEditor editor(nullptr, YString("e"), YColorBinding(nullptr));
         EXPECT_EQ(FakePresetManager::prefix.ToStdString(), "ycolor");
         YXmlItem preset(YString("preset"));
@@ -281,7 +296,6 @@ TEST_F(YColorEditorTest, AnInstalledManagerAddsRandomBeforeTheBarAndIsDeletedWit
         editor.StoreValue(preset);
         EXPECT_EQ(preset.GetAttribute(YString("value")).ToStdString(), "AABBCCFF");
     }
-    YColorEditor::SetPresetManagerHook(nullptr);
     EXPECT_EQ(FakePresetManager::calls, (std::vector<std::string>{"random", "bar", "deleted"}));
 }
 

@@ -3,6 +3,7 @@
 #include "gui/controls/YHelpWindow.h"
 
 #include "gui/controls/YButton.h"
+#include "gui/controls/YControlServices.h"
 #include "gui/controls/YScroller.h"
 #include "gui/controls/YStatics.h"
 #include "gui/controls/YViewerWindow.h"
@@ -40,16 +41,13 @@ protected:
     {
         Win32Testing::SetTestClock(1000);
         gui.style->font = &font;
-        YInstallHelpWindowHooks();
+        YGuiServices::Install(&YControlsGuiServices::Get());
     }
-    ~YHelpWindowTest() override
-    {
-        YWindows::helpWindowRunner = nullptr;
-        Win32Testing::UseSteadyClock();
-    }
+    ~YHelpWindowTest() override { Win32Testing::UseSteadyClock(); }
 
     static YContentRef Text(const char* text) { return YContentRef(YString::BorrowStatic(text), 8); }
 
+    YRestoredServices<YGuiServices> restored;
     YSyntheticFont font;
     YGuiEnvironment gui{new YWindowSystemMSWindows};
 };

@@ -2,6 +2,7 @@
 #include "gui/controls/YMessageBox.h"
 
 #include "gui/controls/YButton.h"
+#include "gui/controls/YControlServices.h"
 #include "gui/controls/YStatics.h"
 #include "gui/core/window/YWindowSystemMSWindows.h"
 #include "support/YGuiTestKit.h"
@@ -166,7 +167,8 @@ TEST_F(YMessageBoxTest, AForcedBusyCursorIsOffWhileTheBoxIsShownAndBackAfterward
 
 TEST_F(YMessageBoxTest, AWindowThatConfirmsItsClosingAsksThroughTheQuestionBox)
 {
-    YInstallMessageBoxHooks();
+    YRestoredServices<YGuiServices> restored;
+    YGuiServices::Install(&YControlsGuiServices::Get());
     YControl window(nullptr, YString("main"));
     window.InitializeWindow(nullptr, YString("Main"), 1, {10, 10}, {200, 100}, 0);
     EXPECT_TRUE(window.CanClose());

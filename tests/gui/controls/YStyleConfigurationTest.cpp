@@ -7,6 +7,7 @@
 #include "core/YXmlItem.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YColorButton.h"
+#include "gui/controls/YControlServices.h"
 #include "gui/controls/YMessageBox.h"
 #include "gui/controls/YStatics.h"
 #include "gui/core/window/YWindowSystemMSWindows.h"
@@ -82,6 +83,20 @@ public:
     void Randomize() override {}
 };
 
+// The controls' services with the fake preset managers for the window.
+class FakePresets final : public YScopedServices<YControlServices>
+{
+public:
+    YPresetManagerAccess* CreateStyleConfigurationPresets(const YString& prefix,
+                                                          YBaseStyleConfiguration* window) override
+    {
+        return FakePresetManager::Make(prefix, window);
+    }
+    YPresetManagerAccess* CreateColorPresets(const YString&, YColorEditor*) override { return nullptr; }
+    void OnCaptionHelpClick(YControl*) override {}
+    void OnCaptionHelpRightClick(YControl*) override {}
+};
+
 YControl* Child(YControl* window, const char* name)
 {
     std::vector<YControl*> open{window};
@@ -142,16 +157,12 @@ protected:
         style->ReadConfiguration(&item);
         windows = new YWindows(nullptr, style, new YWindowSystemMSWindows);
         YWindowsInstance = windows;
-        YBaseStyle::configureWindowHook = &YBaseStyleConfiguration::Run;
-        YBaseStyleConfiguration::SetPresetManagerHook(nullptr);
+        YStyleServices::Install(&YControlsStyleServices::Get());
+        YControlServices::Install(nullptr);
         style->loads = 0;
     }
     ~YStyleConfigurationTest() override
     {
-        // The start-up's hooks, as the other tests of the executable expect them.
-        YBaseStyle::configureWindowHook = previousConfigure_;
-        YBaseStyleConfiguration::SetPresetManagerHook(nullptr);
-
         while (windows->windows.GetCount() > 0)
             delete windows->windows[windows->windows.GetCount() - 1];
         delete windows;
@@ -178,8 +189,10 @@ protected:
         return style->GetResources().GetIndex().GetAttribute(Wide("maincolor" + std::to_string(index))).ToStdString();
     }
 
+    // The start-up's services come back for the other tests of the executable.
+    YRestoredServices<YStyleServices> restoredStyles_;
+    YRestoredServices<YControlServices> restoredControls_;
     YObject* previous_;
-    YBaseStyle::ConfigureWindowHook previousConfigure_ = YBaseStyle::configureWindowHook;
     CountingStyle* style;
     YWindows* windows;
 };
@@ -238,11 +251,11 @@ TEST_F(YStyleConfigurationTest, FiftyQueuedChangesOfOneColourDragRunLoadOnce)
 
 TEST_F(YStyleConfigurationTest, ConfigureRunsTheTexturedWindowAndAnswersItsFlag)
 {
-    // Without the hook nothing is shown.
-    YBaseStyle::configureWindowHook = nullptr;
+    // Without the styles' services nothing is shown.
+    YStyleServices::Install(nullptr);
     EXPECT_FALSE(style->Configure(nullptr));
-    YBaseStyle::configureWindowHook = &YBaseStyleConfiguration::Run;
-    YBaseStyleConfiguration::SetPresetManagerHook(&FakePresetManager::Make);
+    YStyleServices::Install(&YControlsStyleServices::Get());
+    FakePresets presets;
 
     YModalAnswer answer({[&](YControl* foreground) {
         auto* window = dynamic_cast<YTexturedStyleConfiguration*>(foreground);
@@ -362,7 +375,7 @@ TEST_F(YStyleConfigurationTest, ASavedDefinitionLoadsBackAsTheStyle)
 TEST_F(YStyleConfigurationTest, StylePresetsStoreFourColoursAndApplyOnlyThoseGiven)
 {
     FakePresetManager::calls.clear();
-    YBaseStyleConfiguration::SetPresetManagerHook(&FakePresetManager::Make);
+    FakePresets presets;
     YBaseStyleConfiguration window(nullptr, style, false);
     EXPECT_EQ(FakePresetManager::calls, (std::vector<std::string>{"make ybasestyleconfiguration", "bar"}));
 

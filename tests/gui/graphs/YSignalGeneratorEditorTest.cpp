@@ -17,6 +17,7 @@
 #include "gui/core/events/YSystemEvent.h"
 #include "gui/core/xml/YXmlLoader.h"
 #include "gui/graphs/YGraphEditor.h"
+#include "gui/graphs/YGraphServices.h"
 #include "gui/lists/YMenu.h"
 #include "gui/lists/YMenuItem.h"
 #include "YMonoWav.h"
@@ -80,13 +81,31 @@ int CountWindowsNamed(const char* name)
     return n;
 }
 
+// The graphs' services with the fake manager for the generator.
+class FakeGraphPresets final : public YScopedServices<YGraphServices>
+{
+public:
+    YPresetManagerAccess* CreateEnvelopePresets(const YString& prefix, YEnvelopePresetBase* owner,
+                                                YControl* host) override
+    {
+        return previous != nullptr ? previous->CreateEnvelopePresets(prefix, owner, host) : nullptr;
+    }
+    YPresetManagerAccess* CreateStepSequencerPresets(const YString& prefix, YStepSequencerEditor* editor) override
+    {
+        return previous != nullptr ? previous->CreateStepSequencerPresets(prefix, editor) : nullptr;
+    }
+    YPresetManagerAccess* CreateSignalGeneratorPresets(const YString& prefix, YSignalGeneratorEditor* editor) override
+    {
+        return FakePresetManager::Make(prefix, editor);
+    }
+};
+
 class YSignalGeneratorEditorTest : public ::testing::Test
 {
 protected:
     YSignalGeneratorEditorTest()
     {
         FakePresetManager::windows = FakePresetManager::randomized = 0;
-        YSignalGeneratorEditor::SetPresetManagerHook(&FakePresetManager::Make);
         window.InitializeWindow(nullptr, YString("w"), 0, {0, 0}, {400, 300}, 0);
         editor = new YSignalGeneratorEditor(&window, YString("editor"), reference, 0, 0);
         editor->onChange.Connect<&Recorder::OnChange>(&recorder);
@@ -95,10 +114,10 @@ protected:
     {
         Drain();
         delete editor;
-        YSignalGeneratorEditor::SetPresetManagerHook(nullptr);
     }
     static void Drain() { YGlobalEventProcessor().ProcessEvents(); }
 
+    FakeGraphPresets presets;
     YGuiEnvironment gui;
     YControl window{nullptr, YString("w")};
     YSignalGenerator outside;

@@ -1,7 +1,8 @@
-// The textured style's caption instance: made through the start-up's factory for a captioned
+// The textured style's caption instance: made through the styles' services for a captioned
 // control, brought up to date before every arrangement, kept when the caption goes and released
 // when the control leaves; the caption text keeps to the panel's rectangles.
 #include "support/YGuiTestKit.h"
+#include "support/YScopedServices.h"
 #include "support/YSyntheticFont.h"
 
 #include "gui/core/control/YControl.h"
@@ -50,21 +51,28 @@ Style::ControlCaptionInstance* MakeFake(YControl* owner, Style&)
     return new FakeInstance(owner, *journal);
 }
 
+// The styles' services with the fake caption instances.
+class FakeCaptions final : public YScopedServices<YStyleServices>
+{
+public:
+    Style::ControlCaptionInstance* CreateCaptionInstance(YControl* owner, Style& style) override
+    {
+        return MakeFake(owner, style);
+    }
+    bool ConfigureStyle(YControl* owner, YBaseStyle& style, bool textured) override
+    {
+        return previous != nullptr && previous->ConfigureStyle(owner, style, textured);
+    }
+};
+
 class YTexturedCaptionTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        journal = &log;
-        Style::captionInstanceFactory = MakeFake;
-    }
-    void TearDown() override
-    {
-        Style::captionInstanceFactory = nullptr;
-        journal = nullptr;
-    }
+    void SetUp() override { journal = &log; }
+    void TearDown() override { journal = nullptr; }
 
     Journal log;
+    FakeCaptions captions;
 };
 
 class TextRecorder : public YRecordingDrawer
@@ -105,7 +113,7 @@ TEST_F(YTexturedCaptionTest, TheInstanceIsMadeOnceForACaptionAndKeptUntilTheCont
 
 TEST_F(YTexturedCaptionTest, WithoutAFactoryCaptionedControlsGetNoInstance)
 {
-    Style::captionInstanceFactory = nullptr;
+    YStyleServices::Install(nullptr);
     Style style;
     YControl control(nullptr, YString("c"));
     control.controlType = 2;

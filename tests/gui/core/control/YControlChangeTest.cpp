@@ -344,13 +344,21 @@ TEST_F(YControlChangeTest, HelpIsWrittenAsInfoAndShownThroughTheTopWindow)
     label->WriteHelp(&item);
     EXPECT_EQ(item.GetAttribute(YString("info")), YString("<name>Gain</name>"));
 
-    static YControl* shown = nullptr;
-    YWindows::helpWindowRunner = [](const YContentRef&, YControl* owner, bool) {
-        shown = owner;
-        return false;
+    struct HelpWindow final : YGuiServicesStandIn
+    {
+        bool RunHelpWindow(const YContentRef&, YControl* owner, bool) override
+        {
+            shown = owner;
+            return false;
+        }
+        YControl* shown = nullptr;
     };
-    label->ShowHelp(0, label);
-    YWindows::helpWindowRunner = nullptr;
+    YControl* shown = nullptr;
+    {
+        HelpWindow help;
+        label->ShowHelp(0, label);
+        shown = help.shown;
+    }
     EXPECT_EQ(shown, window);
 }
 

@@ -67,27 +67,30 @@ struct Shown
 };
 Shown gShown;
 
-bool RecordRun(const YContentRef& content, YControl* owner, bool withGenerate)
+// The help window, the documentation step and the error box, recorded.
+class HelpRecorder final : public YGuiServicesStandIn
 {
-    ++gShown.runs;
-    gShown.withGenerate = withGenerate;
-    gShown.owner = owner;
-    gShown.text = content.GetText().ToStdString();
-    return gShown.generate;
-}
-
-void RecordDocumentation(YControl* helped)
-{
-    gShown.documented = helped;
-    if (gShown.failDocumentation)
-        throw YException(YString(), YString("Cannot create the folder."));
-}
-
-void RecordError(const YString& message, YControl* owner)
-{
-    gShown.error = message.ToStdString();
-    gShown.errorOwner = owner;
-}
+public:
+    bool RunHelpWindow(const YContentRef& content, YControl* owner, bool withGenerate) override
+    {
+        ++gShown.runs;
+        gShown.withGenerate = withGenerate;
+        gShown.owner = owner;
+        gShown.text = content.GetText().ToStdString();
+        return gShown.generate;
+    }
+    void ShowDocumentation(YControl* helped) override
+    {
+        gShown.documented = helped;
+        if (gShown.failDocumentation)
+            throw YException(YString(), YString("Cannot create the folder."));
+    }
+    void ReportError(const YString& message, YControl* owner) override
+    {
+        gShown.error = message.ToStdString();
+        gShown.errorOwner = owner;
+    }
+};
 
 std::string Tagged(const std::string& body)
 {
@@ -106,9 +109,6 @@ protected:
     YHelpTest()
     {
         gShown = Shown();
-        YWindows::helpWindowRunner = &RecordRun;
-        YWindows::helpDocumentation = &RecordDocumentation;
-        YWindows::helpErrorReporter = &RecordError;
         window = new YControl(nullptr, YString("w"));
         window->InitializeWindow(nullptr, YString("W"), 1, {500, 300}, {100, 100}, 0);
         window->visibleRect = {0, 0, 99, 99};
@@ -122,13 +122,6 @@ protected:
         button = new YControl(window, YString("button"));
         YPlaceInWindow(button, 10, 60, 30, 20);
     }
-    ~YHelpTest() override
-    {
-        YWindows::helpWindowRunner = nullptr;
-        YWindows::helpDocumentation = nullptr;
-        YWindows::helpErrorReporter = nullptr;
-    }
-
     std::string Compose(YControl* control, bool* content = nullptr, YControl** helped = nullptr)
     {
         YString text;
@@ -152,6 +145,7 @@ protected:
         window->DispatchEvent(&event);
     }
 
+    HelpRecorder recorder;
     YGuiEnvironment gui;
     YControl* window = nullptr;
     YControl* panel = nullptr;
