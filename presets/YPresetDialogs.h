@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/YServiceSlot.h"
 #include "core/YString.h"
 
 class YControl;
@@ -21,7 +22,7 @@ public:
 
 // Installed by the start-up (shell/YStartup.cpp) with Install, over the controls' dialogs;
 // tests answer them directly.
-class YPresetDialogs
+class YPresetDialogs : public YServiceSlot<YPresetDialogs>
 {
 public:
     // A modal single-line prompt with the text offered; true, with the answer in text, when
@@ -32,9 +33,7 @@ public:
     // Shows a progress window with the message and a bar of that many steps.
     virtual std::unique_ptr<YPresetProgress> OpenProgress(const YString& message, YControl* owner, int32_t steps) = 0;
 
-    // Not owned (GUI thread only); null: no dialogs.
-    static void Install(YPresetDialogs* dialogs);
-    static YPresetDialogs* Get();
+    // The installed services (YServiceSlot): not owned (GUI thread only); null: no dialogs.
 
 protected:
     ~YPresetDialogs() = default;

@@ -24,20 +24,6 @@ std::atomic<bool> YControlDefaultFlag{false};
 FT_Library YFreeTypeLibrary = nullptr;
 bool YFreeTypeInitialized = false;
 
-namespace {
-constinit YSystemServices* systemServices = nullptr;
-}
-
-void YSystemServices::Install(YSystemServices* services)
-{
-    systemServices = services;
-}
-
-YSystemServices* YSystemServices::Get()
-{
-    return systemServices;
-}
-
 // Registered by the library's start-up, before anything reads it.
 const void* YGlobalResourceBlock = nullptr;
 int32_t YGlobalResourceBlockSize = 0;
@@ -86,7 +72,7 @@ const char* TextOf(const YPluginNotifyParams* params)
 
 YModule::YModule() : DocumentationFolder(YString("Doc"))
 {
-    YASSERT(systemServices != nullptr);
+    YASSERT(YSystemServices::Get() != nullptr);
     CoInitialize(nullptr);
     // One FreeType library serves the process; a second module while one lives keeps it.
     if (!YFreeTypeInitialized && FT_Init_FreeType(&YFreeTypeLibrary) == 0)
@@ -98,8 +84,8 @@ YModule::~YModule()
     YBoundary("YModule::YModule", [] {
         if (YFreeTypeInitialized) {
             YFreeTypeInitialized = false;
-            if (systemServices != nullptr)
-                systemServices->ReleaseFreeTypeUsers();
+            if (YSystemServices::Get() != nullptr)
+                YSystemServices::Get()->ReleaseFreeTypeUsers();
             FT_Done_FreeType(YFreeTypeLibrary);
             YFreeTypeLibrary = nullptr;
         }
@@ -247,12 +233,12 @@ void YWindowsModule::CreateWindows(YObject* style, YObject* windowSystem)
 {
     if (YWindowsInstance.load() != nullptr)
         return;
-    if (systemServices == nullptr) {
+    if (YSystemServices::Get() == nullptr) {
         delete style;
         delete windowSystem;
         throw YException(YString(), YString("No window system."), 0);
     }
-    YWindowsInstance.store(systemServices->CreateGUIInstance(this, style, windowSystem));
+    YWindowsInstance.store(YSystemServices::Get()->CreateGUIInstance(this, style, windowSystem));
     OwnsGUI = 1;
 }
 

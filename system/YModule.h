@@ -6,6 +6,7 @@
 
 #include "core/YObject.h"
 #include "core/YResourceArchive.h"
+#include "core/YServiceSlot.h"
 #include "core/YString.h"
 #include "platform/win32/wintypes.h"
 #include "system/YStdFileStream.h"
@@ -106,7 +107,7 @@ extern bool YFreeTypeInitialized;
 
 // What the library's life needs from the layers above this one. Installed by the start-up
 // (shell/YStartup.cpp) with Install before any other static object is built.
-class YSystemServices
+class YSystemServices : public YServiceSlot<YSystemServices>
 {
 public:
     // The subsystems' own work in the DLL's attach step (the processor-feature detection).
@@ -118,9 +119,7 @@ public:
     // above this one).
     virtual YObject* CreateGUIInstance(YWindowsModule* module, YObject* style, YObject* windowSystem) = 0;
 
-    // Not owned; null until installed.
-    static void Install(YSystemServices* services);
-    static YSystemServices* Get();
+    // The installed services (YServiceSlot): not owned; null until installed.
 
 protected:
     ~YSystemServices() = default;

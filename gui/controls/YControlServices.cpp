@@ -5,20 +5,6 @@
 #include "gui/controls/YMessageBox.h"
 #include "gui/controls/YStyleConfiguration.h"
 
-namespace {
-constinit YControlServices* controlServices = nullptr;
-}
-
-void YControlServices::Install(YControlServices* services)
-{
-    controlServices = services;
-}
-
-YControlServices* YControlServices::Get()
-{
-    return controlServices;
-}
-
 YStyle* YControlsGuiServices::CreateDefaultStyle()
 {
     return new YTexturedStyle;

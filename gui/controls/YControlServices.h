@@ -2,6 +2,7 @@
 // The controls layer's seams: what its controls need from the layers above it, and what it
 // serves to the layers below it (the window layer's question box and help window, the styles'
 // caption buttons and configuration windows).
+#include "core/YServiceSlot.h"
 #include "gui/core/window/YWindows.h"
 #include "gui/styles/YTexturedStyle.h"
 
@@ -13,7 +14,7 @@ class YString;
 
 // What the controls need from the presets and the shell. Installed by the start-up
 // (shell/YStartup.cpp) with Install.
-class YControlServices
+class YControlServices : public YServiceSlot<YControlServices>
 {
 public:
     // The managers of the colour presets, made by the presets layer from the name prefix and
@@ -26,9 +27,8 @@ public:
     virtual void OnCaptionHelpClick(YControl* control) = 0;
     virtual void OnCaptionHelpRightClick(YControl* control) = 0;
 
-    // Not owned; null: no preset controls, the hidden help commands do nothing.
-    static void Install(YControlServices* services);
-    static YControlServices* Get();
+    // The installed services (YServiceSlot): not owned; null: no preset controls, the hidden help
+    // commands do nothing.
 
 protected:
     ~YControlServices() = default;

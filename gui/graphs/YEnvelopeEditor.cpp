@@ -9,14 +9,13 @@
 
 namespace {
 
-constinit YGraphServices* graphServices = nullptr;
-
 // The "yenvelope" manager over the graph, with its bar on the host.
 void AttachPresets(std::unique_ptr<YPresetManagerAccess>& manager, YEnvelopeGraph& graph, YControl* host)
 {
-    if (graphServices == nullptr)
+    YGraphServices* services = YGraphServices::Get();
+    if (services == nullptr)
         return;
-    manager.reset(graphServices->CreateEnvelopePresets(YString("yenvelope"), &graph, host));
+    manager.reset(services->CreateEnvelopePresets(YString("yenvelope"), &graph, host));
     if (manager)
         manager->AddPresetBar(false);
 }
@@ -65,16 +64,6 @@ YAxisRendererPercents YMakeEnvelopePercentAxis(double lo, double hi)
     if ((to - from) / step > MaxPercentLabels)
         step = PercentStep * ((to - from) / (PercentStep * MaxPercentLabels) + 1);
     return YAxisRendererPercents(static_cast<int32_t>(from), static_cast<int32_t>(to), static_cast<int32_t>(step));
-}
-
-void YGraphServices::Install(YGraphServices* services)
-{
-    graphServices = services;
-}
-
-YGraphServices* YGraphServices::Get()
-{
-    return graphServices;
 }
 
 YEnvelopeEditorControl::YEnvelopeEditorControl(YControl* parentControl, const YString& controlName, YEnvelope* edited)

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/YServiceSlot.h"
 // What the graph editors need from the presets layer above them: their preset managers.
 // Installed by the start-up (shell/YStartup.cpp) with Install.
 class YControl;
@@ -8,7 +9,7 @@ class YSignalGeneratorEditor;
 class YStepSequencerEditor;
 class YString;
 
-class YGraphServices
+class YGraphServices : public YServiceSlot<YGraphServices>
 {
 public:
     // The envelope presets ("yenvelope") of both envelope hosts, from the prefix, the graph and
@@ -21,9 +22,7 @@ public:
     virtual YPresetManagerAccess* CreateSignalGeneratorPresets(const YString& prefix,
                                                                YSignalGeneratorEditor* editor) = 0;
 
-    // Not owned; null: the editors show no preset controls.
-    static void Install(YGraphServices* services);
-    static YGraphServices* Get();
+    // The installed services (YServiceSlot): not owned; null: the editors show no preset controls.
 
 protected:
     ~YGraphServices() = default;

@@ -76,23 +76,9 @@ void YTexturedStyle::WriteConfiguration(YXmlItem* item)
     item->SetAttribute(kStyleAttribute, styleName);
 }
 
-namespace {
-constinit YStyleServices* styleServices = nullptr;
-}
-
-void YStyleServices::Install(YStyleServices* services)
-{
-    styleServices = services;
-}
-
-YStyleServices* YStyleServices::Get()
-{
-    return styleServices;
-}
-
 bool YTexturedStyle::Configure(YControl* owner)
 {
-    return styleServices != nullptr && styleServices->ConfigureStyle(owner, *this, true);
+    return YStyleServices::Get() != nullptr && YStyleServices::Get()->ConfigureStyle(owner, *this, true);
 }
 
 void YTexturedStyle::ComputeRects(YControl* owner, YRectangle& outer, YRectangle& client)

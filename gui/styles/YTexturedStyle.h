@@ -4,6 +4,7 @@
 // layers with fill, gradient and outline), and the frame table derived from them. Style files
 // lie in the "YTexturedStyles" folder, one resource archive per style.
 #include "core/YList.h"
+#include "core/YServiceSlot.h"
 #include "core/YString.h"
 #include "graphics/YBitmap.h"
 #include "graphics/YColor.h"
@@ -364,7 +365,7 @@ private:
 // What the styles need from the controls layer above them: the caption buttons and the
 // configuration windows. Installed by the start-up (shell/YStartup.cpp) with Install;
 // gui/controls' YControlsStyleServices serves it.
-class YStyleServices
+class YStyleServices : public YServiceSlot<YStyleServices>
 {
 public:
     // The panel and buttons of a control that has a caption image.
@@ -373,9 +374,8 @@ public:
     // answers whether anything was applied.
     virtual bool ConfigureStyle(YControl* owner, YBaseStyle& style, bool textured) = 0;
 
-    // Not owned; null: controls have no caption buttons and styles cannot be configured.
-    static void Install(YStyleServices* services);
-    static YStyleServices* Get();
+    // The installed services (YServiceSlot): not owned; null: controls have no caption buttons and
+    // styles cannot be configured.
 
 protected:
     ~YStyleServices() = default;

@@ -25,6 +25,7 @@
 #include "gui/styles/YTexturedStyle.h"
 #include "platform/win32/hosttick.h"
 #include "platform/win32/presenting.h"
+#include "support/YHostOpenedEditor.h"
 #include "support/YStyleTestKit.h"
 #include "system/YLibrary.h"
 #include "system/YModule.h"
@@ -76,22 +77,6 @@ private:
     YWindows* windows_ = nullptr;
 };
 
-// The editor embedded and shown as a host opens it, at the size it reports.
-HWND OpenEditor(YAudioPlugin& plugin)
-{
-    if (!plugin.CreateEditor())
-        return nullptr;
-    plugin.OnEditorCreated();
-    YEditorSize size;
-    if (!plugin.GetEditorRect(size))
-        return nullptr;
-    plugin.editor->SetClientSize(size);
-    plugin.SetEditorOpen(true);
-    HWND window = plugin.editor->GetNativeWindow();
-    ShowWindow(window, SW_SHOWNORMAL);
-    return window;
-}
-
 // The GUI thread's work until none is left: queued events, then the thread's messages.
 void Drain()
 {
@@ -123,7 +108,7 @@ std::vector<uint32_t> FreshEditorPixels(bool vst3, const std::vector<uint8_t>& s
     std::unique_ptr<yproducthosts::Host> host = yproducthosts::MakeHost(vst3);
     host->Prepare(48000.0, 256);
     EXPECT_TRUE(host->Load(state));
-    HWND window = OpenEditor(host->Plugin());
+    HWND window = YOpenEditorAsAHostDoes(host->Plugin());
     EXPECT_NE(window, nullptr);
     Drain();
     std::vector<uint32_t> pixels = window != nullptr ? Pixels(window) : std::vector<uint32_t>();
@@ -225,7 +210,7 @@ TEST_P(YEditorStateLoadThreadsTest, AHundredLoadsInASecondFromAnotherThreadEndSh
     ASSERT_TRUE(host->Ready());
     host->Prepare(48000.0, 256);
     const std::vector<std::vector<uint8_t>> states = MakeStates(*host, 100);
-    HWND window = OpenEditor(host->Plugin());
+    HWND window = YOpenEditorAsAHostDoes(host->Plugin());
     ASSERT_NE(window, nullptr);
     Drain();
     const std::vector<uint32_t> opened = Pixels(window);
@@ -263,7 +248,7 @@ TEST_P(YEditorStateLoadThreadsTest, LoadsEveryFiveMillisecondsBesideAudioAndAuto
     constexpr int kBlock = 256;
     host->Prepare(48000.0, kBlock);
     const std::vector<std::vector<uint8_t>> states = MakeStates(*host, 8);
-    HWND window = OpenEditor(host->Plugin());
+    HWND window = YOpenEditorAsAHostDoes(host->Plugin());
     ASSERT_NE(window, nullptr);
     Drain();
     const int32_t parameters = host->Plugin().GetParameterCount();

@@ -910,6 +910,26 @@ TEST_F(YombrelHostTest, TheBuiltPlugInProcessesMonoAsMono)
     }
 }
 
+namespace {
+
+// Every one of the six channels came through the plug-in, which rides this loud noise down.
+void ExpectEachChannelRiddenDown(const std::vector<std::vector<float>>& six, const Wav& processed)
+{
+    ASSERT_EQ(processed.channels.size(), 6u);
+    for (size_t channel = 0; channel < 6; ++channel) {
+        ASSERT_EQ(processed.channels[channel].size(), 48000u);
+        double in = 0.0, out = 0.0;
+        for (size_t i = 0; i < 48000; ++i) {
+            in += static_cast<double>(six[channel][i]) * six[channel][i];
+            out += static_cast<double>(processed.channels[channel][i]) * processed.channels[channel][i];
+        }
+        EXPECT_LT(out, in * 0.9) << "channel " << channel;
+        EXPECT_GT(out, 0.0) << "channel " << channel;
+    }
+}
+
+} // namespace
+
 // Set up for surround, the built plug-in takes a 6-channel file into its eight-channel group in
 // either format, alike, and in its surround mode processes every channel; as it starts (stereo)
 // it refuses one.
@@ -958,18 +978,7 @@ TEST_F(YombrelHostTest, TheBuiltPlugInTakesSixChannelsInSurround)
                                    surround);
         ASSERT_EQ(result.code, 0) << result.err;
         outs.push_back(ReadWav(folder.Posix("out.wav")));
-        ASSERT_EQ(outs.back().channels.size(), 6u);
-        for (size_t channel = 0; channel < 6; ++channel) {
-            ASSERT_EQ(outs.back().channels[channel].size(), 48000u);
-            // Each channel went through the plug-in, which rides this loud noise down.
-            double in = 0.0, out = 0.0;
-            for (size_t i = 0; i < 48000; ++i) {
-                in += static_cast<double>(six[channel][i]) * six[channel][i];
-                out += static_cast<double>(outs.back().channels[channel][i]) * outs.back().channels[channel][i];
-            }
-            EXPECT_LT(out, in * 0.9) << "channel " << channel;
-            EXPECT_GT(out, 0.0) << "channel " << channel;
-        }
+        ExpectEachChannelRiddenDown(six, outs.back());
     }
     EXPECT_EQ(outs[0].channels, outs[1].channels);
 }
@@ -1003,16 +1012,7 @@ TEST_F(YombrelHostTest, TheReadmesSurroundExampleProcessesAllSixChannels)
         EXPECT_NE(result.out.find("6 channels"), std::string::npos) << result.out;
         EXPECT_FALSE(folder.Exists(configuration));
         outs.push_back(ReadWav(folder.Posix("out.wav")));
-        ASSERT_EQ(outs.back().channels.size(), 6u);
-        for (size_t channel = 0; channel < 6; ++channel) {
-            double in = 0.0, out = 0.0;
-            for (size_t i = 0; i < 48000; ++i) {
-                in += static_cast<double>(six[channel][i]) * six[channel][i];
-                out += static_cast<double>(outs.back().channels[channel][i]) * outs.back().channels[channel][i];
-            }
-            EXPECT_LT(out, in * 0.9) << "channel " << channel;
-            EXPECT_GT(out, 0.0) << "channel " << channel;
-        }
+        ExpectEachChannelRiddenDown(six, outs.back());
     }
     EXPECT_EQ(outs[0].channels, outs[1].channels);
 

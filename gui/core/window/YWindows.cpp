@@ -13,23 +13,9 @@
 
 std::atomic<uint8_t> YTabletMode{0};
 
-namespace {
-constinit YGuiServices* guiServices = nullptr;
-}
-
-void YGuiServices::Install(YGuiServices* services)
-{
-    guiServices = services;
-}
-
-YGuiServices* YGuiServices::Get()
-{
-    return guiServices;
-}
-
 YWindows::YWindows(YModule* owningModule, YStyle* style, YWindowSystem* system) : module(owningModule)
 {
-    YASSERT(guiServices != nullptr);
+    YASSERT(YGuiServices::Get() != nullptr);
     try {
         SetWindowSystem(system);
     } catch (...) {
@@ -39,8 +25,8 @@ YWindows::YWindows(YModule* owningModule, YStyle* style, YWindowSystem* system) 
     }
     defaultStyle = style;
     try {
-        if (defaultStyle == nullptr && guiServices != nullptr)
-            defaultStyle = guiServices->CreateDefaultStyle();
+        if (defaultStyle == nullptr && YGuiServices::Get() != nullptr)
+            defaultStyle = YGuiServices::Get()->CreateDefaultStyle();
         if (defaultStyle != nullptr)
             defaultStyle->Load(this);
     } catch (...) {

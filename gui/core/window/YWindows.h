@@ -4,6 +4,7 @@
 // YWindowsInstance.
 #include "core/YList.h"
 #include "core/YObject.h"
+#include "core/YServiceSlot.h"
 #include "core/YString.h"
 #include "platform/win32/wintypes.h"
 #include "system/YThread.h"
@@ -24,7 +25,7 @@ extern std::atomic<uint8_t> YTabletMode;
 // What the window layer needs from the layers above it: the default style, the question box,
 // the help window and the documentation. Installed by the start-up (shell/YStartup.cpp) with
 // Install; gui/controls' YControlsGuiServices serves all but the documentation.
-class YGuiServices
+class YGuiServices : public YServiceSlot<YGuiServices>
 {
 public:
     // The style of a GUI instance given none; null for none.
@@ -40,10 +41,8 @@ public:
     // Shows an error message over the owner.
     virtual void ReportError(const YString& message, YControl* owner) = 0;
 
-    // Not owned; null: no default style, no question can be asked, no help is shown. Checked
-    // builds require it before a GUI instance is built.
-    static void Install(YGuiServices* services);
-    static YGuiServices* Get();
+    // The installed services (YServiceSlot): not owned; null: no default style, no question can be
+    // asked, no help is shown. Checked builds require it before a GUI instance is built.
 
 protected:
     ~YGuiServices() = default;
