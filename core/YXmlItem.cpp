@@ -292,7 +292,7 @@ void YXmlItem::SetAttribute(const YString& name, uint64_t value)
 
 void YXmlItem::SetAttribute(const YString& name, double value)
 {
-    SetAttribute(name, YString::FromDouble(value, 12));
+    SetAttribute(name, YString::FromDouble(value, DoubleDigits));
 }
 
 void YXmlItem::SetAttribute(const YString& name, float value)

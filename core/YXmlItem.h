@@ -261,6 +261,8 @@ public:
     void SetAttribute(const YString& name, int32_t value);
     void SetAttribute(const YString& name, int64_t value);
     void SetAttribute(const YString& name, uint64_t value);
+    // Significant digits of a double written as an attribute.
+    static constexpr int32_t DoubleDigits = 12;
     void SetAttribute(const YString& name, double value);
     void SetAttribute(const YString& name, float value);
     void RemoveAttribute(const YString& name);

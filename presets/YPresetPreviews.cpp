@@ -31,10 +31,10 @@ public:
     std::unique_ptr<YBitmap> picture;
 };
 
-// A double as a preset file keeps it: the 12-digit text that YXmlItem writes, read back.
+// A double as a preset file keeps it: the text that YXmlItem writes, read back.
 double AsStored(double value)
 {
-    return YString::FromDouble(value, 12).ToDouble();
+    return YString::FromDouble(value, YXmlItem::DoubleDigits).ToDouble();
 }
 
 YBitmap* HeldPicture(const YContentData& content)
