@@ -233,6 +233,7 @@ bool YAudioEffectPluginToAudioPluginAdapter::HandStagedValuesToAudioThread()
     // blocks, or none, leaves them to the load, which then rarely meets one.
     constexpr auto Patience = std::chrono::milliseconds(2);
     constexpr auto Longest = std::chrono::milliseconds(20);
+    constexpr auto PollInterval = std::chrono::microseconds(200);
     const uint64_t blocks = blocksBegun.load(std::memory_order_relaxed);
     stagedLoad.store(StagedReady, std::memory_order_release);
     const Clock::time_point start = Clock::now();
@@ -248,7 +249,9 @@ bool YAudioEffectPluginToAudioPluginAdapter::HandStagedValuesToAudioThread()
                 return false;
             continue; // the audio thread took them just now
         }
-        std::this_thread::yield();
+        // Sleeping, not yielding: the wait lasts up to a block, and a yielding loop would keep
+        // a processor busy for all of it, beside the host's GUI thread.
+        std::this_thread::sleep_for(PollInterval);
     }
     stagedLoad.store(StagedNone, std::memory_order_relaxed);
     return true;

@@ -160,6 +160,8 @@ public:
         virtual void ClearLinkedParameters() {}
         // Null while the window has none.
         virtual HWND GetNativeWindow() { return nullptr; }
+        // Whether a frame of the window is painted over several passes and not finished yet.
+        virtual bool IsPaintFrameOpen() const { return false; }
     };
 
     // The audio thread's hold of the plug-in: the processing lock tried, then the
@@ -225,6 +227,8 @@ public:
     // requests made before that pass give one update. Without a GUI instance to post to, the
     // update runs on the calling thread.
     void RequestEditorUpdate();
+    // GUI thread, once the editor finished a frame: posts the update that waited for it.
+    void ResumeDeferredEditorUpdate();
     virtual int32_t GetProcessedInputChannels();
     virtual int32_t GetProcessedOutputChannels();
     virtual int32_t GetInputChannels();
@@ -543,6 +547,9 @@ public:
     std::atomic<uint8_t> editorClockPasses{0};
     // Set while an editor update is posted and has not begun.
     std::atomic<uint8_t> editorUpdatePending{0};
+    // GUI thread: an update came while a frame was half painted (it re-lays out the tree that
+    // frame is painted from); it runs once the frame is finished.
+    std::atomic<uint8_t> editorUpdateDeferred{0};
     YEditorSize minimalEditorSize;
     // The host window made for a foreign parent while the editor is open.
     HWND adoptedHostWindow = nullptr;

@@ -37,10 +37,17 @@ int32_t ReportedExtent(int32_t extent)
 void RunEditorUpdate(void* context)
 {
     auto* plugin = static_cast<YAudioPlugin*>(context);
-    // Cleared first: a load that lands during the update asks for one more.
-    plugin->editorUpdatePending.store(0);
     YBoundary("YAudioPlugin::Store", [&] {
         YLockGuard guard(plugin->GetEditorLock(), -1);
+        // A frame painted from the old arrangement is finished first; the request stays
+        // pending, so that later loads add nothing.
+        if (plugin->editor != nullptr && plugin->editor->IsPaintFrameOpen()) {
+            plugin->editorUpdateDeferred.store(1);
+            return;
+        }
+        plugin->editorUpdateDeferred.store(0);
+        // Cleared before the update: a load that lands during it asks for one more.
+        plugin->editorUpdatePending.store(0);
         if (plugin->editor == nullptr)
             return;
         ExclusiveWindowLock window(*plugin->editor);
@@ -140,6 +147,7 @@ void YAudioPlugin::DestroyEditor()
         if (YThePluginWindowServices != nullptr)
             YThePluginWindowServices->CancelPostedCalls(EditorUpdateCall(this));
         editorUpdatePending.store(0);
+        editorUpdateDeferred.store(0);
         DestroyEditorContents();
         delete editor;
         editor = nullptr;
@@ -155,6 +163,15 @@ void YAudioPlugin::Store(YStoreContext& context)
 {
     if (context.IsLoading())
         RequestEditorUpdate();
+}
+
+void YAudioPlugin::ResumeDeferredEditorUpdate()
+{
+    if (editorUpdateDeferred.exchange(0) == 0)
+        return;
+    // Posted, not run: the frame ends inside the window's paint.
+    if (YThePluginWindowServices == nullptr || !YThePluginWindowServices->PostCall(EditorUpdateCall(this)))
+        editorUpdatePending.store(0);
 }
 
 void YAudioPlugin::RequestEditorUpdate()

@@ -26,6 +26,14 @@ YCorvalenAudioEffectPlugin::YCustomEditor::YCustomEditor(YControl* parentControl
         g_editors.push_back(this);
     }
     Win32Presenting::SetFrameProbe(&StepResting);
+    // The window's paint event comes once a frame is finished.
+    onPaint.Connect<&YCustomEditor::OnFramePainted>(this);
+}
+
+void YCorvalenAudioEffectPlugin::YCustomEditor::OnFramePainted(YOnNotifyParams*)
+{
+    if (plugin != nullptr)
+        plugin->ResumeDeferredEditorUpdate();
 }
 
 void YCorvalenAudioEffectPlugin::YCustomEditor::StepResting()

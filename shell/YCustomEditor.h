@@ -54,6 +54,8 @@ public:
     void ReleaseLayoutsRecursive(bool keepStyleLinks) override;
     void ClearLinkedParameters() override;
     HWND GetNativeWindow() override;
+    bool IsPaintFrameOpen() const override { return paintFrameOpen != 0; }
+    void OnFramePainted(YOnNotifyParams* params);
 
     // Around building contents anew: no arrangement meanwhile (answers whether the window was
     // live), and the next one sizes the contents as a new window's first one does.

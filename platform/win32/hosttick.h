@@ -12,8 +12,9 @@
 namespace Win32Presenting {
 
 // The longest a tick should keep the host's thread. It starts no new message once half of it
-// is spent, so a tick whose single messages take at most the other half stays within it; what
-// is left waits for the next tick (the thread's wake handle stays readable).
+// is spent, and a paint stops there too (GetPaintDeadline), so a tick whose single messages
+// take at most the other half stays within it; what is left waits for the next tick (the
+// thread's wake handle stays readable).
 inline constexpr DWORD TickBudgetMilliseconds = 20;
 inline constexpr DWORD TickWorkMilliseconds = TickBudgetMilliseconds / 2;
 

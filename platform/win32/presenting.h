@@ -20,6 +20,7 @@
 #include "platform/win32/windef.h"
 #include "platform/win32/wintypes.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -143,6 +144,12 @@ struct PumpResult
 // With a budget, the pass also ends once that many milliseconds of work were spent (the rest
 // stays queued and the thread's wake handle is left readable).
 PumpResult PumpThreadMessages(UINT limit, DWORD budgetMilliseconds = INFINITE);
+
+// While a pass with a budget dispatches the window's WM_PAINT that it took from the queue:
+// true, with the steady-clock time at which the budget ends. A paint that would run past it
+// may leave the rest for the next pass (the window stays invalid); a paint asked for at once
+// (UpdateWindow, RedrawWindow) has no deadline.
+bool GetPaintDeadline(HWND window, std::chrono::steady_clock::time_point& deadline);
 
 // The eventfd of the thread's queue: readable once anything is posted or sent to it, one of
 // its windows is invalidated or its timers change (or the test clock moves); reading the queue

@@ -221,6 +221,14 @@ namespace {
 // Set while the thread is inside PumpThreadMessages or GetMessageW.
 thread_local bool t_reading = false;
 
+// The WM_PAINT a pass with a budget dispatches, and the end of the budget.
+struct PaintDeadline
+{
+    HWND window = nullptr;
+    std::chrono::steady_clock::time_point end;
+};
+thread_local PaintDeadline t_paintDeadline;
+
 // The test's answer to an empty queue, for the thread that installed it.
 struct InputWaitHookSlot
 {
@@ -834,7 +842,13 @@ Win32Presenting::PumpResult Win32Presenting::PumpThreadMessages(UINT limit, DWOR
         if (message.message == WM_QUIT)
             break;
         TranslateMessage(&message);
-        DispatchMessageW(&message);
+        if (message.message == WM_PAINT && budgetMilliseconds != INFINITE) {
+            t_paintDeadline = PaintDeadline{message.hwnd, start + budget};
+            DispatchMessageW(&message);
+            t_paintDeadline = PaintDeadline{};
+        } else {
+            DispatchMessageW(&message);
+        }
         ++result.dispatched;
         if (budgetMilliseconds != INFINITE && std::chrono::steady_clock::now() - start >= budget) {
             overBudget = true;
@@ -853,6 +867,14 @@ Win32Presenting::PumpResult Win32Presenting::PumpThreadMessages(UINT limit, DWOR
     }
     t_reading = false;
     return result;
+}
+
+bool Win32Presenting::GetPaintDeadline(HWND window, std::chrono::steady_clock::time_point& deadline)
+{
+    if (window == nullptr || t_paintDeadline.window != window)
+        return false;
+    deadline = t_paintDeadline.end;
+    return true;
 }
 
 int Win32Presenting::GetQueueWakeHandle(DWORD thread)

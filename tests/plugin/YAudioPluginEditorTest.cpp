@@ -60,8 +60,10 @@ public:
     void UpdateLayout() override { log.push_back("layout"); }
     void ReleaseLayoutsRecursive(bool keep) override { log.push_back(keep ? "release keep" : "release"); }
     void ClearLinkedParameters() override { log.push_back("unlink"); }
+    bool IsPaintFrameOpen() const override { return frameOpen; }
 
     std::vector<std::string>& log;
+    bool frameOpen = false;
     YEditorSize size;
     YEditorSize arranged{640, 3};
     YEditorSize minimal;
@@ -251,6 +253,22 @@ TEST_F(PluginEditorLifecycle, LoadingSettingsUpdatesAnExistingEditorsLayoutOnThe
     plugin.Store(loading);
     services.RunAll();
     EXPECT_EQ(plugin.log, (std::vector<std::string>{"layout"}));
+
+    // While a frame is half painted the update waits, still asked for, so that later loads
+    // post nothing; the end of the frame posts it.
+    plugin.log.clear();
+    plugin.control->frameOpen = true;
+    plugin.Store(loading);
+    services.RunAll();
+    plugin.Store(loading);
+    EXPECT_TRUE(services.calls.empty());
+    EXPECT_TRUE(plugin.log.empty());
+    plugin.control->frameOpen = false;
+    plugin.ResumeDeferredEditorUpdate();
+    services.RunAll();
+    EXPECT_EQ(plugin.log, (std::vector<std::string>{"layout"}));
+    plugin.ResumeDeferredEditorUpdate();
+    EXPECT_TRUE(services.calls.empty());
 
     // A request still queued when the editor goes is withdrawn with it.
     plugin.Store(loading);

@@ -1204,24 +1204,47 @@ void YControl::PropagateDirtyRects(const YRectangle* r)
 
 void YControl::RenderDirty()
 {
+    RenderSlice whole;
+    whole.frame = topWindow->BeginPaintFrame();
+    RenderDirty(whole);
+}
+
+uint32_t YControl::BeginPaintFrame()
+{
+    // 0 is no frame's: a control that was never rendered has it.
+    if (++paintFrame == 0)
+        paintFrame = 1;
+    return paintFrame;
+}
+
+bool YControl::RenderDirty(RenderSlice& slice)
+{
     auto guard = LockShared();
-    if (!IsShownInTree())
-        return;
+    if (!IsShownInTree() || renderedFrame == slice.frame)
+        return true;
     YRectangle area;
     if (topWindow->fullRepaint)
         area = visibleRect;
     else if (hasEffectiveDirtyRect)
         area = YIntersect(effectiveDirtyRect, visibleRect);
     if (!IsEmptyRect(area)) {
+        if (slice.hasDeadline && slice.rendered && std::chrono::steady_clock::now() >= slice.deadline)
+            return false;
         YStyle* current = GetStyle();
         if (YRenderer* renderer = current != nullptr ? current->GetRenderer(this) : nullptr) {
             // One control that fails loses only its own area, not the controls after it.
             YBoundary("YControl::RenderDirty", [&] { renderer->Render(this, area); });
         }
+        slice.rendered = true;
+        // Rendered: a slice that goes on after a stop does not render it again.
+        hasEffectiveDirtyRect = 0;
     }
     for (YControl* child : children)
-        child->RenderDirty();
+        if (!child->RenderDirty(slice))
+            return false;
     onPaint.FireNow(YOnNotifyParams{nullptr, this});
+    renderedFrame = slice.frame;
+    return true;
 }
 
 void YControl::UpdateWindowNow()

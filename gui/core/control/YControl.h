@@ -16,6 +16,7 @@
 #include "platform/win32/wintypes.h"
 #include "system/YSync.h"
 
+#include <chrono>
 #include <cstdint>
 
 class YBitmap;
@@ -411,6 +412,20 @@ public:
     void PropagateDirtyRects(const YRectangle* rectangle);
     // Pass 2.
     void RenderDirty();
+    // Pass 2 of a paint that may stop at a deadline and go on in a later paint: false when it
+    // stopped, with what it rendered left in the back buffer and the rest still to render.
+    struct RenderSlice
+    {
+        // Window-wide; a control whose subtree was rendered in this frame is skipped.
+        uint32_t frame = 0;
+        bool hasDeadline = false;
+        std::chrono::steady_clock::time_point deadline;
+        // Set once anything was rendered in this slice: each slice renders at least one control.
+        bool rendered = false;
+    };
+    bool RenderDirty(RenderSlice& slice);
+    // On a window: the number of its next frame.
+    uint32_t BeginPaintFrame();
     void UpdateWindowNow();
     void RepaintNow();
 
@@ -645,6 +660,11 @@ public:
     YRectangle effectiveDirtyRect;
     uint8_t hasPendingDirtyRect = 0;
     uint8_t hasEffectiveDirtyRect = 0;
+    // The window's frame that this control's subtree was last rendered in; on a window, the
+    // frame the paint step renders now, and whether that frame is still to be finished.
+    uint32_t renderedFrame = 0;
+    uint32_t paintFrame = 0;
+    uint8_t paintFrameOpen = 0;
     YString caption;
     // Owned; null until needed, dropped whenever the caption or its type changes.
     YCaptionContent* captionContent = nullptr;

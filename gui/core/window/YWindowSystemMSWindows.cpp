@@ -727,29 +727,61 @@ void YWindowSystemMSWindows::SetTimer(YControl* control, int32_t period)
         KillTimer(handle, id);
 }
 
-void YWindowSystemMSWindows::PaintWindow(YControl* window, int32_t left, int32_t top, int32_t right, int32_t bottom,
+bool YWindowSystemMSWindows::PaintWindow(YControl* window, int32_t left, int32_t top, int32_t right, int32_t bottom,
                                          YWin32DC& dc)
 {
     if (left >= right && top >= bottom)
-        return;
+        return true;
     YMSWindowsWindowDescriptor* descriptor = GetDescriptor(window);
     if (descriptor == nullptr)
-        return;
+        return true;
     // Painting reads the tree; the draw lock guards only the dirty-rectangle bookkeeping.
     YSyncGuard shared(window->windowLock, YERWLock::ReadMode, -1);
     YBitmap& buffer = descriptor->backBuffer;
     const int32_t width = window->GetEffectiveWidth();
     const int32_t height = window->GetEffectiveHeight();
-    if (buffer.GetWidth() != width || buffer.GetHeight() != height || buffer.GetSysBitmap() == nullptr) {
+    const bool newBuffer = buffer.GetWidth() != width || buffer.GetHeight() != height || buffer.GetSysBitmap() == nullptr;
+    if (newBuffer) {
         buffer.Create(width, height, true);
         descriptor->SetBitmap(&buffer);
         window->InvalidateWindow();
+        // A frame begun in the old buffer begins again.
+        window->paintFrameOpen = 0;
     }
-    window->PropagateDirtyRects(nullptr);
-    YBoundary("YWindowSystemMSWindows::PaintWindow", [&] { window->RenderDirty(); });
+    // A paint from the queue of a host's tick ends with the tick's budget: a frame that needs
+    // longer is finished in the next paints, and the screen keeps the last whole frame meanwhile.
+    // A new buffer has no whole frame to keep: its first one is painted at once.
+    YControl::RenderSlice slice;
+    slice.hasDeadline = !newBuffer && !window->fullRepaint &&
+                        Win32Presenting::GetPaintDeadline(descriptor->windowHandle, slice.deadline);
+    const bool continuing = window->paintFrameOpen != 0;
+    auto render = [&](bool newFrame) {
+        if (newFrame) {
+            slice.frame = window->BeginPaintFrame();
+            window->PropagateDirtyRects(nullptr);
+        }
+        bool finished = true;
+        YBoundary("YWindowSystemMSWindows::PaintWindow", [&] { finished = window->RenderDirty(slice); });
+        return finished;
+    };
+    slice.frame = window->paintFrame;
+    bool finished = render(!continuing);
+    // Asked for at once: what was requested since the frame began is painted too.
+    if (finished && continuing && !slice.hasDeadline)
+        finished = render(true);
+    const RECT area{left, top, right, bottom};
+    if (!finished) {
+        window->paintFrameOpen = 1;
+        ::InvalidateRect(descriptor->windowHandle, &area, FALSE);
+        return false;
+    }
+    window->paintFrameOpen = 0;
+    // The requests that came while the frame was open were validated with this paint.
+    if (continuing && slice.hasDeadline)
+        ::InvalidateRect(descriptor->windowHandle, &area, FALSE);
     const YSysBitmap* surface = buffer.GetSysBitmap();
     if (surface == nullptr)
-        return;
+        return true;
     buffer.ResetClipRectangle();
     YWin32DC memory = surface->CreateDC();
     descriptor->paintDC = memory.GetHandle();
@@ -766,6 +798,7 @@ void YWindowSystemMSWindows::PaintWindow(YControl* window, int32_t left, int32_t
     } done{descriptor, memory, *surface};
     // Two more columns and rows than the rectangle: the paint DC clips the surplus.
     dc.BitBlt(left, top, right - left + 2, bottom - top + 2, memory, left, top, SRCCOPY);
+    return true;
 }
 
 void YWindowSystemMSWindows::DrawDragFrame(YControl*, int32_t x, int32_t y, int32_t width, int32_t height, uint8_t)
@@ -930,8 +963,10 @@ LRESULT CALLBACK YWindowSystemMSWindows::WindowProc(HWND window, UINT message, W
             HDC paintDC = BeginPaint(window, &paint);
             try {
                 YWin32DC dc(paintDC, false);
-                system->PaintWindow(control, paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right,
-                                    paint.rcPaint.bottom, dc);
+                // An unfinished frame shows nothing new: there is nothing to present.
+                if (!system->PaintWindow(control, paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right,
+                                         paint.rcPaint.bottom, dc))
+                    paint.rcPaint = RECT{};
             } catch (...) {
                 // The failed paint is tried again.
                 EndPaint(window, &paint);

@@ -114,8 +114,10 @@ public:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     // The WM_PAINT body: the back buffer at the window's size, both paint passes, then the copy
-    // of the paint rectangle (right and bottom exclusive) to the DC.
-    void PaintWindow(YControl* window, int32_t left, int32_t top, int32_t right, int32_t bottom, YWin32DC& dc);
+    // of the paint rectangle (right and bottom exclusive) to the DC. False when the paint
+    // stopped at its deadline (Win32Presenting::GetPaintDeadline) with the frame unfinished:
+    // nothing was copied, and the window stays invalid for the rest.
+    bool PaintWindow(YControl* window, int32_t left, int32_t top, int32_t right, int32_t bottom, YWin32DC& dc);
     // Four nested XOR focus rectangles on the screen (screen coordinates); the same call again
     // removes them. The window and the erase flag are not used.
     void DrawDragFrame(YControl* window, int32_t x, int32_t y, int32_t width, int32_t height,

@@ -243,6 +243,84 @@ TEST_F(YWindowProcTest, ResizingByOnePixelRecreatesTheBackBufferAndRepaintsEvery
     EXPECT_EQ(Win32Presenting::SurfaceOf(handle).pixels[2 * 41 + 40] & 0xFFFFFFu, 0x112233u);
 }
 
+// A paint from a pass whose budget is spent renders one control and stops: the screen keeps
+// the last whole frame, the window stays invalid and the next passes go on where it stopped.
+// What is asked for meanwhile comes in the frame after; UpdateWindow finishes a frame at once.
+TEST_F(YWindowProcTest, APaintPastItsPassesBudgetGoesOnInTheNextPassesAndShowsOnlyWholeFrames)
+{
+    auto child = [&](const YString& name, int32_t x) {
+        auto* c = new YControl(window, name);
+        c->x = c->windowX = x;
+        c->y = c->windowY = 5;
+        c->width = c->height = 10;
+        c->visibleRect = {0, 0, 9, 9};
+        return c;
+    };
+    YControl* a = child(YString("a"), 5);
+    YControl* b = child(YString("b"), 20);
+    auto colours = [&](uint32_t w, uint32_t ca, uint32_t cb) {
+        gui.style->SetColour(window, 0xFF000000u | w);
+        gui.style->SetColour(a, 0xFF000000u | ca);
+        gui.style->SetColour(b, 0xFF000000u | cb);
+        window->InvalidateControl();
+    };
+    auto shown = [&] {
+        const Win32Presenting::Surface surface = Win32Presenting::SurfaceOf(handle);
+        return std::vector<uint32_t>{surface.pixels[2 * 40 + 2] & 0xFFFFFFu, surface.pixels[7 * 40 + 7] & 0xFFFFFFu,
+                                     surface.pixels[7 * 40 + 22] & 0xFFFFFFu};
+    };
+    auto invalid = [&] {
+        RECT update{};
+        return GetUpdateRect(handle, &update, FALSE) != FALSE;
+    };
+    colours(0x112233, 0x445566, 0x778899);
+    Drain();
+    const std::vector<uint32_t> first{0x112233, 0x445566, 0x778899};
+    ASSERT_EQ(shown(), first);
+
+    colours(0x100000, 0x200000, 0x300000);
+    gui.style->painted.clear();
+    Win32Presenting::PumpThreadMessages(1, 0);
+    EXPECT_EQ(gui.style->painted, (std::vector<YControl*>{window}));
+    EXPECT_EQ(shown(), first);
+    EXPECT_TRUE(invalid());
+    // Asked for while the frame is open: painted now with the colour it has, and again after.
+    gui.style->SetColour(a, 0xFF400000u);
+    a->InvalidateControl();
+    Win32Presenting::PumpThreadMessages(1, 0);
+    EXPECT_EQ(shown(), first);
+    Win32Presenting::PumpThreadMessages(1, 0);
+    EXPECT_EQ(gui.style->painted, (std::vector<YControl*>{window, a, b}));
+    EXPECT_EQ(shown(), (std::vector<uint32_t>{0x100000, 0x400000, 0x300000}));
+    EXPECT_TRUE(invalid());
+    gui.style->painted.clear();
+    Drain();
+    EXPECT_EQ(gui.style->painted, (std::vector<YControl*>{a}));
+    EXPECT_FALSE(invalid());
+
+    colours(0x500000, 0x600000, 0x700000);
+    Win32Presenting::PumpThreadMessages(1, 0);
+    EXPECT_EQ(shown(), (std::vector<uint32_t>{0x100000, 0x400000, 0x300000}));
+    UpdateWindow(handle);
+    EXPECT_EQ(shown(), (std::vector<uint32_t>{0x500000, 0x600000, 0x700000}));
+    EXPECT_FALSE(invalid());
+
+    // A new back buffer has no whole frame to keep showing: its first frame comes whole.
+    colours(0x800000, 0x900000, 0xA00000);
+    Win32Presenting::PumpThreadMessages(1, 0);
+    window->width = 41;
+    window->visibleRect = {0, 0, 40, 29};
+    SetWindowPos(handle, nullptr, 0, 0, 41, 30, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(handle, nullptr, FALSE);
+    gui.style->painted.clear();
+    for (int i = 0; i < 20 && gui.style->painted.empty(); ++i)
+        Win32Presenting::PumpThreadMessages(1, 0);
+    EXPECT_EQ(gui.style->painted, (std::vector<YControl*>{window, a, b}));
+    const Win32Presenting::Surface resized = Win32Presenting::SurfaceOf(handle);
+    EXPECT_EQ(resized.pixels[2 * 41 + 2] & 0xFFFFFFu, 0x800000u);
+    EXPECT_EQ(resized.pixels[7 * 41 + 22] & 0xFFFFFFu, 0xA00000u);
+}
+
 TEST_F(YWindowProcTest, ShowFromAWorkerWaitsForTheGuiThreadAndHideHoldsBackClicks)
 {
     system->Hide(window);
