@@ -1,8 +1,8 @@
 // The product editor open headless at its default size with the shipped "Default" style, fed
 // by the effect as while audio plays. One display frame: the effect's display step (the four
-// meter rows take what was fed and ask for a repaint of the meters container), then the paint
-// of that container into the back buffer and the copy to the window's surface. Besides, the
-// full repaint of the whole editor.
+// meter rows take what was fed and ask for a repaint of the bars that changed), then the paint
+// into the back buffer and the copy to the window's surface. Besides, the full repaint of the
+// whole editor.
 #include "YBenchTexturedGui.h"
 
 #include "plugin/YAudioPlugin.h"
@@ -90,9 +90,8 @@ void BM_YEditorMetersFrame(benchmark::State& state)
         state.PauseTiming();
         editor.Feed();
         state.ResumeTiming();
+        // On the editor's thread the display step asks for the repaint of what changed.
         editor.plugin->ProcessUpdate();
-        // What the repaint request leads to on the GUI thread.
-        editor.meters->InvalidateControl();
         UpdateWindow(editor.handle);
     }
     state.counters["meters_width"] = editor.meters->width;

@@ -5,8 +5,9 @@
 // of wall time, for every thread of the process but the audio and loading threads: wake-ups
 // (voluntary context switches: a thread slept and was woken), preemptions (involuntary ones,
 // which a busy machine adds) and CPU time in per cent of one core; and the longest tick, in
-// wall time and in the editor thread's processor time (which a busy machine does not stretch).
-// The "Loads" case saves and loads the state on a third thread every 5 ms.
+// wall time and in the editor thread's processor time, and the 99th percentile of the ticks.
+// The "Loads" case saves and loads the state on a third thread every 5 ms, and gives that
+// thread's CPU time apart.
 #include "YBenchTexturedGui.h"
 
 #include "platform/win32/hosttick.h"
@@ -16,12 +17,12 @@
 #include "product/YOmbrelAudioEffectPlugin.h"
 #include "shell/YCorvalenAudioEffectPlugin.h"
 #include "shell/YWindowsPluginServices.h"
+#include "support/YThreadCpuTime.h"
 #include "system/YMemoryStream.h"
 
 #include <benchmark/benchmark.h>
 
 #include <dirent.h>
-#include <time.h>
 #include <poll.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -44,13 +45,6 @@ int ThreadId()
     return static_cast<int>(syscall(SYS_gettid));
 }
 
-double ThreadCpuMilliseconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
-}
-
 // Context switches and nanoseconds on the processor of the process's threads but the skipped.
 struct Usage
 {
@@ -58,6 +52,20 @@ struct Usage
     double preemptions = 0;
     double cpuNanoseconds = 0;
 };
+
+// Nanoseconds one thread of the process has spent on a processor.
+double OnCpuNanoseconds(int tid)
+{
+    char path[64];
+    std::snprintf(path, sizeof(path), "/proc/self/task/%d/schedstat", tid);
+    unsigned long long onCpu = 0;
+    if (FILE* f = std::fopen(path, "r")) {
+        if (std::fscanf(f, "%llu", &onCpu) != 1)
+            onCpu = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(onCpu);
+}
 
 Usage ReadUsage(const std::set<int>& skipped)
 {
@@ -69,14 +77,8 @@ Usage ReadUsage(const std::set<int>& skipped)
         const int tid = std::atoi(entry->d_name);
         if (tid <= 0 || skipped.count(tid) != 0)
             continue;
+        usage.cpuNanoseconds += OnCpuNanoseconds(tid);
         char path[64];
-        std::snprintf(path, sizeof(path), "/proc/self/task/%d/schedstat", tid);
-        if (FILE* f = std::fopen(path, "r")) {
-            unsigned long long onCpu = 0;
-            if (std::fscanf(f, "%llu", &onCpu) == 1)
-                usage.cpuNanoseconds += static_cast<double>(onCpu);
-            std::fclose(f);
-        }
         std::snprintf(path, sizeof(path), "/proc/self/task/%d/status", tid);
         if (FILE* f = std::fopen(path, "r")) {
             char line[256];
@@ -166,10 +168,14 @@ void Run(benchmark::State& state, bool open, Input input, bool loads)
     const int wake = Win32Presenting::GetQueueWakeHandle(GetCurrentThreadId());
     double longestTurn = 0;
     double longestTurnCpu = 0;
+    std::vector<double> turns;
+    turns.reserve(100000);
     Usage before{};
+    double loaderBefore = 0;
     Clock::time_point start{};
     for (auto _ : state) {
         before = ReadUsage(skipped);
+        loaderBefore = loads ? OnCpuNanoseconds(loadThread.load()) : 0;
         start = Clock::now();
         const Clock::time_point end = start + Length;
         DWORD nextTimer = 0;
@@ -179,19 +185,30 @@ void Run(benchmark::State& state, bool open, Input input, bool loads)
             pollfd watched{wake, POLLIN, 0};
             ::poll(&watched, wake >= 0 ? 1 : 0, timeout);
             const Clock::time_point turn = Clock::now();
-            const double turnCpu = ThreadCpuMilliseconds();
+            const double turnCpu = YThreadCpuMilliseconds();
             nextTimer = Win32Presenting::HostTick(nullptr).nextTimer;
-            longestTurnCpu = std::max(longestTurnCpu, ThreadCpuMilliseconds() - turnCpu);
-            longestTurn = std::max(longestTurn, std::chrono::duration<double, std::milli>(Clock::now() - turn).count());
+            longestTurnCpu = std::max(longestTurnCpu, YThreadCpuMilliseconds() - turnCpu);
+            turns.push_back(std::chrono::duration<double, std::milli>(Clock::now() - turn).count());
+            longestTurn = std::max(longestTurn, turns.back());
         }
     }
     const Usage after = ReadUsage(skipped);
+    const double loaderAfter = loads ? OnCpuNanoseconds(loadThread.load()) : 0;
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     state.counters["wakeups_per_s"] = (after.switches - before.switches) / seconds;
     state.counters["cpu_percent"] = (after.cpuNanoseconds - before.cpuNanoseconds) / seconds / 1e7;
     state.counters["preemptions_per_s"] = (after.preemptions - before.preemptions) / seconds;
     state.counters["longest_turn_ms"] = longestTurn;
+    if (loads)
+        state.counters["loader_cpu_percent"] = (loaderAfter - loaderBefore) / seconds / 1e7;
     state.counters["longest_turn_cpu_ms"] = longestTurnCpu;
+    // The longest but one in a hundred: what a machine's occasional stall (which stretches even
+    // a turn of little work) leaves of the longest.
+    if (!turns.empty()) {
+        auto at = turns.begin() + static_cast<std::ptrdiff_t>(turns.size() * 99 / 100);
+        std::nth_element(turns.begin(), at, turns.end());
+        state.counters["p99_turn_ms"] = *at;
+    }
     done = true;
     audio.join();
     if (loader.joinable())

@@ -1,7 +1,8 @@
 // The product editor with the shipped "Default" style: a full repaint of the whole editor at
-// its default size (everything dirty, WM_PAINT through the presenter); building the editor,
-// with the GUI instance made, up to its first finished paint; one step of the morph window
-// (every parameter set to its mix of A to D, then the pad painted again).
+// its default size (everything dirty, WM_PAINT through the presenter), and the spread of 300 of
+// them; building the editor, with the GUI instance made, up to its first finished paint; one
+// step of the morph window (every parameter set to its mix of A to D, then the pad painted
+// again).
 #include <benchmark/benchmark.h>
 
 #include "YBenchPluginEditor.h"
@@ -11,8 +12,11 @@
 #include "shell/ABCDEditor.h"
 #include "shell/YCorvalenAudioEffectPlugin.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -35,29 +39,71 @@ struct MorphedShell
     }
 };
 
-void BM_ProductEditorFullRepaint(benchmark::State& state)
+// The editor opened at its default size, to be repainted whole.
+struct OpenedEditor
 {
     TexturedGui gui;
-    if (!gui.loaded) {
-        state.SkipWithError("the shipped styles have not been built");
-        return;
+    std::unique_ptr<YAudioPlugin> plugin{YCreateEffectShellInstance(&YOmbrelAudioEffectPluginInterface)};
+    HWND handle = nullptr;
+    YControl* window = nullptr;
+
+    // False, with the benchmark skipped, when there is no editor to paint.
+    bool Open(benchmark::State& state)
+    {
+        if (!gui.loaded) {
+            state.SkipWithError("the shipped styles have not been built");
+            return false;
+        }
+        handle = YBenchOpenEditorAtDefaultSize(gui, *plugin);
+        if (handle == nullptr) {
+            state.SkipWithError("no editor");
+            return false;
+        }
+        window = dynamic_cast<YControl*>(plugin->editor);
+        return true;
     }
-    std::unique_ptr<YAudioPlugin> plugin(YCreateEffectShellInstance(&YOmbrelAudioEffectPluginInterface));
-    HWND handle = YBenchOpenEditorAtDefaultSize(gui, *plugin);
-    if (handle == nullptr) {
-        state.SkipWithError("no editor");
-        return;
-    }
-    auto* window = dynamic_cast<YControl*>(plugin->editor);
-    for (auto _ : state) {
+
+    // Everything dirty, WM_PAINT through the presenter.
+    void Repaint()
+    {
         window->InvalidateWindow();
         InvalidateRect(handle, nullptr, FALSE);
         UpdateWindow(handle);
     }
-    state.counters["width"] = plugin->editor->GetSize().width;
-    state.counters["height"] = plugin->editor->GetSize().height;
+};
+
+void BM_ProductEditorFullRepaint(benchmark::State& state)
+{
+    OpenedEditor editor;
+    if (!editor.Open(state))
+        return;
+    for (auto _ : state)
+        editor.Repaint();
+    state.counters["width"] = editor.plugin->editor->GetSize().width;
+    state.counters["height"] = editor.plugin->editor->GetSize().height;
 }
 BENCHMARK(BM_ProductEditorFullRepaint)->Unit(benchmark::kMillisecond);
+
+// The same full repaint 300 times, each timed: the median and the longest show how far the
+// machine alone stretches one message now and then (the longest idle turn can be no shorter).
+void BM_ProductEditorFullRepaintSpread(benchmark::State& state)
+{
+    OpenedEditor editor;
+    if (!editor.Open(state))
+        return;
+    std::vector<double> times;
+    times.reserve(300);
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        editor.Repaint();
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    state.counters["median_ms"] = times[times.size() / 2];
+    state.counters["p99_ms"] = times[times.size() * 99 / 100];
+    state.counters["longest_ms"] = times.back();
+}
+BENCHMARK(BM_ProductEditorFullRepaintSpread)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 void BM_ProductEditorBuildToFirstPaint(benchmark::State& state)
 {

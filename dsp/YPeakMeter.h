@@ -22,6 +22,9 @@ public:
     virtual bool IsAttached() const = 0;
     // Asks for a repaint of the whole panel, from any thread.
     virtual void InvalidateAll() = 0;
+    // After a display step, from any thread: a repaint of what the rows whose shownChanged is
+    // set show anew; the whole panel where the panel cannot tell the parts apart.
+    virtual void InvalidateShown() { InvalidateAll(); }
     // Recomputes the panel's minimal sizes and updates its window's layout.
     virtual void UpdateLayout() = 0;
 };
@@ -337,7 +340,7 @@ public:
             }
         }
         if (changed)
-            control->InvalidateAll();
+            control->InvalidateShown();
         return changed;
     }
 

@@ -34,11 +34,41 @@ void YPeakMeterControlPanel::Attach(YControl* container)
         attached_.store(true, std::memory_order_release);
 }
 
-void YPeakMeterControlPanel::InvalidateAll()
+bool YPeakMeterControlPanel::OnOwnerThread() const
 {
     const DWORD owner = owner_.load(std::memory_order_relaxed);
-    if (owner != 0 && owner == GetCurrentThreadId() && container_ != nullptr)
+    return owner != 0 && owner == GetCurrentThreadId() && container_ != nullptr;
+}
+
+void YPeakMeterControlPanel::InvalidateAll()
+{
+    if (OnOwnerThread())
         container_->InvalidateControl();
+    else
+        invalidator_.InvalidateAll();
+}
+
+namespace {
+
+void InvalidateChangedBars(YControl* control)
+{
+    for (YControl* child : control->children) {
+        auto* row = dynamic_cast<YPeakMeterRow*>(child);
+        if (row == nullptr) {
+            InvalidateChangedBars(child);
+        } else if (row->ShownChanged()) {
+            for (YBarMeter* bar : row->bars)
+                bar->InvalidateControl();
+        }
+    }
+}
+
+} // namespace
+
+void YPeakMeterControlPanel::InvalidateShown()
+{
+    if (OnOwnerThread())
+        InvalidateChangedBars(container_);
     else
         invalidator_.InvalidateAll();
 }

@@ -39,11 +39,18 @@ public:
     // On the thread that attached the container the repaint is asked for at once, so the
     // window's own clock sees it in the same turn; other threads go through the invalidator.
     void InvalidateAll() override;
+    // On the thread that attached the container: the bars of the rows that changed, which have
+    // bitmaps of their own, so that the window under the rows and their labels and scales are
+    // not painted again; elsewhere the whole panel.
+    void InvalidateShown() override;
     void UpdateLayout() override;
 
     YControlInvalidator& GetInvalidator() { return invalidator_; }
 
 private:
+    // The thread that attached the container, with the container still there.
+    bool OnOwnerThread() const;
+
     YControlInvalidator invalidator_;
     YControl* container_ = nullptr;
     std::atomic<DWORD> owner_{0};
@@ -71,6 +78,8 @@ public:
     bool SetValueText(int32_t channel, const YString& text);
     // A key of the segments every bar paints (YBarMeter::ShownSegments).
     uint64_t ShownSegments() const;
+    // The last display step changed what the row shows.
+    virtual bool ShownChanged() const = 0;
 
     // With Ctrl (or without a group) only this row's value, else every row of the group.
     void OnValueClicked(YOnNotifyParams* params);
@@ -137,6 +146,7 @@ public:
             ShowBars(this->channelCount);
             UpdateMinimalSizes();
         }
+        bool ShownChanged() const override { return this->shownChanged; }
         // The value texts; shownChanged tells whether one changed.
         void Refresh() override
         {

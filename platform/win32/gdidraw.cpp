@@ -310,9 +310,19 @@ void BlendPremultiplied(BYTE* d, const BYTE* s, int64_t count, unsigned c)
         const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(scaled, 0xFF), 0xFF);
         return _mm_add_epi16(scaled, scale(target, _mm_sub_epi16(k255, alpha)));
     };
+    // Most pixels of a style's textures are opaque or fully clear: those need no arithmetic (the
+    // blend would give the source and the target unchanged, to the bit).
+    const __m128i ones = _mm_set1_epi8(-1);
+    constexpr int AlphaBytes = 0x8888;
     int64_t i = 0;
     for (; i + 4 <= count; i += 4) {
         const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i * 4));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(source, zero)) == 0xFFFF)
+            continue;
+        if (c == 255 && (_mm_movemask_epi8(_mm_cmpeq_epi8(source, ones)) & AlphaBytes) == AlphaBytes) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i * 4), source);
+            continue;
+        }
         const __m128i target = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i * 4));
         const __m128i low = two(_mm_unpacklo_epi8(source, zero), _mm_unpacklo_epi8(target, zero));
         const __m128i high = two(_mm_unpackhi_epi8(source, zero), _mm_unpackhi_epi8(target, zero));

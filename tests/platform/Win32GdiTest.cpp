@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -306,6 +307,34 @@ TEST(Win32GdiTest, StretchedClippedAlphaBlendsEqualThePlainPerPixelBlend)
         EXPECT_EQ(std::vector<uint32_t>(target.pixels, target.pixels + W * H), expected) << b.name;
         DeleteObject(clip);
         DeleteObject(other);
+    }
+}
+
+// Runs of opaque and of clear pixels take a shortcut; every run, and the ones that only look
+// like them (a clear alpha over a colour that adds, one pixel less than opaque), still equal
+// the plain blend, at full and at partial constant alpha.
+TEST(Win32GdiTest, OpaqueAndClearRunsBlendAsThePlainPerPixelBlend)
+{
+    const uint32_t runs[][4] = {
+        {0xFF102030u, 0xFFFFFFFFu, 0xFF000000u, 0xFF7F8081u},
+        {0, 0, 0, 0},
+        {0xFF102030u, 0xFF102030u, 0xFE102030u, 0xFF102030u},
+        {0, 0x00000010u, 0, 0},
+        {0x80404040u, 0, 0xFFFFFFFFu, 0x01010101u},
+    };
+    constexpr LONG W = static_cast<LONG>(std::size(runs) * 4) + 3; // and a tail of single pixels
+    for (const BYTE constant : {BYTE{255}, BYTE{128}}) {
+        Surface source(W, 1), target(W, 1);
+        for (LONG x = 0; x < W; ++x) {
+            source.At(x, 0) = x < W - 3 ? runs[x / 4][x % 4] : (x % 2 == 0 ? 0xFF334455u : 0u);
+            target.At(x, 0) = 0xFF000000u | static_cast<uint32_t>(x * 9 << 16 | (200 - x) << 8 | x * 5);
+        }
+        std::vector<uint32_t> expected(W);
+        for (LONG x = 0; x < W; ++x)
+            expected[x] = PlainBlend(target.At(x, 0), source.At(x, 0), constant);
+        EXPECT_TRUE(AlphaBlend(target.dc, 0, 0, W, 1, source.dc, 0, 0, W, 1,
+                               BLENDFUNCTION{AC_SRC_OVER, 0, constant, AC_SRC_ALPHA}));
+        EXPECT_EQ(std::vector<uint32_t>(target.pixels, target.pixels + W), expected) << int{constant};
     }
 }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "YProductHosts.h"
+#include "YShippedEditorKit.h"
 #include "gui/controls/YPeakMeterControls.h"
 #include "gui/core/control/YControl.h"
 #include "gui/core/window/YWindowSystemMSWindows.h"
@@ -27,6 +28,7 @@
 #include "platform/win32/presenting.h"
 #include "support/YHostOpenedEditor.h"
 #include "support/YStyleTestKit.h"
+#include "support/YThreadCpuTime.h"
 #include "system/YLibrary.h"
 #include "system/YModule.h"
 
@@ -39,68 +41,6 @@ constexpr int kStressSeconds = 20;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// A GUI instance on the native window system with the shipped "Default" style, so that the
-// editor draws its values.
-class ShippedGui
-{
-public:
-    ShippedGui()
-    {
-        YEnsureModule();
-        std::ifstream in(std::string(YOMBREL_SHIPPED_STYLES_DIR) + "/Default.yrf", std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        loaded = !bytes.str().empty();
-        if (loaded) {
-            YLoadStyleArchive(*style_, bytes.str());
-            style_->Load(nullptr);
-        }
-        windows_ = new YWindows(nullptr, style_, new YWindowSystemMSWindows);
-        YWindowsInstance = windows_;
-    }
-    ~ShippedGui()
-    {
-        while (windows_->windows.GetCount() > 0)
-            delete windows_->windows[windows_->windows.GetCount() - 1];
-        delete windows_;
-        YWindowsInstance = previous_;
-    }
-    ShippedGui(const ShippedGui&) = delete;
-    ShippedGui& operator=(const ShippedGui&) = delete;
-
-    bool loaded = false;
-
-private:
-    YObject* previous_ = YWindowsInstance.load();
-    YTexturedStyle* style_ = new YTexturedStyle;
-    YWindows* windows_ = nullptr;
-};
-
-// The GUI thread's work until none is left: queued events, then the thread's messages.
-void Drain()
-{
-    for (int round = 0; round < 1000; ++round) {
-        YThePluginWindowServices->ProcessEvents();
-        if (Win32Presenting::PumpThreadMessages(100000).dispatched == 0) {
-            YThePluginWindowServices->ProcessEvents();
-            if (Win32Presenting::PumpThreadMessages(100000).dispatched == 0)
-                return;
-        }
-    }
-}
-
-std::vector<uint32_t> Pixels(HWND window)
-{
-    const Win32Presenting::Surface s = Win32Presenting::SurfaceOf(window);
-    std::vector<uint32_t> out;
-    if (s.pixels == nullptr)
-        return out;
-    for (LONG y = 0; y < s.height; ++y)
-        for (LONG x = 0; x < s.width; ++x)
-            out.push_back(s.pixels[y * (s.stride / 4) + x] & 0xFFFFFFu);
-    return out;
-}
 
 // The pixels of an editor opened afresh, in the same format, on the state.
 std::vector<uint32_t> FreshEditorPixels(bool vst3, const std::vector<uint8_t>& state)
@@ -184,19 +124,23 @@ protected:
 };
 
 // The editor thread as a host runs it: it waits for its wake handle or its next timer, and
-// runs one host tick.
+// runs one host tick. The longest turn in wall time, and in the thread's processor time, which
+// a machine busy with other work does not stretch.
 struct EditorThread
 {
     int wake = Win32Presenting::GetQueueWakeHandle(GetCurrentThreadId());
     DWORD nextTimer = 0;
     double longestTurn = 0;
+    double longestTurnCpu = 0;
 
     void Turn()
     {
         pollfd watched{wake, POLLIN, 0};
         ::poll(&watched, wake >= 0 ? 1 : 0, static_cast<int>(std::min<DWORD>(nextTimer, 5)));
         const Clock::time_point start = Clock::now();
+        const double startCpu = YThreadCpuMilliseconds();
         nextTimer = Win32Presenting::HostTick(nullptr).nextTimer;
+        longestTurnCpu = std::max(longestTurnCpu, YThreadCpuMilliseconds() - startCpu);
         longestTurn = std::max(longestTurn, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
 };
@@ -259,20 +203,14 @@ TEST_P(YEditorStateLoadThreadsTest, LoadsEveryFiveMillisecondsBesideAudioAndAuto
     std::atomic<int32_t> automatedIndex{-1};
     std::atomic<double> automatedValue{0.0};
     std::thread audio([&] {
-        std::vector<float> channels[6];
-        float* inputs[4];
-        float* outputs[2];
-        for (int c = 0; c < 6; ++c) {
-            channels[c].assign(kBlock, 0.0f);
-            (c < 4 ? inputs[c] : outputs[c - 4]) = channels[c].data();
-        }
+        yproducthosts::Blocks blocks(kBlock);
         while (!done.load()) {
             if (vst3) {
                 const int32_t index = automatedIndex.exchange(-1);
                 if (index >= 0)
                     host->Automate(index, automatedValue.load());
             }
-            host->Process(inputs, outputs, kBlock);
+            host->Process(blocks.inputs, blocks.outputs, kBlock);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     });
@@ -314,7 +252,8 @@ TEST_P(YEditorStateLoadThreadsTest, LoadsEveryFiveMillisecondsBesideAudioAndAuto
     for (int i = 0; i < 100 && host->Plugin().GetPendingEditorUpdateCount() != 0; ++i)
         host->Plugin().OnAutomationUpdateRequest();
     Drain();
-    std::printf("%s: %d loads, longest editor turn %.1f ms\n", host->Name(), loads.load(), editorThread.longestTurn);
+    std::printf("%s: %d loads, longest editor turn %.1f ms (%.1f ms on the processor)\n", host->Name(), loads.load(),
+                editorThread.longestTurn, editorThread.longestTurnCpu);
     EXPECT_GT(loads.load(), 0);
     EXPECT_EQ(failed.load(), 0);
 

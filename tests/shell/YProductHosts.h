@@ -27,6 +27,23 @@ inline YAudioPlugin* CreateProduct()
 
 using ProductFactory = YAudioPlugin* (*)();
 
+// The channels of a block as Host::Process takes them, silent: two stereo inputs (main, side
+// chain) and a stereo output.
+struct Blocks
+{
+    explicit Blocks(int frames)
+    {
+        for (int c = 0; c < 6; ++c) {
+            channels[c].assign(static_cast<size_t>(frames), 0.0f);
+            (c < 4 ? inputs[c] : outputs[c - 4]) = channels[c].data();
+        }
+    }
+
+    std::vector<float> channels[6];
+    float* inputs[4];
+    float* outputs[2];
+};
+
 // One instance through one format. Blocks take two stereo inputs (main, side chain) and give
 // one stereo output.
 class Host
