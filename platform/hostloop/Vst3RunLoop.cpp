@@ -3,6 +3,8 @@
 #include "platform/hostloop/hostloop.h"
 #include "platform/win32/hosttick.h"
 
+#include <algorithm>
+
 Steinberg::Linux::IRunLoop* X11HostLoop::RunLoopOf(Steinberg::FUnknown* frame, Steinberg::FUnknown* hostContext)
 {
     for (Steinberg::FUnknown* source : {frame, hostContext}) {
@@ -33,11 +35,38 @@ bool X11HostLoop::Vst3RunLoopClient::Attach(Steinberg::Linux::IRunLoop* loop)
     loop_->addRef();
     // One handler for both descriptors: a host that refuses the second one still calls the timer.
     const Descriptors watch = DescriptorsOf(host_);
-    for (const int fd : {watch.connection, watch.wake})
-        if (fd >= 0 && loop_->registerEventHandler(this, fd) == Steinberg::kResultOk)
-            handlerRegistered_ = true;
-    timerRegistered_ = loop_->registerTimer(this, TickMilliseconds) == Steinberg::kResultOk;
+    for (const int fd : {watch.connection, watch.wake}) {
+        if (fd < 0 || loop_->registerEventHandler(this, fd) != Steinberg::kResultOk)
+            continue;
+        handlerRegistered_ = true;
+        wakeWatched_ = wakeWatched_ || fd == watch.wake;
+    }
+    RegisterTimer(TickMilliseconds);
     return handlerRegistered_ || timerRegistered_;
+}
+
+void X11HostLoop::Vst3RunLoopClient::RegisterTimer(unsigned milliseconds)
+{
+    if (timerRegistered_)
+        loop_->unregisterTimer(this);
+    timerRegistered_ = loop_->registerTimer(this, milliseconds) == Steinberg::kResultOk;
+    timerPeriod_ = timerRegistered_ ? milliseconds : 0;
+}
+
+void X11HostLoop::Vst3RunLoopClient::Tick()
+{
+    // Held over the tick, which may detach the client or let the view go.
+    addRef();
+    const DWORD next = Win32Presenting::HostTick(host_).nextTimer;
+    if (loop_ != nullptr && wakeWatched_) {
+        const auto wanted = static_cast<unsigned>(std::clamp<DWORD>(next, TickMilliseconds, LongestTickMilliseconds));
+        // A few milliseconds either way leave the host's timer, so that a steady clock, whose
+        // next due time jitters, registers once.
+        constexpr unsigned Slack = 4;
+        if (!timerRegistered_ || wanted + Slack < timerPeriod_ || wanted > timerPeriod_ + Slack)
+            RegisterTimer(wanted);
+    }
+    release();
 }
 
 void X11HostLoop::Vst3RunLoopClient::Detach()
@@ -48,7 +77,8 @@ void X11HostLoop::Vst3RunLoopClient::Detach()
         loop_->unregisterEventHandler(this);
     if (timerRegistered_)
         loop_->unregisterTimer(this);
-    handlerRegistered_ = timerRegistered_ = false;
+    handlerRegistered_ = timerRegistered_ = wakeWatched_ = false;
+    timerPeriod_ = 0;
     Steinberg::Linux::IRunLoop* loop = loop_;
     loop_ = nullptr;
     loop->release();
@@ -56,12 +86,12 @@ void X11HostLoop::Vst3RunLoopClient::Detach()
 
 void PLUGIN_API X11HostLoop::Vst3RunLoopClient::onFDIsSet(Steinberg::Linux::FileDescriptor)
 {
-    Win32Presenting::HostTick(host_);
+    Tick();
 }
 
 void PLUGIN_API X11HostLoop::Vst3RunLoopClient::onTimer()
 {
-    Win32Presenting::HostTick(host_);
+    Tick();
 }
 
 Steinberg::tresult PLUGIN_API X11HostLoop::Vst3RunLoopClient::queryInterface(const Steinberg::TUID queried, void** obj)

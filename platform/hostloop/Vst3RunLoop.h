@@ -1,7 +1,9 @@
 #pragma once
 // A VST 3 view's editor in an X window, driven by the host's run loop: the X connection and the
-// editor thread's wake handle as event handlers, and a timer of TickMilliseconds that drains
-// the X events, runs the queued messages and due timers and paints, all on the host's GUI thread.
+// editor thread's wake handle as event handlers, and a timer that drains the X events, runs the
+// queued messages and due timers and paints, all on the host's GUI thread. While the host
+// watches the wake handle the timer follows the editor thread's next due timer (between
+// TickMilliseconds and LongestTickMilliseconds); otherwise it keeps TickMilliseconds.
 #include "platform/vst3/iplugview.h"
 #include "platform/win32/wintypes.h"
 
@@ -38,10 +40,15 @@ private:
     explicit Vst3RunLoopClient(HWND hostWindow) : host_(hostWindow) {}
     ~Vst3RunLoopClient();
 
+    void Tick();
+    void RegisterTimer(unsigned milliseconds);
+
     HWND host_;
     Steinberg::Linux::IRunLoop* loop_ = nullptr;
     bool handlerRegistered_ = false;
     bool timerRegistered_ = false;
+    bool wakeWatched_ = false;
+    unsigned timerPeriod_ = 0;
     std::atomic<Steinberg::uint32> references_{1};
 };
 

@@ -31,8 +31,12 @@ struct Descriptors
 };
 Descriptors DescriptorsOf(HWND hostWindow);
 
-// The interval of the host's timer.
+// The shortest interval of the host's timer, and the longest: while the host watches the wake
+// handle (posts and repaints come through it) the timer only has to be there when the editor
+// thread's next timer is due, and at least once an editor frame, so that the tick's frame probe
+// shows a host's changes to a resting editor within a frame.
 inline constexpr unsigned TickMilliseconds = 16;
+inline constexpr unsigned LongestTickMilliseconds = 50;
 
 // A host that calls the editor from another thread than the one that opened it: after the
 // layer moved the host window's tree there (Win32Presenting::RebindWindowTree), the presenter

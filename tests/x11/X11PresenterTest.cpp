@@ -873,6 +873,8 @@ public:
     Steinberg::tresult PLUGIN_API registerEventHandler(Steinberg::Linux::IEventHandler* handler,
                                                       Steinberg::Linux::FileDescriptor fd) override
     {
+        if (refuseDescriptors)
+            return Steinberg::kResultFalse;
         for (const auto& [h, f] : handlers)
             if (f == fd && refuseShared_)
                 return Steinberg::kResultFalse;
@@ -888,6 +890,7 @@ public:
                                                Steinberg::Linux::TimerInterval milliseconds) override
     {
         timers.emplace_back(handler, milliseconds);
+        ++timerRegistrations;
         return Steinberg::kResultOk;
     }
     Steinberg::tresult PLUGIN_API unregisterTimer(Steinberg::Linux::ITimerHandler* handler) override
@@ -926,6 +929,8 @@ public:
     std::vector<std::pair<Steinberg::Linux::IEventHandler*, int>> handlers;
     std::vector<std::pair<Steinberg::Linux::ITimerHandler*, Steinberg::Linux::TimerInterval>> timers;
     Steinberg::uint32 references = 1;
+    int timerRegistrations = 0;
+    bool refuseDescriptors = false;
 
 private:
     bool refuseShared_;
@@ -957,6 +962,54 @@ TEST_F(X11PresenterTest, TheRunLoopClientRegistersOnceAndIdlesWithoutRequestsOrR
     EXPECT_TRUE(loop.timers.empty());
     EXPECT_EQ(loop.references, 1u);
     client->release();
+}
+
+// With the wake handle watched the host's timer is there when the editor thread's next timer
+// is due (a steady clock registers it once), and at rest once an editor frame; a host that
+// watches no descriptor keeps the short tick, the only way a post reaches the editor there.
+TEST_F(X11PresenterTest, TheRunLoopTimerFollowsTheEditorsNextTimerWhileTheWakeHandleIsWatched)
+{
+    const Editor& e = OpenEditor();
+    Win32Testing::SetTestClock(1000);
+    struct Step
+    {
+        const char* name;
+        UINT timer; // the editor's timer period, 0 for none
+        unsigned expected;
+    };
+    const Step steps[] = {
+        {"a 30 ms clock", 30, 30},
+        {"a resting clock", 1000, X11HostLoop::LongestTickMilliseconds},
+        {"no timer", 0, X11HostLoop::LongestTickMilliseconds},
+        {"a short timer", 5, X11HostLoop::TickMilliseconds},
+    };
+    for (const bool watched : {true, false}) {
+        PollRunLoop loop;
+        loop.refuseDescriptors = !watched;
+        X11HostLoop::Vst3RunLoopClient* client = X11HostLoop::Vst3RunLoopClient::Create(e.host);
+        ASSERT_TRUE(client->Attach(&loop));
+        for (const Step& step : steps) {
+            KillTimer(e.editor, 1);
+            if (step.timer != 0)
+                SetTimer(e.editor, 1, step.timer, nullptr);
+            loop.Tick();
+            const int registrations = loop.timerRegistrations;
+            // Three periods of the clock: each tick runs the timer that is due.
+            for (int i = 0; i < 3; ++i) {
+                Win32Testing::AdvanceTestClock(step.timer != 0 ? step.timer : 100);
+                loop.Tick();
+            }
+            ASSERT_EQ(loop.timers.size(), 1u) << step.name;
+            EXPECT_EQ(loop.timers[0].second, watched ? step.expected : X11HostLoop::TickMilliseconds)
+                << step.name << (watched ? "" : ", no descriptor watched");
+            EXPECT_EQ(loop.timerRegistrations, registrations) << step.name << ": registered again";
+        }
+        KillTimer(e.editor, 1);
+        client->Detach();
+        EXPECT_TRUE(loop.timers.empty());
+        client->release();
+    }
+    Win32Testing::UseSteadyClock();
 }
 
 TEST_F(X11PresenterTest, TheTimerAloneKeepsInputAndRepaintsGoing)
