@@ -8,8 +8,6 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 // False (with the benchmark skipped) when the shipped styles have not been built.
@@ -17,14 +15,9 @@ inline bool YBenchLoadDefaultStyle(benchmark::State& state, YTexturedStyle& styl
 {
     if (YFreeTypeLibrary == nullptr)
         FT_Init_FreeType(&YFreeTypeLibrary);
-    std::ifstream in(std::string(YOMBREL_SHIPPED_STYLES_DIR) + "/Default.yrf", std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    if (bytes.str().empty()) {
+    if (!YLoadShippedStyle(style)) {
         state.SkipWithError("the shipped styles have not been built");
         return false;
     }
-    YLoadStyleArchive(style, bytes.str());
-    style.Load(nullptr);
     return true;
 }

@@ -11,8 +11,6 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 struct TexturedGui
@@ -24,16 +22,9 @@ struct TexturedGui
 
     TexturedGui()
     {
-        std::ifstream in(std::string(YOMBREL_SHIPPED_STYLES_DIR) + "/Default.yrf", std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
         if (YFreeTypeLibrary == nullptr)
             FT_Init_FreeType(&YFreeTypeLibrary);
-        if (!bytes.str().empty()) {
-            YLoadStyleArchive(*style, bytes.str());
-            style->Load(nullptr);
-            loaded = true;
-        }
+        loaded = YLoadShippedStyle(*style);
         windows = new YWindows(nullptr, style, new YWindowSystemMSWindows);
         YWindowsInstance = windows;
     }

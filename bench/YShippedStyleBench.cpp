@@ -12,20 +12,13 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
 
 const std::string& DefaultArchive()
 {
-    static const std::string bytes = [] {
-        std::ifstream in(std::string(YOMBREL_SHIPPED_STYLES_DIR) + "/Default.yrf", std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }();
+    static const std::string bytes = YShippedStyleBytes();
     return bytes;
 }
 

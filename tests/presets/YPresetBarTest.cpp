@@ -2,10 +2,8 @@
 // the caption buttons stand, what their clicks do, and what the menu lists and carries out.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,14 +40,6 @@ public:
     int randomized = 0;
 };
 
-std::string ShippedStyle()
-{
-    std::ifstream in(std::string(YOMBREL_SHIPPED_STYLES_DIR) + "/Default.yrf", std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 class YPresetBarTest : public PresetTest
 {
 protected:
@@ -62,7 +52,7 @@ protected:
         PresetTest::SetUp();
         bar.NamePrefix = YString("Test");
         target.manager = &bar;
-        const std::string archive = ShippedStyle();
+        const std::string archive = YShippedStyleBytes();
         ASSERT_FALSE(archive.empty()) << "the shipped styles have not been built";
         YLoadStyleArchive(style, archive);
         style.Load(nullptr);

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,14 +36,7 @@ public:
         std::filesystem::create_directories(dataRoot + "/usr/share");
         std::filesystem::create_directory_symlink("/usr/share/fonts/truetype/dejavu", dataRoot + "/usr/share/fonts");
         YFont::ReleaseSystemFonts();
-        std::ifstream in(std::string(YOMBREL_SHIPPED_STYLES_DIR) + "/Default.yrf", std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        loaded = !bytes.str().empty();
-        if (loaded) {
-            YLoadStyleArchive(*style, bytes.str());
-            style->Load(nullptr);
-        }
+        loaded = YLoadShippedStyle(*style);
         windows = new YWindows(nullptr, style, new YWindowSystemMSWindows);
         YWindowsInstance = windows;
     }

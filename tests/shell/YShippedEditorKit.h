@@ -12,8 +12,6 @@
 #include "system/YModule.h"
 
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,14 +23,7 @@ public:
     ShippedGui()
     {
         YEnsureModule();
-        std::ifstream in(std::string(YOMBREL_SHIPPED_STYLES_DIR) + "/Default.yrf", std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        loaded = !bytes.str().empty();
-        if (loaded) {
-            YLoadStyleArchive(*style_, bytes.str());
-            style_->Load(nullptr);
-        }
+        loaded = YLoadShippedStyle(*style_);
         windows_ = new YWindows(nullptr, style_, new YWindowSystemMSWindows);
         YWindowsInstance = windows_;
     }

@@ -131,6 +131,30 @@ inline void YLoadStyleArchive(YStyle& style, const std::string& bytes)
     style.LoadResources(stream);
 }
 
+#ifdef YOMBREL_SHIPPED_STYLES_DIR
+// The bytes of a style archive the build ships ("Default.yrf" unless named); empty when the
+// build has not made it.
+inline std::string YShippedStyleBytes(const std::string& name = "Default.yrf")
+{
+    std::ifstream in(std::string(YOMBREL_SHIPPED_STYLES_DIR) + "/" + name, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// The shipped "Default" style loaded into the style; false, with nothing loaded, when the build
+// has not made it. Its fonts need FreeType up.
+inline bool YLoadShippedStyle(YStyle& style)
+{
+    const std::string bytes = YShippedStyleBytes();
+    if (bytes.empty())
+        return false;
+    YLoadStyleArchive(style, bytes);
+    style.Load(nullptr);
+    return true;
+}
+#endif
+
 // The DejaVu Sans file, the tests' font resource for definitions whose faces open nothing.
 inline std::string YTestFontFile()
 {

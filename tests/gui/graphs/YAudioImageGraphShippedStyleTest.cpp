@@ -13,8 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -26,14 +24,9 @@ class YAudioImageGraphShippedStyleTest : public YFreeTypeTestSuite
 
 TEST_F(YAudioImageGraphShippedStyleTest, StereoChannelsInTheStylesStateColoursSevenThenFive)
 {
-    std::ifstream in(std::string(YOMBREL_SHIPPED_STYLES_DIR) + "/Default.yrf", std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    ASSERT_FALSE(bytes.str().empty());
     YGuiEnvironment gui;
     YTexturedStyle style;
-    YLoadStyleArchive(style, bytes.str());
-    style.Load(nullptr);
+    ASSERT_TRUE(YLoadShippedStyle(style));
     YControl window(nullptr, YString("w"));
     window.SetStyle(&style);
     auto* editor = new YGraphEditor(&window, YString("graph"));

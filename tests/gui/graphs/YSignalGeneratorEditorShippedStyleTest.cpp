@@ -12,8 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -23,12 +21,7 @@ class YSignalGeneratorEditorShippedStyleTest : public YFreeTypeTestSuite
 protected:
     void SetUp() override
     {
-        std::ifstream in(std::string(YOMBREL_SHIPPED_STYLES_DIR) + "/Default.yrf", std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        ASSERT_FALSE(bytes.str().empty());
-        YLoadStyleArchive(style, bytes.str());
-        style.Load(nullptr);
+        ASSERT_TRUE(YLoadShippedStyle(style));
         window.SetStyle(&style);
         editor = new YSignalGeneratorEditor(&window, YString("editor"), reference, 0, 0);
     }
