@@ -4,24 +4,26 @@ namespace YPresetDialog {
 
 bool EditText(const YString& prompt, YString& text, YControl* owner)
 {
-    return YPresetDialogs::Get() != nullptr && YPresetDialogs::Get()->EditText(prompt, text, owner);
+    YPresetDialogs* dialogs = YPresetDialogs::Get();
+    return dialogs != nullptr && dialogs->EditText(prompt, text, owner);
 }
 
 void ShowInformation(const YString& text, YControl* owner)
 {
-    if (YPresetDialogs::Get() != nullptr)
-        YPresetDialogs::Get()->ShowInformation(text, owner);
+    if (YPresetDialogs* dialogs = YPresetDialogs::Get())
+        dialogs->ShowInformation(text, owner);
 }
 
 void ShowError(const YString& text, YControl* owner)
 {
-    if (YPresetDialogs::Get() != nullptr)
-        YPresetDialogs::Get()->ShowError(text, owner);
+    if (YPresetDialogs* dialogs = YPresetDialogs::Get())
+        dialogs->ShowError(text, owner);
 }
 
 std::unique_ptr<YPresetProgress> OpenProgress(const YString& message, YControl* owner, int32_t steps)
 {
-    return YPresetDialogs::Get() != nullptr ? YPresetDialogs::Get()->OpenProgress(message, owner, steps) : nullptr;
+    YPresetDialogs* dialogs = YPresetDialogs::Get();
+    return dialogs != nullptr ? dialogs->OpenProgress(message, owner, steps) : nullptr;
 }
 
 } // namespace YPresetDialog

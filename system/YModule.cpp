@@ -84,8 +84,8 @@ YModule::~YModule()
     YBoundary("YModule::YModule", [] {
         if (YFreeTypeInitialized) {
             YFreeTypeInitialized = false;
-            if (YSystemServices::Get() != nullptr)
-                YSystemServices::Get()->ReleaseFreeTypeUsers();
+            if (YSystemServices* services = YSystemServices::Get())
+                services->ReleaseFreeTypeUsers();
             FT_Done_FreeType(YFreeTypeLibrary);
             YFreeTypeLibrary = nullptr;
         }
@@ -233,12 +233,13 @@ void YWindowsModule::CreateWindows(YObject* style, YObject* windowSystem)
 {
     if (YWindowsInstance.load() != nullptr)
         return;
-    if (YSystemServices::Get() == nullptr) {
+    YSystemServices* services = YSystemServices::Get();
+    if (services == nullptr) {
         delete style;
         delete windowSystem;
         throw YException(YString(), YString("No window system."), 0);
     }
-    YWindowsInstance.store(YSystemServices::Get()->CreateGUIInstance(this, style, windowSystem));
+    YWindowsInstance.store(services->CreateGUIInstance(this, style, windowSystem));
     OwnsGUI = 1;
 }
 

@@ -78,7 +78,8 @@ void YTexturedStyle::WriteConfiguration(YXmlItem* item)
 
 bool YTexturedStyle::Configure(YControl* owner)
 {
-    return YStyleServices::Get() != nullptr && YStyleServices::Get()->ConfigureStyle(owner, *this, true);
+    YStyleServices* services = YStyleServices::Get();
+    return services != nullptr && services->ConfigureStyle(owner, *this, true);
 }
 
 void YTexturedStyle::ComputeRects(YControl* owner, YRectangle& outer, YRectangle& client)

@@ -2,6 +2,7 @@
 
 #include "platform/win32/errors.h"
 #include "platform/win32/gdiinternal.h"
+#include "platform/win32/libraryobject.h"
 #include "platform/win32/testing.h"
 
 #include <algorithm>
@@ -34,26 +35,18 @@ std::unique_ptr<Bitmap> CopyOf(const Bitmap& bitmap)
     return copy;
 }
 
-// Made at first use and kept past every static destructor that frees GDI; an unloading
-// library gives it back (ReleaseTable).
-constinit std::atomic<Table*> g_table{nullptr};
+// Kept past every static destructor that frees GDI; an unloading library gives it back
+// (ReleaseTable).
+constinit Win32LibraryObject<Table> g_table;
 
 Table& TheTable()
 {
-    Table* table = g_table.load(std::memory_order_acquire);
-    if (table == nullptr) {
-        auto* made = new Table;
-        if (g_table.compare_exchange_strong(table, made, std::memory_order_acq_rel))
-            table = made;
-        else
-            delete made;
-    }
-    return *table;
+    return g_table.Get();
 }
 
 void ReleaseTable()
 {
-    delete g_table.exchange(nullptr, std::memory_order_acq_rel);
+    delete g_table.Take();
 }
 
 void* AddEntry(Table& table, Entry entry)

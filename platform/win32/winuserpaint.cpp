@@ -1,5 +1,6 @@
 #include "platform/win32/errors.h"
 #include "platform/win32/gdiinternal.h"
+#include "platform/win32/libraryobject.h"
 #include "platform/win32/module.h"
 #include "platform/win32/winuserinternal.h"
 
@@ -179,21 +180,13 @@ private:
     std::unordered_map<HWND, RECT> shown_; // where each window was last composed
 };
 
-// Made at first use and kept past every static that holds a window; an unloading library
-// gives it back (ReleaseDesktop).
-constinit std::atomic<OffscreenPresenter*> g_offscreen{nullptr};
+// Kept past every static that holds a window; an unloading library gives it back
+// (ReleaseDesktop).
+constinit Win32LibraryObject<OffscreenPresenter> g_offscreen;
 
 OffscreenPresenter& Offscreen()
 {
-    OffscreenPresenter* presenter = g_offscreen.load(std::memory_order_acquire);
-    if (presenter == nullptr) {
-        auto* made = new OffscreenPresenter;
-        if (g_offscreen.compare_exchange_strong(presenter, made, std::memory_order_acq_rel))
-            presenter = made;
-        else
-            delete made;
-    }
-    return *presenter;
+    return g_offscreen.Get();
 }
 
 Win32Presenting::Presenter& PresenterOf(Desktop& desktop, Window* w)
@@ -573,7 +566,7 @@ void Win32Presenting::ReleaseDesktop()
     if (Win32Module::InMainProgram(&g_offscreen))
         return;
     DestroyDesktop();
-    delete g_offscreen.exchange(nullptr, std::memory_order_acq_rel);
+    delete g_offscreen.Take();
     // The screen, the window surfaces and every GDI object left, the class icon among them.
     GdiInternal::ReleaseTable();
 }

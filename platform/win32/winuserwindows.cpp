@@ -1,5 +1,6 @@
 #include "platform/win32/errors.h"
 #include "platform/win32/gdiinternal.h"
+#include "platform/win32/libraryobject.h"
 #include "platform/win32/process.h"
 #include "platform/win32/testing.h"
 #include "platform/win32/winuserinternal.h"
@@ -8,7 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -64,29 +64,21 @@ std::u16string FoldName(const std::u16string& name)
 } // namespace
 
 namespace {
-// Made at first use and kept past every static that holds a window; an unloading library
-// gives it back (ReleaseDesktop).
-constinit std::atomic<Desktop*> g_desktop{nullptr};
+// Kept past every static that holds a window; an unloading library gives it back
+// (ReleaseDesktop).
+constinit Win32LibraryObject<Desktop> g_desktop;
 } // namespace
 
 namespace WinUserInternal {
 Desktop& TheDesktop()
 {
-    Desktop* desktop = g_desktop.load(std::memory_order_acquire);
-    if (desktop == nullptr) {
-        auto* made = new Desktop;
-        if (g_desktop.compare_exchange_strong(desktop, made, std::memory_order_acq_rel))
-            desktop = made;
-        else
-            delete made;
-    }
-    return *desktop;
+    return g_desktop.Get();
 }
 
 // The unloading library's last step (ReleaseDesktop): frees the desktop with what is left in it.
 void DestroyDesktop()
 {
-    Desktop* desktop = g_desktop.load(std::memory_order_acquire);
+    Desktop* desktop = g_desktop.Find();
     if (desktop == nullptr)
         return;
     // Windows a host left open go first, while their presenters can still find the desktop.
@@ -96,7 +88,7 @@ void DestroyDesktop()
         windows.swap(desktop->windows);
     }
     windows.clear();
-    g_desktop.store(nullptr, std::memory_order_release);
+    g_desktop.Take();
     // The queues of threads that outlive the library take their descriptors with them.
     for (auto& [thread, state] : desktop->threads)
         if (state.queue && state.queue->wake >= 0)

@@ -25,8 +25,9 @@ YWindows::YWindows(YModule* owningModule, YStyle* style, YWindowSystem* system) 
     }
     defaultStyle = style;
     try {
-        if (defaultStyle == nullptr && YGuiServices::Get() != nullptr)
-            defaultStyle = YGuiServices::Get()->CreateDefaultStyle();
+        YGuiServices* services = YGuiServices::Get();
+        if (defaultStyle == nullptr && services != nullptr)
+            defaultStyle = services->CreateDefaultStyle();
         if (defaultStyle != nullptr)
             defaultStyle->Load(this);
     } catch (...) {
