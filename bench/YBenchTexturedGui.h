@@ -5,6 +5,7 @@
 #include "gui/core/control/YControl.h"
 #include "gui/core/window/YWindows.h"
 #include "gui/styles/YTexturedStyle.h"
+#include "support/YGuiInstanceScope.h"
 #include "support/YStyleTestKit.h"
 #include "system/YModule.h"
 
@@ -15,25 +16,22 @@
 
 struct TexturedGui
 {
-    YObject* previous = YWindowsInstance.load();
-    YTexturedStyle* style = new YTexturedStyle;
-    YWindows* windows = nullptr;
-    bool loaded = false;
+    // Owned by the instance.
+    YTexturedStyle* const style = new YTexturedStyle;
+    // Made in this order: FreeType, the style, the instance.
+    const bool loaded = Load(*style);
 
-    TexturedGui()
+    static bool Load(YTexturedStyle& loaded)
     {
         if (YFreeTypeLibrary == nullptr)
             FT_Init_FreeType(&YFreeTypeLibrary);
-        loaded = YLoadShippedStyle(*style);
-        windows = new YWindows(nullptr, style, new YWindowSystemMSWindows);
-        YWindowsInstance = windows;
+        return YLoadShippedStyle(loaded);
     }
-    ~TexturedGui()
-    {
-        while (windows->windows.GetCount() > 0)
-            delete windows->windows[windows->windows.GetCount() - 1];
-        delete windows;
-        YWindowsInstance = previous;
-    }
+
+private:
+    YGuiInstanceScope instance_{style, new YWindowSystemMSWindows};
+
+public:
+    YWindows* const windows = instance_.windows;
 };
 

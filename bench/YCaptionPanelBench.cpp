@@ -8,7 +8,6 @@
 
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YCaptionPanel.h"
-#include "gui/controls/YControlServices.h"
 #include "support/YGuiTestKit.h"
 
 namespace {
@@ -25,7 +24,6 @@ struct CaptionedWindow
         if (!YBenchLoadDefaultStyle(state, style))
             return;
         loaded = true;
-        YStyleServices::Install(&YControlsStyleServices::Get());
 
         window = new YControl(nullptr, YString("window"));
         window->InitializeWindow(nullptr, YString("Window"), 1, {0, 0}, {640, 400}, 0);

@@ -12,7 +12,6 @@
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCaptionPanel.h"
 #include "gui/controls/YCheckBox.h"
-#include "gui/controls/YControlServices.h"
 #include "gui/controls/YProgressBar.h"
 #include "gui/controls/YScrollBar.h"
 #include "gui/core/window/YWindowSystemMSWindows.h"
@@ -90,7 +89,6 @@ void BM_WindowRepaintOfControls(benchmark::State& state)
     auto style = std::make_unique<YTexturedStyle>();
     if (!YBenchLoadDefaultStyle(state, *style))
         return;
-    YStyleServices::Install(&YControlsStyleServices::Get());
     {
         YGuiEnvironment gui{new YWindowSystemMSWindows};
         auto* window = new YControl(nullptr, YString("window"));

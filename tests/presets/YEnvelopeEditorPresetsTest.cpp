@@ -8,6 +8,7 @@
 #include "gui/controls/YCaptionButton.h"
 #include "gui/graphs/YEnvelopeEditor.h"
 #include "gui/graphs/YGraphServices.h"
+#include "support/YGraphServicesStandIn.h"
 #include "presets/YPresetInstances.h"
 #include "presets/YPresetTestSupport.h"
 #include "support/YGuiTestKit.h"
@@ -40,21 +41,13 @@ void Shape(YEnvelope& envelope, double y)
 }
 
 // The graphs' services with the presets layer's envelope manager.
-class EnvelopePresets final : public YScopedServices<YGraphServices>
+class EnvelopePresets final : public YGraphServicesStandIn
 {
 public:
     YPresetManagerAccess* CreateEnvelopePresets(const YString& prefix, YEnvelopePresetBase* owner,
                                                 YControl* host) override
     {
         return YCreateEnvelopePresetManager(prefix, owner, host);
-    }
-    YPresetManagerAccess* CreateStepSequencerPresets(const YString& prefix, YStepSequencerEditor* editor) override
-    {
-        return previous != nullptr ? previous->CreateStepSequencerPresets(prefix, editor) : nullptr;
-    }
-    YPresetManagerAccess* CreateSignalGeneratorPresets(const YString& prefix, YSignalGeneratorEditor* editor) override
-    {
-        return previous != nullptr ? previous->CreateSignalGeneratorPresets(prefix, editor) : nullptr;
     }
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "presets/YPresetTestSupport.h"
 #include "presets/YPresetWindow.h"
 #include "support/YModalAnswer.h"
+#include "support/YGuiInstanceScope.h"
 #include "support/YStyleTestKit.h"
 #include "system/YModule.h"
 
@@ -37,15 +39,12 @@ public:
         std::filesystem::create_directory_symlink("/usr/share/fonts/truetype/dejavu", dataRoot + "/usr/share/fonts");
         YFont::ReleaseSystemFonts();
         loaded = YLoadShippedStyle(*style);
-        windows = new YWindows(nullptr, style, new YWindowSystemMSWindows);
-        YWindowsInstance = windows;
+        windows = instance_.emplace(style, new YWindowSystemMSWindows).windows;
     }
     ~ShippedGui()
     {
-        while (windows->windows.GetCount() > 0)
-            delete windows->windows[windows->windows.GetCount() - 1];
-        delete windows;
-        YWindowsInstance = previous_;
+        // The fonts go once no window holds them.
+        instance_.reset();
         YFont::ReleaseSystemFonts();
     }
     ShippedGui(const ShippedGui&) = delete;
@@ -60,7 +59,7 @@ public:
     }
 
 private:
-    YObject* previous_ = YWindowsInstance.load();
+    std::optional<YGuiInstanceScope> instance_;
 
 public:
     YTexturedStyle* style = new YTexturedStyle;

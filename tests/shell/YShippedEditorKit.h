@@ -7,6 +7,7 @@
 #include "gui/styles/YTexturedStyle.h"
 #include "platform/win32/presenting.h"
 #include "plugin/YPluginWindowServices.h"
+#include "support/YGuiInstanceScope.h"
 #include "support/YStyleTestKit.h"
 #include "system/YLibrary.h"
 #include "system/YModule.h"
@@ -19,30 +20,21 @@
 // editor draws its values.
 class ShippedGui
 {
-public:
-    ShippedGui()
-    {
-        YEnsureModule();
-        loaded = YLoadShippedStyle(*style_);
-        windows_ = new YWindows(nullptr, style_, new YWindowSystemMSWindows);
-        YWindowsInstance = windows_;
-    }
-    ~ShippedGui()
-    {
-        while (windows_->windows.GetCount() > 0)
-            delete windows_->windows[windows_->windows.GetCount() - 1];
-        delete windows_;
-        YWindowsInstance = previous_;
-    }
-    ShippedGui(const ShippedGui&) = delete;
-    ShippedGui& operator=(const ShippedGui&) = delete;
+    // Owned by the instance.
+    YTexturedStyle* const style_ = new YTexturedStyle;
 
-    bool loaded = false;
+public:
+    // Made in this order: the module (FreeType comes with it), the style, the instance.
+    const bool loaded = Load(*style_);
 
 private:
-    YObject* previous_ = YWindowsInstance.load();
-    YTexturedStyle* style_ = new YTexturedStyle;
-    YWindows* windows_ = nullptr;
+    static bool Load(YTexturedStyle& style)
+    {
+        YEnsureModule();
+        return YLoadShippedStyle(style);
+    }
+
+    YGuiInstanceScope instance_{style_, new YWindowSystemMSWindows};
 };
 
 // The GUI thread's work until none is left: queued events, then the thread's messages.

@@ -10,6 +10,7 @@
 #include "gui/core/control/YStyle.h"
 #include "gui/core/window/YWindowSystem.h"
 #include "gui/core/window/YWindows.h"
+#include "support/YGuiInstanceScope.h"
 #include "support/YScopedServices.h"
 #include "system/YModule.h"
 
@@ -437,32 +438,22 @@ class YGuiEnvironment
 public:
     // A style of the fill kind may be given (owned) in place of the plain fill style.
     explicit YGuiEnvironment(YWindowSystem* system = nullptr, YFillStyle* fill = nullptr)
-        : previous_(YWindowsInstance.load()), style(fill != nullptr ? fill : new YFillStyle),
-          windowSystem(system != nullptr ? system : new YTestWindowSystem)
+        : style(fill != nullptr ? fill : new YFillStyle),
+          windowSystem(system != nullptr ? system : new YTestWindowSystem), instance_(style, windowSystem)
     {
-        windows = new YWindows(nullptr, style, windowSystem);
-        YWindowsInstance = windows;
     }
-    ~YGuiEnvironment()
-    {
-        while (windows->windows.GetCount() > 0)
-            delete windows->windows[windows->windows.GetCount() - 1];
-        delete windows;
-        YWindowsInstance = previous_;
-    }
-    YGuiEnvironment(const YGuiEnvironment&) = delete;
-    YGuiEnvironment& operator=(const YGuiEnvironment&) = delete;
 
     // The test window system, or null when another one was given.
     YTestWindowSystem* TestSystem() const { return dynamic_cast<YTestWindowSystem*>(windowSystem); }
 
+    YFillStyle* const style;
+    YWindowSystem* windowSystem;
+
 private:
-    YObject* previous_;
+    YGuiInstanceScope instance_;
 
 public:
-    YFillStyle* style;
-    YWindowSystem* windowSystem;
-    YWindows* windows = nullptr;
+    YWindows* const windows = instance_.windows;
 };
 
 // The first control named so in the tree below root (root included), depth first.

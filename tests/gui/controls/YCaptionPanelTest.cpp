@@ -4,6 +4,7 @@
 #include "gui/controls/YCaptionPanel.h"
 
 #include "gui/controls/YCaptionButton.h"
+#include "YControlServicesStandIn.h"
 #include "gui/controls/YControlServices.h"
 #include "gui/core/layout/YGridLayout.h"
 #include "gui/core/layout/YLayouts.h"
@@ -273,13 +274,8 @@ TEST_F(YCaptionPanelTest, ARecordButtonWritesItsSwitchStateAndFiresTheRecord)
 TEST_F(YCaptionPanelTest, HelpShowsTheControlsHelpAndARightClickDoesNothingWithoutTheKeys)
 {
     window->captionOptions = 0x08;
-    struct Commands final : YScopedServices<YControlServices>
+    struct Commands final : YControlServicesStandIn
     {
-        YPresetManagerAccess* CreateStyleConfigurationPresets(const YString&, YBaseStyleConfiguration*) override
-        {
-            return nullptr;
-        }
-        YPresetManagerAccess* CreateColorPresets(const YString&, YColorEditor*) override { return nullptr; }
         void OnCaptionHelpClick(YControl* control) override { commands.push_back(control); }
         void OnCaptionHelpRightClick(YControl* control) override { commands.push_back(control); }
         std::vector<YControl*> commands;

@@ -4,6 +4,7 @@
 
 #include "core/YXmlItem.h"
 #include "gui/controls/YColorButton.h"
+#include "YControlServicesStandIn.h"
 #include "gui/controls/YControlServices.h"
 #include "gui/controls/YEdit.h"
 #include "gui/controls/YTracker.h"
@@ -274,18 +275,12 @@ TEST_F(YColorEditorTest, AnInstalledManagerAddsRandomBeforeTheBarAndIsDeletedWit
         EXPECT_EQ(plain.presetManager, nullptr);
     }
     FakePresetManager::calls.clear();
-    struct FakePresets final : YScopedServices<YControlServices>
+    struct FakePresets final : YControlServicesStandIn
     {
-        YPresetManagerAccess* CreateStyleConfigurationPresets(const YString&, YBaseStyleConfiguration*) override
-        {
-            return nullptr;
-        }
         YPresetManagerAccess* CreateColorPresets(const YString& prefix, YColorEditor* editor) override
         {
             return FakePresetManager::Make(prefix, editor);
         }
-        void OnCaptionHelpClick(YControl*) override {}
-        void OnCaptionHelpRightClick(YControl*) override {}
     };
     {
         FakePresets presets;

@@ -7,6 +7,7 @@
 #include "core/YXmlItem.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YColorButton.h"
+#include "YControlServicesStandIn.h"
 #include "gui/controls/YControlServices.h"
 #include "gui/controls/YMessageBox.h"
 #include "gui/controls/YStatics.h"
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,7 +86,7 @@ public:
 };
 
 // The controls' services with the fake preset managers for the window.
-class FakePresets final : public YScopedServices<YControlServices>
+class FakePresets final : public YControlServicesStandIn
 {
 public:
     YPresetManagerAccess* CreateStyleConfigurationPresets(const YString& prefix,
@@ -92,9 +94,6 @@ public:
     {
         return FakePresetManager::Make(prefix, window);
     }
-    YPresetManagerAccess* CreateColorPresets(const YString&, YColorEditor*) override { return nullptr; }
-    void OnCaptionHelpClick(YControl*) override {}
-    void OnCaptionHelpRightClick(YControl*) override {}
 };
 
 YControl* Child(YControl* window, const char* name)
@@ -147,7 +146,7 @@ protected:
     static inline YScratchFolder* dataRoot = nullptr;
     static inline std::string previousRoot;
 
-    YStyleConfigurationTest() : previous_(YWindowsInstance.load())
+    YStyleConfigurationTest()
     {
         Win32Testing::SetTestClock(1000);
         style = new CountingStyle;
@@ -155,18 +154,14 @@ protected:
         YXmlItem item;
         item.SetAttribute(YString("Style"), YString("Default"));
         style->ReadConfiguration(&item);
-        windows = new YWindows(nullptr, style, new YWindowSystemMSWindows);
-        YWindowsInstance = windows;
+        windows = instance_.emplace(style, new YWindowSystemMSWindows).windows;
         YStyleServices::Install(&YControlsStyleServices::Get());
         YControlServices::Install(nullptr);
         style->loads = 0;
     }
     ~YStyleConfigurationTest() override
     {
-        while (windows->windows.GetCount() > 0)
-            delete windows->windows[windows->windows.GetCount() - 1];
-        delete windows;
-        YWindowsInstance = previous_;
+        instance_.reset();
         Win32Testing::UseSteadyClock();
     }
 
@@ -192,7 +187,7 @@ protected:
     // The start-up's services come back for the other tests of the executable.
     YRestoredServices<YStyleServices> restoredStyles_;
     YRestoredServices<YControlServices> restoredControls_;
-    YObject* previous_;
+    std::optional<YGuiInstanceScope> instance_;
     CountingStyle* style;
     YWindows* windows;
 };

@@ -18,6 +18,7 @@
 #include "gui/core/xml/YXmlLoader.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/graphs/YGraphServices.h"
+#include "support/YGraphServicesStandIn.h"
 #include "gui/lists/YMenu.h"
 #include "gui/lists/YMenuItem.h"
 #include "YMonoWav.h"
@@ -82,18 +83,9 @@ int CountWindowsNamed(const char* name)
 }
 
 // The graphs' services with the fake manager for the generator.
-class FakeGraphPresets final : public YScopedServices<YGraphServices>
+class FakeGraphPresets final : public YGraphServicesStandIn
 {
 public:
-    YPresetManagerAccess* CreateEnvelopePresets(const YString& prefix, YEnvelopePresetBase* owner,
-                                                YControl* host) override
-    {
-        return previous != nullptr ? previous->CreateEnvelopePresets(prefix, owner, host) : nullptr;
-    }
-    YPresetManagerAccess* CreateStepSequencerPresets(const YString& prefix, YStepSequencerEditor* editor) override
-    {
-        return previous != nullptr ? previous->CreateStepSequencerPresets(prefix, editor) : nullptr;
-    }
     YPresetManagerAccess* CreateSignalGeneratorPresets(const YString& prefix, YSignalGeneratorEditor* editor) override
     {
         return FakePresetManager::Make(prefix, editor);

@@ -43,18 +43,9 @@ public:
 // A GUI instance with that style and the native window system, both library threads started.
 struct Environment
 {
-    Environment() { YWindowsInstance = windows; }
-    ~Environment()
-    {
-        while (windows->windows.GetCount() > 0)
-            delete windows->windows[windows->windows.GetCount() - 1];
-        delete windows;
-        YWindowsInstance = previous;
-    }
-
-    YObject* previous = YWindowsInstance.load();
-    StampingStyle* style = new StampingStyle;
-    YWindows* windows = new YWindows(nullptr, style, new YWindowSystemMSWindows);
+    StampingStyle* const style = new StampingStyle;
+    YGuiInstanceScope instance{style, new YWindowSystemMSWindows};
+    YWindows* const windows = instance.windows;
 };
 
 bool WaitForQueue(int wake, int timeout)
